@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QString>
+
+/// Settings of the installation, not of the user: read once from the settings file
+/// (VELNO_SETTINGS_FILE, else "velnopos.ini" beside the program) with an environment
+/// variable overriding each key.
+struct InstallSettings
+{
+    QString baseUrl;            ///< back end, e.g. "http://127.0.0.1:8080" (no trailing slash); VELNO_BASE_URL
+    QString imageHost;          ///< category pictures; VELNO_IMAGE_HOST
+    QString updateManifestUrl;  ///< the published version manifest; VELNO_UPDATE_MANIFEST_URL
+    QString updaterPath;        ///< the updater program, relative to the program's folder or absolute; VELNO_UPDATER_PATH
+    QString driveClientId;      ///< cloud-drive OAuth client; VELNO_DRIVE_CLIENT_ID
+    QString driveClientSecret;  ///< VELNO_DRIVE_CLIENT_SECRET
+    QString staffPlaceholderPassword; ///< password of the local schema's placeholder staff row; VELNO_STAFF_PLACEHOLDER_PASSWORD
+
+    /// The settings in force; loaded on first use.
+    static const InstallSettings &get();
+    /// Replaces the settings in force (tests, or a re-read after a change).
+    static void set(const InstallSettings &settings);
+    /// Reads a settings file and applies the environment overrides.
+    static InstallSettings load(const QString &file);
+    /// The file get() reads.
+    static QString defaultFile();
+};

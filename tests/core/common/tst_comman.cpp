@@ -1,0 +1,103 @@
+#include "common/comman.h"
+#include "common/errors.h"
+#include "common/installsettings.h"
+#include "common/money.h"
+#include "runtask.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+using json = nlohmann::ordered_json;
+
+struct FormatCase
+{
+    double value;
+    const char *text;
+};
+
+class FormatDouble : public ::testing::TestWithParam<FormatCase>
+{};
+
+TEST_P(FormatDouble, TwoDecimalsTiesAwayFromZero)
+{
+    EXPECT_EQ(Comman::formatDouble(GetParam().value).toStdString(), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FormatDouble,
+                         ::testing::Values(FormatCase{2.5, "2.50"}, FormatCase{0.125, "0.13"},
+                                           FormatCase{1.005, "1.00"}, FormatCase{-0.125, "-0.13"},
+                                           FormatCase{0, "0.00"}, FormatCase{99.995, "100.00"},
+                                           FormatCase{9.995, "9.99"}, FormatCase{120, "120.00"},
+                                           FormatCase{0.375, "0.38"}, FormatCase{1e21, "1e+21"},
+                                           FormatCase{123456789.125, "123456789.13"},
+                                           FormatCase{INFINITY, "Infinity"}, FormatCase{NAN, "NaN"}));
+
+TEST(NumberText, ShortestWithPointZero)
+{
+    EXPECT_EQ(Comman::numberText(120).toStdString(), "120.0");
+    EXPECT_EQ(Comman::numberText(120.5).toStdString(), "120.5");
+    EXPECT_EQ(Comman::numberText(0.1).toStdString(), "0.1");
+    EXPECT_EQ(Comman::numberText(-3).toStdString(), "-3.0");
+    EXPECT_EQ(Comman::numberText(1e21).toStdString(), "1e+21");
+    EXPECT_EQ(Comman::numberText(1.5e-7).toStdString(), "1.5e-7");
+    EXPECT_EQ(Comman::numberText(0.000001).toStdString(), "0.000001");
+    EXPECT_EQ(Comman::numberText(1e20).toStdString(), "100000000000000000000.0");
+}
+
+TEST(ParseDouble, AcceptsTheDecimalGrammar)
+{
+    EXPECT_EQ(Comman::parseDouble(json()), 0.0);
+    EXPECT_EQ(Comman::parseDouble(json(7)), 7.0);
+    EXPECT_EQ(Comman::parseDouble(json(7.25)), 7.25);
+    EXPECT_EQ(Comman::parseDouble(json("  12.5 ")), 12.5);
+    EXPECT_EQ(Comman::parseDouble(json("-.5")), -0.5);
+    EXPECT_EQ(Comman::parseDouble(json("5.")), 5.0);
+    EXPECT_EQ(Comman::parseDouble(json("1e3")), 1000.0);
+    EXPECT_EQ(Comman::parseDouble(json("+2E-2")), 0.02);
+    EXPECT_TRUE(std::isnan(Comman::parseDouble(json("NaN"))));
+    EXPECT_EQ(Comman::parseDouble(json("-Infinity")), -INFINITY);
+}
+
+TEST(ParseDouble, RejectsWhatIsNotADecimalNumber)
+{
+    for (const json &bad : {json("1,000"), json("12,5"), json("0x10"), json("inf"), json("nan"),
+                            json(""), json("."), json("1e"), json("abc"), json(true),
+                            json::array({1}), json::object()}) {
+        try {
+            Comman::parseDouble(bad);
+            ADD_FAILURE() << "accepted " << bad.dump();
+        } catch (const PosError &e) {
+            EXPECT_EQ(e.text(), QStringLiteral("Exception")) << bad.dump();
+        }
+    }
+}
+
+TEST(Round2, UsesTheTwoDecimalText)
+{
+    EXPECT_EQ(round2(0.125), 0.13);
+    EXPECT_EQ(round2(1.005), 1.0);
+    EXPECT_EQ(round2(10.5 + 20 - 5), 25.5);
+    EXPECT_EQ(round2(0.1 + 0.2), 0.3);
+}
+
+TEST(MeasuringUnit, ExactCodesOnly)
+{
+    EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("K")), QStringLiteral("Kg"));
+    EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("L")), QStringLiteral("Ltr"));
+    EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("GM")), QStringLiteral("Gram"));
+    EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("M")), QStringLiteral("M"));
+    for (const QString &other : {QStringLiteral("k"), QStringLiteral("KG"), QString()})
+        EXPECT_EQ(Comman::getMeasuringUnit(other), QStringLiteral("U"));
+}
+
+TEST(CategoryImage, ImageHostPathAndId)
+{
+    InstallSettings s = InstallSettings::get();
+    s.imageHost = QStringLiteral("http://img.example.test");
+    InstallSettings::set(s);
+    EXPECT_EQ(Comman::makeCategoryImageUrl(QStringLiteral("12")),
+              QStringLiteral("http://img.example.test/category/12.jpg"));
+    EXPECT_TRUE(runTask(Comman::hasNetwork()));
+}
