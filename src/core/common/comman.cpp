@@ -67,9 +67,17 @@ bool matchesNumberGrammar(const QString &s)
 
 double Comman::parseDouble(const QString &text)
 {
+    const std::optional<double> value = tryParseDouble(text);
+    if (!value)
+        failWithException();
+    return *value;
+}
+
+std::optional<double> Comman::tryParseDouble(const QString &text)
+{
     const QString s = text.trimmed();
     if (!matchesNumberGrammar(s))
-        failWithException();
+        return std::nullopt;
     QStringView body(s);
     bool negative = false;
     if (body.startsWith(u'+') || body.startsWith(u'-')) {

@@ -5,6 +5,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 /// Shared value operations used across the program. The dialogs of the same family live in
 /// the UI library (ui/shell/commandialogs.h).
 namespace Comman {
@@ -13,6 +15,8 @@ namespace Comman {
 /// blanks around) its value. Anything else sends a crash report and throws "Exception".
 double parseDouble(const nlohmann::ordered_json &value);
 double parseDouble(const QString &text);
+/// The same decimal grammar without a report: no value when the text does not parse.
+std::optional<double> tryParseDouble(const QString &text);
 
 /// Exactly two decimals, rounded on the stored value with ties away from zero
 /// (0.125 gives "0.13", 1.005 gives "1.00"); 1e21 and above in exponent form.

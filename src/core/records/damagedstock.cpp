@@ -1,0 +1,5 @@
+#include "records/damagedstock.h"
+
+#include "json/codec.h"
+
+VELNO_JSON_RECORD(ProductDam)
