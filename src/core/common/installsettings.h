@@ -10,7 +10,7 @@ struct InstallSettings
     QString baseUrl;            ///< back end, e.g. "http://127.0.0.1:8080" (no trailing slash); VELNO_BASE_URL
     QString imageHost;          ///< category pictures; VELNO_IMAGE_HOST
     QString updateManifestUrl;  ///< the published version manifest; VELNO_UPDATE_MANIFEST_URL
-    QString updaterPath;        ///< the updater program, relative to the program's folder or absolute; VELNO_UPDATER_PATH
+    QString updaterPath;        ///< the updater program, relative to the application folder (above the program's folder) or absolute; VELNO_UPDATER_PATH
     QString driveClientId;      ///< cloud-drive OAuth client; VELNO_DRIVE_CLIENT_ID
     QString driveClientSecret;  ///< VELNO_DRIVE_CLIENT_SECRET
     QString staffPlaceholderPassword; ///< password of the local schema's placeholder staff row; VELNO_STAFF_PLACEHOLDER_PASSWORD
