@@ -1,0 +1,101 @@
+#pragma once
+
+#include "backend/connectionnotice.h"
+#include "common/errors.h"
+#include "json/record.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <chrono>
+#include <functional>
+
+/// How a call tests the reply's status (the success variants of the call form).
+enum class Variant {
+    replyOnSuccess,      ///< at the success status read the reply; any other status fails
+    statusOnSuccess,     ///< at the success status hand it back, body unread; any other fails
+    convertedStatus,     ///< at the success status hand back 1, body unread; any other fails
+    statusesHandedBack,  ///< at each listed status hand it back, body unread; any other fails
+    severalStatusesRead, ///< at each listed status read the reply; any other fails
+    everyStatusRead,     ///< read the reply whatever the status
+    replyRaised,         ///< at the success status read the reply; at any other raise it (RaisedReply)
+    statusUnchecked,     ///< hand back the status, whatever it is
+    emptyReplyInstead,   ///< at the success status read the reply; at any other an empty record
+};
+
+/// The particulars of one call besides its path and body.
+struct CallForm
+{
+    Variant variant = Variant::replyOnSuccess;
+    /// The statuses the variant accepts (the first is "the success status").
+    QList<int> statuses{200};
+    NoConnection reaction = NoConnection::closeOnly;
+    /// The calling screen, for the no-connection dialog.
+    QPointer<QObject> context;
+    /// Run by the dialog's "Ok" for NoConnection::retry (when set).
+    std::function<void()> retry;
+    /// After the dialog, answer an empty reply instead of failing (the GRN/PRN searches).
+    bool emptyOnNoConnection = false;
+};
+
+/// What came back, as far as the variant lets the caller see it.
+struct ApiReply
+{
+    int status = 0;      ///< the HTTP status; 0 when no reply came
+    int result = 0;      ///< the number a status variant hands back (1 for convertedStatus)
+    bool read = false;   ///< the body is to be read as the reply record
+    QByteArray body;     ///< the body in UTF-8 when `read`
+};
+
+/// The failure of a replyRaised call at another status: the reply itself, to be read by the
+/// caller as its record.
+class RaisedReply : public PosError
+{
+public:
+    RaisedReply(int status, QByteArray body);
+    int status() const { return m_status; }
+    const QByteArray &body() const { return m_body; }
+
+private:
+    int m_status;
+    QByteArray m_body;
+};
+
+/// The one form of every call to the back end: a POST of a JSON object to base address + path
+/// with exactly the five fixed headers, and the reply tested as the CallForm says.
+///
+/// Failures: a status the variant does not accept throws PosError("Failed to create album.")
+/// without reading the body; a connection failure (no HTTP status at all, the 30 s transfer
+/// time-out included) opens the no-connection dialog without waiting and throws
+/// PosError("No Internet connection"); reading failures are the record reader's.
+/// Nothing is logged: bodies may hold passwords.
+class ApiClient
+{
+public:
+    static QCoro::Task<ApiReply> post(QString path, QByteArray body, CallForm form);
+
+    /// post() and read the reply as T; an unread reply (emptyReplyInstead) gives T{}.
+    template<class T>
+    static QCoro::Task<T> postFor(QString path, QByteArray body, CallForm form)
+    {
+        const ApiReply reply = co_await post(std::move(path), std::move(body), std::move(form));
+        if (!reply.read)
+            co_return T{};
+        co_return Json::fromText<T>(reply.body);
+    }
+
+    /// {"info": fields} as JSON text.
+    static QByteArray infoBody(const nlohmann::ordered_json &fields);
+    /// Any JSON object as text.
+    static QByteArray body(const nlohmann::ordered_json &object);
+
+    /// The transfer time-out of every call (30 s; tests shorten it).
+    static void setTransferTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds transferTimeout();
+};

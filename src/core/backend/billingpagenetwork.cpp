@@ -1,0 +1,30 @@
+#include "backend/billingpagenetwork.h"
+
+#include "backend/apiclient.h"
+#include "backend/shopsession.h"
+
+#include <nlohmann/json.hpp>
+
+QCoro::Task<ProductResponse> BillingPageNetwork::getProductbyNameBarcode(
+    QObject *context, QString barcodeTail, QString name, std::optional<QString> barcode,
+    std::function<void()> listener)
+{
+    CallForm form;
+    form.variant = Variant::emptyReplyInstead;
+    form.reaction = NoConnection::retry;
+    form.context = context;
+    form.retry = std::move(listener);
+    const std::string shopId = ShopSession::restore().shopId.toStdString();
+    nlohmann::ordered_json info;
+    if (!name.isEmpty())
+        info["productname"] = name.toStdString();
+    else if (!barcodeTail.isEmpty())
+        info["barcodelastdegit"] = barcodeTail.toStdString();
+    else if (barcode)
+        info["barcode"] = barcode->toStdString();
+    else
+        throw PosError(QString::fromUtf16(ErrorText::exception));
+    info["shopId"] = shopId;
+    co_return co_await ApiClient::postFor<ProductResponse>(
+        QStringLiteral("/api/product/get_product_detail"), ApiClient::infoBody(info), form);
+}
