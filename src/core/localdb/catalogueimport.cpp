@@ -1,0 +1,115 @@
+#include "catalogueimport.h"
+
+#include "localdb/localvalues.h"
+#include "localdb/sqliteconnection.h"
+#include "records/counter.h"
+#include "records/productimport.h"
+#include "records/session.h"
+
+#include <QSet>
+
+namespace {
+QVariant required(const std::optional<QString> &text, const char *what)
+{
+    if (!text)
+        throw DbError(QStringLiteral("import row without ") + QLatin1String(what));
+    return *text;
+}
+
+QVariant optionalValue(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+}
+
+void CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
+{
+    SqliteTransaction transaction(db);
+    for (const SaveGrnModel::Products &line : sheet.products) {
+        const std::optional<std::int64_t> gst =
+            LocalValues::wholeNumber(required(line.gst, "gst").toString());
+        if (!gst)
+            throw DbError(QStringLiteral("import row with a GST rate that is not whole: ") + *line.gst);
+        db.insert("INSERT INTO product (shopId, MeasureUnit, barcode, categoryId, gstPercent, "
+                  "quantity, isAdded, productName, sellingPrice, price, purchaseprice, hsn, "
+                  "expiry_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {optionalValue(sheet.shopId), required(line.measureUnit, "measureUnit"),
+                   required(line.barcode, "barcode"), required(line.categoryId, "categoryId"),
+                   qint64(*gst), LocalValues::number(line.quantity, "quantity"),
+                   QStringLiteral("Z"), optionalValue(line.productName),
+                   LocalValues::number(line.sellingPrice, "sellingPrice"),
+                   LocalValues::number(line.mrp, "mrp"),
+                   LocalValues::number(line.purchasePrice, "purchasePrice"),
+                   optionalValue(line.hsnNo), optionalValue(line.exp_time)});
+    }
+    transaction.commit();
+}
+
+void CatalogueImport::createCategory(SqliteConnection &db, const Category &categories)
+{
+    if (!categories.records)
+        throw DbError(QStringLiteral("categories without a list of records"));
+    SqliteTransaction transaction(db);
+    // Each login brings the shop's whole list: it takes the place of the last copy.
+    QSet<QString> shops;
+    for (const ShopCategory::Records &record : *categories.records) {
+        if (record.shopId && !shops.contains(*record.shopId)) {
+            shops.insert(*record.shopId);
+            db.execute("DELETE FROM category WHERE shopId = ?", {*record.shopId});
+        }
+    }
+    for (const ShopCategory::Records &record : *categories.records) {
+        const nlohmann::ordered_json map = Json::write(record);
+        QStringList columns;
+        QVariantList values;
+        for (const auto &[key, value] : map.items()) {
+            if (value.is_null())
+                continue;
+            columns.append(QString::fromStdString(key));
+            values.append(Json::Value(value).toText());
+        }
+        db.insertRow("category", columns, values, true);
+    }
+    transaction.commit();
+}
+
+QString CatalogueImport::getCategoryNameById(SqliteConnection &db, const QString &categoryId)
+{
+    const std::optional<DbRow> row =
+        db.selectFirst("SELECT Name FROM category WHERE categoryId = ?", {categoryId});
+    if (!row)
+        throw DbError(QStringLiteral("no category with id ") + categoryId);
+    return row->text(u"Name");
+}
+
+QMap<QString, QString> CatalogueImport::getCategoryNameByIds(SqliteConnection &db,
+                                                             const QStringList &categoryIds)
+{
+    const DbRows rows = db.select("SELECT categoryId, Name FROM category");
+    QMap<QString, QString> names;
+    QStringList sorted = categoryIds;
+    sorted.sort();
+    for (const QString &id : sorted) {
+        for (const DbRow &row : rows) {
+            if (row.text(u"categoryId") == id)
+                names.insert(id, row.text(u"Name"));
+        }
+    }
+    return names;
+}
+
+ProductFav CatalogueImport::getProductbyhsngst(SqliteConnection &db, const QString &hsn,
+                                               const QString &gst, const QString &shopId)
+{
+    const std::optional<DbRow> row = db.selectFirst(
+        "SELECT productName, MeasureUnit FROM product WHERE hsn = ? AND gstPercent = ? AND shopId = ? "
+        "ORDER BY productCatelogId",
+        {hsn, gst, shopId});
+    ProductFav product;
+    product.quantity = QStringLiteral("1");
+    if (row) {
+        product.productName = row->text(u"productName");
+        product.measureUnit = row->text(u"MeasureUnit");
+    }
+    return product;
+}

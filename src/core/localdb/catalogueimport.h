@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class SqliteConnection;
+struct Allinfo;
+struct Category;
+struct ProductFav;
+
+/// The spreadsheet import's batch of products, the login's copy of the categories, and the
+/// category and HSN lookups of the reports. Runs on the database worker.
+namespace CatalogueImport {
+/// Inserts every row as a new product in one transaction; throws (nothing stored) when a row
+/// lacks a value, holds a text that is not a number or a GST rate that is not whole.
+void AllProduct(SqliteConnection &db, const Allinfo &sheet);
+/// Replaces the rows of the shops the records belong to by the records, in one transaction.
+/// Throws when the categories have no list of records.
+void createCategory(SqliteConnection &db, const Category &categories);
+QString getCategoryNameById(SqliteConnection &db, const QString &categoryId);
+QMap<QString, QString> getCategoryNameByIds(SqliteConnection &db, const QStringList &categoryIds);
+ProductFav getProductbyhsngst(SqliteConnection &db, const QString &hsn, const QString &gst,
+                              const QString &shopId);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "localdb/sqliteconnection.h"
+
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+struct CheckoutResponse;
+struct LoginResponse;
+struct Product;
+namespace CheckoutWithregisterModel { struct GstDetail; }
+namespace RegisterRequest { struct Info; }
+
+/// The local checkout: prices a cart's lines as the back end would, books the order in
+/// "Register" with its cart, relation and action rows, and answers the checkout response.
+/// Runs on the database worker; the caller holds the transaction.
+namespace CheckoutEngine {
+CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info request,
+                                  const LoginResponse &shop);
+/// The pricing and booking pass (the response before customer fields and credit note).
+CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,
+                            std::int64_t userId, std::int64_t authId, const LoginResponse &shop);
+/// The selling-price total of the lines.
+double calculatediscountPercentage(const std::vector<Product> &lines);
+/// "Sno", "Shopid", "Gstshow", "Gstinproductdisplay", "Isinclusiveproduct" of the shop's
+/// first `gst_detail` row ("Y" for the flags when it has none) and "Gstpercent".
+QVariantMap shop_gst_details(SqliteConnection &db, const QString &shopId, const QString &shopGst);
+/// `sellingPrice`, `cess`, `gstPercent`, `purchaseprice`, `hsn` of the shop's product.
+std::optional<DbRow> SearchingProductByproductCatelogId(SqliteConnection &db, const QString &pid,
+                                                        const QString &shopId);
+/// Gives every line its product's purchase price (looked up by the line's own shop).
+void calculate_cess(SqliteConnection &db, std::vector<Product> &lines);
+/// Cart row, relation row and one action row per line; answers the order id.
+QString booking_insert(SqliteConnection &db, RegisterRequest::Info &request, const QString &authId,
+                       const QString &userId, const LoginResponse &shop);
+/// The cart number for the checkout key (existing row or a new one); throws when it cannot
+/// be written, so no order is ever booked without its cart number.
+QString cart_insert(SqliteConnection &db, const QString &authId, const QString &shopId);
+void user_shop_relation_insert(SqliteConnection &db, const QString &userId, const QString &shopId);
+void productUseraction_insert(SqliteConnection &db, const Product &line, const QString &authId,
+                              const QString &action);
+void order_insert(SqliteConnection &db, RegisterRequest::Info &request, const QString &orderId,
+                  const CheckoutWithregisterModel::GstDetail &split);
+/// The order id prefix of the session's shop: zoneId "_" shopCode "_".
+QString orderIdPrefix(const LoginResponse &shop);
+}

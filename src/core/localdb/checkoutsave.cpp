@@ -1,0 +1,159 @@
+#include "checkoutsave.h"
+
+#include "common/comman.h"
+#include "json/codec.h"
+#include "localdb/checkoutengine.h"
+#include "localdb/localvalues.h"
+#include "localdb/sqliteconnection.h"
+#include "localdb/stock.h"
+#include "records/checkout.h"
+#include "records/session.h"
+
+#include <QDate>
+
+#include <cmath>
+
+namespace {
+using ordered_json = nlohmann::ordered_json;
+
+bool hasValue(const ordered_json &map, const char *key)
+{
+    const auto found = map.find(key);
+    return found != map.end() && !found->is_null();
+}
+
+QString textOf(const ordered_json &map, const char *key)
+{
+    const auto found = map.find(key);
+    return found == map.end() ? QStringLiteral("null") : Json::detail::textForm(*found);
+}
+
+// The user id of the map as the text of its whole part ("0" when it is not a number).
+QString wholeUserId(const ordered_json &map)
+{
+    const std::optional<double> value = Comman::tryParseDouble(textOf(map, "userId"));
+    if (!value || !std::isfinite(*value))
+        return QStringLiteral("0");
+    return QString::number(static_cast<qint64>(std::trunc(*value)));
+}
+}
+
+int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const LoginResponse &shop)
+{
+    if (!map.is_object())
+        throw DbError(QStringLiteral("checkout update is not a map"));
+    const auto total = map.find("total");
+    if (total == map.end() || !total->is_number())
+        throw DbError(QStringLiteral("checkout update: total is not a number"));
+    const auto shopIdValue = map.find("shop_id");
+    if (shopIdValue == map.end() || !shopIdValue->is_string())
+        throw DbError(QStringLiteral("checkout update: shop_id is not a text"));
+    for (const char *key : {"authId", "order_id", "state", "shop_id"}) {
+        if (!hasValue(map, key))
+            return 0;
+    }
+    const QString shopId = Json::detail::toQString(*shopIdValue);
+    const QString orderId = textOf(map, "order_id");
+    const QString state = textOf(map, "state");
+
+    SqliteTransaction transaction(db);
+    // Only a verified order that has not been saved yet is saved, once.
+    const QVariant status = db.scalar("SELECT status FROM orders WHERE ordersId = ?", {orderId});
+    if (status.isNull() || dbValueText(status) != u"Register")
+        return 0;
+    const QString invoice = invoiceId(db, shopId);
+    map["invoiceId"] = invoice.toStdString();
+    map["isInvoice"] = state == u"purchased" ? "Y" : "N";
+    map["tdr"] = 0;
+
+    if (!cart_update(db, orderId, shop) || !order_update(db, map, invoice)
+        || !quantity_update(db, map))
+        return 0;
+    booking_update(db, map);
+    std::optional<Creditdata> credit;
+    if (hasValue(map, "creditdata"))
+        credit = Json::read<Creditdata>(map["creditdata"]);
+    setlendingnotes(db, textOf(map, "userId"), shopId, credit, orderId, textOf(map, "empId"));
+    transaction.commit();
+    return 1;
+}
+
+QString CheckoutSave::invoiceId(SqliteConnection &db, const QString &shopId)
+{
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).remove(u'-');
+    const qint64 count =
+        db.scalar("SELECT COUNT(*) FROM orders WHERE shopId = ?", {shopId}).toLongLong();
+    qint64 sequence = count == 0 ? 0 : count + 1;
+    for (;;) {
+        const QString invoice = month + QString::number(sequence).rightJustified(3, u'0');
+        // Two carts verified side by side count the same rows; the later save moves on.
+        if (db.scalar("SELECT 1 FROM orders WHERE invId = ? AND shopId = ? LIMIT 1",
+                      {invoice, shopId})
+                .isNull())
+            return invoice;
+        ++sequence;
+    }
+}
+
+bool CheckoutSave::cart_update(SqliteConnection &db, const QString &orderId, const LoginResponse &shop)
+{
+    const QString cartNumber = QString(orderId).remove(CheckoutEngine::orderIdPrefix(shop));
+    db.execute("UPDATE cart SET cartId = ? WHERE cartId = ?", {cartNumber, cartNumber});
+    return true;
+}
+
+bool CheckoutSave::order_update(SqliteConnection &db, const ordered_json &map, const QString &invoice)
+{
+    db.execute("UPDATE orders SET invId = ?, status = ?, isProductProcess = ?, update_raw = ? "
+               "WHERE ordersId = ?",
+               {invoice, textOf(map, "state"), QStringLiteral("N"),
+                QString::fromUtf8(Json::detail::dump(map)), textOf(map, "order_id")});
+    return true;
+}
+
+bool CheckoutSave::quantity_update(SqliteConnection &db, const ordered_json &map)
+{
+    const QVariant raw = db.scalar("SELECT raw FROM orders WHERE ordersId = ?",
+                                   {textOf(map, "order_id")});
+    if (raw.isNull())
+        return true;
+    const auto request = Json::fromText<RegisterRequest::Info>(raw.toString().toUtf8());
+    if (!request.product)
+        return true;
+    for (const Product &line : *request.product) {
+        if (!line.quantity)
+            throw DbError(QStringLiteral("stored order line without quantity"));
+        // A line whose product row is gone has no stock to move.
+        if (line.pid)
+            Stock::changeProductQuantity(db, *line.pid,
+                                         line.isReturn == u"Y" ? *line.quantity : -*line.quantity);
+    }
+    return true;
+}
+
+void CheckoutSave::booking_update(SqliteConnection &db, const ordered_json &map)
+{
+    db.execute("UPDATE user_shop_relation SET total_order = total_order + 1, "
+               "total_revenue = total_revenue + ?, last_purchase = CURRENT_TIMESTAMP, "
+               "last_seen = CURRENT_TIMESTAMP WHERE authId = ? AND shopId = ?",
+               {map.at("total").get<double>(), wholeUserId(map), textOf(map, "shop_id")});
+}
+
+void CheckoutSave::setlendingnotes(SqliteConnection &db, const QString &userId, const QString &shopId,
+                                   const std::optional<Creditdata> &credit, const QString &orderId,
+                                   const QString &empId)
+{
+    const QString flag = credit ? credit->action : QStringLiteral("N");
+    const QString amount = Comman::numberText(credit ? credit->amount : 0.0);
+    const QVariant existing = db.scalar(
+        "SELECT srNo FROM lending_table WHERE userId = ? AND shopId = ? LIMIT 1", {userId, shopId});
+    if (existing.isNull()) {
+        db.insert("INSERT INTO lending_table (creditAmount, creditFlag, orderId, shopId, userId, empId) "
+                  "VALUES (?, ?, ?, ?, ?, ?)",
+                  {amount, flag, orderId, shopId, userId, empId});
+        return;
+    }
+    db.execute("UPDATE lending_table SET creditAmount = ?, creditFlag = ?, orderId = ?, "
+               "shopId = ?, userId = ?, empId = ? WHERE userId = ? AND shopId = ?",
+               {amount, flag, orderId, shopId, userId, empId, userId, shopId});
+}

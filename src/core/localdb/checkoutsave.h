@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+
+class SqliteConnection;
+struct Creditdata;
+struct LoginResponse;
+
+/// The save of a verified local order: invoice number, final status, stock, customer totals
+/// and credit row. Runs on the database worker; checkout_update holds one transaction, so a
+/// save is all done or not at all.
+namespace CheckoutSave {
+/// 1 when saved; 0 when the map lacks `authId`, `order_id`, `state` or `shop_id`, or the order
+/// is unknown or no longer in "Register". Throws (nothing written) when `total` is not a
+/// number or `shop_id` not a text, and on any database failure.
+int checkout_update(SqliteConnection &db, nlohmann::ordered_json &map, const LoginResponse &shop);
+/// "yyyyMM" and the shop's order count plus one, padded to three digits, moved on past any
+/// number the shop has already given, so that no two orders of a shop share one.
+QString invoiceId(SqliteConnection &db, const QString &shopId);
+bool cart_update(SqliteConnection &db, const QString &orderId, const LoginResponse &shop);
+bool order_update(SqliteConnection &db, const nlohmann::ordered_json &map, const QString &invoice);
+/// Moves the stock of the order's lines: returns add, sales take away, each one update.
+bool quantity_update(SqliteConnection &db, const nlohmann::ordered_json &map);
+void booking_update(SqliteConnection &db, const nlohmann::ordered_json &map);
+void setlendingnotes(SqliteConnection &db, const QString &userId, const QString &shopId,
+                     const std::optional<Creditdata> &credit, const QString &orderId,
+                     const QString &empId);
+}

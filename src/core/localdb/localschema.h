@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class SqliteConnection;
+
+/// The tables of the shop file. They are an exchanged format (export, import, cloud
+/// restore between installations), so names, column order, types and defaults stay fixed.
+namespace LocalSchema {
+/// The schema version kept in the file's user version.
+inline constexpr int version = 1;
+
+/// The creation script of a new file: 26 tables, each seed right after its table. The
+/// caller holds the transaction.
+void create(SqliteConnection &db);
+/// Adds the tables an imported file lacks (with the import's own column types for
+/// `expensesLog` and `lending_table`); tables already there and their rows stay as they are.
+void refresh(SqliteConnection &db);
+/// Lookup indexes for the counter, the checkout and its save. Plain indexes: a copy of the
+/// program that does not know them still reads and writes the file.
+void ensureIndexes(SqliteConnection &db);
+/// The product picture address that new files declare as the default of `product.image`:
+/// plain HTTP on the image host of the installation.
+QString defaultProductImage();
+}
