@@ -1,0 +1,87 @@
+#include "cartstore/database.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+constexpr int cartLines = 200;
+
+ProductTableData line(int i)
+{
+    ProductTableData row;
+    row.productName = QStringLiteral("Product %1").arg(i);
+    row.shopId = QStringLiteral("7");
+    row.barcode = QStringLiteral("8901%1").arg(i);
+    row.catelogId = QString::number(1000 + i);
+    row.categoryId = QStringLiteral("3");
+    row.weight = QStringLiteral("1");
+    row.measureUnit = QStringLiteral("U");
+    row.gstPercent = QStringLiteral("18");
+    row.isAdded = row.isOffer = row.offerProduct = row.rouge = QStringLiteral("N");
+    row.quantity = 40;
+    row.count = 1;
+    row.needQuantity = 1;
+    row.total = row.price = row.sellingPrice = 10 + i % 17;
+    row.cartNo = 1;
+    return row;
+}
+}
+
+// Filling a 200-line cart while the counter's three live queries (lines, count, total) follow it.
+static void BM_Fill200LineCartWatched(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
+    auto lines = store.watchAllCartProduct(1);
+    auto count = store.watchCountProduct(1);
+    auto total = store.watchCartTotal(1);
+    for (auto _ : state) {
+        for (int i = 0; i < cartLines; ++i)
+            store.insertProductEntries(line(i));
+        state.PauseTiming();
+        store.deleteProductInCart(1);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * cartLines);
+}
+BENCHMARK(BM_Fill200LineCartWatched)->Unit(benchmark::kMillisecond);
+
+static void BM_Insert200Lines(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
+    for (auto _ : state) {
+        for (int i = 0; i < cartLines; ++i)
+            store.insertProductEntries(line(i));
+        state.PauseTiming();
+        store.deleteProductInCart(1);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * cartLines);
+}
+BENCHMARK(BM_Insert200Lines)->Unit(benchmark::kMillisecond);
+
+static void BM_TotalOf200LineCart(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
+    for (int i = 0; i < cartLines; ++i)
+        store.insertProductEntries(line(i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.getTotalInCart(1));
+}
+BENCHMARK(BM_TotalOf200LineCart);
+
+static void BM_Read200LineCart(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
+    for (int i = 0; i < cartLines; ++i)
+        store.insertProductEntries(line(i));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(store.getAllCartProduct(1));
+}
+BENCHMARK(BM_Read200LineCart);
+
+BENCHMARK_MAIN();
