@@ -1,0 +1,343 @@
+#include "billingpageprovider.h"
+
+#include "cartstore/database.h"
+#include "common/money.h"
+#include "common/preferences.h"
+
+BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent) {}
+
+Database &BillingPageProvider::cartStore() const
+{
+    return m_store ? *m_store : Database::instance();
+}
+
+void BillingPageProvider::setnooftable(const QString &count)
+{
+    m_s.noOfTable = count;
+    notifyListeners();
+}
+
+void BillingPageProvider::setShopDetail(const LoginResponse &session)
+{
+    m_s.shopDetail = session;
+    notifyListeners();
+}
+
+void BillingPageProvider::setRestPayments(const QStringList &modes)
+{
+    m_s.paymentModes = modes;
+    notifyListeners();
+}
+
+void BillingPageProvider::setUserMobile(const QString &mobile)
+{
+    m_s.userMobile = mobile;
+    notifyListeners();
+}
+
+QString BillingPageProvider::cartMobile(int cartNo) const
+{
+    return cartNo >= 1 && cartNo <= 4 ? m_s.cartMobiles[cartNo - 1] : QString();
+}
+
+void BillingPageProvider::setUserMobileInUserSession(const QString &mobile, int cartNo)
+{
+    if (cartNo >= 1 && cartNo <= 4) {
+        Preferences::instance().setString(QStringLiteral("cart_%1").arg(cartNo), mobile);
+        m_s.cartMobiles[cartNo - 1] = mobile;
+    }
+    notifyListeners();
+}
+
+void BillingPageProvider::setShowProgressPar(bool shown)
+{
+    m_s.showProgressPar = shown;
+    notifyListeners();
+}
+
+std::vector<ProductTableData> BillingPageProvider::getProductById(int cartNo,
+                                                                  const QString &catelogId) const
+{
+    return cartStore().getProductById(catelogId, cartNo);
+}
+
+void BillingPageProvider::updateProductQty(int cartNo, const QString &catelogId,
+                                           double needQuantity, double total)
+{
+    cartStore().updateProductQty(cartNo, catelogId, needQuantity, total);
+}
+
+void BillingPageProvider::setAllQtyDialogMrpSpQtyValue(double mrp, double qty, double sp)
+{
+    m_s.dialogMrp = mrp;
+    m_s.dialogQty = qty;
+    m_s.dialogSp = sp;
+    notifyListeners();
+}
+
+void BillingPageProvider::updateQtyMrpSp(int cartNo, const QString &catelogId, double weight)
+{
+    cartStore().updateQtyMrpSp(cartNo, catelogId, m_s.dialogMrp, m_s.dialogQty, m_s.dialogSp,
+                               weight == 0 ? 1 : weight);
+    resetCheckout();
+    // The payment panel must not go on showing figures verified for the old line.
+    notifyListeners();
+}
+
+void BillingPageProvider::updateProductName(int cartNo, const QString &catelogId,
+                                            const QString &name)
+{
+    cartStore().updateProductName(cartNo, catelogId, name);
+    resetCheckout();
+    notifyListeners();
+}
+
+void BillingPageProvider::deleteSingleProduct(int cartNo, const QString &catelogId)
+{
+    cartStore().deleteSingleProductInCart(cartNo, catelogId);
+    resetCheckout();
+    notifyListeners();
+}
+
+void BillingPageProvider::setTotal(double total)
+{
+    m_s.total = round2(total);
+}
+
+void BillingPageProvider::setGrandTotal(double amount)
+{
+    m_s.grandTotal = round2(amount);
+    m_s.dueAmount = m_s.grandTotal;
+    notifyListeners();
+}
+
+void BillingPageProvider::setGarndTotalV2()
+{
+    const auto &reply = m_s.checkoutResponse;
+    if (reply) {
+        m_s.grandTotal = round2(reply->total);
+        m_s.dueAmount = m_s.grandTotal;
+    }
+    if (m_s.isVerified && reply) {
+        double g = round2(reply->total);
+        if (reply->creditNote && reply->creditNote->records && !reply->creditNote->records->empty()) {
+            const auto &first = reply->creditNote->records->front();
+            const QString flag = first.creditFlag.value_or(QString());
+            if (flag == u"CR")
+                g += first.creditAmount;
+            else if (flag == u"P")
+                g -= first.creditAmount;
+        }
+        g -= m_s.instantDiscount;
+        m_s.grandTotal = round2(g);
+        m_s.dueAmount = m_s.grandTotal;
+    } else {
+        m_s.grandTotal = 0;
+    }
+    notifyListeners();
+}
+
+void BillingPageProvider::setInstantDiscount(double amount)
+{
+    m_s.instantDiscount = amount;
+    notifyListeners();
+}
+
+void BillingPageProvider::setRound(const QString &roundOff)
+{
+    m_s.roundOff = roundOff;
+    notifyListeners();
+}
+
+void BillingPageProvider::setDueAmount(double amount)
+{
+    m_s.dueAmount = round2(amount);
+    notifyListeners();
+}
+
+void BillingPageProvider::setDueAmounts()
+{
+    m_s.dueAmount = 0;
+}
+
+void BillingPageProvider::addPayValue(const QString &mode, const QString &amount)
+{
+    m_s.paymentValueMap[mode] = amount;
+    notifyListeners();
+}
+
+void BillingPageProvider::setPaymentValueMap(const QMap<QString, QString> &values)
+{
+    m_s.paymentValueMap = values;
+    notifyListeners();
+}
+
+void BillingPageProvider::setspinnerPayment(const QString &mode)
+{
+    m_s.spinnerPayment = mode;
+    notifyListeners();
+}
+
+void BillingPageProvider::setCeditAction(const QString &action)
+{
+    m_s.ceditAction = action;
+    m_s.creditValue = m_s.dueAmount;
+    notifyListeners();
+}
+
+void BillingPageProvider::clearCreditAction()
+{
+    m_s.ceditAction.clear();
+    m_s.dueAmount += m_s.creditValue;
+    m_s.creditValue = 0;
+    notifyListeners();
+}
+
+void BillingPageProvider::resetCreditAction()
+{
+    m_s.ceditAction.clear();
+    m_s.creditValue = 0;
+    notifyListeners();
+}
+
+void BillingPageProvider::setPaymentDone(bool done)
+{
+    m_s.paymentDone = done;
+    notifyListeners();
+}
+
+void BillingPageProvider::setSkipNumber(bool skipped)
+{
+    m_s.isSkipNumber = skipped;
+    notifyListeners();
+}
+
+void BillingPageProvider::setSkipVisiblity(bool visible)
+{
+    m_s.isSkipVisible = visible;
+    notifyListeners();
+}
+
+void BillingPageProvider::setVerified(bool verified)
+{
+    m_s.isVerified = verified;
+    m_s.grandTotal = 0;
+    if (!verified)
+        resetCheckout();
+    else
+        m_s.isSkipVisible = false;
+    notifyListeners();
+}
+
+void BillingPageProvider::setCheckoutResponse(const CheckoutResponse &reply)
+{
+    m_s.checkoutResponse = reply;
+    notifyListeners();
+}
+
+void BillingPageProvider::updateUser(const QString &name, const QString &address)
+{
+    if (!m_s.checkoutResponse)
+        return;
+    m_s.checkoutResponse->customer_name = name;
+    m_s.checkoutResponse->customer_address = address;
+    notifyListeners();
+}
+
+void BillingPageProvider::dropVerification()
+{
+    m_s.dueAmount = 0;
+    m_s.grandTotal = 0;
+    m_s.instantDiscount = 0;
+    m_s.creditValue = 0;
+    m_s.isVerified = false;
+    m_s.spinnerPayment = QStringLiteral("Cash");
+    m_s.ceditAction.clear();
+    m_s.isSkipVisible = true;
+}
+
+void BillingPageProvider::resetCheckout()
+{
+    dropVerification();
+    m_s.isSkipNumber = false;
+    m_s.paymentValueMap = {{QStringLiteral("Cash"), QStringLiteral("0")}};
+    m_s.roundOff = QStringLiteral("0");
+}
+
+void BillingPageProvider::resetChakoutFromCart()
+{
+    resetCheckout();
+    notifyListeners();
+}
+
+void BillingPageProvider::resetBilling()
+{
+    dropVerification();
+    notifyListeners();
+}
+
+void BillingPageProvider::setUsers(const std::vector<Users> &users)
+{
+    m_s.userList = users;
+    m_s.showUserList = !users.empty();
+    notifyListeners();
+}
+
+void BillingPageProvider::setShowUserList(bool shown)
+{
+    m_s.userList.clear();
+    m_s.showUserList = shown;
+    notifyListeners();
+}
+
+void BillingPageProvider::setShowFavoriteProducts(bool shown)
+{
+    m_s.showFavoriteProducts = shown;
+    m_s.showTopSellingProducts = false;
+    notifyListeners();
+}
+
+void BillingPageProvider::setShowTopSellingProducts(bool shown)
+{
+    m_s.showTopSellingProducts = shown;
+    m_s.showFavoriteProducts = false;
+    notifyListeners();
+}
+
+void BillingPageProvider::setShowCategoryWiseCategory(bool shown)
+{
+    m_s.showCategoryWiseCategory = shown;
+    m_s.showTopSellingProducts = false;
+    m_s.showFavoriteProducts = false;
+    notifyListeners();
+}
+
+void BillingPageProvider::setFavProductList(const std::vector<ProductFav> &products)
+{
+    m_s.favProductList = products;
+    notifyListeners();
+}
+
+void BillingPageProvider::setCategoryWiseProducts(const std::vector<ProductFav> &products)
+{
+    m_s.categoryWiseProducts = products;
+    notifyListeners();
+}
+
+void BillingPageProvider::setSelectedCategory(const QString &name)
+{
+    m_s.selectedCategory = name;
+    notifyListeners();
+}
+
+void BillingPageProvider::setProductSearchList(const std::vector<BillingPage::Products> &products)
+{
+    m_s.productSearchList = products;
+    notifyListeners();
+}
+
+void BillingPageProvider::reset()
+{
+    m_s = State{};
+    notifyListeners();
+}

@@ -1,0 +1,210 @@
+#pragma once
+
+#include "shell/stateholder.h"
+
+#include "records/checkout.h"
+#include "records/counter.h"
+#include "records/session.h"
+
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+class Database;
+struct ProductTableData;
+
+/// The billing counter's state, one for all carts: the figures of the checkout in progress for
+/// the open cart, its customer, the counter's right-hand panels and pick list, and small
+/// counter settings. It also wraps the cart-store writes made from cart rows so that each of
+/// them drops the checkout figures. Read by the counter, the checkout and the settings screens.
+///
+/// Every setter notifies once at its end unless its comment says otherwise. Money is rounded
+/// to two decimals with round2 where the comment says "rounded".
+class BillingPageProvider : public StateHolder
+{
+    Q_OBJECT
+public:
+    explicit BillingPageProvider(QObject *parent = nullptr);
+
+    /// The cart store the row operations write to (the program's one store unless set).
+    void setCartStore(Database *store) { m_store = store; }
+    Database &cartStore() const;
+
+    // Counter context
+
+    /// The number of table carts the cart chooser shows, as stored ("6" at first).
+    QString nooftable() const { return m_s.noOfTable; }
+    void setnooftable(const QString &count);
+    const std::optional<LoginResponse> &shopDetail() const { return m_s.shopDetail; }
+    void setShopDetail(const LoginResponse &session);
+    const QStringList &paymentModes() const { return m_s.paymentModes; }
+    void setRestPayments(const QStringList &modes);
+    /// The customer mobile of the open cart.
+    const QString &userMobile() const { return m_s.userMobile; }
+    void setUserMobile(const QString &mobile);
+    /// The customer mobiles kept for sale carts 1 to 4; "" for any other cart.
+    QString cartMobile(int cartNo) const;
+    /// Keeps a sale cart's customer mobile across leaving the counter and restarts (preferences
+    /// "cart_1" to "cart_4"); other carts store nothing here. Notifies whatever the cart.
+    void setUserMobileInUserSession(const QString &mobile, int cartNo);
+    bool showProgressPar() const { return m_s.showProgressPar; }
+    void setShowProgressPar(bool shown);
+
+    // Cart rows of the cart store
+
+    /// The lines of the cart with that catalogue id; no notification.
+    std::vector<ProductTableData> getProductById(int cartNo, const QString &catelogId) const;
+    /// Sets quantity and amount of the product's lines; leaves the checkout figures alone (its
+    /// callers drop the verification themselves); no notification.
+    void updateProductQty(int cartNo, const QString &catelogId, double needQuantity, double total);
+    double dialogQty() const { return m_s.dialogQty; }
+    double dialogMrp() const { return m_s.dialogMrp; }
+    double dialogSp() const { return m_s.dialogSp; }
+    /// The values last saved in the quantity/MRP/SP dialog (mind the order of the arguments).
+    void setAllQtyDialogMrpSpQtyValue(double mrp, double qty, double sp);
+    /// Writes the dialog's values into the product's lines (amount = SP × quantity ÷ weight,
+    /// a weight of 0 taken as 1) and drops the checkout figures.
+    void updateQtyMrpSp(int cartNo, const QString &catelogId, double weight);
+    /// Renames the product's lines and drops the checkout figures.
+    void updateProductName(int cartNo, const QString &catelogId, const QString &name);
+    /// Deletes the product's lines and drops the checkout figures.
+    void deleteSingleProduct(int cartNo, const QString &catelogId);
+
+    // Checkout figures
+
+    /// The cart subtotal, rounded; setting it notifies nobody (the subtotal view sets it on
+    /// every change of the cart total).
+    double total() const { return m_s.total; }
+    void setTotal(double total);
+    double grandTotal() const { return m_s.grandTotal; }
+    /// Grand total and due amount, both rounded.
+    void setGrandTotal(double amount);
+    /// The grand total after Verify, an instant discount or a round-off: the reply's total,
+    /// plus a first credit entry "CR" or minus a first entry "P", minus the instant discount,
+    /// rounded; 0 while unverified.
+    void setGarndTotalV2();
+    /// Kept as given, not rounded.
+    double instantDiscount() const { return m_s.instantDiscount; }
+    void setInstantDiscount(double amount);
+    const QString &roundOff() const { return m_s.roundOff; }
+    void setRound(const QString &roundOff);
+    double dueAmount() const { return m_s.dueAmount; }
+    /// Rounded.
+    void setDueAmount(double amount);
+    /// Due amount 0; no notification.
+    void setDueAmounts();
+    const QMap<QString, QString> &paymentValueMap() const { return m_s.paymentValueMap; }
+    void addPayValue(const QString &mode, const QString &amount);
+    /// Replaces the amounts per payment mode.
+    void setPaymentValueMap(const QMap<QString, QString> &values);
+    const QString &spinnerPayment() const { return m_s.spinnerPayment; }
+    void setspinnerPayment(const QString &mode);
+    /// "" none, "CR" credit, "P" extras.
+    const QString &ceditAction() const { return m_s.ceditAction; }
+    double creditValue() const { return m_s.creditValue; }
+    /// Moves the due amount as it stands into the credit value (the due amount is not changed).
+    void setCeditAction(const QString &action);
+    /// Gives the credit value back to the due amount (unrounded) and clears the action.
+    void clearCreditAction();
+    /// Clears the action and the credit value; the due amount stays.
+    void resetCreditAction();
+    bool paymentDone() const { return m_s.paymentDone; }
+    void setPaymentDone(bool done);
+    bool isSkipNumber() const { return m_s.isSkipNumber; }
+    void setSkipNumber(bool skipped);
+    bool isSkipVisible() const { return m_s.isSkipVisible; }
+    void setSkipVisiblity(bool visible);
+    bool isVerified() const { return m_s.isVerified; }
+    /// Grand total 0; unverifying drops the checkout figures, verifying hides SKIP NUMBER.
+    void setVerified(bool verified);
+    const std::optional<CheckoutResponse> &checkoutResponse() const { return m_s.checkoutResponse; }
+    void setCheckoutResponse(const CheckoutResponse &reply);
+    /// Writes the customer's name and address into the held reply; nothing without one.
+    void updateUser(const QString &name, const QString &address);
+    /// Drops the checkout figures (verification, payment amounts, credit, discounts, round-off);
+    /// no notification.
+    void resetCheckout();
+    /// resetCheckout, then notify.
+    void resetChakoutFromCart();
+    /// After a save or a cancelled bill: as resetCheckout but keeps the skip flag, the amounts
+    /// per payment mode and the round-off; notifies.
+    void resetBilling();
+
+    // Customer search
+
+    const std::vector<Users> &userList() const { return m_s.userList; }
+    bool showUserList() const { return m_s.showUserList; }
+    /// Shows the customers given; an empty list hides the result list.
+    void setUsers(const std::vector<Users> &users);
+    /// Empties the result list and shows or hides it.
+    void setShowUserList(bool shown);
+
+    // Panels and pick list
+
+    bool showFavoriteProducts() const { return m_s.showFavoriteProducts; }
+    bool showTopSellingProducts() const { return m_s.showTopSellingProducts; }
+    bool showCategoryWiseCategory() const { return m_s.showCategoryWiseCategory; }
+    /// Favourites and top sellers exclude each other; the category switch turns both off.
+    void setShowFavoriteProducts(bool shown);
+    void setShowTopSellingProducts(bool shown);
+    void setShowCategoryWiseCategory(bool shown);
+    /// The products of the favourites or top-selling panel, whichever loaded last.
+    const std::vector<ProductFav> &favProductList() const { return m_s.favProductList; }
+    void setFavProductList(const std::vector<ProductFav> &products);
+    const std::vector<ProductFav> &categoryWiseProducts() const { return m_s.categoryWiseProducts; }
+    void setCategoryWiseProducts(const std::vector<ProductFav> &products);
+    const QString &selectedCategory() const { return m_s.selectedCategory; }
+    void setSelectedCategory(const QString &name);
+    /// The pick list of product search results.
+    const std::vector<BillingPage::Products> &productSearchList() const { return m_s.productSearchList; }
+    void setProductSearchList(const std::vector<BillingPage::Products> &products);
+
+    /// Back to the state of a new holder (logout), then notify.
+    void reset() override;
+
+private:
+    struct State
+    {
+        QString noOfTable = QStringLiteral("6");
+        QString roundOff = QStringLiteral("0");
+        double total = 0;
+        double instantDiscount = 0;
+        double grandTotal = 0;
+        QString spinnerPayment = QStringLiteral("Cash");
+        double dueAmount = 0;
+        bool isSkipNumber = false;
+        bool isSkipVisible = true;
+        bool showProgressPar = false;
+        std::optional<CheckoutResponse> checkoutResponse;
+        QString ceditAction;
+        double creditValue = 0;
+        bool isVerified = false;
+        QStringList paymentModes{QStringLiteral("Cash")};
+        std::optional<LoginResponse> shopDetail;
+        std::vector<Users> userList;
+        bool showUserList = false;
+        QMap<QString, QString> paymentValueMap{{QStringLiteral("Cash"), QStringLiteral("0")}};
+        QString userMobile;
+        QString cartMobiles[4];
+        QString selectedCategory;
+        double dialogQty = 0;
+        double dialogMrp = 0;
+        double dialogSp = 0;
+        bool paymentDone = false;
+        bool showFavoriteProducts = false;
+        bool showTopSellingProducts = false;
+        bool showCategoryWiseCategory = false;
+        std::vector<ProductFav> favProductList;
+        std::vector<ProductFav> categoryWiseProducts;
+        std::vector<BillingPage::Products> productSearchList;
+    };
+
+    /// What both resets clear.
+    void dropVerification();
+
+    State m_s;
+    Database *m_store = nullptr;
+};

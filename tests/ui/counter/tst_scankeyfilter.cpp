@@ -1,0 +1,83 @@
+#include "counter/scankeyfilter.h"
+
+#include "fakeclock.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStringList>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+struct Screen
+{
+    FakeClock clock;
+    QWidget area;
+    QLineEdit *search = new QLineEdit(&area);
+    QWidget *scanTarget = new QWidget(&area);
+    ScanKeyBuffer buffer{clock.starter()};
+    QStringList codes;
+
+    Screen()
+    {
+        auto *layout = new QVBoxLayout(&area);
+        layout->addWidget(search);
+        layout->addWidget(scanTarget);
+        scanTarget->setFocusPolicy(Qt::StrongFocus);
+        new ScanKeyFilter(&area, &buffer);
+        QObject::connect(&buffer, &ScanKeyBuffer::codeScanned,
+                         [this](const QString &c) { codes << c; });
+        area.show();
+        area.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&area));
+    }
+
+    void focus(QWidget *w)
+    {
+        w->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), w);
+    }
+};
+}
+
+TEST(ScanKeyFilter, ShiftedLettersGiveTheirTextAndModifiersAddNothing)
+{
+    Screen s;
+    s.focus(s.scanTarget);
+    QTest::keyClick(s.scanTarget, Qt::Key_Shift);
+    QTest::keyClick(s.scanTarget, Qt::Key_CapsLock);
+    // As a keyboard delivers them: the shifted key carries its capital letter.
+    QTest::sendKeyEvent(QTest::Click, s.scanTarget, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Click, s.scanTarget, Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    QTest::keyClicks(s.scanTarget, QStringLiteral("-1234"));
+    QTest::keyClick(s.scanTarget, Qt::Key_Right);
+    QTest::keyClick(s.scanTarget, Qt::Key_Tab);
+    EXPECT_EQ(s.buffer.text(), QStringLiteral("AB-1234"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(s.codes, QStringList{QStringLiteral("AB-1234")});
+}
+
+TEST(ScanKeyFilter, KeysTypedIntoTheSearchFieldReachTheBufferOnce)
+{
+    Screen s;
+    s.focus(s.search);
+    QTest::keyClicks(s.search, QStringLiteral("8901234567897"));
+    QTest::keyClick(s.search, Qt::Key_Return);
+    EXPECT_EQ(s.search->text(), QStringLiteral("8901234567897"));
+    EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901234567897")});
+}
+
+TEST(ScanKeyFilter, AHiddenScreenHearsNothing)
+{
+    Screen s;
+    s.focus(s.scanTarget);
+    s.area.hide();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
+    QApplication::sendEvent(s.scanTarget, &press);
+    EXPECT_TRUE(s.buffer.text().isEmpty());
+    EXPECT_EQ(s.clock.pending(), 0u);
+}
