@@ -10,6 +10,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,15 @@ private:
     static std::unique_ptr<SqliteConnection> _initDatabase();
     static void _onCreate(SqliteConnection &db, int version);
     static LoginResponse shopData();
+    // The session read on the caller's thread (the preference store is not shared with the
+    // worker); a failure to read it is rethrown by the job that needs it.
+    struct Session
+    {
+        std::shared_ptr<const LoginResponse> shop;
+        std::exception_ptr error;
+        const LoginResponse &get() const;
+    };
+    static Session readSession();
 
     std::unique_ptr<DbWorker> m_worker;
 };

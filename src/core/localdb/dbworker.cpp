@@ -42,5 +42,10 @@ QCoro::Task<> DbWorker::close()
     QFuture<void> done = promise->future();
     promise->start();
     submit([this, promise] { finish(*promise, [this] { m_connection.reset(); }); });
+    return awaitDone(std::move(done));
+}
+
+QCoro::Task<> DbWorker::awaitDone(QFuture<void> done)
+{
     co_await done;
 }

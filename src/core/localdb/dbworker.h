@@ -32,7 +32,9 @@ public:
     DbWorker &operator=(const DbWorker &) = delete;
 
     /// Queues `job(connection)` and answers what it returns, or rethrows what it threw
-    /// (including a failure to open the file).
+    /// (including a failure to open the file). Deliberately not a coroutine itself: g++ 12
+    /// destroys a closure or aggregate argument twice when it is a prvalue argument of a
+    /// coroutine called inside co_await, and jobs are handed over exactly that way.
     template<typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job &, SqliteConnection &>>
     {
@@ -44,14 +46,13 @@ public:
             submit([this, promise, job = std::move(job)]() mutable {
                 finish(*promise, [&] { job(connection()); });
             });
-            co_await done;
+            return awaitDone(std::move(done));
         } else {
             auto result = std::make_shared<std::optional<Result>>();
             submit([this, promise, result, job = std::move(job)]() mutable {
                 finish(*promise, [&] { result->emplace(job(connection())); });
             });
-            co_await done;
-            co_return std::move(**result);
+            return awaitResult<Result>(std::move(done), std::move(result));
         }
     }
 
@@ -59,6 +60,13 @@ public:
     QCoro::Task<> close();
 
 private:
+    static QCoro::Task<> awaitDone(QFuture<void> done);
+    template<typename Result>
+    static QCoro::Task<Result> awaitResult(QFuture<void> done, std::shared_ptr<std::optional<Result>> result)
+    {
+        co_await done;
+        co_return std::move(**result);
+    }
     SqliteConnection &connection();
     void submit(std::function<void()> task);
     static void finish(QPromise<void> &promise, const std::function<void()> &body);
