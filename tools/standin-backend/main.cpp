@@ -1,0 +1,56 @@
+// velnopos-standin: the stand-in back end for development, on 127.0.0.1 only.
+//   velnopos-standin [--port N] [--data DIR]
+// Its state lives in DIR/standin.sqlite (created and seeded with the demo shop on first run).
+
+#include "standinserver.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QThread>
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+volatile std::sig_atomic_t g_stop = 0;
+void onSignal(int)
+{
+    g_stop = 1;
+}
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    int port = 8080;
+    QString dataDir = QDir::homePath() + QStringLiteral("/.local/share/velnopos-standin");
+    const QStringList args = app.arguments();
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == u"--port" && i + 1 < args.size()) {
+            port = args[++i].toInt();
+        } else if (args[i] == u"--data" && i + 1 < args.size()) {
+            dataDir = args[++i];
+        } else {
+            std::fprintf(stderr, "usage: velnopos-standin [--port N] [--data DIR]\n");
+            return 2;
+        }
+    }
+    if (!QDir().mkpath(dataDir)) {
+        std::fprintf(stderr, "velnopos-standin: cannot create %s\n", qPrintable(dataDir));
+        return 1;
+    }
+    StandinServer server(dataDir + QStringLiteral("/standin.sqlite"));
+    if (server.start(port) < 0) {
+        std::fprintf(stderr, "velnopos-standin: cannot listen on 127.0.0.1:%d\n", port);
+        return 1;
+    }
+    std::printf("velnopos-standin: listening on %s (data in %s)\n", qPrintable(server.baseUrl()),
+                qPrintable(dataDir));
+    std::fflush(stdout);
+    std::signal(SIGINT, onSignal);
+    std::signal(SIGTERM, onSignal);
+    while (!g_stop)
+        QThread::msleep(100);
+    server.stop();
+    return 0;
+}
