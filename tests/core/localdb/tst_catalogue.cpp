@@ -1,0 +1,257 @@
+#include "localdbfixture.h"
+
+#include <QDate>
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+
+namespace {
+SaveGrnModel::Products sheetRow(const QString &name, const QString &barcode, const QString &gst)
+{
+    SaveGrnModel::Products row;
+    row.productName = name;
+    row.barcode = barcode;
+    row.categoryId = QStringLiteral("3");
+    row.quantity = QStringLiteral("12");
+    row.purchasePrice = QStringLiteral("20");
+    row.mrp = QStringLiteral("30");
+    row.sellingPrice = QStringLiteral("28.5");
+    row.measureUnit = QStringLiteral("U");
+    row.gst = gst;
+    row.hsnNo = QStringLiteral("0402");
+    row.exp_time = QStringLiteral("2027-01-31");
+    row.empId = QStringLiteral("1");
+    return row;
+}
+
+ShopCategory::Records category(const char *id, const char *name, const char *shop = "12")
+{
+    ShopCategory::Records record;
+    record.categoryId = QString::fromLatin1(id);
+    record.Name = Json::Value(nlohmann::ordered_json(name));
+    record.shopId = QString::fromLatin1(shop);
+    return record;
+}
+
+Category login(std::vector<ShopCategory::Records> records)
+{
+    Category categories;
+    categories.count = static_cast<std::int64_t>(records.size());
+    categories.records = std::move(records);
+    return categories;
+}
+
+PrinterSettingModel::Records printerRecord(const QString &footer)
+{
+    PrinterSettingModel::Records r;
+    r.shopId = QStringLiteral("12");
+    r.contact1 = QStringLiteral("9876500000");
+    r.contact2 = QStringLiteral("NA");
+    r.gstno_flag = r.address_flag = r.mrp_flag = r.sp_flag = r.pname_wrap_flag = r.contact_flag =
+        r.yousaved_flag = r.policy_flag = r.printGst = r.footerOneOnOff = QStringLiteral("Y");
+    r.billTag_flag = r.footerTwoOnOff = r.footerThreeOnOff = r.kot_print = r.composition = QStringLiteral("N");
+    r.tnc_content = QStringLiteral("No returns");
+    r.thankyou_msg = QStringLiteral("Thanks");
+    r.footerOne = footer;
+    r.footerTwo = QStringLiteral("two");
+    r.footerThree = QStringLiteral("three");
+    return r;
+}
+
+PrinterSettingResponse loginPrinter(const QString &footer)
+{
+    PrinterDetail detail;
+    detail.records = std::vector{printerRecord(footer)};
+    PrinterSettingResponse response;
+    response.printer_detail = detail;
+    return response;
+}
+}
+
+TEST_F(LocalDbTest, AnImportIsStoredWholeOrNotAtAll)
+{
+    Allinfo sheet;
+    sheet.shopId = QStringLiteral("12");
+    sheet.products = {sheetRow(QStringLiteral("Milk"), QStringLiteral("1"), QStringLiteral("5")),
+                      sheetRow(QStringLiteral("Curd"), QStringLiteral("2"), QStringLiteral("0")),
+                      sheetRow(QStringLiteral("Ghee"), QStringLiteral("1"), QStringLiteral("12"))};
+    EXPECT_EQ(runTask(helper().AllProduct(sheet)), "success");
+    SqliteConnection &db = *file();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product WHERE isAdded = 'Z'").toInt(), 3);
+    const DbRow milk = *db.selectFirst("SELECT * FROM product WHERE productName = 'Milk'");
+    EXPECT_EQ(milk.text(u"gstPercent"), "5");
+    EXPECT_EQ(milk.text(u"quantity"), "12.0");
+    EXPECT_EQ(milk.text(u"sellingPrice"), "28.5");
+    EXPECT_EQ(milk.text(u"expiry_date"), "2027-01-31");
+    EXPECT_EQ(milk.text(u"hsn"), "0402");
+    EXPECT_EQ(milk.text(u"rouge"), "N");
+
+    // The same sheet again adds every row again.
+    EXPECT_EQ(runTask(helper().AllProduct(sheet)), "success");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 6);
+
+    for (auto spoil : std::vector<std::function<void(SaveGrnModel::Products &)>>{
+             [](auto &r) { r.gst = QStringLiteral("5.5"); },
+             [](auto &r) { r.mrp = QStringLiteral("thirty"); },
+             [](auto &r) { r.barcode.reset(); }}) {
+        Allinfo bad = sheet;
+        spoil(bad.products.back());
+        EXPECT_EQ(runTask(helper().AllProduct(bad)), "error");
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 6);
+    }
+}
+
+TEST_F(LocalDbTest, EachLoginReplacesTheShopsCategories)
+{
+    for (int i = 0; i < 3; ++i)
+        runTask(helper().createCategory(login({category("3", "Dairy"), category("7", "Snacks")})));
+    runTask(helper().createCategory(login({category("3", "Milk & curd"), category("7", "Snacks")})));
+    runTask(helper().createCategory(login({category("3", "Other shop", "13")})));
+    SqliteConnection &db = *file();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM category WHERE shopId = '12'").toInt(), 2);
+    const DbRow dairy = *db.selectFirst("SELECT * FROM category WHERE shopId = '12' AND categoryId = '3'");
+    EXPECT_EQ(dairy.text(u"Name"), "Milk & curd");
+    EXPECT_EQ(dairy.text(u"parent_categoryID"), "0");
+    EXPECT_EQ(dairy.text(u"discountEnable"), "Y");
+
+    EXPECT_EQ(runTask(helper().getCategoryNameById(QStringLiteral("3"))), "Milk & curd");
+    EXPECT_THROW(runTask(helper().getCategoryNameById(QStringLiteral("99"))), DbError);
+    const QMap<QString, QString> names =
+        runTask(helper().getCategoryNameByIds({QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("9")}));
+    EXPECT_EQ(names.keys(), QStringList({"3", "7"}));
+    // The copy stored last gives the name.
+    EXPECT_EQ(names.value("3"), "Other shop");
+
+    EXPECT_THROW(runTask(helper().createCategory(Category{})), DbError);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM category").toInt(), 3);
+}
+
+TEST_F(LocalDbTest, ProductOfAnHsnCodeAndRate)
+{
+    const qint64 first = addProduct(QStringLiteral("Paneer"), QStringLiteral("1"), 1, 1, 5);
+    addProduct(QStringLiteral("Cheese"), QStringLiteral("2"), 1, 1, 5);
+    file()->execute("UPDATE product SET hsn = '0406', MeasureUnit = 'K' WHERE productCatelogId >= ?", {first});
+    const ProductFav found =
+        runTask(helper().getProductbyhsngst(QStringLiteral("0406"), QStringLiteral("5"), QStringLiteral("12")));
+    EXPECT_EQ(found.productName, "Paneer");
+    EXPECT_EQ(found.measureUnit, "K");
+    EXPECT_EQ(found.quantity, "1");
+    const ProductFav none =
+        runTask(helper().getProductbyhsngst(QStringLiteral("0406"), QStringLiteral("12"), QStringLiteral("12")));
+    EXPECT_FALSE(none.productName);
+    EXPECT_EQ(none.quantity, "1");
+}
+
+TEST_F(LocalDbTest, DamagedStockIsBookedWithItsStockChange)
+{
+    const qint64 id = addProduct(QStringLiteral("Eggs"), QStringLiteral("1"), 6, 6, 0, 0, 5);
+    auto damage = [&](QString productId, QString quantity) {
+        ProductDam entry;
+        entry.productCatalogId = productId;
+        entry.quantity = quantity;
+        entry.empId = QStringLiteral("9");
+        entry.shopId = QStringLiteral("12");
+        return runTask(helper().insertdamageProduct(entry));
+    };
+    EXPECT_EQ(damage(QString::number(id), QStringLiteral("2")), 200);
+    EXPECT_DOUBLE_EQ(stockOf(id), 3);
+    const DbRow row = *file()->selectFirst("SELECT * FROM damageProduct");
+    EXPECT_EQ(row.text(u"empid"), "1");
+    EXPECT_EQ(row.text(u"quantity"), "2");
+    EXPECT_EQ(row.text(u"date").left(10), QDate::currentDate().toString(Qt::ISODate));
+    EXPECT_EQ(damage(QString::number(id), QStringLiteral("0.5")), 200);
+    EXPECT_EQ(damage(QString::number(id), QStringLiteral("4")), 200);
+    EXPECT_DOUBLE_EQ(stockOf(id), -1.5);
+
+    EXPECT_EQ(damage(QStringLiteral("999"), QStringLiteral("1")), 0);
+    EXPECT_THROW(damage(QString::number(id), QStringLiteral("two")), DbError);
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM damageProduct").toInt(), 3);
+
+    EXPECT_EQ(runTask(helper().getProductQuantity(QString::number(id))), -1.5);
+    EXPECT_TRUE(runTask(helper().setProductQuantity(QString::number(id), 12)));
+    EXPECT_EQ(runTask(helper().getProductQuantity(QString::number(id))), 12.0);
+    EXPECT_TRUE(runTask(helper().setProductQuantity(QStringLiteral("999"), 1)));
+    EXPECT_THROW(runTask(helper().getProductQuantity(QStringLiteral("999"))), DbError);
+}
+
+TEST_F(LocalDbTest, PaymentModesAreListedAndReplacedPerShop)
+{
+    PaymentModeResponse modes = runTask(helper().getAvailablePaymentModes(QStringLiteral("12")));
+    EXPECT_EQ(modes.count, 6);
+    QStringList listed;
+    for (const auto &m : *modes.records)
+        listed.append(*m.paymodeId + u':' + *m.paymentMode + u':' + *m.Flag);
+    EXPECT_EQ(listed, QStringList({"2:Card:0", "3:Paytm:0", "4:PhonePe:0", "5:Swiggy:0", "6:Google Pay:0",
+                                   "7:Zomato:0"}));
+
+    file()->execute("INSERT INTO payment_modes (shopId, paymodeId) VALUES (13, 3)");
+    UpdatePaymentMode::Info update;
+    update.shopId = QStringLiteral("12");
+    update.records = *modes.records;
+    update.records[0].Flag = QStringLiteral("1");
+    update.records[4].Flag = QStringLiteral("1");
+    EXPECT_EQ(runTask(helper().updatePaymentMode(update)), 204);
+    QStringList flagged;
+    const PaymentModeResponse after = runTask(helper().getAvailablePaymentModes(QStringLiteral("12")));
+    for (const auto &m : *after.records) {
+        if (m.Flag == u"1")
+            flagged.append(*m.paymodeId);
+    }
+    EXPECT_EQ(flagged, QStringList({"2", "6"}));
+    EXPECT_EQ(runTask(helper().getPaymentMode(QStringLiteral("13"))), "Paytm");
+
+    // A failing insert keeps the shop's modes as they were.
+    UpdatePaymentMode::Info broken = update;
+    broken.records[2].Flag = QStringLiteral("1");
+    broken.records[2].paymodeId.reset();
+    EXPECT_EQ(runTask(helper().updatePaymentMode(broken)), 0);
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM payment_modes WHERE shopId = 12").toInt(), 2);
+
+    for (auto &m : update.records)
+        m.Flag = QStringLiteral("0");
+    EXPECT_EQ(runTask(helper().updatePaymentMode(update)), 204);
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM payment_modes WHERE shopId = 12").toInt(), 0);
+
+}
+
+TEST_F(LocalDbTest, PrinterSettingsKeepOneRowPerShop)
+{
+    EXPECT_THROW(runTask(helper().getPrinterSettings(QStringLiteral("12"))), DbError);
+    EXPECT_EQ(runTask(helper().insert_Printer_setting(loginPrinter(QStringLiteral("first")))), 1);
+    EXPECT_EQ(runTask(helper().insert_Printer_setting(loginPrinter(QStringLiteral("second")))), 1);
+    SqliteConnection &db = *file();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM printer").toInt(), 1);
+    const DbRow row = *db.selectFirst("SELECT * FROM printer");
+    EXPECT_EQ(row.text(u"footerOne"), "second");
+    EXPECT_EQ(row.text(u"fssaiNo_flag"), "N");
+    EXPECT_EQ(row.text(u"printer_type"), "addon");
+
+    const PrinterSettingResponse read = runTask(helper().getPrinterSettings(QStringLiteral("12")));
+    EXPECT_EQ(read.printer_detail->records->at(0), printerRecord(QStringLiteral("second")));
+
+    ShopPrinterUpdateModel::Info change;
+    change.shopId = QStringLiteral("12");
+    change.kot_print = change.gstno_flag = change.address_flag = change.contact_flag = change.mrp_flag =
+        change.sp_flag = change.yousaved_flag = change.policy_flag = change.pname_wrap_flag =
+            change.printGst = change.footerOneOnOff = change.footerTwoOnOff = change.footerThreeOnOff =
+                QStringLiteral("N");
+    change.footerOne = QStringLiteral("Visit again");
+    change.footerTwo = change.footerThree = QStringLiteral("-");
+    change.tnc_content = QStringLiteral("not stored");
+    EXPECT_EQ(runTask(helper().update_Printer_Setting(change)).code, 1);
+    const DbRow changed = *db.selectFirst("SELECT * FROM printer");
+    EXPECT_EQ(changed.text(u"footerOne"), "Visit again");
+    EXPECT_EQ(changed.text(u"kot_print"), "N");
+    EXPECT_EQ(changed.text(u"tnc_content"), "No returns");
+    EXPECT_EQ(changed.text(u"contact1"), "9876500000");
+
+    change.shopId = QStringLiteral("99");
+    EXPECT_EQ(runTask(helper().update_Printer_Setting(change)).code, 1);
+    change.shopId = QStringLiteral("12");
+    change.footerOne.reset();
+    EXPECT_THROW(runTask(helper().update_Printer_Setting(change)), DbError);
+    EXPECT_EQ(db.scalar("SELECT footerOne FROM printer").toString(), "Visit again");
+
+    EXPECT_THROW(runTask(helper().insert_Printer_setting(PrinterSettingResponse{})), DbError);
+}
