@@ -1,0 +1,126 @@
+#include "edittextwithvalue.h"
+
+#include "common/async.h"
+#include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QValidator>
+
+#include <algorithm>
+
+/// Runs the field's filters on every edit; texts set by the program pass untouched.
+class EditFilterValidator : public QValidator
+{
+public:
+    explicit EditFilterValidator(EditTextWithValue *field) : QValidator(field), m_field(field) {}
+
+    State validate(QString &input, int &pos) const override
+    {
+        if (m_field->m_settingText)
+            return Acceptable;
+        const QString filtered = InputFilters::apply(m_field->m_filters, m_field->m_lastText, input);
+        if (filtered != input) {
+            pos = std::clamp(pos - int(input.size() - filtered.size()), 0, int(filtered.size()));
+            input = filtered;
+        }
+        return Acceptable;
+    }
+
+private:
+    EditTextWithValue *m_field;
+};
+
+namespace {
+bool isNumberKeyboard(int kind)
+{
+    return kind == 5 || kind == 6;
+}
+
+// Focus scopes: each dialog, and the window outside any dialog.
+QWidget *focusScope(QWidget *w)
+{
+    for (QWidget *p = w; p; p = p->parentWidget()) {
+        if (qobject_cast<OverlayDialog *>(p))
+            return p;
+    }
+    return w->window();
+}
+}
+
+EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &value,
+                                     const QString &hint, int kind, TextController *controller,
+                                     std::optional<QList<InputFilter>> filters, bool autofocus,
+                                     QWidget *parent)
+    : QLineEdit(parent), m_onChanged(std::move(onChanged)), m_kind(kind),
+      m_controller(controller ? controller : new TextController(this)),
+      m_filters(filters ? std::move(*filters) : defaultFilters(kind)), m_autofocus(autofocus)
+{
+    setPlaceholderText(hint.isNull() ? QStringLiteral("Enter value.") : hint);
+    setInputMethodHints(isNumberKeyboard(kind) ? Qt::ImhFormattedNumbersOnly : Qt::ImhNone);
+    setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid %1; border-radius: 3px; padding: 6px 8px; }"
+                                 "QLineEdit:focus { border: 2px solid %1; padding: 5px 7px; }")
+                      .arg(Theme::accent.name()));
+    setValidator(new EditFilterValidator(this));
+    m_controller->setText(value);
+    showControllerText();
+    connect(m_controller, &TextController::changed, this, &EditTextWithValue::showControllerText);
+    connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
+        m_lastText = text;
+        if (!m_settingText && m_controller)
+            m_controller->setText(text);
+    });
+    connect(this, &QLineEdit::textEdited, this, &EditTextWithValue::onEdited);
+}
+
+QString EditTextWithValue::characterClass(int kind)
+{
+    switch (kind) {
+    case 5:
+        return QStringLiteral("[0-9]");
+    case 6:
+        return QStringLiteral("[0-9.]");
+    case 7:
+        return QStringLiteral("[0-9.%]");
+    default:
+        return QStringLiteral("[a-zA-Z0-9. ]");
+    }
+}
+
+QList<InputFilter> EditTextWithValue::defaultFilters(int kind)
+{
+    return {InputFilters::lengthLimit(10), InputFilters::allow(characterClass(kind))};
+}
+
+void EditTextWithValue::showControllerText()
+{
+    if (!m_controller || m_controller->text() == text())
+        return;
+    m_settingText = true;
+    setText(m_controller->text());
+    m_settingText = false;
+}
+
+void EditTextWithValue::onEdited(const QString &text)
+{
+    // The owner's failure must not cross the event loop.
+    try {
+        if (m_onChanged)
+            m_onChanged(text);
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+void EditTextWithValue::showEvent(QShowEvent *event)
+{
+    QLineEdit::showEvent(event);
+    // As with several autofocus fields in one scope, the first one shown keeps the focus.
+    if (!m_shown && m_autofocus) {
+        QWidget *current = window()->focusWidget();
+        if (!current || current == this || !current->isVisible()
+            || focusScope(current) != focusScope(this))
+            setFocus(Qt::OtherFocusReason);
+    }
+    m_shown = true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "shell/inputfilter.h"
+
+#include <QLineEdit>
+#include <QPointer>
+
+#include <functional>
+#include <optional>
+
+class TextController;
+
+/// The shared single-line text field. Its kind sets the keyboard and the default filters:
+///
+/// | kind      | keyboard | characters let through        |
+/// |-----------|----------|-------------------------------|
+/// | 4, other  | text     | a-z A-Z 0-9 . and blank       |
+/// | 5         | number   | 0-9                           |
+/// | 6         | number   | 0-9 and .                     |
+/// | 7         | text     | 0-9 . and %                   |
+///
+/// The default filters cut an edit to 10 characters and then drop the characters outside the
+/// kind's set; a given list of filters replaces both. Filters act on edits only: the value the
+/// field starts with and texts set through the controller are shown as they are.
+class EditTextWithValue : public QLineEdit
+{
+    Q_OBJECT
+
+public:
+    using ChangeCallback = std::function<void(const QString &text)>;
+
+    /// `hint`: a null text keeps "Enter value.". `controller`: when given, the field edits it
+    /// (and sets it to `value`, overwriting what it held); otherwise the field keeps its own.
+    /// `onChanged` is called with the field's text after every edit.
+    EditTextWithValue(ChangeCallback onChanged, const QString &value, const QString &hint = QString(),
+                      int kind = 4, TextController *controller = nullptr,
+                      std::optional<QList<InputFilter>> filters = std::nullopt,
+                      bool autofocus = false, QWidget *parent = nullptr);
+
+    int kind() const { return m_kind; }
+    TextController *controller() const { return m_controller; }
+    const QList<InputFilter> &filters() const { return m_filters; }
+
+    /// The characters the kind's default filter lets through, as a character class.
+    static QString characterClass(int kind);
+    /// The two default filters of a kind.
+    static QList<InputFilter> defaultFilters(int kind);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    friend class EditFilterValidator;
+    void showControllerText();
+    void onEdited(const QString &text);
+
+    ChangeCallback m_onChanged;
+    int m_kind;
+    QPointer<TextController> m_controller;
+    QList<InputFilter> m_filters;
+    QString m_lastText;
+    bool m_settingText = false;
+    bool m_autofocus = false;
+    bool m_shown = false;
+};
