@@ -75,6 +75,9 @@ private:
 /// time-out included) opens the no-connection dialog without waiting and throws
 /// PosError("No Internet connection"); reading failures are the record reader's.
 /// Nothing is logged: bodies may hold passwords.
+///
+/// Inside a co_await, hand path and body over as named values (std::move), not temporaries:
+/// g++ 12 can destroy a prvalue argument of a coroutine twice.
 class ApiClient
 {
 public:

@@ -25,6 +25,7 @@ QCoro::Task<ProductResponse> BillingPageNetwork::getProductbyNameBarcode(
     else
         throw PosError(QString::fromUtf16(ErrorText::exception));
     info["shopId"] = shopId;
-    co_return co_await ApiClient::postFor<ProductResponse>(
-        QStringLiteral("/api/product/get_product_detail"), ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/product/get_product_detail");
+    QByteArray body = ApiClient::infoBody(info);
+    co_return co_await ApiClient::postFor<ProductResponse>(std::move(path), std::move(body), form);
 }

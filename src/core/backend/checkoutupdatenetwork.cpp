@@ -14,7 +14,8 @@ QCoro::Task<int> CheckoutUpdateNetwork::hitCheckoutUpdate(QObject *context,
     form.reaction = NoConnection::retry;
     form.context = context;
     form.retry = std::move(retry);
-    const ApiReply reply = co_await ApiClient::post(QStringLiteral("/api/booking/update"),
-                                                    ApiClient::infoBody(map), form);
+    QString path = QStringLiteral("/api/booking/update");
+    QByteArray body = ApiClient::infoBody(map);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
     co_return reply.result;
 }

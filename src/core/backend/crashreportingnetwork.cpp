@@ -21,8 +21,9 @@ QCoro::Task<int> CrashReportingNetwork::SaveCrashReport(QString report)
     form.variant = Variant::statusOnSuccess;
     form.statuses = {204};
     form.reaction = NoConnection::none;
-    const ApiReply reply = co_await ApiClient::post(QStringLiteral("/api/flutter/register_log"),
-                                                    ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/flutter/register_log");
+    QByteArray body = ApiClient::infoBody(info);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
     co_return reply.result;
 }
 

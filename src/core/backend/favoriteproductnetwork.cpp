@@ -22,9 +22,10 @@ QCoro::Task<FavoriteProductsResponse> FavoriteProductNetwork::getFavoriteProduct
     form.reaction = NoConnection::dismissible;
     form.context = context;
     const nlohmann::ordered_json info = shopFields();
-    co_return co_await ApiClient::postFor<FavoriteProductsResponse>(
-        QStringLiteral("/api/FavoriteProduct/getFavoriteProductForUpdate"),
-        ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/FavoriteProduct/getFavoriteProductForUpdate");
+    QByteArray body = ApiClient::infoBody(info);
+    co_return co_await ApiClient::postFor<FavoriteProductsResponse>(std::move(path),
+                                                                    std::move(body), form);
 }
 
 QCoro::Task<int> FavoriteProductNetwork::saveFavoriteProducts(std::vector<ProductFav> products,
@@ -39,8 +40,9 @@ QCoro::Task<int> FavoriteProductNetwork::saveFavoriteProducts(std::vector<Produc
     for (const ProductFav &product : products)
         list.push_back(Json::write(product));
     info["products"] = std::move(list);
-    const ApiReply reply = co_await ApiClient::post(
-        QStringLiteral("/api/FavoriteProduct/addFavoriteProduct"), ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/FavoriteProduct/addFavoriteProduct");
+    QByteArray body = ApiClient::infoBody(info);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
     co_return reply.result;
 }
 
@@ -55,7 +57,8 @@ QCoro::Task<CategoryWiseProductResponse> CategoryWiseProductsNtw::getCategoryPro
     form.retry = std::move(retry);
     nlohmann::ordered_json info = shopFields();
     info["categoryId"] = categoryId.toStdString();
-    co_return co_await ApiClient::postFor<CategoryWiseProductResponse>(
-        QStringLiteral("/api/product/get_top_selling_product_by_category"),
-        ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/product/get_top_selling_product_by_category");
+    QByteArray body = ApiClient::infoBody(info);
+    co_return co_await ApiClient::postFor<CategoryWiseProductResponse>(std::move(path),
+                                                                       std::move(body), form);
 }

@@ -20,7 +20,8 @@ QCoro::Task<LoginResponse> login(QString path, QString mobile, QString password,
     form.statuses = {200, 400, 401};
     form.reaction = NoConnection::closeOnly;
     form.context = context;
-    const ApiReply reply = co_await ApiClient::post(std::move(path), ApiClient::infoBody(info), form);
+    QByteArray body = ApiClient::infoBody(info);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
     // A 400 or 401 is a refusal even when its body reads as a session: treating it as one
     // would sign in with a rejected password.
     if (reply.status != 200)

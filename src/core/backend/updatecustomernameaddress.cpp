@@ -15,7 +15,8 @@ QCoro::Task<int> UpdateCustomerNameAddress::updateUserDetail(QString userId, QSt
     form.variant = Variant::statusOnSuccess;
     form.statuses = {204};
     form.context = context;
-    const ApiReply reply = co_await ApiClient::post(QStringLiteral("/api/user/updateUser"),
-                                                    ApiClient::infoBody(info), form);
+    QString path = QStringLiteral("/api/user/updateUser");
+    QByteArray body = ApiClient::infoBody(info);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
     co_return reply.result;
 }
