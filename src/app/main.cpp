@@ -1,17 +1,36 @@
+#include "backend/connectionnotice.h"
+#include "backend/crashreportingnetwork.h"
+#include "common/errorlog.h"
+#include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
 #include "shell/theme.h"
+#include "shell/zandrelapp.h"
 
-#include <QLabel>
+#include <cstdio>
+#include <memory>
 
 int main(int argc, char **argv)
 {
     PosApplication app(argc, argv);
     PosApplication::setApplicationName(QStringLiteral("VelnoPos"));
     PosApplication::setOrganizationName(QStringLiteral("Velno"));
+    Backend::installCrashReporter();
+    NoConnectionDialog noConnection;
+    setConnectionNotice(&noConnection);
     Theme::apply(app);
 
-    QLabel placeholder(QStringLiteral("Velno POS"));
-    placeholder.resize(1024, 700);
-    placeholder.show();
-    return app.exec();
+    std::unique_ptr<ZandrelApp> root;
+    try {
+        root = std::make_unique<ZandrelApp>();
+    } catch (...) {
+        const QString trace = CrashReport::currentStackTrace();
+        std::fprintf(stderr, "CATCH_IN_MAIN\n%s\n", qPrintable(trace));
+        ErrorLog::logToFile(QStringLiteral("Error\n") + trace);
+        return 1;
+    }
+    root->resize(1280, 800);
+    root->show();
+    const int code = app.exec();
+    setConnectionNotice(nullptr);
+    return code;
 }

@@ -1,51 +1,27 @@
 #include "shell/updateactivityscreen.h"
 #include "shell/updatechecker.h"
 #include "runtask.h"
+#include "scriptedserver.h"
 #include "temphome.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 namespace {
-// Answers every request on loopback with one fixed reply, like the published manifest.
-class ManifestServer
+// The published manifest, served on loopback.
+struct ManifestServer : ScriptedServer
 {
-public:
-    ManifestServer(int status, QByteArray body) : m_status(status), m_body(std::move(body))
+    ManifestServer(int status, const QByteArray &body) { answer("/update.json", status, body); }
+    QUrl url() const { return ScriptedServer::url(QStringLiteral("/update.json")); }
+    QByteArray request() const
     {
-        m_server.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
-            QTcpSocket *socket = m_server.nextPendingConnection();
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                m_request += socket->readAll();
-                if (!m_request.contains("\r\n\r\n"))
-                    return;
-                socket->write("HTTP/1.1 " + QByteArray::number(m_status) + " X\r\n"
-                              "Content-Type: application/json\r\nConnection: close\r\n"
-                              "Content-Length: " + QByteArray::number(m_body.size())
-                              + "\r\n\r\n" + m_body);
-                socket->disconnectFromHost();
-            });
-        });
+        return requests().isEmpty() ? QByteArray() : requests().first().method + ' ' + requests().first().path;
     }
-    QUrl url() const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1/update.json").arg(m_server.serverPort()));
-    }
-    QByteArray request() const { return m_request; }
-
-private:
-    int m_status;
-    QByteArray m_body;
-    QByteArray m_request;
-    QTcpServer m_server;
 };
 
 // An installation: <root>/app/bin/velnopos with the updater stub at <root>/app/updater.

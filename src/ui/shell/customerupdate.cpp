@@ -1,0 +1,84 @@
+#include "customerupdate.h"
+
+#include "commandialogs.h"
+#include "textcontroller.h"
+#include "zandrelapp.h"
+
+#include "backend/updatecustomernameaddress.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "counter/billingpageprovider.h"
+#include "localdb/databasehelper.h"
+
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+// "UNKNOWN" is what a customer without a name or address shows; the field starts empty then.
+QString shown(const std::optional<QString> &value)
+{
+    return !value || *value == u"UNKNOWN" ? QString() : *value;
+}
+
+// A plain function, not a coroutine: g++ 12 destroys twice the prvalue arguments of a
+// coroutine called inside a co_await expression.
+QCoro::Task<int> save(QWidget *context, const QString &userId, const QString &name,
+                      const QString &address)
+{
+    if (Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y")
+        return Databasehelper::instance().update_user_table(userId, name, address);
+    return UpdateCustomerNameAddress::updateUserDetail(userId, name, address, context);
+}
+
+QCoro::Task<int> editDialog(QWidget *context, TextController *name, TextController *address,
+                            const QString &initialName, const QString &initialAddress)
+{
+    const QList<InputFilter> filters{InputFilters::lengthLimit(50),
+                                     InputFilters::allow(QStringLiteral("[a-zA-Z0-9. ]"))};
+    const Comman::TextCallback ignore = [](const QString &) {};
+    return Comman::TwoEditTwoButtonDialog(ignore, ignore, context, name, address, initialName,
+                                          initialAddress, filters);
+}
+}
+
+QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
+{
+    try {
+        BillingPageProvider &billing = ZandrelApp::holder<BillingPageProvider>(context);
+        const auto &reply = billing.checkoutResponse();
+        QString initialName;
+        QString initialAddress;
+        if (reply) {
+            initialName = shown(reply->customer_name);
+            initialAddress = shown(reply->customer_address);
+        }
+        TextController name;
+        TextController address;
+        // Built before it is awaited (see save()).
+        auto dialog = editDialog(context, &name, &address, initialName, initialAddress);
+        const int result = co_await std::move(dialog);
+        if (result != 1)
+            co_return;
+        if (!billing.checkoutResponse())
+            throw PosError(QStringLiteral("no checkout reply to take the customer from"));
+        const QString userId = billing.checkoutResponse()->userId;
+        const QString newName = name.text();
+        const QString newAddress = address.text();
+        QPointer<QWidget> screen(context);
+        auto saving = save(context, userId, newName, newAddress);
+        const int status = co_await std::move(saving);
+        if (status != 204) {
+            if (screen)
+                Comman::showSnackBar(screen, QStringLiteral("Problem in update, Try after some time."));
+            co_return;
+        }
+        if (screen)
+            Comman::showSnackBar(screen, QStringLiteral("User detail successfully update"));
+        billing.updateUser(newName, newAddress);
+    } catch (...) {
+        CrashReport::send(exceptionText(std::current_exception()) + QStringLiteral("\n")
+                          + CrashReport::currentStackTrace());
+        throw PosError(QString::fromUtf16(ErrorText::exception));
+    }
+}

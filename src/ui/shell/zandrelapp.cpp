@@ -1,0 +1,38 @@
+#include "zandrelapp.h"
+
+#include "featureholders.h"
+#include "navigator.h"
+#include "routetable.h"
+
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+ZandrelApp::ZandrelApp(FirstRoute first, QWidget *parent)
+    : QWidget(parent), m_registry(new FeatureRegistry(this)), m_navigator(new Navigator(this))
+{
+    setWindowTitle(QString());
+    registerFeatureHolders(*m_registry);
+    m_navigator->setRoutes(appRoutes(*this));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_navigator);
+    if (first == FirstRoute::Open)
+        m_navigator->pushNamed(QStringLiteral("/"));
+}
+
+ZandrelApp::~ZandrelApp()
+{
+    // Screens go before the holders they look up.
+    delete m_navigator;
+    m_navigator = nullptr;
+}
+
+ZandrelApp &ZandrelApp::of(const QObject *context)
+{
+    for (const QObject *o = context; o; o = o->parent()) {
+        if (auto *app = qobject_cast<const ZandrelApp *>(o))
+            return *const_cast<ZandrelApp *>(app);
+    }
+    throw std::logic_error("no root view above this screen");
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QUrl>
+
+/// An HTTP server on loopback that answers each path with the reply it was given (404 for
+/// any other) and keeps what it received, so a test can check what was sent.
+class ScriptedServer
+{
+public:
+    struct Request
+    {
+        QByteArray method;
+        QByteArray path;
+        QByteArray body;
+    };
+
+    ScriptedServer()
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this] {
+            QTcpSocket *socket = m_server.nextPendingConnection();
+            auto buffer = std::make_shared<QByteArray>();
+            QObject::connect(socket, &QTcpSocket::readyRead, socket,
+                             [this, socket, buffer] { serve(socket, *buffer); });
+            QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        });
+    }
+
+    void answer(const QByteArray &path, int status, const QByteArray &body)
+    {
+        m_replies.insert(path, {status, body});
+    }
+    QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    QUrl url(const QString &path) const { return QUrl(baseUrl() + path); }
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsTo(const QByteArray &path) const
+    {
+        QList<Request> found;
+        for (const Request &r : m_requests) {
+            if (r.path == path)
+                found << r;
+        }
+        return found;
+    }
+
+private:
+    void serve(QTcpSocket *socket, QByteArray &buffer)
+    {
+        buffer += socket->readAll();
+        const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+        if (headerEnd < 0)
+            return;
+        const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+        qsizetype length = 0;
+        for (const QByteArray &line : lines) {
+            if (line.toLower().startsWith("content-length:"))
+                length = line.mid(15).trimmed().toLongLong();
+        }
+        if (buffer.size() < headerEnd + 4 + length)
+            return;
+        const QList<QByteArray> start = lines.first().split(' ');
+        Request request{start.value(0), start.value(1), buffer.mid(headerEnd + 4, length)};
+        m_requests << request;
+        const auto reply = m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
+        socket->write("HTTP/1.1 " + QByteArray::number(reply.first) + " X\r\n"
+                      "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
+                      "Content-Length: " + QByteArray::number(reply.second.size()) + "\r\n\r\n"
+                      + reply.second);
+        socket->disconnectFromHost();
+        buffer.clear();
+    }
+
+    QTcpServer m_server;
+    QHash<QByteArray, QPair<int, QByteArray>> m_replies;
+    QList<Request> m_requests;
+};

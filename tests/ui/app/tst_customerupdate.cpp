@@ -1,0 +1,142 @@
+#include "common/installsettings.h"
+#include "common/preferences.h"
+#include "counter/billingpageprovider.h"
+#include "localdb/databasehelper.h"
+#include "runtask.h"
+#include "scriptedserver.h"
+#include "shell/customerupdate.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+#include "shell/zandrelapp.h"
+#include "temphome.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+class CustomerUpdateTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallSettings settings = InstallSettings::get();
+        settings.baseUrl = server.baseUrl();
+        InstallSettings::set(settings);
+        app.resize(1024, 700);
+        app.show();
+        screen = app.navigator().pushNamed(QStringLiteral("/billing_screen"));
+    }
+    void TearDown() override { runTask(Databasehelper::instance().close()); }
+
+    BillingPageProvider &billing() { return app.registry().get<BillingPageProvider>(); }
+
+    void holdReply(const char *name, const char *address)
+    {
+        CheckoutResponse reply;
+        reply.userId = QStringLiteral("77");
+        reply.customer_name = QString::fromLatin1(name);
+        reply.customer_address = QString::fromLatin1(address);
+        billing().setCheckoutResponse(reply);
+    }
+
+    QList<EditTextWithValue *> fields()
+    {
+        OverlayDialog *d = OverlayDialog::top(screen);
+        return d ? d->findChildren<EditTextWithValue *>() : QList<EditTextWithValue *>();
+    }
+
+    void tap(const QString &text)
+    {
+        for (QPushButton *b : OverlayDialog::top(screen)->findChildren<QPushButton *>()) {
+            if (b->text() == text) {
+                b->click();
+                return;
+            }
+        }
+        FAIL() << "no button " << qPrintable(text);
+    }
+
+    QString snack()
+    {
+        SnackBar *bar = SnackBar::current(screen->window());
+        return bar ? bar->text() : QString();
+    }
+
+    TempHome home;
+    ScriptedServer server;
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+    QWidget *screen = nullptr;
+};
+}
+
+TEST_F(CustomerUpdateTest, WithoutACheckoutTheFieldsStartEmptyAndCancelChangesNothing)
+{
+    auto task = Comman::updateCusomerNameAddress(screen);
+    ASSERT_EQ(fields().size(), 2);
+    EXPECT_EQ(fields()[0]->text(), QString());
+    EXPECT_EQ(fields()[1]->text(), QString());
+    tap(QStringLiteral("Cancel"));
+    runTask(std::move(task));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_FALSE(billing().checkoutResponse().has_value());
+}
+
+TEST_F(CustomerUpdateTest, ServerModeSaveWritesTheNamesIntoTheCheckoutReply)
+{
+    server.answer("/api/user/updateUser", 204, "");
+    holdReply("UNKNOWN", "  12 MG Road  ");
+    auto task = Comman::updateCusomerNameAddress(screen);
+    ASSERT_EQ(fields().size(), 2);
+    EXPECT_EQ(fields()[0]->text(), QString());
+    EXPECT_EQ(fields()[1]->text(), QStringLiteral("12 MG Road"));
+    QTest::keyClicks(fields()[0], QStringLiteral("Ravi, K-1"));
+    EXPECT_EQ(fields()[0]->text(), QStringLiteral("Ravi K1"));
+    fields()[1]->setText(QString(60, u'a'));
+    QTest::keyClicks(fields()[1], QStringLiteral("b"));
+    EXPECT_EQ(fields()[1]->text().size(), 50);
+    fields()[1]->clear();
+    QTest::keyClicks(fields()[1], QStringLiteral("Pune"));
+    tap(QStringLiteral("Save"));
+    runTask(std::move(task));
+    ASSERT_EQ(server.requestsTo("/api/user/updateUser").size(), 1);
+    EXPECT_EQ(server.requestsTo("/api/user/updateUser").first().body,
+              R"({"info":{"userId":"77","name":"Ravi K1","address":"Pune"}})");
+    EXPECT_EQ(snack(), QStringLiteral("User detail successfully update"));
+    EXPECT_EQ(billing().checkoutResponse()->customer_name, QStringLiteral("Ravi K1"));
+    EXPECT_EQ(billing().checkoutResponse()->customer_address, QStringLiteral("Pune"));
+}
+
+TEST_F(CustomerUpdateTest, RefusedChangeFailsWithExceptionAndLeavesTheReply)
+{
+    server.answer("/api/user/updateUser", 500, "{}");
+    holdReply("Asha", "Pune");
+    auto task = Comman::updateCusomerNameAddress(screen);
+    ASSERT_EQ(fields().size(), 2);
+    tap(QStringLiteral("Save"));
+    try {
+        runTask(std::move(task));
+        ADD_FAILURE() << "no failure";
+    } catch (const PosError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Exception"));
+    }
+    EXPECT_EQ(billing().checkoutResponse()->customer_name, QStringLiteral("Asha"));
+}
+
+TEST_F(CustomerUpdateTest, LocalModeWithoutTheCustomerRowShowsTheProblem)
+{
+    Preferences::instance().setString(QStringLiteral("Y"), QStringLiteral("Y"));
+    holdReply("Asha", "Pune");
+    auto task = Comman::updateCusomerNameAddress(screen);
+    ASSERT_EQ(fields().size(), 2);
+    QTest::keyClicks(fields()[0], QStringLiteral(" R"));
+    tap(QStringLiteral("Save"));
+    runTask(std::move(task));
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_EQ(snack(), QStringLiteral("Problem in update, Try after some time."));
+    EXPECT_EQ(billing().checkoutResponse()->customer_name, QStringLiteral("Asha"));
+}

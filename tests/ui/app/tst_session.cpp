@@ -1,0 +1,433 @@
+#include "cartstore/database.h"
+#include "common/apppaths.h"
+#include "common/errorlog.h"
+#include "common/installsettings.h"
+#include "common/preferences.h"
+#include "counter/billingpageprovider.h"
+#include "grn/grnpageprovider.h"
+#include "localdb/databasehelper.h"
+#include "records/printer.h"
+#include "reports/salesreportprovider.h"
+#include "runtask.h"
+#include "scriptedserver.h"
+#include "shell/helper.h"
+#include "shell/logindataprovider.h"
+#include "shell/loginscreen.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/zandrelapp.h"
+#include "temphome.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+// The cart store is one instance for the whole run: it stays on a folder of its own.
+class CartStoreHome : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        AppPaths::setDocumentsDir(m_dir.path());
+        Database::instance().numProductInCart(1);
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+const auto *const cartStoreHome = ::testing::AddGlobalTestEnvironment(new CartStoreHome);
+
+const QByteArray kOwnerReply = R"({"shopId":"101","name":"Demo Mart","latitude":"12.9","longitude":"77.6",
+  "gst":"5","skipNumber":"N","printerSize":"80","ProductAddedWhileBilling":"N","staffId":"7",
+  "password":"secret-1234",
+  "category":{"records":[{"categoryId":"12","Name":"Grocery","shopId":"101"}],"count":1}})";
+
+const QByteArray kPrinterRow = R"({"shopId":"101","contact1":"98450","contact2":"98451","gstno_flag":"Y",
+  "address_flag":"Y","mrp_flag":"N","sp_flag":"Y","tnc_content":"t","thankyou_msg":"Thanks",
+  "pname_wrap_flag":"N","contact_flag":"Y","yousaved_flag":"Y","policy_flag":"N","billTag_flag":"N",
+  "printGst":"Y","footerOne":"F1","footerTwo":"F2","footerThree":"F3","footerOneOnOff":"Y",
+  "footerTwoOnOff":"N","footerThreeOnOff":"Y","kot_print":"N","composition":"N"})";
+
+QByteArray printerReply(const QByteArray &row)
+{
+    return R"({"printer_detail":{"records":[)" + row + "]}}";
+}
+
+const QStringList kReceiptKeys = {
+    "kotprint", "printgst", "printgstnumberonreceipt", "printmrp", "printsp",
+    "printyousavedamountonreceipt", "printaddressonreceipt", "printcontactnumberonreceipt",
+    "printpnameinwraponreceipt", "printfooteroneonreceipt", "printfootertwoonreceipt",
+    "printfooterthreeonreceipt", "printtermsandconditiononreceipt", "contactone", "contacttwo",
+    "footerone", "footertwo", "footerthree"};
+
+bool waitFor(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    return done();
+}
+
+void settle()
+{
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+QStringList allKeys()
+{
+    QStringList keys;
+    for (const QString &k : QStringList{"Y", "is_userLogin", "shop_info", "58", "6", "staffLogin",
+                                        "superUser"} + kReceiptKeys) {
+        if (Preferences::instance().contains(k))
+            keys << k;
+    }
+    return keys;
+}
+
+class SessionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        InstallSettings settings = InstallSettings::get();
+        settings.baseUrl = server.baseUrl();
+        InstallSettings::set(settings);
+        server.answer("/api/shop/login", 200, kOwnerReply);
+        server.answer("/api/shop/staffLogin", 200, kOwnerReply);
+        server.answer("/api/shop/printerInfo", 200, printerReply(kPrinterRow));
+    }
+
+    void TearDown() override
+    {
+        app.reset();
+        runTask(Databasehelper::instance().close());
+    }
+
+    ZandrelApp &open(ZandrelApp::FirstRoute first)
+    {
+        app = std::make_unique<ZandrelApp>(first);
+        app->resize(1024, 700);
+        app->show();
+        return *app;
+    }
+
+    Navigator &nav() { return app->navigator(); }
+
+    QStringList dialogTexts()
+    {
+        QStringList texts;
+        if (OverlayDialog *d = OverlayDialog::top(app.get())) {
+            for (QLabel *label : d->findChildren<QLabel *>())
+                texts << label->text().trimmed();
+        }
+        return texts;
+    }
+
+    void pressDialogButton(const QString &text)
+    {
+        OverlayDialog *d = OverlayDialog::top(app.get());
+        ASSERT_NE(d, nullptr);
+        for (QPushButton *button : d->findChildren<QPushButton *>()) {
+            if (button->text() == text) {
+                button->click();
+                return;
+            }
+        }
+        FAIL() << "no button " << qPrintable(text);
+    }
+
+    LoginScreen &loginScreen()
+    {
+        if (nav().stackNames().isEmpty() || nav().stackNames().last() != u"/LoginScreen")
+            nav().pushNamed(QStringLiteral("/LoginScreen"));
+        return *qobject_cast<LoginScreen *>(nav().top());
+    }
+
+    void typeAndLogin(const QString &kind, const QString &mobile, const QString &password)
+    {
+        LoginScreen &screen = loginScreen();
+        screen.kindBox()->setCurrentText(kind);
+        screen.mobileField()->setText(mobile);
+        screen.passwordField()->setText(password);
+        screen.loginButton()->click();
+    }
+
+    QString topName() { return nav().stackNames().value(nav().depth() - 1); }
+
+    TempHome home;
+    ScriptedServer server;
+    std::unique_ptr<ZandrelApp> app;
+};
+}
+
+TEST_F(SessionTest, OwnerLoginStoresTheLocalSessionAndOpensTheCartChooser)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    EXPECT_EQ(nav().stackNames(), (QStringList{"/LoginScreen", "/cart_screen"}));
+
+    ASSERT_EQ(server.requestsTo("/api/shop/login").size(), 1);
+    EXPECT_EQ(server.requestsTo("/api/shop/login").first().body,
+              R"({"info":{"mobile":"9876543210","password":"1234"}})");
+    EXPECT_TRUE(server.requestsTo("/api/shop/staffLogin").isEmpty());
+    ASSERT_EQ(server.requestsTo("/api/shop/printerInfo").size(), 1);
+
+    Preferences &prefs = Preferences::instance();
+    EXPECT_EQ(allKeys(), QStringList({"Y", "is_userLogin", "shop_info", "58"}) + kReceiptKeys);
+    EXPECT_EQ(prefs.getString("Y"), QStringLiteral("Y"));
+    EXPECT_EQ(prefs.getString("is_userLogin"), QStringLiteral("Y"));
+    EXPECT_EQ(prefs.getString("58"), QStringLiteral("80"));
+    const auto session = nlohmann::json::parse(prefs.getString("shop_info", "").toStdString());
+    EXPECT_EQ(session["staffId"], "1");
+    EXPECT_EQ(session["shopId"], "101");
+    EXPECT_FALSE(session.contains("password"));
+    const QStringList receipt{"N", "Y", "Y", "N", "Y", "Y", "Y", "Y", "N", "Y", "N", "Y", "N",
+                              "98450", "98451", "F1", "F2", "F3"};
+    for (int i = 0; i < kReceiptKeys.size(); ++i)
+        EXPECT_EQ(prefs.getString(kReceiptKeys[i], "absent"), receipt[i]) << qPrintable(kReceiptKeys[i]);
+    EXPECT_EQ(app->registry().get<LoginDataProvider>().session()->shopId, QStringLiteral("101"));
+
+    // The local mode keeps the categories and the receipt settings in the shop file.
+    EXPECT_EQ(runTask(Databasehelper::instance().getCategoryNameById("12")), QStringLiteral("Grocery"));
+    const PrinterSettingResponse stored = runTask(Databasehelper::instance().getPrinterSettings("101"));
+    ASSERT_TRUE(stored.printer_detail && stored.printer_detail->records);
+    EXPECT_EQ(stored.printer_detail->records->front().footerThree, QStringLiteral("F3"));
+}
+
+TEST_F(SessionTest, EmployeeLoginStaysInTheServerMode)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("abcd"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    EXPECT_EQ(server.requestsTo("/api/shop/staffLogin").size(), 1);
+    EXPECT_TRUE(server.requestsTo("/api/shop/login").isEmpty());
+    EXPECT_EQ(allKeys(), QStringList({"is_userLogin", "shop_info", "58", "staffLogin", "superUser"})
+                             + kReceiptKeys);
+    Preferences &prefs = Preferences::instance();
+    EXPECT_EQ(prefs.getBool("staffLogin"), false);
+    EXPECT_EQ(prefs.getString("superUser"), QStringLiteral("1"));
+    const auto session = nlohmann::json::parse(prefs.getString("shop_info", "").toStdString());
+    EXPECT_EQ(session["staffId"], "7");
+    EXPECT_ANY_THROW(runTask(Databasehelper::instance().getPrinterSettings("101")));
+    EXPECT_EQ(LoginScreen::loginKind(), QStringLiteral("Employee"));
+    LoginScreen::setLoginKind(QStringLiteral("Owner"));
+}
+
+struct BadInput
+{
+    const char *name;
+    const char *mobile;
+    const char *password;
+    const char *title;
+    const char *message;
+};
+
+class LoginValidation : public SessionTest, public ::testing::WithParamInterface<BadInput> {};
+
+TEST_P(LoginValidation, ShowsTheDialogAndSendsNothing)
+{
+    const BadInput &c = GetParam();
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QString::fromLatin1(c.mobile), QString::fromLatin1(c.password));
+    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
+    EXPECT_TRUE(dialogTexts().contains(QString::fromLatin1(c.title))) << qPrintable(dialogTexts().join('|'));
+    EXPECT_TRUE(dialogTexts().contains(QString::fromLatin1(c.message)));
+    settle();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(allKeys().isEmpty());
+    pressDialogButton(QStringLiteral("Done"));
+    EXPECT_TRUE(waitFor([&] { return dialogTexts().isEmpty(); }));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LoginValidation,
+    ::testing::Values(
+        BadInput{"NineCharacterMobile", "987654321", "secret", "Mobile number incorrect",
+                 "Length of mobile number not less than 10!"},
+        BadInput{"NothingTyped", "", "", "Mobile number incorrect",
+                 "Length of mobile number not less than 10!"},
+        BadInput{"ThreeCharacterPassword", "9876543210", "abc", "Password incorrect",
+                 "Length of password not less than 4!"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, MobileFieldTakesAtMostTenCharacters)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    LoginScreen &screen = loginScreen();
+    screen.mobileField()->setText(QStringLiteral("98765432109"));
+    EXPECT_EQ(screen.mobileField()->text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(screen.passwordField()->echoMode(), QLineEdit::Password);
+}
+
+TEST_F(SessionTest, RefusedLoginStoresNothingAndTellsTheUser)
+{
+    server.answer("/api/shop/login", 401, kOwnerReply);
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("wrong"));
+    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Login failed")));
+    EXPECT_TRUE(allKeys().isEmpty());
+    EXPECT_TRUE(server.requestsTo("/api/shop/printerInfo").isEmpty());
+    EXPECT_EQ(topName(), QStringLiteral("/LoginScreen"));
+}
+
+struct HalfLogin
+{
+    const char *name;
+    QByteArray loginReply;
+    QByteArray printerReply;
+};
+
+class LoginFailingHalfWay : public SessionTest, public ::testing::WithParamInterface<HalfLogin> {};
+
+TEST_P(LoginFailingHalfWay, NeverBecomesASession)
+{
+    const HalfLogin &c = GetParam();
+    server.answer("/api/shop/login", 200, c.loginReply);
+    server.answer("/api/shop/printerInfo", 200, c.printerReply);
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    const QString log = ErrorLog::filePath();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(log); }));
+    settle();
+    EXPECT_EQ(topName(), QStringLiteral("/LoginScreen"));
+    EXPECT_FALSE(Preferences::instance().contains("is_userLogin"));
+    EXPECT_FALSE(Preferences::instance().contains("Y"));
+    EXPECT_FALSE(Preferences::instance().contains("shop_info"));
+    QFile file(log);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray entry = file.readAll();
+    EXPECT_TRUE(entry.contains("Exception"));
+    EXPECT_FALSE(entry.contains("1234"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, LoginFailingHalfWay,
+    ::testing::Values(
+        HalfLogin{"NoCategories", QByteArray(kOwnerReply).replace("\"category\"", "\"other\""),
+                  printerReply(kPrinterRow)},
+        HalfLogin{"NoSettingsRows", kOwnerReply, R"({"printer_detail":{"records":[]}})"},
+        HalfLogin{"NoSettingsAtAll", kOwnerReply, "{}"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(SessionTest, AbsentOrNullSettingsKeysReadAsOffOrEmpty)
+{
+    // In the server mode: the local printer table takes no row without every column.
+    QByteArray row = kPrinterRow;
+    row.replace(R"("footerThree":"F3",)", "").replace(R"("kot_print":"N")", R"("kot_print":null)");
+    server.answer("/api/shop/printerInfo", 200, printerReply(row));
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    EXPECT_EQ(Preferences::instance().getString("footerthree"), QStringLiteral(""));
+    EXPECT_EQ(Preferences::instance().getString("kotprint"), QStringLiteral("N"));
+    EXPECT_EQ(Preferences::instance().getString("footertwo"), QStringLiteral("F2"));
+    LoginScreen::setLoginKind(QStringLiteral("Owner"));
+}
+
+TEST_F(SessionTest, FirstStartEmptiesTheCartsAndOpensTheLogin)
+{
+    Database &carts = Database::instance();
+    ProductTableData line;
+    line.catelogId = QStringLiteral("P1");
+    line.cartNo = 2;
+    carts.insertProductEntries(line);
+    PrnLineValues prn;
+    prn.gst = QStringLiteral("5");
+    prn.cess = QStringLiteral("0");
+    prn.discount = QStringLiteral("0");
+    carts.insertPrnProduct(prn);
+    GrnLineValues grn;
+    grn.gst = QStringLiteral("5");
+    grn.cess = QStringLiteral("0");
+    grn.discount = QStringLiteral("0");
+    carts.insertGrnProduct(grn);
+
+    open(ZandrelApp::FirstRoute::Open);
+    app->registry().get<GrnPageProvider>().setDistributorId(QStringLiteral("D9"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    settle();
+    EXPECT_EQ(nav().stackNames(), (QStringList{"/", "/LoginScreen"}));
+    EXPECT_EQ(carts.numProductInCart(2), 0);
+    EXPECT_TRUE(carts.getAllGrnCartProduct().empty());
+    EXPECT_TRUE(carts.getAllPrnCartProduct().empty());
+    EXPECT_EQ(app->registry().get<GrnPageProvider>().distributorId(), QString());
+}
+
+TEST_F(SessionTest, StoredSessionOpensTheCartChooserDirectly)
+{
+    Preferences::instance().setString("is_userLogin", "Y");
+    Preferences::instance().setString("shop_info", QString::fromUtf8(kOwnerReply));
+    Preferences::instance().setString("6", "9");
+    open(ZandrelApp::FirstRoute::Open);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    EXPECT_EQ(nav().stackNames(), (QStringList{"/", "/cart_screen"}));
+    EXPECT_EQ(app->registry().get<BillingPageProvider>().nooftable(), QStringLiteral("9"));
+    EXPECT_EQ(app->registry().get<LoginDataProvider>().session()->name, QStringLiteral("Demo Mart"));
+    EXPECT_TRUE(Preferences::instance().contains("shop_info"));
+}
+
+TEST_F(SessionTest, OnlyAnExactYIsASession)
+{
+    Preferences::instance().setString("is_userLogin", "y");
+    Preferences::instance().setString("shop_info", QString::fromUtf8(kOwnerReply));
+    open(ZandrelApp::FirstRoute::Open);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    settle();
+    EXPECT_TRUE(allKeys().isEmpty());
+}
+
+TEST_F(SessionTest, UnreadableStoredSessionIsShownThenClearedForANewLogin)
+{
+    Preferences::instance().setString("is_userLogin", "Y");
+    Preferences::instance().setString("58", "80");
+    open(ZandrelApp::FirstRoute::Open);
+    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Login Crash Y")));
+    EXPECT_EQ(nav().stackNames(), QStringList{"/"});
+    pressDialogButton(QStringLiteral("Done"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    settle();
+    EXPECT_TRUE(allKeys().isEmpty());
+}
+
+TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    PrnLineValues prn;
+    prn.gst = QStringLiteral("5");
+    prn.cess = QStringLiteral("0");
+    prn.discount = QStringLiteral("0");
+    Database::instance().insertPrnProduct(prn);
+    app->registry().get<SalesReportProvider>().setGrouping(QStringLiteral("HSN"));
+    app->registry().get<BillingPageProvider>().setnooftable(QStringLiteral("12"));
+
+    runTask(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    settle();
+    EXPECT_EQ(nav().stackNames(), (QStringList{"/", "/LoginScreen"}));
+    EXPECT_TRUE(allKeys().isEmpty());
+    EXPECT_TRUE(Database::instance().getAllPrnCartProduct().empty());
+    EXPECT_EQ(app->registry().get<SalesReportProvider>().grouping(), QStringLiteral("GST"));
+    EXPECT_EQ(app->registry().get<BillingPageProvider>().nooftable(), QStringLiteral("6"));
+    EXPECT_FALSE(app->registry().get<LoginDataProvider>().session().has_value());
+
+    // The next user signs in as an employee: the owner's local mode is gone.
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("abcd"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    EXPECT_FALSE(Preferences::instance().contains("Y"));
+    LoginScreen::setLoginKind(QStringLiteral("Owner"));
+}
