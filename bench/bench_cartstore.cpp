@@ -28,14 +28,18 @@ ProductTableData line(int i)
 }
 }
 
-// Filling a 200-line cart while the counter's three live queries (lines, count, total) follow it.
-static void BM_Fill200LineCartWatched(benchmark::State &state)
+// Filling a 200-line cart, alone or while the counter's three live queries (lines, count,
+// total) follow it.
+static void BM_Fill200LineCart(benchmark::State &state)
 {
     QTemporaryDir dir;
     Database store(dir.filePath(QStringLiteral("cart.sqlite")));
-    auto lines = store.watchAllCartProduct(1);
-    auto count = store.watchCountProduct(1);
-    auto total = store.watchCartTotal(1);
+    std::shared_ptr<QObject> lines, count, total;
+    if (state.range(0)) {
+        lines = store.watchAllCartProduct(1);
+        count = store.watchCountProduct(1);
+        total = store.watchCartTotal(1);
+    }
     for (auto _ : state) {
         for (int i = 0; i < cartLines; ++i)
             store.insertProductEntries(line(i));
@@ -45,22 +49,7 @@ static void BM_Fill200LineCartWatched(benchmark::State &state)
     }
     state.SetItemsProcessed(state.iterations() * cartLines);
 }
-BENCHMARK(BM_Fill200LineCartWatched)->Unit(benchmark::kMillisecond);
-
-static void BM_Insert200Lines(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
-    for (auto _ : state) {
-        for (int i = 0; i < cartLines; ++i)
-            store.insertProductEntries(line(i));
-        state.PauseTiming();
-        store.deleteProductInCart(1);
-        state.ResumeTiming();
-    }
-    state.SetItemsProcessed(state.iterations() * cartLines);
-}
-BENCHMARK(BM_Insert200Lines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fill200LineCart)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 static void BM_TotalOf200LineCart(benchmark::State &state)
 {

@@ -169,7 +169,10 @@ struct PurchaseCart
 using GrnCart = PurchaseCart<GrnProductTable>;
 using PrnCart = PurchaseCart<PrnProductTable>;
 
-Database::Database(QString filePath, QObject *parent) : QObject(parent), m_path(std::move(filePath)) {}
+Database::Database(QString filePath, QObject *parent)
+    : QObject(parent), m_path(std::move(filePath)), m_defaultPath(m_path.isEmpty())
+{
+}
 
 Database::~Database() = default;
 
@@ -177,6 +180,14 @@ Database &Database::instance()
 {
     static Database store;
     return store;
+}
+
+void Database::close()
+{
+    m_connection.reset();
+    m_openFailure = nullptr;
+    if (m_defaultPath)
+        m_path.clear();
 }
 
 CartSqlite::Connection &Database::connection()

@@ -44,6 +44,10 @@ public:
 
     /// The file's path (known once it has been opened, or when given).
     QString filePath() const { return m_path; }
+    /// Closes the file (and forgets a failed opening); the next statement opens it again, from
+    /// the documents folder as it is then when no path was given. Live queries stay and follow
+    /// the reopened file from their next run. For tests and a changed documents folder.
+    void close();
 
     // Billing carts (product_table). A line is named by its cart and catalogue id; ids are
     // compared exactly.
@@ -123,6 +127,7 @@ private:
     friend struct PurchaseCart;
 
     QString m_path;
+    bool m_defaultPath;
     std::unique_ptr<CartSqlite::Connection> m_connection;
     std::exception_ptr m_openFailure;
     LiveQueryRegistry m_live;

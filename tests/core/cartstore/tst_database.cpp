@@ -102,6 +102,21 @@ TEST(CartStoreFile, AFileThatCannotBeOpenedFailsEveryStatement)
     EXPECT_THROW(store.getAllGrnCartProduct(), CartStoreError);
 }
 
+TEST(CartStoreFile, CloseReopensFromTheDocumentsFolderOfTheMoment)
+{
+    auto first = std::make_unique<TempHome>();
+    Database store;
+    store.insertProductEntries(billingLine(1, QStringLiteral("10"), 50));
+    auto total = store.watchCartTotal(1);
+    store.close();
+    TempHome second;
+    first.reset();
+    EXPECT_EQ(store.numProductInCart(1), 0);
+    EXPECT_EQ(store.filePath(), storePath(second));
+    store.insertProductEntries(billingLine(1, QStringLiteral("11"), 7));
+    EXPECT_EQ(*total->result(), 7);
+}
+
 TEST(CartStoreFile, TablesAreDeclaredWithTheirDefaultsAndKeys)
 {
     TempHome home;
