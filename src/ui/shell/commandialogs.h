@@ -20,6 +20,10 @@ class TextController;
 ///
 /// Dialogs whose actions are tappable texts never close themselves: the callback does, with
 /// Comman::closeDialog(context) (the caller's "pop").
+///
+/// Inside a coroutine, put a callback that captures by value into a named variable before the
+/// co_await (`Comman::Callback retry = [...] {...}; co_await Comman::...(std::move(retry), ...)`):
+/// g++ 12 destroys a lambda temporary of a co_await expression twice.
 namespace Comman {
 using Callback = std::function<void()>;
 using TextCallback = std::function<void(const QString &text)>;

@@ -1,0 +1,118 @@
+#include "datepicker.h"
+
+#include "common/async.h"
+#include "shell/dialogcard.h"
+#include "shell/icons.h"
+#include "shell/overlaydialog.h"
+#include "shell/stateholder.h"
+#include "shell/theme.h"
+
+#include <QBoxLayout>
+#include <QCalendarWidget>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+constexpr int pickedResult = 1;
+
+QDateTime readIsoDate(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    QDateTime dateTime = QDateTime::fromString(trimmed, Qt::ISODateWithMs);
+    if (!dateTime.isValid())
+        dateTime = QDateTime::fromString(QString(trimmed).replace(u' ', u'T'), Qt::ISODateWithMs);
+    if (!dateTime.isValid()) {
+        const QDate day = QDate::fromString(trimmed, Qt::ISODate);
+        if (day.isValid())
+            dateTime = day.startOfDay();
+    }
+    return dateTime;
+}
+}
+
+DatePicker::DatePicker(StateHolder *holder, Callback onPicked, const QString &initialDate,
+                       QWidget *parent)
+    : QWidget(parent), m_holder(holder), m_onPicked(std::move(onPicked)),
+      m_shown(QDateTime::currentDateTime())
+{
+    const QDateTime initial = readIsoDate(initialDate);
+    if (initial.isValid())
+        m_shown = initial;
+
+    setCursor(Qt::PointingHandCursor);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(4, 4, 4, 4);
+    row->addStretch(1);
+    m_text = new QLabel(this);
+    m_text->setFont(Theme::verifiedDetailStyle.withPixelSize(18).withWeight(700).font());
+    m_text->setStyleSheet(QStringLiteral("color: black;"));
+    row->addWidget(m_text);
+    row->addSpacing(20);
+    auto *icon = new QLabel(this);
+    icon->setPixmap(Icons::calendarToday().pixmap(24, 24));
+    row->addWidget(icon);
+    row->addStretch(1);
+
+    if (holder)
+        connect(holder, &StateHolder::changed, this, &DatePicker::rebuild);
+    rebuild();
+}
+
+QString DatePicker::text() const
+{
+    return m_text->text();
+}
+
+void DatePicker::rebuild()
+{
+    m_text->setText(m_shown.toString(QStringLiteral("dd-MM-yyyy")));
+}
+
+void DatePicker::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        Async::startGuarded(selectDate());
+}
+
+QCoro::Task<> DatePicker::selectDate()
+{
+    QPointer<DatePicker> self(this);
+    if (m_holder)
+        m_holder->notifyListeners();
+
+    auto *dialog = new OverlayDialog(this);
+    auto *card = new DialogCard;
+    auto *calendar = new QCalendarWidget;
+    calendar->setDateRange(firstDate(), lastDate());
+    calendar->setSelectedDate(m_shown.date());
+    calendar->setGridVisible(false);
+    calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    card->setBody(calendar);
+    QPushButton *cancel = card->addTextButton(QStringLiteral("CANCEL"));
+    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
+    auto picked = std::make_shared<QDate>();
+    auto accept = [dialog, calendar, picked] {
+        *picked = calendar->selectedDate();
+        dialog->close(pickedResult);
+    };
+    QObject::connect(ok, &QPushButton::clicked, dialog, accept);
+    QObject::connect(calendar, &QCalendarWidget::activated, dialog, accept);
+    QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->close(0); });
+    dialog->setContent(card);
+    dialog->open();
+
+    const int result = co_await dialog->waitClosed();
+    if (!self || result != pickedResult || !picked->isValid() || *picked == m_shown.date())
+        co_return;
+    if (m_onPicked)
+        m_onPicked(*picked);
+    if (!self)
+        co_return;
+    m_shown = picked->startOfDay();
+    if (m_holder)
+        m_holder->notifyListeners();
+    rebuild();
+}
