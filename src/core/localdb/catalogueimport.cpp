@@ -15,11 +15,6 @@ QVariant required(const std::optional<QString> &text, const char *what)
         throw DbError(QStringLiteral("import row without ") + QLatin1String(what));
     return *text;
 }
-
-QVariant optionalValue(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
 }
 
 void CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
@@ -33,14 +28,14 @@ void CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
         db.insert("INSERT INTO product (shopId, MeasureUnit, barcode, categoryId, gstPercent, "
                   "quantity, isAdded, productName, sellingPrice, price, purchaseprice, hsn, "
                   "expiry_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {optionalValue(sheet.shopId), required(line.measureUnit, "measureUnit"),
+                  {LocalValues::orNull(sheet.shopId), required(line.measureUnit, "measureUnit"),
                    required(line.barcode, "barcode"), required(line.categoryId, "categoryId"),
                    qint64(*gst), LocalValues::number(line.quantity, "quantity"),
-                   QStringLiteral("Z"), optionalValue(line.productName),
+                   QStringLiteral("Z"), LocalValues::orNull(line.productName),
                    LocalValues::number(line.sellingPrice, "sellingPrice"),
                    LocalValues::number(line.mrp, "mrp"),
                    LocalValues::number(line.purchasePrice, "purchasePrice"),
-                   optionalValue(line.hsnNo), optionalValue(line.exp_time)});
+                   LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time)});
     }
     transaction.commit();
 }

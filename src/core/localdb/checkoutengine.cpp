@@ -353,7 +353,7 @@ void CheckoutEngine::productUseraction_insert(SqliteConnection &db, const Produc
 {
     db.insert("INSERT INTO product_user_action (actionn, authId, raw, barcodeid) VALUES (?, ?, ?, ?)",
               {action, authId, QString::fromUtf8(Json::toText(line)),
-               line.barcode_id ? QVariant(*line.barcode_id) : QVariant()});
+               LocalValues::orNull(line.barcode_id)});
 }
 
 void CheckoutEngine::order_insert(SqliteConnection &db, RegisterRequest::Info &request,
@@ -366,8 +366,8 @@ void CheckoutEngine::order_insert(SqliteConnection &db, RegisterRequest::Info &r
     raw["gstDetail"] = Json::write(split);
     db.insert("INSERT INTO orders (ordersId, mobile, status, shopId, empId, raw) "
               "VALUES (?, ?, ?, ?, ?, ?)",
-              {orderId, request.mobile ? QVariant(*request.mobile) : QVariant(),
+              {orderId, LocalValues::orNull(request.mobile),
                QStringLiteral("Register"),
-               request.shop_id ? QVariant(*request.shop_id) : QVariant(), request.empId,
+               LocalValues::orNull(request.shop_id), request.empId,
                QString::fromUtf8(Json::detail::dump(raw))});
 }

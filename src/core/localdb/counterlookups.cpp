@@ -19,11 +19,6 @@ std::vector<ProductFav> productsOf(const DbRows &rows)
         products.push_back(LocalValues::recordFromRow<ProductFav>(row));
     return products;
 }
-
-QVariant optionalValue(const std::optional<QString> &text)
-{
-    return text ? QVariant(*text) : QVariant();
-}
 }
 
 DbRows CounterLookups::getProductFromSearchbyScan(SqliteConnection &db, const QString &code)
@@ -70,7 +65,7 @@ void CounterLookups::addfavouriteProduct(SqliteConnection &db, const std::vector
     int rank = 2;
     for (const ProductFav &product : products)
         db.insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, ?, ?)",
-                  {optionalValue(product.productCatelogId), rank++, shopId});
+                  {LocalValues::orNull(product.productCatelogId), rank++, shopId});
     transaction.commit();
 }
 
@@ -126,12 +121,12 @@ InsertAddedProductResponse CounterLookups::addProduct(SqliteConnection &db,
          QStringLiteral("gstPercent"), QStringLiteral("homeDelivery"), QStringLiteral("isAdded"),
          QStringLiteral("isMeasurable"), QStringLiteral("openStock"), QStringLiteral("productName"),
          QStringLiteral("sellingPrice"), QStringLiteral("price"), QStringLiteral("weight")},
-        {optionalValue(info.shopId), optionalValue(info.MeasureUnit), optionalValue(info.barcode),
-         optionalValue(info.categoryId), optionalValue(info.discount), optionalValue(info.empId),
-         optionalValue(info.gstPercent), optionalValue(info.homeDelivery), optionalValue(info.isAdded),
-         optionalValue(info.isMeasurable), optionalValue(info.openStock),
-         optionalValue(info.productName), optionalValue(info.sellingPrice), optionalValue(info.price),
-         optionalValue(info.weight)});
+        {LocalValues::orNull(info.shopId), LocalValues::orNull(info.MeasureUnit), LocalValues::orNull(info.barcode),
+         LocalValues::orNull(info.categoryId), LocalValues::orNull(info.discount), LocalValues::orNull(info.empId),
+         LocalValues::orNull(info.gstPercent), LocalValues::orNull(info.homeDelivery), LocalValues::orNull(info.isAdded),
+         LocalValues::orNull(info.isMeasurable), LocalValues::orNull(info.openStock),
+         LocalValues::orNull(info.productName), LocalValues::orNull(info.sellingPrice), LocalValues::orNull(info.price),
+         LocalValues::orNull(info.weight)});
     InsertAddedProductResponse response;
     // The insert's own rowid is the new row's key, so no other insert can be read instead.
     if (id > 0)

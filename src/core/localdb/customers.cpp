@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/money.h"
 #include "localdb/localstatus.h"
+#include "localdb/localvalues.h"
 #include "localdb/sqliteconnection.h"
 #include "records/checkout.h"
 #include "records/counter.h"
@@ -63,7 +64,7 @@ QVariantMap Customers::registerUser(SqliteConnection &db, const RegisterRequest:
     const qint64 userId = db.insert(
         "INSERT INTO user (mobile, authId, otp, gender, shopId) VALUES (?, ?, ?, ?, ?)",
         {mobile, QString::number(authId), otp, QStringLiteral("male"),
-         request.shop_id ? QVariant(*request.shop_id) : QVariant()});
+         LocalValues::orNull(request.shop_id)});
     answer.insert(QStringLiteral("userid"), userId);
     answer.insert(QStringLiteral("authiD"), qint64(authId));
     answer.insert(QStringLiteral("responsecode"), QStringLiteral("200"));
@@ -92,8 +93,8 @@ QVariantMap Customers::getusershoppinginfo(SqliteConnection &db, const QString &
         return summary;
     const std::optional<double> orders = Comman::tryParseDouble(row->text(u"total_order"));
     const std::optional<double> revenue = Comman::tryParseDouble(row->text(u"total_revenue"));
-    summary.insert(QStringLiteral("Total"), orders ? QVariant(*orders) : QVariant());
-    summary.insert(QStringLiteral("TotalPrices"), revenue ? QVariant(*revenue) : QVariant());
+    summary.insert(QStringLiteral("Total"), LocalValues::orNull(orders));
+    summary.insert(QStringLiteral("TotalPrices"), LocalValues::orNull(revenue));
     summary.insert(QStringLiteral("MaxDate"), row->text(u"last_purchase"));
     summary.insert(QStringLiteral("MinDate"), row->text(u"created_time"));
     double average = 0.0;

@@ -56,6 +56,9 @@ std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
         creation.commit();
     }
     LocalSchema::ensureIndexes(*db);
+    // Room for a large catalogue in SQLite's own page cache (32 MB): the counter's name
+    // search reads the whole product table, which then stays in memory between searches.
+    db->execScript("PRAGMA cache_size = -32768");
     return db;
 }
 

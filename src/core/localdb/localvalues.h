@@ -4,6 +4,7 @@
 #include "localdb/sqliteconnection.h"
 
 #include <QString>
+#include <QVariant>
 
 #include <nlohmann/json.hpp>
 
@@ -25,6 +26,12 @@ template<class T>
 T recordFromRow(const DbRow &row)
 {
     return Json::read<T>(rowAsTexts(row));
+}
+/// A statement value from an optional record value: SQL NULL when unset.
+template<class T>
+QVariant orNull(const std::optional<T> &value)
+{
+    return value ? QVariant::fromValue(*value) : QVariant();
 }
 /// The text of an optional record value, "null" when unset.
 QString textOrNull(const std::optional<QString> &text);

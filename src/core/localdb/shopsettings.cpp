@@ -75,13 +75,13 @@ PaymentModeResponse ShopSettings::getAvailablePaymentModes(SqliteConnection &db,
 
 void ShopSettings::updatePaymentMode(SqliteConnection &db, const UpdatePaymentMode::Info &info)
 {
-    const QVariant shopId = info.shopId ? QVariant(*info.shopId) : QVariant();
+    const QVariant shopId = LocalValues::orNull(info.shopId);
     SqliteTransaction transaction(db);
     db.execute("DELETE FROM payment_modes WHERE shopId = ?", {shopId});
     for (const PaymentMode::Records &mode : info.records) {
         if (mode.Flag == u"1")
             db.insert("INSERT INTO payment_modes (shopId, paymodeId) VALUES (?, ?)",
-                      {shopId, mode.paymodeId ? QVariant(*mode.paymodeId) : QVariant()});
+                      {shopId, LocalValues::orNull(mode.paymodeId)});
     }
     transaction.commit();
 }

@@ -34,7 +34,7 @@ bool Stock::insertdamageProduct(SqliteConnection &db, const ProductDam &entry)
         return false;
     db.insert("INSERT INTO damageProduct (productCatalogId, empid, quantity, shopId) VALUES (?, ?, ?, ?)",
               {productId, QStringLiteral("1"), *entry.quantity,
-               entry.shopId ? QVariant(*entry.shopId) : QVariant()});
+               LocalValues::orNull(entry.shopId)});
     changeProductQuantity(db, productId, -quantity);
     transaction.commit();
     return true;

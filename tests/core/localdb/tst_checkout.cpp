@@ -306,6 +306,11 @@ TEST_F(LocalDbTest, SavesThatCannotProceedAnswerZeroOrFailWithoutWriting)
     EXPECT_THROW(runTask(helper().checkout_update(textTotal)), DbError);
     EXPECT_DOUBLE_EQ(stockOf(tea), 5);
     EXPECT_EQ(file()->scalar("SELECT status FROM orders").toString(), "Register");
+
+    // A customer without totals at the shop has nothing to add to: the save still goes through.
+    file()->execute("DELETE FROM user_shop_relation");
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(r))), 1);
+    EXPECT_DOUBLE_EQ(stockOf(tea), 4);
 }
 
 TEST_F(LocalDbTest, AFailureHalfWayThroughASaveLeavesTheFileAsItWas)

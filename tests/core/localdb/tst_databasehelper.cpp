@@ -28,7 +28,8 @@ qint64 count(SqliteConnection &db, std::string_view sql)
 
 TEST_F(LocalDbTest, NewFileHasVersionOneTheTablesAndTheSeeds)
 {
-    // No data folder yet: the open makes it.
+    // No documents folder yet either: the open makes the folder with its parents.
+    AppPaths::setDocumentsDir(home.path() + QStringLiteral("/new/Documents"));
     ASSERT_FALSE(QDir(AppPaths::dataDir()).exists());
     SqliteConnection &db = *file();
     EXPECT_TRUE(QFile::exists(dbPath()));
