@@ -12,6 +12,13 @@ std::unique_ptr<Preferences> &shared()
     static std::unique_ptr<Preferences> prefs;
     return prefs;
 }
+
+// The last bill's checkout reply is stored under the empty key, which QSettings refuses (and
+// whose removal would clear the whole file), so it is filed under a name of its own.
+QString storageKey(const QString &key)
+{
+    return key.isEmpty() ? QStringLiteral("__empty_key__") : key;
+}
 }
 
 Preferences &Preferences::instance()
@@ -47,9 +54,9 @@ void Preferences::useMemoryStore()
 std::optional<QVariant> Preferences::raw(const QString &key) const
 {
     if (m_file) {
-        if (!m_file->contains(key))
+        if (!m_file->contains(storageKey(key)))
             return std::nullopt;
-        return m_file->value(key);
+        return m_file->value(storageKey(key));
     }
     auto it = m_memory.constFind(key);
     if (it == m_memory.cend())
@@ -60,7 +67,7 @@ std::optional<QVariant> Preferences::raw(const QString &key) const
 void Preferences::write(const QString &key, const QVariant &value)
 {
     if (m_file) {
-        m_file->setValue(key, value);
+        m_file->setValue(storageKey(key), value);
         m_file->sync();
     } else {
         m_memory.insert(key, value);
@@ -124,7 +131,7 @@ bool Preferences::contains(const QString &key) const
 void Preferences::remove(const QString &key)
 {
     if (m_file) {
-        m_file->remove(key);
+        m_file->remove(storageKey(key));
         m_file->sync();
     } else {
         m_memory.remove(key);

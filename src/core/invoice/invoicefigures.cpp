@@ -1,0 +1,179 @@
+#include "invoice/invoicefigures.h"
+
+#include "common/comman.h"
+#include "common/errors.h"
+#include "common/money.h"
+#include "common/preferences.h"
+#include "records/checkout.h"
+
+#include <algorithm>
+
+namespace {
+const double fixedRates[] = {0, 5, 12, 18, 28};
+constexpr double noOtherRate = 911;
+
+double number(const QString &text, const char *what)
+{
+    const auto value = Comman::tryParseDouble(text);
+    if (!value)
+        throw PosError(QStringLiteral("The last bill's %1 is not a number: \"%2\"")
+                           .arg(QLatin1String(what), text));
+    return *value;
+}
+
+QString unlessNull(const std::optional<QString> &text)
+{
+    return !text || *text == u"null" ? QString() : *text;
+}
+
+const RateTotals *find(const std::vector<RateTotals> &rates, double rate)
+{
+    const auto it = std::find_if(rates.begin(), rates.end(),
+                                 [rate](const RateTotals &r) { return r.rate == rate; });
+    return it == rates.end() ? nullptr : &*it;
+}
+}
+
+double InvoiceFigures::taxableAt(double rate) const
+{
+    const RateTotals *r = find(rates, rate);
+    return r ? r->taxable : 0;
+}
+
+double InvoiceFigures::taxAt(double rate) const
+{
+    const RateTotals *r = find(rates, rate);
+    return r ? r->tax : 0;
+}
+
+double InvoiceFigures::otherRate() const
+{
+    for (const RateTotals &r : rates) {
+        if (std::find(std::begin(fixedRates), std::end(fixedRates), r.rate) == std::end(fixedRates))
+            return r.rate;
+    }
+    return noOtherRate;
+}
+
+InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const QString &contactNo,
+                                            const QString &sub, const QString &total,
+                                            const QString &instantDiscount, const QString &paid,
+                                            const QString &balance, const QString &balanceFlag)
+{
+    InvoiceFigures f;
+    f.contactNo = contactNo;
+    f.subTotal = number(sub, "subtotal");
+    double net = number(total, "total");
+
+    const double instant = number(instantDiscount, "instant discount");
+    if (reply.discount > 0 || instant > 0) {
+        f.discount = reply.discount + instant;
+        net -= f.discount;
+    }
+
+    if (reply.creditNote) {
+        if (!reply.creditNote->records || reply.creditNote->records->empty())
+            throw PosError(QStringLiteral("The last bill's credit note has no records."));
+        const auto &note = reply.creditNote->records->front();
+        f.creditFlag = note.creditFlag.value_or(QString());
+        f.creditAmount = note.creditAmount;
+        if (f.creditFlag == u"CR")
+            net += f.creditAmount;
+        else if (f.creditFlag == u"P")
+            net -= f.creditAmount;
+    }
+
+    if (!reply.gst_detail)
+        throw PosError(QStringLiteral("The last bill has no GST detail."));
+    const auto &inclusive = reply.gst_detail->inclusive;
+    if (inclusive && inclusive->totalAmountWithInclusiveGst > 0) {
+        f.inclusiveRows = true;
+        for (const auto &row : inclusive->gstInPercentages.value_or(
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
+            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
+                return r.rate == row.gst_percentage;
+            });
+            if (it == f.rates.end()) {
+                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
+            } else {
+                it->taxable += row.total_amount_without_gst;
+                it->tax += row.gst_amount;
+            }
+        }
+    }
+
+    net += reply.gst_exclusive;
+    f.netValue = net;
+    f.taxExclusive = reply.gst_exclusive;
+
+    f.buyerName = unlessNull(reply.customer_name);
+    f.buyerAddress = unlessNull(reply.customer_address);
+    f.buyerGstNo = unlessNull(reply.gstno);
+    const QString mobile = reply.mobile.value_or(QString());
+    f.buyerPhone = mobile == u"11111111" ? QString() : mobile;
+    f.invoiceNo = reply.orderId.value_or(QString());
+    f.invoiceDate = reply.date.value_or(QString()).section(u' ', 0, 0);
+
+    f.paidAmount = paid;
+    if (!balance.isEmpty()) {
+        if (balanceFlag == u"CR")
+            f.balanceText = QStringLiteral("Remaining : Rs ") + balance;
+        else if (balanceFlag == u"P")
+            f.balanceText = QStringLiteral("Extra : Rs ") + balance;
+    }
+    return f;
+}
+
+InvoiceFigures InvoiceFigureRules::lastBill()
+{
+    const Preferences &prefs = Preferences::instance();
+    auto required = [&prefs](const QString &key, const char *what) {
+        const auto value = prefs.getString(key);
+        if (!value)
+            throw PosError(QStringLiteral("The last bill has no %1.").arg(QLatin1String(what)));
+        return *value;
+    };
+    const QString replyText = required(QString(), "checkout reply");
+    CheckoutResponse reply;
+    try {
+        reply = Json::fromText<CheckoutResponse>(replyText.toUtf8());
+    } catch (const std::exception &e) {
+        throw PosError(QStringLiteral("The last bill's checkout reply cannot be read: ")
+                       + exceptionText(e));
+    }
+    const QString contact = required(QStringLiteral("contactone"), "contact number");
+    return fromBill(reply, contact, required(QStringLiteral("sub"), "subtotal"),
+                    required(QStringLiteral("total"), "total"),
+                    required(QStringLiteral("id"), "instant discount"),
+                    prefs.getString(QStringLiteral("asdf"), QString()),
+                    prefs.getString(QStringLiteral("wer"), QString()),
+                    prefs.getString(QStringLiteral("werD"), QString()));
+}
+
+InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
+{
+    InvoiceItemRow row;
+    row.srNo = QString::number(index + 1);
+    row.item = item.productName.value_or(QString());
+    row.hsn = item.hsn.value_or(QString());
+    row.price = item.price.value_or(QString());
+    const double quantity = item.quantity.value_or(0);
+    row.qty = Comman::numberText(quantity);
+    row.unit = item.MeasureUnit.value_or(QString());
+    row.gst = Comman::numberText(item.gst_percentage);
+    row.rate = item.selling_price.value_or(QString());
+
+    double weight = Comman::tryParseDouble(item.weight.value_or(QString())).value_or(1);
+    if (weight < 1)
+        weight = 1;
+    const auto sellingPrice = Comman::tryParseDouble(item.selling_price.value_or(QString()));
+    if (!sellingPrice)
+        return row;
+    const double total = *sellingPrice * quantity / weight;
+    const double taxable = item.gst_percentage > 0
+        ? round2(*sellingPrice * 100 / (item.gst_percentage + 100) * quantity / weight)
+        : total;
+    row.total = Comman::numberText(total);
+    row.taxable = Comman::numberText(taxable);
+    return row;
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+struct CheckoutResponse;
+struct Product;
+
+/// Value without GST and GST of one rate of a bill's GST-inclusive rows.
+struct RateTotals
+{
+    double rate = 0;
+    double taxable = 0;
+    double tax = 0;
+    bool operator==(const RateTotals &) const = default;
+};
+
+/// The figures of one A4 tax invoice, as the invoice view shows them.
+struct InvoiceFigures
+{
+    QString contactNo;
+    double subTotal = 0;
+    double netValue = 0;
+    double discount = 0;
+    double creditAmount = 0;
+    /// The first credit note's flag: "CR" old balance, "P" extra paid, "n" none.
+    QString creditFlag = QStringLiteral("n");
+    QString buyerName;
+    QString buyerAddress;
+    QString buyerPhone;
+    QString buyerGstNo;
+    QString invoiceNo;
+    QString invoiceDate;
+    double taxExclusive = 0;
+    QString paidAmount = QStringLiteral("0");
+    /// "Remaining : Rs …", "Extra : Rs …", or "0" for no line.
+    QString balanceText = QStringLiteral("0");
+    /// The inclusive rows summed by rate, in the order the rates first occur.
+    std::vector<RateTotals> rates;
+    /// Whether the bill had GST-inclusive rows (the rate table is shown).
+    bool inclusiveRows = false;
+
+    bool operator==(const InvoiceFigures &) const = default;
+
+    /// The value without GST at a rate; 0 when the bill has no row at it.
+    double taxableAt(double rate) const;
+    /// The GST at a rate; 0 when the bill has no row at it.
+    double taxAt(double rate) const;
+    /// The first rate that is none of 0, 5, 12, 18 and 28; 911 (no rate) when there is none.
+    double otherRate() const;
+};
+
+/// One row of the invoice's item table, every cell as shown.
+struct InvoiceItemRow
+{
+    QString srNo, item, hsn, price, qty, unit, gst, taxable, rate, total;
+    bool operator==(const InvoiceItemRow &) const = default;
+};
+
+namespace InvoiceFigureRules {
+/// The figures of a checkout reply and the last-bill values the save stored. `sub`, `total`
+/// and `instantDiscount` are the texts of "sub", "total" and "id"; `paid`, `balance` and
+/// `balanceFlag` those of "asdf", "wer" and "werD" (empty when absent). Throws PosError when a
+/// number does not parse or the reply lacks its GST detail or a credit note's records.
+InvoiceFigures fromBill(const CheckoutResponse &reply, const QString &contactNo, const QString &sub,
+                        const QString &total, const QString &instantDiscount, const QString &paid,
+                        const QString &balance, const QString &balanceFlag);
+
+/// The figures of the last saved bill from the last-bill preferences (the reply under the
+/// empty key, "contactone", "sub", "total", "id", "asdf", "wer", "werD"). Starts from empty
+/// figures, so nothing of an earlier bill can remain; throws PosError naming what is missing.
+InvoiceFigures lastBill();
+
+/// The row of the item at `index` (from 0): total = selling price × quantity ÷ weight, as the
+/// cart computes a line, with a weight below 1 (or no number) taken as 1; the taxable value
+/// takes the GST out of the selling price and is rounded to two decimals. An unreadable
+/// selling price leaves both amounts empty.
+InvoiceItemRow itemRow(const Product &item, int index);
+}

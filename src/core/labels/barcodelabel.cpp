@@ -1,0 +1,227 @@
+#include "labels/barcodelabel.h"
+
+#include "common/errors.h"
+
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+
+#include <zint.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+namespace {
+constexpr double twinWidth = 283.465;
+constexpr double twinHeight = 85.0395;
+constexpr double labelMargin = 14.173228346456694; // 5 mm
+constexpr int pictureWidth = 800;
+constexpr int pictureHeight = 200;
+constexpr int digitsHeight = 20; // room under the bars for the 14-pixel digits
+
+struct SymbolDeleter
+{
+    void operator()(zint_symbol *s) const { ZBarcode_Delete(s); }
+};
+
+QFont labelFont(double pointSize)
+{
+    QFont font;
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+// The picture scaled into the box with its aspect kept, centred in it.
+QRectF fitted(const QImage &picture, const QRectF &box)
+{
+    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
+        return box;
+    const double scale = std::min(box.width() / picture.width(), box.height() / picture.height());
+    const QSizeF size(picture.width() * scale, picture.height() * scale);
+    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
+                  size.width(), size.height());
+}
+
+// One page of the given size, drawn by `draw` with the painter in points from the page's
+// top-left corner. A QPdfWriter rounds custom sizes to whole points.
+QByteArray onePage(double width, double height, const std::function<void(QPainter &)> &draw)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(width, height), QPageSize::Point, QString(),
+                                     QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Point);
+        QPainter painter(&writer);
+        if (!painter.isActive())
+            throw PosError(QStringLiteral("The label document could not be started."));
+        draw(painter);
+    }
+    return bytes;
+}
+
+// Metrics at 72 dots per inch, the resolution the label pages are drawn at, so that a
+// font's height is in points whatever the screen.
+const QPaintDevice &pointDevice()
+{
+    static const QImage device = [] {
+        QImage image(1, 1, QImage::Format_RGB888);
+        image.setDotsPerMeterX(2835);
+        image.setDotsPerMeterY(2835);
+        return image;
+    }();
+    return device;
+}
+
+double textHeight(const QString &text, const QFont &font, double width)
+{
+    const QFontMetricsF metrics(font, &pointDevice());
+    return metrics.boundingRect(QRectF(0, 0, width, 10000), Qt::AlignHCenter | Qt::TextWordWrap, text)
+        .height();
+}
+}
+
+QStringList BarcodeLabel::sizes()
+{
+    return {size80x100, size58x100, size100x25};
+}
+
+BarcodeLabel::JobPage BarcodeLabel::jobPage(const QString &size)
+{
+    if (size == size100x25)
+        return {twinWidth, twinHeight};
+    return {twinWidth, std::nullopt};
+}
+
+int BarcodeLabel::copiesFromText(const QString &text)
+{
+    bool ok = false;
+    const int copies = text.toInt(&ok);
+    return ok ? copies : 0;
+}
+
+QImage BarcodeLabel::drawBarcode(const QString &barcode)
+{
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    if (!symbol)
+        throw PosError(QStringLiteral("Out of memory for the barcode."));
+    symbol->symbology = BARCODE_CODE128;
+    symbol->show_hrt = 0;
+    symbol->input_mode = UNICODE_MODE;
+    const QByteArray data = barcode.toUtf8();
+    int error = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
+                                int(data.size()));
+    if (error < ZINT_ERROR)
+        error = ZBarcode_Buffer_Vector(symbol.get(), 0);
+    if (error >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0)
+        throw PosError(QString::fromLatin1(symbol->errtxt));
+
+    QImage image(pictureWidth, pictureHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    // Whole pixels per module keep every bar as wide as its neighbours of the same width,
+    // which scanners need; the symbol is centred in what is left.
+    const zint_vector &vector = *symbol->vector;
+    const double unit = std::max(1.0, std::floor(double(pictureWidth) / vector.width));
+    const double left = std::floor((pictureWidth - vector.width * unit) / 2);
+    const double barsHeight = pictureHeight - digitsHeight;
+    const double yScale = barsHeight / vector.height;
+    for (const zint_vector_rect *r = vector.rectangles; r; r = r->next) {
+        painter.fillRect(QRectF(left + std::round(r->x * unit), r->y * yScale,
+                                std::round(r->width * unit), r->height * yScale),
+                         Qt::black);
+    }
+    QFont digits(QStringLiteral("Arial"));
+    digits.setPixelSize(14);
+    painter.setFont(digits);
+    painter.setPen(Qt::black);
+    painter.drawText(QRectF(0, barsHeight, pictureWidth, digitsHeight), Qt::AlignCenter, barcode);
+    return image;
+}
+
+QByteArray BarcodeLabel::oneColumnLabel(const QImage &picture, const LabelTexts &texts,
+                                        double pageWidth)
+{
+    const double width = pageWidth - 2 * labelMargin;
+    struct Line
+    {
+        QString text;
+        double size;
+    };
+    const Line lines[] = {{texts.barcode, 8},
+                          {texts.productName, 10},
+                          {QStringLiteral("Exp date : ") + texts.expiryDate, 10},
+                          {QStringLiteral("MRP : ") + texts.mrp + QStringLiteral(" rs"), 10}};
+    const double pictureHeightPt = 20;
+    double height = 2 * labelMargin + pictureHeightPt;
+    for (const Line &line : lines)
+        height += textHeight(line.text, labelFont(line.size), width);
+
+    return onePage(pageWidth, std::ceil(height), [&](QPainter &painter) {
+        double y = labelMargin;
+        const double boxWidth = std::min(200.0, width);
+        painter.drawImage(fitted(picture, QRectF(labelMargin + (width - boxWidth) / 2, y, boxWidth,
+                                                 pictureHeightPt)),
+                          picture);
+        y += pictureHeightPt;
+        for (const Line &line : lines) {
+            const QFont font = labelFont(line.size);
+            const double h = textHeight(line.text, font, width);
+            painter.setFont(font);
+            painter.drawText(QRectF(labelMargin, y, width, h), Qt::AlignHCenter | Qt::TextWordWrap,
+                             line.text);
+            y += h;
+        }
+    });
+}
+
+QByteArray BarcodeLabel::twinLabel(const QImage &picture, const LabelTexts &texts)
+{
+    return onePage(twinWidth, twinHeight, [&](QPainter &painter) {
+        const QFont font = labelFont(8);
+        painter.setFont(font);
+        const double labelW = 140, labelH = 62;
+        // The column's children, 59 pt together, centred in the label's 62.
+        const double top = (twinHeight - labelH) / 2 + (labelH - 59) / 2;
+        for (const double x : {0.0, twinWidth - labelW}) {
+            double y = top;
+            const double inner = x + (labelW - 120) / 2;
+            auto centred = [&](const QString &text, double h) {
+                painter.drawText(QRectF(inner, y, 120, h), Qt::AlignCenter, text);
+                y += h;
+            };
+            auto split = [&](const QString &left, const QString &right, double h) {
+                painter.drawText(QRectF(inner, y, 120, h), Qt::AlignLeft | Qt::AlignVCenter, left);
+                painter.drawText(QRectF(inner, y, 120, h), Qt::AlignRight | Qt::AlignVCenter, right);
+                y += h;
+            };
+            centred(texts.shopName, 8);
+            centred(texts.productName, 8);
+            split(QStringLiteral("Exp date : ") + texts.expiryDate, QStringLiteral("Qty: 1pc"), 8);
+            split(QStringLiteral("MRP: ") + texts.mrp + QStringLiteral(" rs"),
+                  QStringLiteral("SP: ") + texts.sellingPrice + QStringLiteral(" rs"), 9);
+            painter.drawImage(fitted(picture, QRectF(x, y, labelW, 18)), picture);
+            y += 18;
+            centred(texts.barcode, 8);
+        }
+    });
+}
+
+QByteArray BarcodeLabel::document(const QString &size, const QImage &picture, const LabelTexts &texts)
+{
+    if (size == size58x100)
+        return oneColumnLabel(picture, texts, 161.5748031496063);
+    if (size == size80x100)
+        return oneColumnLabel(picture, texts, 226.7716535433071);
+    return twinLabel(picture, texts);
+}

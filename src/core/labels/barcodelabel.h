@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+/// Code 128 product labels: the barcode picture and the one-page PDF of each label size.
+/// Sizes are in points (1/72 inch).
+namespace BarcodeLabel {
+inline const QString size80x100 = QStringLiteral("80*100mm");
+inline const QString size58x100 = QStringLiteral("58*100mm");
+inline const QString size100x25 = QStringLiteral("100*25mm");
+
+/// The drop-down's entries, in their order.
+QStringList sizes();
+
+/// The texts a label prints, as the screen holds them.
+struct LabelTexts
+{
+    QString barcode;
+    QString productName;
+    QString mrp;
+    QString sellingPrice;
+    QString expiryDate;
+    /// The shop's name, printed on the "100*25mm" labels only.
+    QString shopName;
+};
+
+/// The page a print job asks the printer for: no height means as tall as the document.
+struct JobPage
+{
+    double width = 283.465;
+    std::optional<double> height;
+    bool operator==(const JobPage &) const = default;
+};
+
+/// "100*25mm" gives 283.465 x 85.0395; every other size (none included) 283.465 wide, unbounded.
+JobPage jobPage(const QString &size);
+
+/// The copies field read as a whole number; anything else is 0.
+int copiesFromText(const QString &text);
+
+/// The 800 x 200 white RGB picture with `barcode` as a black Code 128 symbol and its digits
+/// under the bars. Throws PosError with zint's message when the text cannot be encoded.
+QImage drawBarcode(const QString &barcode);
+
+/// The one-column label ("80*100mm" with a 226.77 pt page, "58*100mm" with 161.57 pt):
+/// picture, barcode, name, "Exp date : ", "MRP : ... rs", on a page as tall as its content.
+QByteArray oneColumnLabel(const QImage &picture, const LabelTexts &texts, double pageWidth);
+
+/// Two identical labels side by side on a 283.465 x 85.0395 pt page ("100*25mm").
+QByteArray twinLabel(const QImage &picture, const LabelTexts &texts);
+
+/// The document of the size's layout: "58*100mm" and "80*100mm" the one-column label, any
+/// other size the twin label.
+QByteArray document(const QString &size, const QImage &picture, const LabelTexts &texts);
+}

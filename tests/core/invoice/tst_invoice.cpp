@@ -1,0 +1,187 @@
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "invoice/invoicefigures.h"
+#include "invoice/invoicepage.h"
+#include "pdftools.h"
+#include "records/checkout.h"
+#include "temphome.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+using Gst = CheckoutWithregisterModel::GstInPercentages;
+
+CheckoutResponse billWithRates(std::vector<Gst> rows)
+{
+    CheckoutResponse reply;
+    reply.orderId = QStringLiteral("INV-42");
+    reply.date = QStringLiteral("2026-12-14 10:15:00");
+    reply.customer_name = QStringLiteral("Asha");
+    reply.customer_address = QStringLiteral("null");
+    reply.gstno = QStringLiteral("null");
+    reply.mobile = QStringLiteral("11111111");
+    reply.gst_detail.emplace();
+    if (!rows.empty()) {
+        reply.gst_detail->inclusive.emplace();
+        reply.gst_detail->inclusive->totalAmountWithInclusiveGst = 1;
+        reply.gst_detail->inclusive->gstInPercentages = std::move(rows);
+    }
+    return reply;
+}
+
+Gst rate(double percent, double taxable, double tax)
+{
+    Gst g;
+    g.gst_percentage = percent;
+    g.total_amount_without_gst = taxable;
+    g.gst_amount = tax;
+    return g;
+}
+
+Product item(const QString &sp, double quantity, double gst, const QString &weight)
+{
+    Product p;
+    p.productName = QStringLiteral("Steel Kettle");
+    p.price = QStringLiteral("1500");
+    p.selling_price = sp;
+    p.quantity = quantity;
+    p.gst_percentage = gst;
+    p.weight = weight;
+    p.MeasureUnit = QStringLiteral("NA");
+    return p;
+}
+
+void storeLastBill(const CheckoutResponse &reply)
+{
+    Preferences &prefs = Preferences::instance();
+    prefs.setString(QString(), QString::fromUtf8(Json::toText(reply)));
+    prefs.setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
+    prefs.setString(QStringLiteral("sub"), QStringLiteral("1180.0"));
+    prefs.setString(QStringLiteral("total"), QStringLiteral("1180.0"));
+    prefs.setString(QStringLiteral("id"), QStringLiteral("0"));
+    prefs.setString(QStringLiteral("asdf"), QStringLiteral("1180.0"));
+}
+}
+
+TEST(InvoiceFigures, RatesSumPerRateInFirstOrderAndPickTheFirstOtherRate)
+{
+    const auto f = InvoiceFigureRules::fromBill(
+        billWithRates({rate(18, 100, 18), rate(3, 50, 1.5), rate(18, 200, 36), rate(0.25, 10, 0.025)}),
+        QString(), "0", "0", "0", "0", "", "");
+    ASSERT_EQ(f.rates.size(), 3u);
+    EXPECT_EQ(f.rates[0], (RateTotals{18, 300, 54}));
+    EXPECT_EQ(f.otherRate(), 3);
+    EXPECT_EQ(f.taxableAt(5), 0);
+    EXPECT_EQ(InvoiceFigureRules::fromBill(billWithRates({rate(5, 1, 1)}), {}, "0", "0", "0", "0", "", "")
+                  .otherRate(),
+              911);
+}
+
+TEST(InvoiceFigures, NetValueTakesDiscountsCreditAndExclusiveGst)
+{
+    CheckoutResponse reply = billWithRates({});
+    reply.discount = 10;
+    reply.gst_exclusive = 5;
+    reply.creditNote.emplace();
+    reply.creditNote->records = std::vector<CheckoutWithregisterModel::Records>{{50, QStringLiteral("CR"), {}}};
+    const auto f = InvoiceFigureRules::fromBill(reply, "1", "200", "200", "2.5", "100", "50.0", "CR");
+    EXPECT_DOUBLE_EQ(f.discount, 12.5);
+    EXPECT_DOUBLE_EQ(f.netValue, 200 - 12.5 + 50 + 5);
+    EXPECT_EQ(f.balanceText, QStringLiteral("Remaining : Rs 50.0"));
+    EXPECT_EQ(f.buyerPhone, QString());
+    EXPECT_EQ(f.buyerAddress, QString());
+    EXPECT_EQ(f.buyerGstNo, QString());
+    EXPECT_EQ(f.invoiceDate, QStringLiteral("2026-12-14"));
+
+    EXPECT_EQ(InvoiceFigureRules::fromBill(reply, "1", "1", "1", "0", "0", "50.0", "X").balanceText,
+              QStringLiteral("0"));
+    reply.creditNote->records->clear();
+    EXPECT_THROW(InvoiceFigureRules::fromBill(reply, "1", "1", "1", "0", "0", "", ""), PosError);
+}
+
+TEST(InvoiceFigures, ItemRowDividesByTheWeightAsTheCartDoes)
+{
+    struct Case
+    {
+        const char *name;
+        Product product;
+        QString taxable, total;
+    };
+    const Case cases[] = {
+        {"eighteenPercent", item("1180", 1, 18, "1"), "1000.0", "1180.0"},
+        {"weightZeroIsOne", item("100", 2, 0, "0"), "200.0", "200.0"},
+        {"weightHalfIsOne", item("100", 1, 5, "0.5"), "95.24", "100.0"},
+        {"weighedKilo", item("80", 500, 0, "1000"), "40.0", "40.0"},
+        {"priceNotANumber", item("abc", 1, 5, "1"), "", ""},
+    };
+    for (const Case &c : cases) {
+        const InvoiceItemRow row = InvoiceFigureRules::itemRow(c.product, 0);
+        EXPECT_EQ(row.taxable, c.taxable) << c.name;
+        EXPECT_EQ(row.total, c.total) << c.name;
+    }
+}
+
+TEST(InvoiceFigures, LastBillFailsWithoutContactAndNeverKeepsOldFigures)
+{
+    TempHome home;
+    storeLastBill(billWithRates({rate(18, 1000, 180)}));
+    Preferences::instance().setString(QStringLiteral("wer"), QStringLiteral("20.0"));
+    Preferences::instance().setString(QStringLiteral("werD"), QStringLiteral("P"));
+    const InvoiceFigures f = InvoiceFigureRules::lastBill();
+    EXPECT_EQ(f.invoiceNo, QStringLiteral("INV-42"));
+    EXPECT_EQ(f.balanceText, QStringLiteral("Extra : Rs 20.0"));
+    EXPECT_EQ(f.contactNo, QStringLiteral("9876543210"));
+
+    Preferences::instance().remove(QStringLiteral("wer"));
+    EXPECT_EQ(InvoiceFigureRules::lastBill().balanceText, QStringLiteral("0"));
+
+    Preferences::instance().remove(QStringLiteral("contactone"));
+    EXPECT_THROW(InvoiceFigureRules::lastBill(), PosError);
+    Preferences::instance().setString(QStringLiteral("contactone"), QStringLiteral("1"));
+    Preferences::instance().setString(QString(), QStringLiteral("not json"));
+    EXPECT_THROW(InvoiceFigureRules::lastBill(), PosError);
+}
+
+TEST(InvoicePage, A4PdfOfOneLineReadsTaxableTotalAndOnlyTheUsedRateRow)
+{
+    QTemporaryDir dir;
+    InvoiceDocument doc;
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Velno Traders");
+    seller.gstNo = QStringLiteral("27ABCDE1234F1Z5");
+    doc.seller = seller;
+    doc.items = {item("1180", 1, 18, "1")};
+    doc.figures = InvoiceFigureRules::fromBill(billWithRates({rate(18, 1000, 180)}), "9876543210",
+                                               "1180", "1180", "0", "1180.0", "", "");
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    PdfTools::write(pdf, InvoicePage::a4Pdf(doc));
+
+    EXPECT_EQ(PdfTools::pageCount(pdf), 1);
+    EXPECT_TRUE(PdfTools::info(pdf).contains(QStringLiteral("595 x 842 pts (A4)")))
+        << PdfTools::info(pdf).toStdString();
+    const QString text = PdfTools::text(pdf);
+    const QString row = text.section(QStringLiteral("Steel Kettle"), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(row.contains(QStringLiteral("1000.0"))) << text.toStdString();
+    EXPECT_TRUE(row.contains(QStringLiteral("1180.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Company pan: ABCDE1234F")));
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Net Invoice\\s+Value:\\s+1180\\.0"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("9%")));
+    for (const char *unused : {"2.5%", "6%", "14%", "0%"})
+        EXPECT_FALSE(text.contains(QLatin1String(unused))) << unused;
+}
+
+TEST(InvoicePage, NoRateTableWithoutInclusiveRows)
+{
+    QTemporaryDir dir;
+    InvoiceDocument doc;
+    doc.items = {item("100", 1, 0, "1")};
+    doc.figures = InvoiceFigureRules::fromBill(billWithRates({}), "", "100", "100", "0", "100", "", "");
+    const QString pdf = dir.filePath(QStringLiteral("plain.pdf"));
+    PdfTools::write(pdf, InvoicePage::a4Pdf(doc));
+    EXPECT_FALSE(PdfTools::text(pdf).contains(QStringLiteral("Taxable Value")));
+    EXPECT_EQ(InvoicePage::panOf(QStringLiteral("27ABC")), QString());
+}
