@@ -23,7 +23,7 @@ AppBar::AppBar(const QString &title, std::function<void()> onBack, QWidget *pare
 {
     setObjectName(QStringLiteral("appBar"));
     setFixedHeight(56);
-    setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(Theme::primary.name()));
+    setStyleSheet(QStringLiteral("#appBar { background: %1; }").arg(Theme::appBarBackground.name()));
     m_row->setContentsMargins(8, 0, 8, 0);
     if (onBack) {
         QToolButton *back = barButton(QStringLiteral("\u2190"), this);
@@ -31,11 +31,8 @@ AppBar::AppBar(const QString &title, std::function<void()> onBack, QWidget *pare
         connect(back, &QToolButton::clicked, this, [onBack] { onBack(); });
         m_row->addWidget(back);
     }
-    QFont font(Theme::titleFamily());
-    font.setPixelSize(20);
-    font.setWeight(QFont::DemiBold);
-    m_title->setFont(font);
-    m_title->setStyleSheet(QStringLiteral("color: white;"));
+    m_title->setFont(Theme::appBarTitleStyle.font());
+    m_title->setStyleSheet(Theme::appBarTitleStyle.styleSheet());
     m_row->addWidget(m_title);
     m_row->addStretch(1);
 }

@@ -5,6 +5,7 @@
 #include "loginpageprovider.h"
 #include "logoview.h"
 #include "navigator.h"
+#include "raisedbutton.h"
 #include "theme.h"
 #include "zandrelapp.h"
 
@@ -97,7 +98,8 @@ void LoginScreen::setLoginKind(const QString &value)
 LoginScreen::LoginScreen(QWidget *parent)
     : QWidget(parent), m_model(new LoginPageProvider(this)), m_kind(new QComboBox(this)),
       m_mobileField(new QLineEdit(this)), m_passwordField(new QLineEdit(this)),
-      m_loginButton(new QPushButton(QStringLiteral("Login"), this))
+      m_loginButton(new RoundedButton(QStringLiteral("Login"), Theme::accent,
+                                      [this] { Async::startGuarded(login()); }, this))
 {
     setAutoFillBackground(true);
     QPalette white = palette();
@@ -114,13 +116,6 @@ LoginScreen::LoginScreen(QWidget *parent)
     connect(m_passwordField, &QLineEdit::textChanged, this,
             [this](const QString &t) { m_password = t; });
 
-    m_loginButton->setMinimumSize(200, 42);
-    m_loginButton->setCursor(Qt::PointingHandCursor);
-    m_loginButton->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border-radius: 21px;"
-                       " font-size: 18px; font-weight: bold; letter-spacing: 2px; }")
-            .arg(Theme::accent.name()));
-    connect(m_loginButton, &QPushButton::clicked, this, [this] { Async::startGuarded(login()); });
     connect(m_passwordField, &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
 
     auto *column = new QVBoxLayout(this);
