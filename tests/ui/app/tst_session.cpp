@@ -1,3 +1,4 @@
+#include "backend/connectionnotice.h"
 #include "cartstore/database.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
@@ -10,10 +11,12 @@
 #include "reports/salesreportprovider.h"
 #include "runtask.h"
 #include "scriptedserver.h"
+#include "shell/dialogcard.h"
 #include "shell/helper.h"
 #include "shell/logindataprovider.h"
 #include "shell/loginscreen.h"
 #include "shell/navigator.h"
+#include "shell/noconnectiondialog.h"
 #include "shell/overlaydialog.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
@@ -334,6 +337,27 @@ TEST_F(SessionTest, AbsentOrNullSettingsKeysReadAsOffOrEmpty)
     EXPECT_EQ(Preferences::instance().getString("kotprint"), QStringLiteral("N"));
     EXPECT_EQ(Preferences::instance().getString("footertwo"), QStringLiteral("F2"));
     LoginScreen::setLoginKind(QStringLiteral("Owner"));
+}
+
+TEST_F(SessionTest, UnreachableBackEndShowsTheNoConnectionDialogAndStoresNothing)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    InstallSettings settings = InstallSettings::get();
+    settings.baseUrl = QStringLiteral("http://127.0.0.1:1");
+    InstallSettings::set(settings);
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("No internate connection")));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(ErrorLog::filePath()); }));
+    EXPECT_TRUE(allKeys().isEmpty());
+    const auto ok = OverlayDialog::top(app.get())->findChildren<TappableText *>();
+    ASSERT_EQ(ok.size(), 1);
+    Q_EMIT ok.first()->clicked();
+    EXPECT_TRUE(waitFor([&] { return dialogTexts().isEmpty(); }));
+    EXPECT_EQ(topName(), QStringLiteral("/LoginScreen"));
+    setConnectionNotice(nullptr);
 }
 
 TEST_F(SessionTest, FirstStartEmptiesTheCartsAndOpensTheLogin)
