@@ -1,6 +1,7 @@
 #include "counterlookups.h"
 
 #include "localdb/localvalues.h"
+#include "localdb/productsearchindex.h"
 #include "records/checkout.h"
 #include "records/counter.h"
 
@@ -29,6 +30,17 @@ DbRows CounterLookups::getProductFromSearchbyScan(SqliteConnection &db, const QS
 DbRows CounterLookups::getProductFromSearch(SqliteConnection &db, const QString &name,
                                             const QString &barcode)
 {
+    ProductSearchIndex &index = db.attachment<ProductSearchIndex>();
+    if (const auto ids = name.isEmpty() ? index.barcodeEndsWith(barcode) : index.nameContains(name)) {
+        DbRows rows;
+        rows.reserve(ids->size());
+        for (const std::int64_t id : *ids) {
+            if (std::optional<DbRow> row =
+                    db.selectFirst("SELECT * FROM product WHERE productCatelogId = ?", {qint64(id)}))
+                rows.push_back(std::move(*row));
+        }
+        return rows;
+    }
     if (name.isEmpty())
         return db.select("SELECT * FROM product WHERE barcode LIKE ? AND IsActive = ?",
                          {QString(u'%' + barcode), active});

@@ -10,6 +10,7 @@
 #include "localdb/dbworker.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
+#include "localdb/productsearchindex.h"
 #include "localdb/shopsettings.h"
 #include "localdb/stock.h"
 #include "records/checkout.h"
@@ -114,6 +115,7 @@ QCoro::Task<> Databasehelper::updateimport()
     return m_worker->run([](SqliteConnection &db) {
         LocalSchema::refresh(db);
         LocalSchema::ensureIndexes(db);
+        db.attachment<ProductSearchIndex>().invalidate();
     });
 }
 

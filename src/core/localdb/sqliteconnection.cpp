@@ -125,6 +125,7 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
 
 SqliteConnection::~SqliteConnection()
 {
+    sqlite3_update_hook(m_db, nullptr, nullptr);
     for (auto &[sql, prepared] : m_statements)
         sqlite3_finalize(prepared.stmt);
     sqlite3_close(m_db);
@@ -319,6 +320,23 @@ void SqliteConnection::setUserVersion(int version)
 {
     // PRAGMA takes no parameters; the value is the program's own integer.
     execScript("PRAGMA user_version = " + std::to_string(version));
+}
+
+qint64 SqliteConnection::dataVersion()
+{
+    return scalar("PRAGMA data_version").toLongLong();
+}
+
+void SqliteConnection::addRowChangeListener(RowChangeListener listener)
+{
+    m_rowListeners.push_back(std::move(listener));
+    sqlite3_update_hook(m_db, &SqliteConnection::rowChanged, this);
+}
+
+void SqliteConnection::rowChanged(void *self, int, const char *, const char *table, qint64 rowid)
+{
+    for (const RowChangeListener &listener : static_cast<SqliteConnection *>(self)->m_rowListeners)
+        listener(table, rowid);
 }
 
 bool SqliteConnection::inTransaction() const

@@ -8,10 +8,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -94,6 +96,24 @@ public:
     int userVersion();
     void setUserVersion(int version);
     bool inTransaction() const;
+    /// Changes whenever another connection or process has changed the file since the last call.
+    qint64 dataVersion();
+
+    /// Called for every row this connection inserts, updates or deletes (also when the
+    /// transaction is later rolled back), with the table's name and the row's rowid.
+    using RowChangeListener = std::function<void(std::string_view table, qint64 rowid)>;
+    void addRowChangeListener(RowChangeListener listener);
+
+    /// State that a higher layer keeps per connection (a cache, say), made on first use with
+    /// this connection and dropped with it.
+    template<class T>
+    T &attachment()
+    {
+        std::shared_ptr<void> &slot = m_attachments[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>(*this);
+        return *static_cast<T *>(slot.get());
+    }
 
 private:
     explicit SqliteConnection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
@@ -107,9 +127,13 @@ private:
     void bindAll(sqlite3_stmt *stmt, const QVariantList &params);
     [[noreturn]] void fail(int code);
 
+    static void rowChanged(void *self, int op, const char *database, const char *table, qint64 rowid);
+
     sqlite3 *m_db = nullptr;
     QString m_path;
     std::unordered_map<std::string, Prepared> m_statements;
+    std::vector<RowChangeListener> m_rowListeners;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> m_attachments;
 };
 
 /// A transaction that rolls back unless committed: all of an operation's writes or none.

@@ -44,10 +44,43 @@ TEST_F(LocalDbTest, ScanAndSearchFindActiveProductsOfEveryShop)
     EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QStringLiteral("TEA"), QStringLiteral("ignored")))),
               QStringList({"Green Tea", "Black tea"}));
     EXPECT_EQ(runTask(helper().getProductFromSearch(QString(), QString())).size(), 2u);
+    // A % or _ typed by the user is a LIKE wildcard.
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QStringLiteral("n_t"), QString()))),
+              QStringList({"Green Tea"}));
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QStringLiteral("k%a"), QString()))),
+              QStringList({"Black tea"}));
     // A whole row comes back, with the columns' stored values.
     const DbRow row = runTask(helper().getProductFromSearchbyScan(QStringLiteral("abc12345"))).at(0);
     EXPECT_EQ(row.columns().size(), 36);
     EXPECT_EQ(row.value(u"price"), QVariant(10.0));
+}
+
+TEST_F(LocalDbTest, SearchSeesEveryChangeToTheCatalogue)
+{
+    const qint64 id = addProduct(QStringLiteral("Green Tea"), QStringLiteral("abc12345"), 10, 9);
+    EXPECT_EQ(runTask(helper().getProductFromSearch(QStringLiteral("tea"), QString())).size(), 1u);
+
+    // Changed through the helper: a product added at the counter, then its stock moved.
+    AddProductWhileBillingPkg::Info added;
+    added.shopId = QStringLiteral("12");
+    added.MeasureUnit = QStringLiteral("U");
+    added.barcode = QStringLiteral("555");
+    added.discount = added.empId = QStringLiteral("0");
+    added.isMeasurable = added.openStock = QStringLiteral("N");
+    added.productName = QStringLiteral("Lemon TEA");
+    added.sellingPrice = added.price = added.weight = QStringLiteral("1");
+    runTask(helper().addProduct(added));
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QStringLiteral("tea"), QString()))),
+              QStringList({"Green Tea", "Lemon TEA"}));
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QString(), QStringLiteral("55")))),
+              QStringList({"Lemon TEA"}));
+
+    // Changed from elsewhere: another connection renames one and deactivates the other.
+    file()->execute("UPDATE product SET productName = 'Green Coffee' WHERE productCatelogId = ?", {id});
+    file()->execute("UPDATE product SET IsActive = 'N' WHERE barcode = '555'");
+    EXPECT_TRUE(runTask(helper().getProductFromSearch(QStringLiteral("tea"), QString())).empty());
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QStringLiteral("COFFEE"), QString()))),
+              QStringList({"Green Coffee"}));
 }
 
 TEST_F(LocalDbTest, CategoryPanelListsTheSessionShopsProductsAsTexts)
