@@ -14,7 +14,6 @@
 template<class Data, class T>
 struct CartColumn
 {
-    using Row = Data;
     using Type = T;
 
     const char *name;

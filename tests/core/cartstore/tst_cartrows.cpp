@@ -1,4 +1,5 @@
 #include "cartfixtures.h"
+#include "cartstore/cartrowcodec.h"
 #include "cartstore/cartstoreerror.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,9 @@ TEST(CartRows, TextFormsNameEveryField)
     partial.set(&ProductTableData::needQuantity, 3.0);
     EXPECT_EQ(partial.get(&ProductTableData::needQuantity), std::optional<double>(3.0));
     EXPECT_FALSE(partial.get(&ProductTableData::total).has_value());
+    const QString partialText = CartRowCodec::toText(partial);
+    EXPECT_TRUE(partialText.startsWith(QStringLiteral("ProductTableCompanion(productName: Value.absent(), ")));
+    EXPECT_TRUE(partialText.contains(QStringLiteral(", needQuantity: Value(3.0), total: Value.absent(), ")));
 
     GrnProductTableData grn;
     grn.measureUnit = QStringLiteral("K");
