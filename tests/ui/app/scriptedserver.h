@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/installsettings.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -36,6 +38,14 @@ public:
         m_replies.insert(path, {status, body});
     }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
+    /// Points the program's back-end calls at this server.
+    void serveAsBackEnd() const { useBackEnd(baseUrl()); }
+    static void useBackEnd(const QString &baseUrl)
+    {
+        InstallSettings settings = InstallSettings::get();
+        settings.baseUrl = baseUrl;
+        InstallSettings::set(settings);
+    }
     QUrl url(const QString &path) const { return QUrl(baseUrl() + path); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QByteArray &path) const

@@ -1,4 +1,3 @@
-#include "common/installsettings.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "localdb/databasehelper.h"
@@ -24,9 +23,7 @@ class CustomerUpdateTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallSettings settings = InstallSettings::get();
-        settings.baseUrl = server.baseUrl();
-        InstallSettings::set(settings);
+        server.serveAsBackEnd();
         app.resize(1024, 700);
         app.show();
         screen = app.navigator().pushNamed(QStringLiteral("/billing_screen"));

@@ -2,7 +2,6 @@
 #include "cartstore/database.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
-#include "common/installsettings.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "grn/grnpageprovider.h"
@@ -102,9 +101,7 @@ class SessionTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        InstallSettings settings = InstallSettings::get();
-        settings.baseUrl = server.baseUrl();
-        InstallSettings::set(settings);
+        server.serveAsBackEnd();
         server.answer("/api/shop/login", 200, kOwnerReply);
         server.answer("/api/shop/staffLogin", 200, kOwnerReply);
         server.answer("/api/shop/printerInfo", 200, printerReply(kPrinterRow));
@@ -343,9 +340,7 @@ TEST_F(SessionTest, UnreachableBackEndShowsTheNoConnectionDialogAndStoresNothing
 {
     NoConnectionDialog notice;
     setConnectionNotice(&notice);
-    InstallSettings settings = InstallSettings::get();
-    settings.baseUrl = QStringLiteral("http://127.0.0.1:1");
-    InstallSettings::set(settings);
+    ScriptedServer::useBackEnd(QStringLiteral("http://127.0.0.1:1"));
     open(ZandrelApp::FirstRoute::Skip);
     typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
     ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
