@@ -51,26 +51,21 @@ static void BM_Fill200LineCart(benchmark::State &state)
 }
 BENCHMARK(BM_Fill200LineCart)->ArgName("watched")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-static void BM_TotalOf200LineCart(benchmark::State &state)
-{
-    QTemporaryDir dir;
-    Database store(dir.filePath(QStringLiteral("cart.sqlite")));
-    for (int i = 0; i < cartLines; ++i)
-        store.insertProductEntries(line(i));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store.getTotalInCart(1));
-}
-BENCHMARK(BM_TotalOf200LineCart);
-
+// Reading a full cart once: its total (the live total's run) or its lines (the list's run).
 static void BM_Read200LineCart(benchmark::State &state)
 {
     QTemporaryDir dir;
     Database store(dir.filePath(QStringLiteral("cart.sqlite")));
     for (int i = 0; i < cartLines; ++i)
         store.insertProductEntries(line(i));
-    for (auto _ : state)
-        benchmark::DoNotOptimize(store.getAllCartProduct(1));
+    const bool linesToo = state.range(0) != 0;
+    for (auto _ : state) {
+        if (linesToo)
+            benchmark::DoNotOptimize(store.getAllCartProduct(1));
+        else
+            benchmark::DoNotOptimize(store.getTotalInCart(1));
+    }
 }
-BENCHMARK(BM_Read200LineCart);
+BENCHMARK(BM_Read200LineCart)->ArgName("lines")->Arg(0)->Arg(1);
 
 BENCHMARK_MAIN();
