@@ -1,0 +1,198 @@
+#include "addproduct/addproductatbillingdialog.h"
+
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/errors.h"
+#include "counter/billingpageprovider.h"
+#include "shell/commandialogs.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+#include "shell/icons.h"
+#include "shell/myprogressdialog.h"
+#include "shell/overlaydialog.h"
+#include "shell/raisedbutton.h"
+#include "shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QTime>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int nameLimit = 40;
+
+RaisedButton *actionButton(const QString &label, const QIcon &icon, std::function<void()> onPressed,
+                           QWidget *parent)
+{
+    RaisedButton::Look look;
+    look.color = Theme::BUTTON_COLOR;
+    return new RaisedButton(label, Icons::tinted(icon, Qt::white), look, std::move(onPressed), parent);
+}
+}
+
+AddProductAtBillingDialog::AddProductAtBillingDialog(
+    AddProductTarget target, const QString &barcode, std::function<void(const QString &)> onMrpChanged,
+    std::function<void(const QString &)> onSellingPriceChanged, QWidget *parent)
+    : QFrame(parent), m_target(std::move(target))
+{
+    if (!m_target.random)
+        m_target.random = [] { return int(QRandomGenerator::global()->bounded(1, 101)); };
+    if (!m_target.timeDigits)
+        m_target.timeDigits = [] { return QTime::currentTime().toString(QStringLiteral("HHmmss")); };
+    m_form.barcode = barcode;
+
+    setObjectName(QStringLiteral("AddProductCard"));
+    setFixedSize(400, 400);
+    setStyleSheet(QStringLiteral("#AddProductCard { background: white; border-radius: 12px; }"));
+
+    auto *title = new QLabel(QStringLiteral("Add Product"), this);
+    title->setAlignment(Qt::AlignCenter);
+    title->setFixedHeight(30);
+    title->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 16px; font-weight: bold;"
+                                        " border-top-left-radius: 12px; border-top-right-radius: 12px;")
+                             .arg(Theme::primaryDark.name()));
+
+    m_sellingPrice = new EditTextWithValue(
+        [this, onSellingPriceChanged](const QString &text) {
+            m_form.sellingPrice = text;
+            if (onSellingPriceChanged)
+                onSellingPriceChanged(text);
+        },
+        QString(), QStringLiteral("Selling Price *"), 6, nullptr, std::nullopt, true, this);
+    m_mrp = new EditTextWithValue(
+        [this, onMrpChanged](const QString &text) {
+            m_form.mrp = text;
+            if (onMrpChanged)
+                onMrpChanged(text);
+        },
+        QString(), QStringLiteral("MRP"), 6, nullptr, QList<InputFilter>{InputFilters::lengthLimit(10)},
+        false, this);
+    m_barcode = new EditTextWithValue([this](const QString &text) { m_form.barcode = text; }, barcode,
+                                      QStringLiteral("Barcode"), 4, nullptr,
+                                      QList<InputFilter>{InputFilters::allow(QStringLiteral("[a-zA-Z0-9]")),
+                                                         InputFilters::lengthLimit(30)},
+                                      false, this);
+    m_counter = new QLabel(QStringLiteral("0/%1").arg(nameLimit), this);
+    m_counter->setAlignment(Qt::AlignRight);
+    m_name = new EditTextWithValue(
+        [this](const QString &text) {
+            m_form.name = text;
+            m_counter->setText(QStringLiteral("%1/%2").arg(text.size()).arg(nameLimit));
+        },
+        QString(), QStringLiteral("Name"), 4, nullptr,
+        QList<InputFilter>{InputFilters::lengthLimit(nameLimit)}, false, this);
+
+    m_cancel = actionButton(QStringLiteral("Cancel"), Icons::cancel(), [this] { close(1); }, this);
+    m_save = actionButton(QStringLiteral("Save"), Icons::done(),
+                          [this] { Async::startGuarded(save()); }, this);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 16);
+    layout->addWidget(title);
+    auto *fields = new QVBoxLayout;
+    fields->setContentsMargins(16, 8, 16, 0);
+    for (QWidget *w : {static_cast<QWidget *>(m_sellingPrice), static_cast<QWidget *>(m_mrp),
+                       static_cast<QWidget *>(m_barcode), static_cast<QWidget *>(m_name),
+                       static_cast<QWidget *>(m_counter)})
+        fields->addWidget(w);
+    layout->addLayout(fields);
+    layout->addStretch(1);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+QCoro::Task<int> AddProductAtBillingDialog::open(QWidget *context, AddProductTarget target,
+                                                 std::optional<QString> barcode,
+                                                 std::function<void(const QString &)> onMrpChanged,
+                                                 std::function<void(const QString &)> onSellingPriceChanged)
+{
+    auto *dialog = new OverlayDialog(context);
+    dialog->setContent(new AddProductAtBillingDialog(std::move(target), barcode.value_or(QString()),
+                                                     std::move(onMrpChanged),
+                                                     std::move(onSellingPriceChanged)));
+    dialog->open();
+    co_return co_await dialog->waitClosed();
+}
+
+void AddProductAtBillingDialog::close(int result)
+{
+    for (QObject *o = parent(); o; o = o->parent()) {
+        if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
+            dialog->close(result);
+            return;
+        }
+    }
+}
+
+QCoro::Task<> AddProductAtBillingDialog::save()
+{
+    if (m_saving)
+        co_return;
+    QPointer<AddProductAtBillingDialog> self(this);
+    const int random = m_target.random();
+    const AddProductForm form = m_form;
+    if (const auto message = AddProductRules::validate(form)) {
+        Comman::showSnackBar(this, *message);
+        co_return;
+    }
+    m_saving = true;
+    m_save->setEnabled(false);
+    QWidget *window = this->window();
+    OverlayDialog *progress = nullptr;
+    auto finish = [&] {
+        if (progress)
+            progress->close(0);
+        progress = nullptr;
+        if (self) {
+            m_saving = false;
+            m_save->setEnabled(true);
+        }
+    };
+    try {
+        QString barcode = form.barcode;
+        if (!form.barcode.trimmed().isEmpty()) {
+            auto check = AddProductRules::barcodeTaken(this, form.barcode);
+            if (co_await std::move(check)) {
+                finish();
+                if (self)
+                    Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode));
+                co_return;
+            }
+        } else {
+            const QString staff = m_target.session.staffId.value_or(QStringLiteral("1"));
+            QString base = AddProductRules::madeUpBarcode(form.name, m_target.session.shopId, staff,
+                                                          random, m_target.timeDigits());
+            auto pick = AddProductRules::freeBarcode(this, std::move(base), m_target.random,
+                                                     m_target.timeDigits);
+            barcode = co_await std::move(pick);
+        }
+        if (!self)
+            co_return;
+        const AddProductWhileBillingPkg::Info info = AddProductRules::info(form, m_target.session, barcode);
+        progress = MyProgressDialog::open(window, QStringLiteral("Processing you request"), false);
+        auto create = AddProductRules::create(this, info);
+        const InsertAddedProductResponse reply = co_await std::move(create);
+        finish();
+        if (!reply.catelogId) {
+            Comman::showSnackBar(window, QStringLiteral("Error while adding product"));
+        } else {
+            if (m_target.carts)
+                m_target.carts->insertProductEntries(
+                    AddProductRules::cartLine(info, *reply.catelogId, m_target.cartNo));
+            if (m_target.counter && m_target.counter->isVerified())
+                m_target.counter->resetChakoutFromCart();
+        }
+        if (self)
+            close(2);
+    } catch (const std::exception &e) {
+        // The dialog stays open with what was typed, so the cashier can try again.
+        finish();
+        if (self)
+            Comman::showSnackBar(this, QStringLiteral("Error while adding product: ") + exceptionText(e));
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "cartstore/producttable.h"
+#include "records/counter.h"
+#include "records/session.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <optional>
+
+class QObject;
+
+/// What the cashier typed into "Add Product", as typed.
+struct AddProductForm
+{
+    QString sellingPrice;
+    QString mrp;
+    QString barcode;
+    QString name;
+};
+
+/// The rules of a product created at the counter, apart from the dialog that collects it.
+namespace AddProductRules {
+/// The first message the form fails with ("Selling Price field Should not empty", "Enter valid
+/// number for selling price", "Enter valid number for MRP", "Selling price should not greater
+/// than MRP"), or none. A blank MRP is the selling price.
+std::optional<QString> validate(const AddProductForm &form);
+
+/// The code made up for a product typed without a barcode: the name without blanks, "S",
+/// shop, "E", staff ("TeaCupS12E3"); without a name "S", shop, "E", staff, "R", `random`, "D",
+/// `timeDigits`.
+QString madeUpBarcode(const QString &name, const QString &shopId, const QString &staffId,
+                      int random, const QString &timeDigits);
+
+/// The request's product: the typed barcode when there is one (unit "NA", weight "0"),
+/// otherwise `barcode` as made up (unit "K", weighed, weight "1").
+AddProductWhileBillingPkg::Info info(const AddProductForm &form, const LoginResponse &session,
+                                     const QString &barcode);
+
+/// The cart line of the created product: one unit at the selling price.
+ProductTableData cartLine(const AddProductWhileBillingPkg::Info &info, const QString &catelogId,
+                          qint64 cartNo);
+
+/// Whether the catalogue already has a product with the code (local shop database in the
+/// local mode, else the back end's lookup). Failures reach the caller.
+QCoro::Task<bool> barcodeTaken(QObject *context, QString code);
+
+/// A made-up code that the catalogue does not hold yet: `base` when it is free, else `base`
+/// followed by "R", a random number from 1 to 100 and "D" and the time digits, drawn again up
+/// to ten times. Throws PosError "Could not make a free barcode, type one" when all are taken.
+QCoro::Task<QString> freeBarcode(QObject *context, QString base, std::function<int()> random,
+                                 std::function<QString()> timeDigits);
+
+/// Creates the product in the data mode's catalogue; the answer's id is none when it was not.
+QCoro::Task<InsertAddedProductResponse> create(QObject *context, AddProductWhileBillingPkg::Info info);
+
+/// "Product with barcode <code> already exists".
+QString barcodeExistsMessage(const QString &code);
+}

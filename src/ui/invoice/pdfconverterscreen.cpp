@@ -1,0 +1,119 @@
+#include "invoice/pdfconverterscreen.h"
+
+#include "checkout/pdfconverterprovider.h"
+#include "common/apppaths.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "invoice/invoiceview.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/navigator.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QSaveFile>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+PdfConverterScreen::PdfConverterScreen(PdfConverterProvider &provider, SellerProductlist arguments,
+                                       QWidget *parent)
+    : QWidget(parent),
+      m_provider(provider),
+      m_arguments(std::move(arguments)),
+      m_bar(new AppBar(QStringLiteral("Business Detail"),
+                       [this] { Navigator::of(this).pushNamed(QStringLiteral("/cart_screen")); }, this)),
+      m_view(new InvoiceView),
+      m_scroll(new QScrollArea(this)),
+      m_errorLabel(new QLabel(this))
+{
+    m_bar->addAction(QStringLiteral("Export"), [this] { chooseExportFile(); });
+    for (QToolButton *button : m_bar->findChildren<QToolButton *>()) {
+        if (button->text() == u"Export")
+            m_export = button;
+    }
+
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setWidget(m_view);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setAlignment(Qt::AlignCenter);
+    m_errorLabel->setStyleSheet(QStringLiteral("color: #B00020; font-size: 18px; padding: 24px;"));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_errorLabel);
+    layout->addWidget(m_scroll, 1);
+
+    connect(&m_provider, &StateHolder::changed, this, [this] { m_view->setDocument(document()); });
+    load();
+}
+
+void PdfConverterScreen::load()
+{
+    try {
+        m_provider.setFigures(InvoiceFigureRules::lastBill());
+        m_loaded = true;
+        m_error.clear();
+    } catch (const std::exception &e) {
+        // Whatever an earlier invoice left must not be shown as this bill's.
+        m_provider.setFigures({});
+        m_loaded = false;
+        m_error = exceptionText(e);
+        ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + m_error);
+    }
+    m_errorLabel->setText(m_loaded ? QString()
+                                    : QStringLiteral("The invoice of the last bill could not be made: ")
+                                        + m_error);
+    m_errorLabel->setVisible(!m_loaded);
+    m_scroll->setVisible(m_loaded);
+    if (m_export)
+        m_export->setVisible(m_loaded);
+    m_view->setDocument(document());
+}
+
+InvoiceDocument PdfConverterScreen::document() const
+{
+    InvoiceDocument doc;
+    if (!m_arguments.sellerlist.empty())
+        doc.seller = m_arguments.sellerlist.front();
+    doc.items = m_arguments.productForCheckout;
+    doc.figures = m_provider.figures();
+    return doc;
+}
+
+bool PdfConverterScreen::exportTo(const QString &path)
+{
+    try {
+        const QByteArray pdf = InvoicePage::a4Pdf(document());
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+            throw PosError(file.errorString());
+    } catch (const std::exception &e) {
+        Comman::showSnackBar(this, QStringLiteral("The invoice could not be saved: ") + exceptionText(e));
+        return false;
+    }
+    const QUrl url = QUrl::fromLocalFile(path);
+    const bool opened = openFile ? openFile(url) : QDesktopServices::openUrl(url);
+    if (!opened)
+        Comman::showSnackBar(this, QStringLiteral("Saved to ") + path);
+    return true;
+}
+
+void PdfConverterScreen::chooseExportFile()
+{
+    if (!m_loaded)
+        return;
+    // Not exec(): the dialog runs in the window's own event loop.
+    auto *dialog = new QFileDialog(this, QStringLiteral("Save invoice"),
+                                   QDir(AppPaths::documentsDir()).filePath(QStringLiteral("document.pdf")),
+                                   QStringLiteral("PDF (*.pdf)"));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setDefaultSuffix(QStringLiteral("pdf"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { exportTo(path); });
+    dialog->open();
+}

@@ -1,0 +1,149 @@
+#include "../counter/counterfixture.h"
+
+#include "addproduct/addproductatbillingdialog.h"
+#include "addproduct/addproductrules.h"
+#include "common/errors.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+#include "shell/snackbar.h"
+
+namespace {
+AddProductForm form(const char *sp, const char *mrp, const char *barcode = "", const char *name = "")
+{
+    return {QString::fromUtf8(sp), QString::fromUtf8(mrp), QString::fromUtf8(barcode),
+            QString::fromUtf8(name)};
+}
+
+LoginResponse shop12(std::optional<QString> staff = QStringLiteral("3"))
+{
+    LoginResponse session;
+    session.shopId = QStringLiteral("12");
+    session.staffId = std::move(staff);
+    return session;
+}
+
+class AddProductTest : public CounterTest
+{
+protected:
+    AddProductTarget target()
+    {
+        AddProductTarget t;
+        t.carts = &carts;
+        t.counter = &provider;
+        t.session = shop12();
+        t.cartNo = 2;
+        t.random = [this] { return draws.empty() ? 1 : draws.takeFirst(); };
+        t.timeDigits = [] { return QStringLiteral("101530"); };
+        return t;
+    }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(const_cast<QWidget *>(&window));
+        return bar ? bar->text() : QString();
+    }
+
+    QList<int> draws;
+    QWidget window;
+
+    void SetUp() override
+    {
+        window.resize(800, 600);
+        window.show();
+    }
+};
+}
+
+TEST(AddProductRules, ValidationMessagesInOrder)
+{
+    const std::pair<AddProductForm, QString> cases[] = {
+        {form(" ", "100"), "Selling Price field Should not empty"},
+        {form("9.9.9", "100"), "Enter valid number for selling price"},
+        {form("90", "abc"), "Enter valid number for MRP"},
+        {form("100", "90"), "Selling price should not greater than MRP"},
+    };
+    for (const auto &[f, message] : cases)
+        EXPECT_EQ(AddProductRules::validate(f), message) << message.toStdString();
+    EXPECT_EQ(AddProductRules::validate(form("90", "")), std::nullopt);
+    EXPECT_EQ(AddProductRules::validate(form("90", "90")), std::nullopt);
+}
+
+TEST(AddProductRules, MadeUpBarcodeAndRequestFields)
+{
+    EXPECT_EQ(AddProductRules::madeUpBarcode(QStringLiteral(" Tea  Cup "), "12", "3", 57, "101530"),
+              QStringLiteral("TeaCupS12E3"));
+    EXPECT_EQ(AddProductRules::madeUpBarcode(QStringLiteral("  "), "12", "3", 57, "101530"),
+              QStringLiteral("S12E3R57D101530"));
+
+    const auto typed = AddProductRules::info(form("90", "", "ABC1", "Tea"), shop12(std::nullopt), {});
+    EXPECT_EQ(typed.barcode, QStringLiteral("ABC1"));
+    EXPECT_EQ(typed.price, QStringLiteral("90"));
+    EXPECT_EQ(typed.discount, QStringLiteral("0.0"));
+    EXPECT_EQ(typed.empId, QStringLiteral("1"));
+    EXPECT_EQ(typed.MeasureUnit, QStringLiteral("NA"));
+    EXPECT_EQ(typed.weight, QStringLiteral("0"));
+
+    const auto madeUp = AddProductRules::info(form("90", "100"), shop12(), QStringLiteral("S12E3R1D1"));
+    EXPECT_EQ(madeUp.productName, QStringLiteral("Others"));
+    EXPECT_EQ(madeUp.barcode, QStringLiteral("S12E3R1D1"));
+    EXPECT_EQ(madeUp.discount, QStringLiteral("10.0"));
+    EXPECT_EQ(madeUp.isMeasurable, QStringLiteral("Y"));
+    EXPECT_EQ(madeUp.MeasureUnit, QStringLiteral("K"));
+
+    const ProductTableData line = AddProductRules::cartLine(madeUp, QStringLiteral("77"), 2);
+    EXPECT_EQ(line.needQuantity, 1);
+    EXPECT_EQ(line.total, 90);
+    EXPECT_EQ(line.price, 100);
+    EXPECT_EQ(line.discount, 10);
+    EXPECT_EQ(line.catelogId, QStringLiteral("77"));
+    EXPECT_EQ(line.rouge, QStringLiteral("Y"));
+    EXPECT_EQ(line.cartNo, 2);
+}
+
+TEST_F(AddProductTest, GeneratedBarcodeIsCheckedAgainstTheCatalogue)
+{
+    addProduct(QStringLiteral("Tea Cup"), QStringLiteral("TeaCupS12E3"), 20, 20);
+    draws = {7};
+    const QString code = runTask(AddProductRules::freeBarcode(
+        nullptr, QStringLiteral("TeaCupS12E3"), [this] { return draws.takeFirst(); },
+        [] { return QStringLiteral("101530"); }));
+    EXPECT_EQ(code, QStringLiteral("TeaCupS12E3R7D101530"));
+    EXPECT_EQ(runTask(AddProductRules::freeBarcode(nullptr, QStringLiteral("MugS12E3"), {}, {})),
+              QStringLiteral("MugS12E3"));
+}
+
+TEST_F(AddProductTest, SaveCreatesTheProductAndAddsOneUnitToTheOpenCart)
+{
+    provider.setVerified(true);
+    auto *dialog = new AddProductAtBillingDialog(target(), QString(), {}, {}, &window);
+    QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("90"));
+    QTest::keyClicks(dialog->mrpField(), QStringLiteral("100"));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Tea Cup"));
+    runTask(dialog->save());
+
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].barcode, QStringLiteral("TeaCupS12E3"));
+    EXPECT_EQ(lines[0].productName, QStringLiteral("Tea Cup"));
+    EXPECT_EQ(lines[0].total, 90);
+    EXPECT_EQ(lines[0].discount, 10);
+    EXPECT_FALSE(provider.isVerified());
+    const auto stored = runTask(Databasehelper::instance().getProductFromSearchbyScan(QStringLiteral("TeaCupS12E3")));
+    EXPECT_EQ(stored.size(), 1u);
+}
+
+TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)
+{
+    addProduct(QStringLiteral("Sugar"), QStringLiteral("8901"), 50, 45);
+    auto *dialog = new AddProductAtBillingDialog(target(), QStringLiteral("8901"), {}, {}, &window);
+    QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("40"));
+    runTask(dialog->save());
+    EXPECT_EQ(snack(), QStringLiteral("Product with barcode 8901 already exists"));
+    EXPECT_TRUE(carts.getAllCartProduct(2).empty());
+    EXPECT_EQ(dialog->sellingPriceField()->text(), QStringLiteral("40"));
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+
+    QTest::keyClicks(dialog->mrpField(), QStringLiteral("30"));
+    runTask(dialog->save());
+    EXPECT_EQ(snack(), QStringLiteral("Selling price should not greater than MRP"));
+}
