@@ -66,6 +66,20 @@ OverlayDialog *openNoConnectionDialog(Comman::Callback callback, QWidget *contex
     return dialog;
 }
 
+// The two no-connection dialogs differ only in a tap beside and in how "Ok" fails.
+QCoro::Task<int> noConnectionDialog(Comman::Callback callback, QWidget *context, bool dismissible,
+                                    bool okAsException)
+{
+    try {
+        OverlayDialog *dialog = openNoConnectionDialog(std::move(callback), context, dismissible,
+                                                       okAsException);
+        co_await dialog->waitClosed();
+    } catch (...) {
+        reportAndFail();
+    }
+    co_return 0;
+}
+
 QPushButton *iconButton(const QString &text, const QIcon &icon)
 {
     auto *button = new QPushButton(icon, text);
@@ -97,24 +111,12 @@ DialogCard *editCard(const QList<QWidget *> &fields, QPushButton **cancel, QPush
 namespace Comman {
 QCoro::Task<int> DialogForNoInternetConnection(Callback callback, QWidget *context)
 {
-    try {
-        OverlayDialog *dialog = openNoConnectionDialog(std::move(callback), context, false, true);
-        co_await dialog->waitClosed();
-    } catch (...) {
-        reportAndFail();
-    }
-    co_return 0;
+    return noConnectionDialog(std::move(callback), context, false, true);
 }
 
 QCoro::Task<int> DialogWithOneButton(Callback callback, QWidget *context)
 {
-    try {
-        OverlayDialog *dialog = openNoConnectionDialog(std::move(callback), context, true, false);
-        co_await dialog->waitClosed();
-    } catch (...) {
-        reportAndFail();
-    }
-    co_return 0;
+    return noConnectionDialog(std::move(callback), context, true, false);
 }
 
 QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Callback first,

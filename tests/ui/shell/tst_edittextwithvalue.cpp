@@ -18,6 +18,11 @@ struct FilterCase
     const char *expected;
 };
 
+void PrintTo(const FilterCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class EditFilters : public ::testing::TestWithParam<FilterCase>
 {};
 }
