@@ -1,0 +1,98 @@
+#pragma once
+
+#include "checkout/checkoutbuilders.h"
+#include "printing/receiptdata.h"
+
+#include <nlohmann/json_fwd.hpp>
+#include <qcoro/qcorotask.h>
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+class Database;
+class Preferences;
+class ReceiptPrinterPort;
+
+/// Saves a verified bill: the checks, the checkout update, then the success steps (receipt,
+/// emptying the cart, the last-bill preferences). One save at a time: while an update runs
+/// `busy()` is true and a second save is refused without sending anything, so a double press
+/// books one bill. Once the update has answered success, the success steps always complete;
+/// a failed receipt is reported on its own and can be printed again from the stored bill.
+class BillSaver : public QObject
+{
+    Q_OBJECT
+public:
+    /// Sends the checkout-update map and answers 1 on success (the local engine, or the back
+    /// end's 204); any other answer or a failure means the bill was not saved.
+    using UpdateSender = std::function<QCoro::Task<int>(nlohmann::ordered_json)>;
+
+    explicit BillSaver(UpdateSender sender, QObject *parent = nullptr);
+
+    /// The sender of the data mode: the local checkout engine when the preference "Y" holds
+    /// "Y", otherwise the back end (whose lost connection opens the dialog that runs `retry`).
+    static UpdateSender dataModeSender(QObject *context, std::function<void()> retry);
+
+    struct Bill
+    {
+        bool verified = false;
+        double dueAmount = 0;
+        std::optional<CheckoutResponse> reply;
+        Checkout::BillFigures figures;
+        std::optional<LoginResponse> session;
+        int cartNo = 1;
+        /// The cart's rows as they stand at the save (printed on the receipt).
+        std::vector<ProductTableData> rows;
+    };
+
+    struct PrintSetup
+    {
+        ReceiptPrinterPort *port = nullptr;
+        /// The text of the preference "58".
+        QString printerSize;
+        CounterReceiptSwitches counter;
+    };
+
+    enum class Outcome {
+        /// A check refused the save or another save is running; nothing was sent.
+        refused,
+        /// The update did not answer success; the bill stays as it was.
+        notSaved,
+        /// Saved; printed too when printing was asked for (or no printer was chosen).
+        saved,
+        /// Saved and the success steps done, but the receipt failed.
+        savedPrintFailed,
+    };
+    struct Result
+    {
+        Outcome outcome = Outcome::refused;
+        /// The text to show the cashier; empty when there is nothing to say.
+        QString message;
+    };
+
+    bool busy() const { return m_busy; }
+
+    /// Saves the bill, printing the receipt when `print` is given. The cart store loses the
+    /// cart's rows and the preference store gets the last bill on success.
+    QCoro::Task<Result> save(Bill bill, std::optional<PrintSetup> print, Database &carts,
+                             Preferences &store);
+
+Q_SIGNALS:
+    void busyChanged(bool busy);
+
+private:
+    void setBusy(bool busy);
+
+    UpdateSender m_sender;
+    bool m_busy = false;
+};
+
+/// The texts the save shows besides the checks' own.
+namespace BillSaveText {
+inline const QString notSaved = QStringLiteral("The bill was not saved. Please try again.");
+inline const QString printFailed =
+    QStringLiteral("Bill saved, but the receipt could not be printed. Use reprint to print it.");
+}

@@ -1,0 +1,213 @@
+#include "receiptfixtures.h"
+
+#include "common/errors.h"
+#include "printing/inclusivegstcalculation.h"
+#include "printing/receiptpage.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString rule41(41, QLatin1Char('*'));
+const QString rule26(26, QLatin1Char('*'));
+
+QByteArray pdf80(const ReceiptData &d) { return OnDoneBottomLayout::generatePdfHtml80(d).toPdf(); }
+QByteArray pdf58(const ReceiptData &d) { return OnDoneBottomLayout::generatePdfHtml(d).toPdf(); }
+
+} // namespace
+
+TEST(AddMargin, CentresToTheWidthAsTheRollsExpect)
+{
+    struct Case { int length; int width; int blanks; };
+    const Case cases[] = {{10, 41, 15}, {11, 41, 14}, {39, 41, 0}, {40, 41, -1}, {45, 41, -1},
+                          {0, 41, 20}, {20, 26, 2}, {21, 26, 2}, {24, 26, -1}};
+    for (const Case &c : cases) {
+        const QString text(c.length, QLatin1Char('x'));
+        const QString expected = c.blanks < 0 ? text
+                                              : QString(c.blanks, QLatin1Char(' ')) + text
+                                                    + QString(c.blanks, QLatin1Char(' '));
+        EXPECT_EQ(OnDoneBottomLayout::addMargin(text, c.width), expected)
+            << c.length << " chars in " << c.width;
+    }
+}
+
+TEST(GstGrouping, SumsInclusiveRowsPerRateInFirstSeenOrder)
+{
+    CheckoutResponse reply;
+    reply.gst_detail = sampleGst();
+    const GstLists lists = groupGst(reply);
+    ASSERT_EQ(lists.exclusive.size(), 1u);
+    EXPECT_EQ(lists.exclusive[0].first, 12.0);
+    EXPECT_EQ(lists.exclusive[0].second, (InclusiveGstCalculation{100, 12}));
+    ASSERT_EQ(lists.inclusive.size(), 2u);
+    EXPECT_EQ(lists.inclusive[0].first, 5.0);
+    EXPECT_DOUBLE_EQ(lists.inclusive[0].second.totalAmoubtWithoutGst, 142.5);
+    EXPECT_DOUBLE_EQ(lists.inclusive[0].second.gst_amount, 7.5);
+    EXPECT_EQ(lists.inclusive[1].first, 18.0);
+}
+
+TEST(GstGrouping, MissingOrEmptyPartsGiveFewerRowsNeverAFailure)
+{
+    CheckoutResponse none;
+    EXPECT_TRUE(groupGst(none).exclusive.empty());
+    EXPECT_TRUE(groupGst(none).inclusive.empty());
+
+    CheckoutResponse onlyInclusive;
+    onlyInclusive.gst_detail = sampleGst();
+    onlyInclusive.gst_detail->notInclusive->totalAmountWithNotInclusiveGst = 0;
+    EXPECT_TRUE(groupGst(onlyInclusive).exclusive.empty());
+    EXPECT_EQ(groupGst(onlyInclusive).inclusive.size(), 2u);
+
+    CheckoutResponse onlyExclusive;
+    onlyExclusive.gst_detail = sampleGst();
+    onlyExclusive.gst_detail->inclusive.reset();
+    EXPECT_EQ(groupGst(onlyExclusive).exclusive.size(), 1u);
+    EXPECT_TRUE(groupGst(onlyExclusive).inclusive.empty());
+}
+
+TEST(Receipt80, PrintsTheBillLinesInOrderWithFortyOneCharacterRules)
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.reply.gst_detail = sampleGst();
+    const QStringList lines = receiptLines(pdf80(d));
+    ASSERT_FALSE(lines.isEmpty()) << "pdftotext gave nothing";
+
+    EXPECT_GE(lines.count(rule41), 5) << lines.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(lines.count(rule26), 0);
+    EXPECT_TRUE(inOrder(lines, {QStringLiteral("Sharma General Store"),
+                                QStringLiteral("Fresh every day"),
+                                QStringLiteral("12 MG Road, Pune"),
+                                QStringLiteral("Contact : 020-5551234"),
+                                QStringLiteral("GST : 27ABCDE1234F1Z5"),
+                                QStringLiteral("Date : 2026-12-14 10:15:00"),
+                                QStringLiteral("Bill No : INV-1042"), rule41,
+                                QStringLiteral("Name : Asha"),
+                                QStringLiteral("Mobile : 9876543210"), rule41, rule41,
+                                QStringLiteral("NAME QTY MRP SP TOTAL"),
+                                QStringLiteral("basmati rice 2.0 120.0 110.0 220.0"),
+                                QStringLiteral("toor dal 1.0 95.0 90.0 90.0"),
+                                QStringLiteral("ghee 0.5 600.0 560.0 280.0"), rule41,
+                                QStringLiteral("SUB TOTAL : 590.0"),
+                                QStringLiteral("Tax exc : 12.0"),
+                                QStringLiteral("INSTANT DIS : 10.0"),
+                                QStringLiteral("NET INVOICE : 580.0"), rule41,
+                                QStringLiteral("GST Detail"),
+                                QStringLiteral("ItemValue CGST SGST TAX"),
+                                QStringLiteral("100.0 6.0 6.0 12.0"),
+                                QStringLiteral("142.5 2.5 2.5 7.5"),
+                                QStringLiteral("100.0 9.0 9.0 18.0"),
+                                QStringLiteral("Happy Shopping, Thank you!!")}))
+        << lines.join(QLatin1Char('\n')).toStdString();
+    // 58 mm only lines stay off the 80 mm roll.
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(QStringLiteral("Item Count")));
+}
+
+TEST(Receipt80, WalkInSaleHidesCustomerLinesAndSwitchedOffColumns)
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.reply.mobile = QStringLiteral("11111111");
+    d.bill.reply.customer_name = QStringLiteral("  NA ");
+    d.counter.printMrp = false;
+    d.counter.printSp = false;
+    d.settings.printgst = QStringLiteral("N");
+    const QStringList lines = receiptLines(pdf80(d));
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_FALSE(all.contains(QStringLiteral("Mobile :")));
+    EXPECT_FALSE(all.contains(QStringLiteral("Name :")));
+    EXPECT_FALSE(all.contains(QStringLiteral("GST Detail")));
+    EXPECT_TRUE(inOrder(lines, {QStringLiteral("Bill No : INV-1042"), rule41, rule41,
+                                QStringLiteral("NAME QTY TOTAL"),
+                                QStringLiteral("basmati rice 2.0 220.0")}))
+        << all.toStdString();
+}
+
+TEST(Receipt80, CreditActionAndOldCreditLines)
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.reply.creditNote = CreditNote{std::vector<CheckoutWithregisterModel::Records>{
+                                             {40, QStringLiteral("CR"), QStringLiteral("9")}},
+                                         1};
+    d.bill.figures.creditAction = QStringLiteral("P");
+    d.bill.figures.creditValue = -150;
+    QString all = receiptLines(pdf80(d)).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Old Credit: 40.0"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("PENDING : 150.0")));
+
+    d.bill.reply.creditNote->records->front().creditFlag = QStringLiteral("P");
+    d.bill.figures.creditAction = QStringLiteral("CR");
+    d.bill.figures.creditValue = 200;
+    all = receiptLines(pdf80(d)).join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("Old Extra : 40.0")));
+    EXPECT_TRUE(all.contains(QStringLiteral("CREDIT : 200.0")));
+}
+
+TEST(Receipt58, ItemCountSavingsAndNarrowRules)
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.reply.saved_amount = 10;
+    d.bill.reply.discount = 2.5;
+    d.bill.reply.customer_name = QStringLiteral(" null ");
+    d.settings.printyousavedamountonreceipt = QStringLiteral("Y");
+    const QByteArray pdf = pdf58(d);
+    const QStringList lines = receiptLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_EQ(lines.count(rule41), 0);
+    EXPECT_TRUE(inOrder(lines, {QStringLiteral("Bill No : INV-1042"), rule26,
+                                QStringLiteral("Mobile : 9876543210"), rule26,
+                                QStringLiteral("NAME QTY MRP SP TOTAL"), rule26,
+                                QStringLiteral("Item Count : 3.5"),
+                                QStringLiteral("SUB TOTAL : 590.0"),
+                                QStringLiteral("NET INVOICE VALUE: 580.0"), rule26,
+                                QStringLiteral("Total Savings: Rs. 12.5")}))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("Name :")));
+
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"), {}, pdf);
+    // 57 mm, which a PDF page size keeps to the whole point.
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page size: +162 x")))) << info.toStdString();
+
+    d.settings.printyousavedamountonreceipt = QStringLiteral("N");
+    EXPECT_FALSE(receiptLines(pdf58(d)).join(QLatin1Char('\n')).contains(QStringLiteral("Savings")));
+    d.settings.printyousavedamountonreceipt = QStringLiteral("Y");
+    d.bill.reply.saved_amount = 0;
+    EXPECT_FALSE(receiptLines(pdf58(d)).join(QLatin1Char('\n')).contains(QStringLiteral("Savings")));
+}
+
+TEST(ReceiptPageFailures, AShownLineWithoutItsValueFailsThePage)
+{
+    const auto fails = [](auto mutate) {
+        ReceiptData d = sampleReceipt();
+        mutate(d);
+        EXPECT_THROW(OnDoneBottomLayout::generatePdfHtml80(d), PosError);
+        EXPECT_THROW(OnDoneBottomLayout::generatePdfHtml(d), PosError);
+    };
+    fails([](ReceiptData &d) { d.shop.address.reset(); });
+    fails([](ReceiptData &d) { d.shop.gstNo.reset(); });
+    fails([](ReceiptData &d) { d.bill.reply.date.reset(); });
+    fails([](ReceiptData &d) { d.bill.reply.orderId.reset(); });
+    fails([](ReceiptData &d) { d.bill.reply.creditNote = CreditNote{}; });
+    fails([](ReceiptData &d) {
+        d.settings.logoprint = QStringLiteral("Y");
+        d.settings.imagelogo = QStringLiteral("bm90IGFuIGltYWdl");
+    });
+
+    ReceiptData noGstLine = sampleReceipt();
+    noGstLine.shop.gstNo.reset();
+    noGstLine.counter.printGst = false;
+    EXPECT_NO_THROW(OnDoneBottomLayout::generatePdfHtml80(noGstLine));
+}
+
+TEST(ReceiptPage, LongPagesGrowWithTheirContent)
+{
+    ReceiptData d = sampleReceipt();
+    const QString shortInfo = popplerOutput(QStringLiteral("pdfinfo"), {}, pdf80(d));
+    for (int i = 0; i < 40; ++i)
+        d.bill.rows.push_back(receiptRow(QStringLiteral("Item with a rather long name %1").arg(i), 1, 10, 9));
+    const QString longInfo = popplerOutput(QStringLiteral("pdfinfo"), {}, pdf80(d));
+    const QRegularExpression size(QStringLiteral("Page size:\\s+(\\d+(?:\\.\\d+)?) x (\\d+(?:\\.\\d+)?)"));
+    const auto a = size.match(shortInfo);
+    const auto b = size.match(longInfo);
+    ASSERT_TRUE(a.hasMatch() && b.hasMatch()) << shortInfo.toStdString();
+    EXPECT_EQ(a.captured(1), QStringLiteral("227"));
+    EXPECT_GT(b.captured(2).toDouble(), a.captured(2).toDouble() + 400);
+}
