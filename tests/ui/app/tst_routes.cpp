@@ -2,7 +2,9 @@
 #include "counter/billingpageprovider.h"
 #include "grn/grnpageprovider.h"
 #include "shell/featureregistry.h"
+#include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
+#include "shell/overlaydialog.h"
 #include "shell/placeholderscreen.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
@@ -120,4 +122,21 @@ TEST(FeatureRegistry, ResetAllBringsEveryMadeHolderBackAndNotifies)
     EXPECT_EQ(billingChanges, 1);
     EXPECT_EQ(grnChanges, 1);
     EXPECT_FALSE(app.registry().isCreated<CategorytypeProvider>());
+}
+
+TEST(LoadingOverlay, ShowsOverTheWindowAndGoesOnDismiss)
+{
+    TempHome home;
+    ZandrelApp app(ZandrelApp::FirstRoute::Skip);
+    app.show();
+    QWidget *screen = app.navigator().pushNamed(QStringLiteral("/grn_pos_screen"));
+    LoadingOverlay::show(screen);
+    EXPECT_TRUE(LoadingOverlay::isShown(screen));
+    ASSERT_NE(OverlayDialog::top(screen), nullptr);
+    EXPECT_FALSE(OverlayDialog::top(screen)->isDismissible());
+    LoadingOverlay::show(screen, QStringLiteral("Saving"));
+    LoadingOverlay::dismiss(screen);
+    EXPECT_FALSE(LoadingOverlay::isShown(screen));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OverlayDialog::top(screen), nullptr);
 }
