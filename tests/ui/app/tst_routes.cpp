@@ -90,6 +90,7 @@ TEST(FeatureRegistry, HoldersAreMadeOnFirstLookupAndShared)
     TempHome home;
     ZandrelApp app(ZandrelApp::FirstRoute::Skip);
     FeatureRegistry &registry = app.registry();
+    EXPECT_EQ(registry.size(), 42);
     EXPECT_FALSE(registry.isCreated<CategorytypeProvider>());
     CategorytypeProvider &categories = registry.get<CategorytypeProvider>();
     EXPECT_TRUE(registry.isCreated<CategorytypeProvider>());
