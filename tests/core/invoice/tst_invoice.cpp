@@ -2,6 +2,7 @@
 #include "common/preferences.h"
 #include "invoice/invoicefigures.h"
 #include "invoice/invoicepage.h"
+#include "lastbill.h"
 #include "pdftools.h"
 #include "records/checkout.h"
 #include "temphome.h"
@@ -52,17 +53,6 @@ Product item(const QString &sp, double quantity, double gst, const QString &weig
     p.weight = weight;
     p.MeasureUnit = QStringLiteral("NA");
     return p;
-}
-
-void storeLastBill(const CheckoutResponse &reply)
-{
-    Preferences &prefs = Preferences::instance();
-    prefs.setString(QString(), QString::fromUtf8(Json::toText(reply)));
-    prefs.setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
-    prefs.setString(QStringLiteral("sub"), QStringLiteral("1180.0"));
-    prefs.setString(QStringLiteral("total"), QStringLiteral("1180.0"));
-    prefs.setString(QStringLiteral("id"), QStringLiteral("0"));
-    prefs.setString(QStringLiteral("asdf"), QStringLiteral("1180.0"));
 }
 }
 

@@ -1,6 +1,7 @@
 #include "checkout/pdfconverterprovider.h"
 #include "common/preferences.h"
 #include "invoice/pdfconverterscreen.h"
+#include "lastbill.h"
 #include "pdftools.h"
 #include "shell/snackbar.h"
 #include "temphome.h"
@@ -29,13 +30,7 @@ protected:
         row.total_amount_without_gst = 1000;
         row.gst_amount = 180;
         reply.gst_detail->inclusive->gstInPercentages = std::vector{row};
-        Preferences &prefs = Preferences::instance();
-        prefs.setString(QString(), QString::fromUtf8(Json::toText(reply)));
-        prefs.setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
-        prefs.setString(QStringLiteral("sub"), QStringLiteral("1180.0"));
-        prefs.setString(QStringLiteral("total"), QStringLiteral("1180.0"));
-        prefs.setString(QStringLiteral("id"), QStringLiteral("0"));
-        prefs.setString(QStringLiteral("asdf"), QStringLiteral("1180.0"));
+        storeLastBill(reply);
 
         Product kettle;
         kettle.productName = QStringLiteral("Steel Kettle");
