@@ -160,6 +160,18 @@ TEST_F(LocalDbTest, AFileAboveVersionOneIsUsedUnchangedAtVersionOne)
     EXPECT_EQ(count(db, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'product'"), 0);
 }
 
+TEST_F(LocalDbTest, ANewFileThatAlreadyHoldsMyTableIsStillCreated)
+{
+    QDir().mkpath(AppPaths::dataDir());
+    {
+        auto foreign = SqliteConnection::open(dbPath());
+        foreign->execScript("CREATE TABLE my_table(id INTEGER PRIMARY KEY, name TEXT NOT NULL, age INTEGER NOT NULL)");
+    }
+    runTask(helper().databse());
+    EXPECT_EQ(file()->userVersion(), 1);
+    EXPECT_EQ(count(*file(), "SELECT COUNT(*) FROM tabs"), 16);
+}
+
 TEST_F(LocalDbTest, AFailedOpenIsTriedAgainByTheNextOperation)
 {
     // A file where the data folder should be: the folder cannot be made.
