@@ -23,7 +23,9 @@ ZandrelApp::ZandrelApp(FirstRoute first, QWidget *parent)
 
 ZandrelApp::~ZandrelApp()
 {
-    // Screens go before the holders they look up.
+    // The window is closed while every screen still stands, then the screens go before the
+    // holders they look up.
+    hide();
     delete m_navigator;
     m_navigator = nullptr;
 }
