@@ -1,0 +1,23 @@
+#pragma once
+
+#include "checkout/billsaver.h"
+#include "checkout/paymentmath.h"
+
+#include <vector>
+
+class BillingPageProvider;
+
+/// The bridge between the counter's state and the save: the bill as the payment panel shows it,
+/// and the counter's reset after a saved bill.
+namespace CounterBill {
+
+/// The bill of the open cart from the counter state: its figures, reply, session and the
+/// payment fields the panel shows (`shownPayments`), with the cart's rows for the receipt.
+BillSaver::Bill fromCounter(const BillingPageProvider &counter, int cartNo,
+                            std::vector<PaymentMath::PaymentField> shownPayments,
+                            std::vector<ProductTableData> rows);
+
+/// After a saved bill: back to the start values for the next bill (unverified, no customer,
+/// mode "Cash", round-off "0", due and grand total 0) and the cart's customer mobile emptied.
+void resetAfterSave(BillingPageProvider &counter, int cartNo);
+}
