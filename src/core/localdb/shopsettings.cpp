@@ -109,18 +109,32 @@ void ShopSettings::insert_Printer_setting(SqliteConnection &db, const PrinterSet
         || settings.printer_detail->records->empty())
         throw DbError(QStringLiteral("printer settings without a record"));
     const nlohmann::ordered_json record = Json::write(settings.printer_detail->records->front());
-    const QVariantList values = valuesOf(record, printerColumns);
-    const QVariant shopId = values.front();
-    if (db.scalar("SELECT 1 FROM printer WHERE shopId = ?", {shopId}).isNull()) {
-        QStringList columns;
-        for (const char *column : printerColumns)
-            columns.append(QLatin1String(column));
+    const QVariant shopId = valueOf(record, "shopId");
+    if (shopId.isNull())
+        throw DbError(QStringLiteral("printer settings without a shop"));
+    // A setting the back end left out must not stop a login half-way: a new row takes the
+    // column's default for it (an empty contact, which has none), a stored row keeps its value.
+    const bool exists = !db.scalar("SELECT 1 FROM printer WHERE shopId = ?", {shopId}).isNull();
+    QStringList columns;
+    QVariantList values;
+    for (const char *column : printerColumns) {
+        QVariant value = valueOf(record, column);
+        if (value.isNull() && !exists && std::string_view(column) == "contact1")
+            value = QString();
+        if (value.isNull())
+            continue;
+        columns.append(QLatin1String(column));
+        values.append(value);
+    }
+    if (!exists) {
         db.insertRow("printer", columns, values);
         return;
     }
-    static const std::string update =
-        "UPDATE printer SET " + assignments(printerColumns) + " WHERE shopId = ?";
-    db.execute(update, values + QVariantList{shopId});
+    QString sql = QStringLiteral("UPDATE printer SET ");
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        sql += (i ? QStringLiteral(", ") : QString()) + columns[i] + QStringLiteral(" = ?");
+    sql += QStringLiteral(" WHERE shopId = ?");
+    db.execute(sql.toStdString(), values + QVariantList{shopId});
 }
 
 ShopPrinterUpdateResponse ShopSettings::update_Printer_Setting(SqliteConnection &db,

@@ -255,3 +255,25 @@ TEST_F(LocalDbTest, PrinterSettingsKeepOneRowPerShop)
 
     EXPECT_THROW(runTask(helper().insert_Printer_setting(PrinterSettingResponse{})), DbError);
 }
+
+TEST_F(LocalDbTest, PrinterSettingsLeftOutByTheBackEndDoNotStopTheLogin)
+{
+    PrinterSettingResponse sparse = loginPrinter(QStringLiteral("first"));
+    PrinterSettingModel::Records &r = sparse.printer_detail->records->front();
+    r.contact1.reset();
+    r.footerOne.reset();
+    r.kot_print.reset();
+    EXPECT_EQ(runTask(helper().insert_Printer_setting(sparse)), 1);
+    const DbRow fresh = *file()->selectFirst("SELECT * FROM printer");
+    EXPECT_EQ(fresh.text(u"contact1"), "");
+    EXPECT_EQ(fresh.text(u"footerOne"), "Happy Shopping, Thank you!!");
+    EXPECT_EQ(fresh.text(u"kot_print"), "N");
+
+    EXPECT_EQ(runTask(helper().insert_Printer_setting(loginPrinter(QStringLiteral("second")))), 1);
+    sparse.printer_detail->records->front().footerTwo.reset();
+    EXPECT_EQ(runTask(helper().insert_Printer_setting(sparse)), 1);
+    const DbRow kept = *file()->selectFirst("SELECT * FROM printer");
+    EXPECT_EQ(kept.text(u"footerOne"), "second");
+    EXPECT_EQ(kept.text(u"footerTwo"), "two");
+    EXPECT_EQ(kept.text(u"contact1"), "9876500000");
+}
