@@ -1,0 +1,62 @@
+// The same road as the local sale in the server mode, against the stand-in back end.
+#include "../backend/backendtesting.h"
+#include "../printing/receiptfixtures.h"
+#include "../printing/recordingprinter.h"
+
+#include "backend/networkhelper.h"
+#include "cartstore/database.h"
+#include "checkout/billsaver.h"
+#include "common/comman.h"
+#include "common/money.h"
+#include "common/preferences.h"
+#include "printing/receiptprinting.h"
+#include "standinstore.h"
+
+#include <nlohmann/json.hpp>
+
+TEST_F(BackendTest, AServerSaleIsBookedPrintedAndTheCartEmptied)
+{
+    LoginResponse session = signInOwner();
+    session.address = QStringLiteral("4 Station Road");
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    ReceiptPrinterSlot::clearForTests();
+    ReceiptPrinterSlot::offer(QStringLiteral("PDF"));
+    Database carts(home.path() + QStringLiteral("/carts.sqlite"));
+
+    ProductTableData row = receiptRow(QStringLiteral("Rice"), 2, 120, 110);
+    row.catelogId = QStringLiteral("1");
+    row.barcode = QStringLiteral("8901000000019");
+    row.shopId = session.shopId;
+    carts.insertProductEntries(row);
+
+    BillSaver::Bill bill;
+    bill.rows = carts.getAllCartProduct(1);
+    CheckoutRequest request{Checkout::buildCheckoutRequest(bill.rows, 1, QStringLiteral("9876500000"),
+                                                           session, QDateTime::currentDateTime())};
+    bill.reply = runTask(NetworkHelper::checkoutcall(std::move(request)));
+    bill.verified = true;
+    bill.session = session;
+    bill.figures.subtotal = 220;
+    bill.figures.grandTotal = round2(bill.reply->total);
+    bill.figures.payments = {{QStringLiteral("Cash"), Comman::formatDouble(bill.figures.grandTotal)}};
+
+    const auto stockBefore = standin->store().db().query(
+        "SELECT quantity FROM product WHERE productCatelogId = '1'")[0].at(QStringLiteral("quantity"));
+    RecordingPrinter printer;
+    BillSaver saver(BillSaver::dataModeSender(nullptr, {}));
+    const auto result = runTask(saver.save(bill, BillSaver::PrintSetup{&printer, QStringLiteral("58"), {}},
+                                           carts, Preferences::instance()));
+    EXPECT_EQ(result.outcome, BillSaver::Outcome::saved) << result.message.toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(receiptLines(printer.jobs[0].pdf).join(QLatin1Char('\n')).contains(QStringLiteral("rice 2.0")));
+
+    const auto order = standin->store().db().query("SELECT state FROM orders WHERE orderId = ?",
+                                                   {*bill.reply->orderId});
+    ASSERT_EQ(order.size(), 1u);
+    EXPECT_EQ(order[0].at(QStringLiteral("state")), QStringLiteral("purchased"));
+    const auto stockAfter = standin->store().db().query(
+        "SELECT quantity FROM product WHERE productCatelogId = '1'")[0].at(QStringLiteral("quantity"));
+    EXPECT_DOUBLE_EQ(stockAfter->toDouble(), stockBefore->toDouble() - 2);
+    ReceiptPrinterSlot::clearForTests();
+}
