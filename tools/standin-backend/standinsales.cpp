@@ -195,6 +195,8 @@ BillingPage::Products lookupProduct(const StandinDb::Row &row)
     p.empId = maybe(row, "empId");
     p.alertOnProductQuantity = maybe(row, "alertOnProductQuantity");
     p.rouge = maybe(row, "rouge");
+    // The real back end always sends both offer fields; the counter's add-to-cart rule needs them.
+    p.offer_product = QStringLiteral("0");
     p.offer_present = QStringLiteral("N");
     p.cess = maybe(row, "cess");
     p.expiry_date = maybe(row, "expiry_date");

@@ -2,21 +2,38 @@
 
 #include "shell/stateholder.h"
 
-/// The favourite products setup: its flag starts off.
+#include "records/counter.h"
+
+#include <vector>
+
+/// The favourite products setup's pick list, kept above the screen: a list that was showing
+/// when the screen closed shows again when it is next opened.
 class FavoritePageProvider : public StateHolder
 {
     Q_OBJECT
 public:
     using StateHolder::StateHolder;
 
-    bool flag() const { return m_flag; }
-    void setFlag(bool on)
+    const std::vector<BillingPage::Products> &productSearchList() const { return m_products; }
+    /// Replaces the pick list's products.
+    void setProductSearchList(const std::vector<BillingPage::Products> &products)
     {
-        m_flag = on;
+        m_products = products;
         notifyListeners();
     }
-    void reset() override { setFlag(false); }
+
+    /// Whether the pick list shows in place of the favourite list; set by the screen, which
+    /// redraws itself (no notification).
+    bool showSearchList() const { return m_showSearchList; }
+    void setShowSearchList(bool shown) { m_showSearchList = shown; }
+
+    void reset() override
+    {
+        m_showSearchList = false;
+        setProductSearchList({});
+    }
 
 private:
-    bool m_flag = false;
+    std::vector<BillingPage::Products> m_products;
+    bool m_showSearchList = false;
 };

@@ -1,14 +1,12 @@
 #include "routetable.h"
 
-#include "appbar.h"
-#include "helper.h"
 #include "loginscreen.h"
 #include "placeholderscreen.h"
 #include "routescreen.h"
 #include "updateactivityscreen.h"
 #include "zandrelapp.h"
 
-#include "common/async.h"
+#include "counter/counterroutes.h"
 
 #include <QDateTime>
 
@@ -19,20 +17,6 @@ ScreenBuilder later(ZandrelApp &app, const QString &screenClass, const QString &
     return [&app, screenClass, title](const RouteSettings &) -> QWidget * {
         return new PlaceholderScreen(screenClass, title, [&app] { app.navigator().pop(); });
     };
-}
-
-// The cart chooser is still to come; until then its menu's "Logout" and update check are
-// here, so a session can be ended.
-QWidget *cartChooser(ZandrelApp &app)
-{
-    auto *screen = new PlaceholderScreen(QStringLiteral("CartScreen"), QStringLiteral("Shopping Cart"),
-                                         {});
-    screen->appBar()->addAction(QStringLiteral("Check for Update"), [&app] {
-        app.navigator().pushNamed(QStringLiteral("/update_screen"));
-    });
-    screen->appBar()->addAction(QStringLiteral("Logout"),
-                                [screen] { Async::startGuarded(Helper::logouUser(screen)); });
-    return screen;
 }
 
 // The four report screens are built with the moment of their push.
@@ -50,11 +34,9 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
     auto builds = [](auto make) -> ScreenBuilder {
         return [make](const RouteSettings &) -> QWidget * { return make(); };
     };
-    return {
+    QHash<QString, ScreenBuilder> routes{
         {QStringLiteral("/"), builds([] { return new RouteScreen; })},
         {QStringLiteral("/LoginScreen"), builds([] { return new LoginScreen; })},
-        {QStringLiteral("/cart_screen"), builds([&app] { return cartChooser(app); })},
-        {QStringLiteral("/billing_screen"), later(app, QStringLiteral("BillingPosScreen"), QStringLiteral("Billing"))},
         {QStringLiteral("/order_history_screen"), later(app, QStringLiteral("OrderHistoryScreen"), QStringLiteral("Order History"))},
         {QStringLiteral("/particular_history_screen"), later(app, QStringLiteral("ParticularOrderScreen"), QStringLiteral("Order Search"))},
         {QStringLiteral("/damage_products_screen"), later(app, QStringLiteral("DamageProductScreen"), QStringLiteral("Damage Products"))},
@@ -81,7 +63,6 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
         {QStringLiteral("/product_search_screen"), later(app, QStringLiteral("ShopProductSearchScreen"), QStringLiteral("Product Search"))},
         {QStringLiteral("/shop_expenses_screen"), later(app, QStringLiteral("ShopExpansesScreen"), QStringLiteral("Shop Expenses"))},
         {QStringLiteral("/shop_loyality_screen"), later(app, QStringLiteral("LoyalitySetUpScreen"), QStringLiteral("Loyalty Setup"))},
-        {QStringLiteral("/favorite_product_screen"), later(app, QStringLiteral("FavoriteProducts"), QStringLiteral("Favorite Products"))},
         {QStringLiteral("/free_product_info_screen"), later(app, QStringLiteral("FreeProductInfoScreen"), QStringLiteral("Free Product Info"))},
         {QStringLiteral("/creditors_search_screen"), later(app, QStringLiteral("CreditorsReportSeachScreen"), QStringLiteral("Customer Search"))},
         {QStringLiteral("/create_staff_screen"), later(app, QStringLiteral("StaffAddAndInfoScreen"), QStringLiteral("Staff"))},
@@ -96,4 +77,6 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
         {QStringLiteral("/create_category"), later(app, QStringLiteral("CreateCategoryScreen"), QStringLiteral("Create Category"))},
         {QStringLiteral("/update_screen"), builds([] { return new UpdateActivityScreen; })},
     };
+    routes.insert(counterRoutes(app));
+    return routes;
 }

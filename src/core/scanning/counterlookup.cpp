@@ -1,0 +1,84 @@
+#include "counterlookup.h"
+
+#include "backend/billingpagenetwork.h"
+#include "backend/customersearchnetwork.h"
+#include "backend/favoriteproductnetwork.h"
+#include "common/preferences.h"
+#include "localdb/databasehelper.h"
+#include "scanning/countercart.h"
+
+namespace CounterLookup {
+namespace {
+std::vector<BillingPage::Products> fromRows(const DbRows &rows)
+{
+    std::vector<BillingPage::Products> products;
+    products.reserve(rows.size());
+    for (const DbRow &row : rows)
+        products.push_back(CounterCart::productFromLocalRow(row));
+    return products;
+}
+}
+
+bool isLocalMode()
+{
+    return Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y";
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
+                                                          std::function<void()> onNoConnectionOk)
+{
+    if (isLocalMode())
+        co_return fromRows(co_await Databasehelper::instance().getProductFromSearchbyScan(code));
+    std::optional<QString> barcode = code;
+    auto call = BillingPageNetwork::getProductbyNameBarcode(context, QString(), QString(),
+                                                           std::move(barcode),
+                                                           std::move(onNoConnectionOk));
+    auto reply = co_await std::move(call);
+    co_return std::move(reply.products);
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString barcodeTail,
+                                                       QString name,
+                                                       std::function<void()> onNoConnectionOk)
+{
+    if (isLocalMode())
+        co_return fromRows(co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail));
+    auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name, std::nullopt,
+                                                           std::move(onNoConnectionOk));
+    auto reply = co_await std::move(call);
+    co_return std::move(reply.products);
+}
+
+QCoro::Task<CustomerSearchResponse> searchCustomer(QObject *context, CustomerSearchPkj::Info info)
+{
+    if (isLocalMode())
+        co_return co_await Databasehelper::instance().searchCustomer(std::move(info));
+    CustomerSearch request;
+    request.info = std::move(info);
+    co_return co_await CustomerSearchNetwork::hitCustomerSearch(std::move(request), context);
+}
+
+QCoro::Task<CategoryWiseProductResponse> categoryProducts(QObject *context, QString categoryId,
+                                                          std::function<void()> retry)
+{
+    if (isLocalMode())
+        co_return co_await Databasehelper::instance().getProductsbyCategory(categoryId);
+    auto call = CategoryWiseProductsNtw::getCategoryProducts(categoryId, context, std::move(retry));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<FavoriteProductsResponse> favouritesForUpdate(QObject *context)
+{
+    if (isLocalMode())
+        co_return co_await Databasehelper::instance().getCurrentFavouriteProduct();
+    co_return co_await FavoriteProductNetwork::getFavoriteProducts(context);
+}
+
+QCoro::Task<int> saveFavourites(QObject *context, std::vector<ProductFav> products)
+{
+    if (isLocalMode())
+        co_return co_await Databasehelper::instance().addfavouriteProduct(std::move(products));
+    co_return co_await FavoriteProductNetwork::saveFavoriteProducts(std::move(products), context);
+}
+
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "records/counter.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <vector>
+
+class QObject;
+
+/// The billing counter's reads and writes of shop data in both data modes: the local shop
+/// database when the preference "Y" holds "Y", otherwise the back end. Both paths answer the
+/// same records. `context` is the calling screen, over which a back-end call opens its
+/// no-connection dialog; failures reach the caller.
+namespace CounterLookup {
+
+/// Whether the counter works on the local shop database (preference "Y" is "Y"; absent is "N").
+bool isLocalMode();
+
+/// The active products whose barcode equals the code. `onNoConnectionOk` runs when the
+/// no-connection dialog's "Ok" is pressed.
+QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
+                                                          std::function<void()> onNoConnectionOk = {});
+
+/// The search field's lookup: names containing `name` when it is not empty, else barcodes
+/// ending in `barcodeTail`; active products only.
+QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString barcodeTail,
+                                                       QString name,
+                                                       std::function<void()> onNoConnectionOk = {});
+
+/// Customers whose mobile (or, with `userName` set, name) starts with the text given.
+QCoro::Task<CustomerSearchResponse> searchCustomer(QObject *context, CustomerSearchPkj::Info info);
+
+/// The products of one category; `retry` runs on the no-connection dialog's "Ok".
+QCoro::Task<CategoryWiseProductResponse> categoryProducts(QObject *context, QString categoryId,
+                                                          std::function<void()> retry);
+
+/// The favourites as stored, for the favourites setup.
+QCoro::Task<FavoriteProductsResponse> favouritesForUpdate(QObject *context);
+
+/// Replaces the favourites by the list, in its order: 200 when stored, anything else when not.
+QCoro::Task<int> saveFavourites(QObject *context, std::vector<ProductFav> products);
+
+}

@@ -1,0 +1,415 @@
+#include "billingpagebody.h"
+
+#include "billingpageprovider.h"
+#include "billingposscreen.h"
+#include "cartcells.h"
+#include "counterextensions.h"
+#include "productincart.h"
+#include "productpanels.h"
+#include "productsearchlist.h"
+
+#include "backend/shopsession.h"
+#include "common/async.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "json/record.h"
+#include "localdb/databasehelper.h"
+#include "scanning/countercart.h"
+#include "scanning/counterlookup.h"
+#include "shell/commandialogs.h"
+#include "shell/icons.h"
+#include "shell/navigator.h"
+#include "shell/theme.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+namespace {
+const QString favoriteProductsKey = QStringLiteral("favorite_products");
+const QString topSellingProductsKey = QStringLiteral("top_selling_products");
+const QString tableMobilesKey = QStringLiteral("acdsdf");
+
+QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(name);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { color: white; font-size: 18px; padding: 4px; }"));
+    return button;
+}
+
+// The stored panel lists are the JSON texts of the records.
+std::vector<ProductFav> decodeList(const QStringList &texts)
+{
+    std::vector<ProductFav> products;
+    products.reserve(size_t(texts.size()));
+    for (const QString &text : texts)
+        products.push_back(Json::fromText<ProductFav>(text.toUtf8()));
+    return products;
+}
+
+QStringList encodeList(const std::vector<ProductFav> &products)
+{
+    QStringList texts;
+    for (const ProductFav &product : products)
+        texts << QString::fromUtf8(Json::toText(product));
+    return texts;
+}
+}
+
+BillingPageBody::BillingPageBody(BillingPageProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(topBar());
+
+    auto *areas = new QHBoxLayout;
+    areas->setContentsMargins(4, 4, 4, 4);
+    areas->addWidget(cartCard(), 3);
+    m_right = new QStackedWidget(this);
+    m_pickList = new ProductListLayout(true, m_right);
+    m_right->addWidget(m_pickList);
+    connect(m_pickList, &ProductListLayout::picked, this,
+            [this](const BillingPage::Products &product) { pickProduct(product); });
+    connect(m_pickList, &ProductListLayout::closeRequested, this, [this] {
+        m_provider.setProductSearchList({});
+        m_provider.resetChakoutFromCart();
+        onProductItemClick();
+    });
+    m_payment = CounterExtensions::paymentPanel ? CounterExtensions::paymentPanel(m_provider, m_right)
+                                                : new QWidget(m_right);
+    m_right->addWidget(m_payment);
+    areas->addWidget(m_right, 4);
+    column->addLayout(areas, 1);
+
+    connect(&m_provider, &StateHolder::changed, this, &BillingPageBody::refreshRight);
+    connect(m_search, &QLineEdit::textChanged, this,
+            &BillingPageBody::textChangeProductSearchListener);
+    refreshRight();
+    try {
+        getShopData();
+    } catch (...) {
+        CrashReport::send(CrashReport::currentStackTrace());
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+QWidget *BillingPageBody::topBar()
+{
+    auto *bar = new QFrame(this);
+    bar->setStyleSheet(QStringLiteral("QFrame { background: %1; }").arg(Theme::primary.name()));
+    auto *row = new QHBoxLayout(bar);
+    row->setContentsMargins(4, 4, 4, 4);
+
+    auto *back = barButton(QStringLiteral("back"), QStringLiteral("\u2190"), bar);
+    connect(back, &QToolButton::clicked, this, [this] {
+        try {
+            backArrow();
+        } catch (...) {
+            CrashReport::send(CrashReport::currentStackTrace());
+            Async::reportUncaught(std::current_exception());
+        }
+    });
+    row->addWidget(back);
+    auto *title = new QLabel(QStringLiteral("Billing"), bar);
+    title->setStyleSheet(Theme::headerTextStyle.styleSheet());
+    row->addWidget(title, 4);
+
+    m_search = new QLineEdit(bar);
+    m_search->setObjectName(QStringLiteral("productSearch"));
+    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; border-radius: 4px; padding: 4px; }"));
+    row->addWidget(m_search, 6);
+
+    auto *favorites = barButton(QStringLiteral("favorites"), QStringLiteral("\u2605"), bar);
+    connect(favorites, &QToolButton::clicked, this, [this] {
+        m_provider.setShowFavoriteProducts(true);
+        initializeData();
+    });
+    auto *topSelling = barButton(QStringLiteral("topSelling"), QStringLiteral("\u2261"), bar);
+    connect(topSelling, &QToolButton::clicked, this, [this] {
+        m_provider.setShowTopSellingProducts(true);
+        initializeTopSellingData();
+    });
+    auto *category = barButton(QStringLiteral("category"), QStringLiteral("\u25A6"), bar);
+    connect(category, &QToolButton::clicked, this,
+            [this] { m_provider.setShowCategoryWiseCategory(true); });
+    auto *reprint = barButton(QStringLiteral("reprint"), QStringLiteral("\u21BB"), bar);
+    connect(reprint, &QToolButton::clicked, this, [this] {
+        const auto size = Preferences::instance().getString(PrefKey::printerSize);
+        if (!size) {
+            Async::reportUncaught(std::make_exception_ptr(
+                PosError(QStringLiteral("No receipt width stored under \"58\""))));
+            return;
+        }
+        if (CounterExtensions::reprintLastBill)
+            CounterExtensions::reprintLastBill(this, *size);
+    });
+    auto *scan = barButton(QStringLiteral("scan"), QStringLiteral("\u2398"), bar);
+    scan->setStyleSheet(scan->styleSheet() + QStringLiteral("QToolButton { background: #263238; border-radius: 4px; }"));
+    connect(scan, &QToolButton::clicked, this, [this] {
+        if (BillingPosScreen::scanFocusNode)
+            BillingPosScreen::scanFocusNode->setFocus();
+        Comman::showSnackBar(this, QStringLiteral("Ready to scan"));
+    });
+
+    auto *menuButton = barButton(QStringLiteral("menu"), QStringLiteral("\u22EE"), bar);
+    menuButton->setPopupMode(QToolButton::InstantPopup);
+    auto *menu = new QMenu(menuButton);
+    auto *entry = new QWidget(menu);
+    auto *entryRow = new QHBoxLayout(entry);
+    entryRow->addWidget(new QLabel(QStringLiteral("Business Billing  "), entry));
+    m_businessBilling = new QCheckBox(entry);
+    m_businessBilling->setChecked(BillingPosScreen::isBusinessBilling);
+    entryRow->addWidget(m_businessBilling);
+    auto *action = new QWidgetAction(menu);
+    action->setDefaultWidget(entry);
+    menu->addAction(action);
+    menuButton->setMenu(menu);
+    connect(m_businessBilling, &QCheckBox::toggled, menu, [menu](bool on) {
+        BillingPosScreen::isBusinessBilling = on;
+        menu->close();
+    });
+
+    for (QToolButton *b : {favorites, topSelling, category, reprint, scan, menuButton})
+        row->addWidget(b);
+    return bar;
+}
+
+QWidget *BillingPageBody::cartCard()
+{
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("cartCard"));
+    card->setStyleSheet(QStringLiteral("#cartCard { background: #FAFAFA; border: 1px solid #DDDDDD; }"));
+    auto *column = new QVBoxLayout(card);
+    auto *heading = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("\U0001F6CD Shopping Cart"), card);
+    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    heading->addWidget(title);
+    heading->addStretch();
+    heading->addWidget(new QLabel(QStringLiteral("Items :"), card));
+    m_count = new ProductCountView(m_provider.cartStore(), BillingPosScreen::cartNo, card);
+    m_count->setObjectName(QStringLiteral("itemCount"));
+    heading->addWidget(m_count);
+    column->addLayout(heading);
+
+    auto *titles = new QHBoxLayout;
+    for (const char *text : {"QTY", "MRP", "SP", "TOTAL"}) {
+        auto *label = new QLabel(QLatin1String(text), card);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        titles->addWidget(label, 1);
+    }
+    column->addLayout(titles);
+    m_cartList = new BillingPosScreen::ProductInCart(m_provider, BillingPosScreen::cartNo, card);
+    column->addWidget(m_cartList, 1);
+    return card;
+}
+
+QToolButton *BillingPageBody::button(const QString &name) const
+{
+    return findChild<QToolButton *>(name);
+}
+
+void BillingPageBody::refreshRight()
+{
+    QWidget *shown = m_payment;
+    if (m_searching || !m_provider.productSearchList().empty()) {
+        m_pickList->setProducts(m_provider.productSearchList());
+        shown = m_pickList;
+    } else if (m_provider.showFavoriteProducts()) {
+        if (!m_favorites) {
+            m_favorites = new FavoriteProductLayout(m_provider, m_right);
+            m_right->addWidget(m_favorites);
+        }
+        shown = m_favorites;
+    } else if (m_provider.showTopSellingProducts()) {
+        if (!m_topSelling) {
+            m_topSelling = new TopSellingProductLayout(m_provider, m_right);
+            m_right->addWidget(m_topSelling);
+        }
+        shown = m_topSelling;
+    } else if (m_provider.showCategoryWiseCategory()) {
+        if (!m_category) {
+            m_category = new CategooryWiseProductLayout(m_provider, m_right);
+            m_right->addWidget(m_category);
+        }
+        shown = m_category;
+    }
+    if (m_right->currentWidget() != shown)
+        m_right->setCurrentWidget(shown);
+}
+
+void BillingPageBody::getShopData()
+{
+    Preferences &prefs = Preferences::instance();
+    const QString no = QStringLiteral("N");
+    BillingPosScreen::skipNumber = prefs.getString(QStringLiteral("skipnumber"), no);
+    BillingPosScreen::printMrp = prefs.getString(QStringLiteral("printmrp"), no);
+    BillingPosScreen::printSp = prefs.getString(QStringLiteral("printsp"), no);
+    BillingPosScreen::printContactNumber = prefs.getString(QStringLiteral("printcontactnumberonreceipt"), no);
+    BillingPosScreen::printGst = prefs.getString(QStringLiteral("printgst"), no);
+    BillingPosScreen::printTermsAndCondition =
+        prefs.getString(QStringLiteral("printtermsandconditiononreceipt"), no);
+
+    LoginResponse session = ShopSession::restore();
+    session.creditModel = prefs.getString(QStringLiteral("creditmodel"), QString());
+    session.ProductAddedWhileBilling = prefs.getString(QStringLiteral("productaddedwhilebilling"), QString());
+    session.editMrpSpOnBilling = prefs.getString(QStringLiteral("editmrpsponbilling"), QString());
+    const QString skip = prefs.getString(QStringLiteral("skipnumber"), QString());
+    BillingPosScreen::shopInfo = session;
+
+    QStringList modes;
+    for (const PaymentMode &mode : session.paymentMode)
+        modes << mode.paymentMode;
+    m_provider.setRestPayments(modes);
+    m_provider.setShopDetail(session);
+    m_provider.setSkipVisiblity(skip != no);
+}
+
+void BillingPageBody::textChangeProductSearchListener(const QString &text)
+{
+    if (text == m_lastSearch)
+        return;
+    m_lastSearch = text;
+    switch (CounterCart::classifySearch(text)) {
+    case CounterCart::SearchKind::BarcodeTail:
+        m_searching = true;
+        refreshRight();
+        Async::startGuarded(searchProductAtBilling(text, QString()));
+        break;
+    case CounterCart::SearchKind::Name:
+        m_searching = true;
+        refreshRight();
+        Async::startGuarded(searchProductAtBilling(QString(), text));
+        break;
+    case CounterCart::SearchKind::Clear:
+        m_searching = false;
+        m_provider.setProductSearchList({});
+        refreshRight();
+        break;
+    }
+}
+
+QCoro::Task<> BillingPageBody::searchProductAtBilling(QString barcodeTail, QString name)
+{
+    QPointer<BillingPageBody> self(this);
+    QPointer<BillingPageProvider> provider(&m_provider);
+    std::function<void()> emptySearch = [self] {
+        if (self)
+            self->m_search->clear();
+    };
+    auto search = CounterLookup::search(this, barcodeTail, name, std::move(emptySearch));
+    auto products = co_await std::move(search);
+    if (provider)
+        provider->setProductSearchList(products);
+}
+
+void BillingPageBody::onProductItemClick()
+{
+    if (!m_search->text().isEmpty())
+        m_search->clear();
+    else
+        m_provider.setProductSearchList({});
+    m_searching = false;
+    refreshRight();
+}
+
+void BillingPageBody::pickProduct(const BillingPage::Products &product)
+{
+    try {
+        if (m_provider.isVerified())
+            m_provider.setVerified(false);
+        const int cartNo = BillingPosScreen::cartNo;
+        const auto added = CounterCart::addProductToCart(
+            m_provider.cartStore(), cartNo, product.productCatelogId, [&] {
+                return CounterCart::lineFromProduct(product, cartNo, CounterCart::OfferFlag::DefaultNo);
+            });
+        onProductItemClick();
+        if (added == CounterCart::Added::Stepped && BillingPosScreen::scanFocusNode)
+            BillingPosScreen::scanFocusNode->setFocus();
+    } catch (...) {
+        CrashReport::send(CrashReport::currentStackTrace());
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+void BillingPageBody::initializeData()
+{
+    const QStringList stored = Preferences::instance().getStringList(favoriteProductsKey).value_or(QStringList());
+    if (!stored.isEmpty()) {
+        try {
+            m_provider.setFavProductList(decodeList(stored));
+        } catch (...) {
+            Async::reportUncaught(std::current_exception());
+        }
+        return;
+    }
+    Async::startGuarded(hitServerToGetFavoriteProducts());
+}
+
+QCoro::Task<> BillingPageBody::hitServerToGetFavoriteProducts()
+{
+    QPointer<BillingPageProvider> provider(&m_provider);
+    const FavoriteProductsResponse reply = co_await Databasehelper::instance().getCurrentFavouriteProduct();
+    if (!provider || !reply.products || reply.products->empty())
+        co_return;
+    provider->setFavProductList(*reply.products);
+    Preferences::instance().setStringList(favoriteProductsKey, encodeList(*reply.products));
+}
+
+void BillingPageBody::initializeTopSellingData()
+{
+    const auto stored = Preferences::instance().getStringList(topSellingProductsKey);
+    Async::startGuarded(hitServerToGetTopSellingProducts());
+    if (stored && !stored->isEmpty()) {
+        try {
+            m_provider.setFavProductList(decodeList(*stored));
+        } catch (...) {
+            Async::reportUncaught(std::current_exception());
+        }
+    }
+}
+
+QCoro::Task<> BillingPageBody::hitServerToGetTopSellingProducts()
+{
+    QPointer<BillingPageProvider> provider(&m_provider);
+    const TopSellingProductResponse reply = co_await Databasehelper::instance().getTopSellingProducts();
+    if (!provider || !reply.product_detail || reply.product_detail->empty())
+        co_return;
+    provider->setFavProductList(*reply.product_detail);
+    Preferences::instance().setStringList(topSellingProductsKey, encodeList(*reply.product_detail));
+}
+
+void BillingPageBody::backArrow()
+{
+    Preferences &prefs = Preferences::instance();
+    const QString mobile = m_provider.userMobile();
+    const int cartNo = BillingPosScreen::cartNo;
+    if (cartNo >= 100) {
+        // A missing or unreadable map starts afresh, still with this table's customer.
+        QJsonObject tables = QJsonDocument::fromJson(prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
+        tables.insert(QString::number(cartNo), mobile);
+        prefs.setString(tableMobilesKey,
+                        QString::fromUtf8(QJsonDocument(tables).toJson(QJsonDocument::Compact)));
+    }
+    if (!mobile.isEmpty() && cartNo >= 1 && cartNo <= 5)
+        prefs.setString(QStringLiteral("cart_%1").arg(cartNo), mobile);
+    Navigator::of(this).pop();
+}

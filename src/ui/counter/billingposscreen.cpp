@@ -1,0 +1,189 @@
+#include "billingposscreen.h"
+
+#include "billingpagebody.h"
+#include "billingpageprovider.h"
+#include "counterextensions.h"
+#include "exitconfirmation.h"
+#include "scankeyfilter.h"
+
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "scanning/countercart.h"
+#include "scanning/counterlookup.h"
+#include "shell/commandialogs.h"
+#include "shell/navigator.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace {
+// Grey at 30 % over the whole counter with a spinning indicator; takes every click.
+class BusyOverlay : public QWidget
+{
+public:
+    explicit BusyOverlay(QWidget *parent) : QWidget(parent)
+    {
+        auto *column = new QVBoxLayout(this);
+        auto *spinner = new QProgressBar(this);
+        spinner->setRange(0, 0);
+        spinner->setTextVisible(false);
+        spinner->setMaximumWidth(120);
+        column->addWidget(spinner, 0, Qt::AlignCenter);
+        hide();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(128, 128, 128, 77));
+    }
+};
+}
+
+BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingPosArguments &arguments,
+                                   QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+    : QWidget(parent),
+      m_arguments(arguments),
+      m_provider(provider),
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
+{
+    isBusinessBilling = false;
+    cartNo = arguments.cartNo;
+    scanFocusNode = this;
+    setFocusPolicy(Qt::StrongFocus);
+    setAutoFillBackground(true);
+
+    new ScanKeyFilter(this, m_buffer);
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
+            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_body = new BillingPageBody(m_provider, this);
+    column->addWidget(m_body);
+    m_busy = new BusyOverlay(this);
+    connect(&m_provider, &StateHolder::changed, this, &BillingPosScreen::refresh);
+    refresh();
+}
+
+BillingPosScreen::~BillingPosScreen() = default;
+
+void BillingPosScreen::focusScan()
+{
+    if (scanFocusNode)
+        scanFocusNode->setFocus();
+}
+
+void BillingPosScreen::refresh()
+{
+    const bool busy = m_provider.showProgressPar();
+    if (busy != m_busy->isVisible()) {
+        m_busy->setVisible(busy);
+        if (busy)
+            m_busy->raise();
+    }
+}
+
+void BillingPosScreen::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_busy->setGeometry(rect());
+}
+
+void BillingPosScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_started) {
+        m_started = true;
+        focusScan();
+    }
+}
+
+void BillingPosScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        QPointer<BillingPosScreen> self(this);
+        Async::startGuarded([](QPointer<BillingPosScreen> screen) -> QCoro::Task<> {
+            if (co_await screen->onBackPressed() && screen)
+                Navigator::of(screen).pop();
+        }(self));
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+QCoro::Task<> BillingPosScreen::scanProduct(QString code)
+{
+    QPointer<BillingPosScreen> self(this);
+    QPointer<BillingPageProvider> provider(&m_provider);
+    try {
+        m_provider.setShowProgressPar(true);
+        const QString cleaned = ScanKeyBuffer::cleanCode(code);
+        std::vector<BillingPage::Products> found;
+        try {
+            found = co_await CounterLookup::byBarcode(this, cleaned);
+        } catch (...) {
+            // The counter stays usable whatever the lookup did.
+            if (provider)
+                provider->setShowProgressPar(false);
+            throw;
+        }
+        if (!self || !provider)
+            co_return;
+        m_provider.setShowProgressPar(false);
+        if (found.empty()) {
+            co_await showNotFound(cleaned);
+            co_return;
+        }
+        if (m_provider.isVerified())
+            m_provider.setVerified(false);
+        if (found.size() == 1) {
+            const BillingPage::Products &product = found.front();
+            const int cart = cartNo;
+            const auto added = CounterCart::addProductToCart(
+                m_provider.cartStore(), cart, product.productCatelogId,
+                [&] { return CounterCart::lineFromProduct(product, cart); });
+            if (added == CounterCart::Added::Inserted)
+                focusScan();
+        } else {
+            m_provider.setProductSearchList(found);
+            focusScan();
+        }
+    } catch (...) {
+        const QString trace = exceptionText(std::current_exception()) + u'\n'
+            + CrashReport::currentStackTrace();
+        CrashReport::send(trace);
+        throw PosError(trace);
+    }
+}
+
+QCoro::Task<> BillingPosScreen::showNotFound(QString cleanedCode)
+{
+    QPointer<BillingPosScreen> self(this);
+    bool addNow = false;
+    Comman::Callback onAdd = [this, &addNow] {
+        addNow = true;
+        Comman::closeDialog(this);
+    };
+    Comman::Callback onCancel = [this] { Comman::closeDialog(this); };
+    QString message = QStringLiteral("Product with barcode ") + cleanedCode
+        + QStringLiteral("  not found. recommendation : Do GRN then sell product");
+    auto dialog = Comman::DialogWithTwoButton(QStringLiteral("Add Now"), QStringLiteral("Cancel"),
+                                              std::move(onAdd), std::move(onCancel), this,
+                                              std::move(message), QStringLiteral("Product Not found"));
+    co_await std::move(dialog);
+    // The new product takes the code as it is compared, not the key texts the wedge gathered.
+    if (addNow && self && CounterExtensions::addProduct)
+        CounterExtensions::addProduct(this, cleanedCode);
+}
+
+QCoro::Task<bool> BillingPosScreen::onBackPressed()
+{
+    co_return co_await confirmExit(this);
+}

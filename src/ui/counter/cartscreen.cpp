@@ -1,0 +1,370 @@
+#include "cartscreen.h"
+
+#include "billingpageprovider.h"
+#include "billingposscreen.h"
+#include "cartcells.h"
+#include "exitconfirmation.h"
+#include "drawermenu.h"
+#include "productincart.h"
+
+#include "backend/shopsession.h"
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/dialogcard.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/subtotalview.h"
+#include "shell/theme.h"
+
+#include <QDir>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPointer>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <cstdio>
+
+namespace {
+const QString returnRed = QStringLiteral("#E53935");
+const QString saleLime = Theme::card.name();
+
+// The colour of a table tile follows its cart's lines.
+class TableTile : public CartWidget
+{
+public:
+    TableTile(int tableNumber, Database &store, std::function<void()> onTap, QWidget *parent)
+        : CartWidget(99 + tableNumber, std::move(onTap), parent)
+    {
+        setFixedHeight(50);
+        auto *column = new QVBoxLayout(this);
+        auto *label = new QLabel(QString::number(tableNumber), this);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(label);
+        m_lines = store.watchAllCartProduct(cartNo());
+        m_lines->subscribe(this, [this](const std::vector<ProductTableData> &lines) {
+            m_busy = !lines.empty();
+            paintBusy();
+        });
+        paintBusy();
+    }
+
+    bool busy() const { return m_busy; }
+
+private:
+    void paintBusy()
+    {
+        setStyleSheet(QStringLiteral("background: %1; border: 1px solid #CCCCCC;")
+                          .arg(m_busy ? QStringLiteral("#66BB6A") : QStringLiteral("white")));
+    }
+
+    // Until the store has answered, the tile counts one line.
+    bool m_busy = true;
+    std::shared_ptr<LiveQuery<std::vector<ProductTableData>>> m_lines;
+};
+
+QString cartLabel(int cartNo)
+{
+    return cartNo == 5 ? QStringLiteral("Return Cart") : QStringLiteral("Cart %1").arg(cartNo);
+}
+}
+
+QCoro::Task<> CartScreenViewModel::setShopData()
+{
+    m_session = ShopSession::restore();
+    notifyListeners();
+    co_return;
+}
+
+CartWidget::CartWidget(int cartNo, std::function<void()> onTap, QWidget *parent)
+    : QFrame(parent), m_cartNo(cartNo), m_onTap(std::move(onTap))
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
+void CartWidget::mouseReleaseEvent(QMouseEvent *)
+{
+    if (m_onTap)
+        m_onTap();
+}
+
+CartScreen::CartScreen(BillingPageProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_model(new CartScreenViewModel(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new AppBar(QStringLiteral("Shopping Cart"));
+    bar->addAction(QStringLiteral("\u2630"), [this] { setDrawerOpen(!m_drawer->isVisible()); });
+    column->addWidget(bar);
+
+    auto *below = new QHBoxLayout;
+    below->setContentsMargins(0, 0, 0, 0);
+    m_drawer = new DrawerView(this);
+    m_drawer->hide();
+    below->addWidget(m_drawer);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    m_row = new QWidget;
+    m_rowHolder = new QVBoxLayout(m_row);
+    m_rowHolder->setContentsMargins(0, 0, 0, 0);
+    scroll->setWidget(m_row);
+    below->addWidget(scroll, 1);
+    column->addLayout(below, 1);
+
+    std::printf("currectDirectory = %s\n", qPrintable(QDir::currentPath()));
+    connect(m_model, &StateHolder::changed, this, [this] {
+        m_drawer->setSession(m_model->session() ? &*m_model->session() : nullptr);
+    });
+    connect(&m_provider, &StateHolder::changed, this, &CartScreen::rebuild);
+    rebuild();
+    Async::startGuarded(m_model->setShopData());
+    // After the first frame, so that the picker opens over a drawn chooser.
+    QTimer::singleShot(0, this, [this] { callForNetworkAndPrinter(); });
+}
+
+CartScreen::~CartScreen()
+{
+    // The picker lies over the window: it must not outlive the chooser (a logout, say).
+    if (m_printerPicker)
+        m_printerPicker->close(0);
+}
+
+void CartScreen::callForNetworkAndPrinter()
+{
+    Async::startGuarded(getShopCategory());
+    Async::startGuarded(getContectedPrinter());
+}
+
+QCoro::Task<> CartScreen::getShopCategory()
+{
+    const LoginResponse session = ShopSession::restore();
+    if (!session.category || !session.category->records)
+        throw PosError(QStringLiteral("The session record carries no categories"));
+    categoryList = *session.category->records;
+    CATRGORY_WHOLE_LIST = categoryList;
+    co_return;
+}
+
+QCoro::Task<> CartScreen::getContectedPrinter()
+{
+    auto *dialog = new OverlayDialog(this);
+    auto *card = new DialogCard;
+    card->setTitle(QStringLiteral("Select printer to print receipt"));
+    auto *list = new QWidget;
+    auto *column = new QVBoxLayout(list);
+    auto choice = std::make_shared<std::optional<QString>>();
+    const QStringList printers = QPrinterInfo::availablePrinterNames();
+    for (const QString &name : printers) {
+        auto *button = new QPushButton(name, list);
+        button->setObjectName(name);
+        column->addWidget(button);
+        connect(button, &QPushButton::clicked, dialog, [dialog, choice, name] {
+            *choice = name;
+            dialog->close(1);
+        });
+    }
+    if (printers.isEmpty())
+        column->addWidget(new QLabel(QStringLiteral("No printer found"), list));
+    card->setBody(list);
+    dialog->setContent(card);
+    m_printerPicker = dialog;
+    dialog->open();
+    co_await dialog->waitClosed();
+    chosenPrinter = *choice;
+    std::printf("%s\n", chosenPrinter ? "Printer_connected" : "Printer_not_connected");
+}
+
+QCoro::Task<QString> CartScreen::getSavedScreenData(int cartNo)
+{
+    Preferences &prefs = Preferences::instance();
+    QString mobile;
+    try {
+        if (cartNo >= 1 && cartNo <= 5)
+            mobile = prefs.getString(QStringLiteral("cart_%1").arg(cartNo), QString());
+        if (cartNo > 99) {
+            const QJsonObject tables =
+                QJsonDocument::fromJson(prefs.getString(QStringLiteral("acdsdf"), QString()).toUtf8()).object();
+            const QString key = QString::number(cartNo);
+            if (tables.contains(key)) {
+                if (!tables.value(key).isString())
+                    throw PosError(QStringLiteral("The table's customer number is not a text"));
+                mobile = tables.value(key).toString();
+            }
+        }
+    } catch (...) {
+        const QString trace = exceptionText(std::current_exception()) + u'\n'
+            + CrashReport::currentStackTrace();
+        CrashReport::send(trace);
+        throw PosError(trace);
+    }
+    m_provider.setUserMobile(mobile);
+    m_provider.resetChakoutFromCart();
+    co_return mobile;
+}
+
+QCoro::Task<bool> CartScreen::onBackPressed()
+{
+    co_return co_await confirmExit(this);
+}
+
+void CartScreen::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    Async::startGuarded([](QPointer<CartScreen> screen) -> QCoro::Task<> {
+        if (co_await screen->onBackPressed() && screen)
+            Navigator::of(screen).pop();
+    }(QPointer<CartScreen>(this)));
+}
+
+void CartScreen::openCart(int cartNo)
+{
+    Async::startGuarded([](CartScreen *screen, int cart) -> QCoro::Task<> {
+        co_await screen->getSavedScreenData(cart);
+    }(this, cartNo));
+    BillingPosArguments arguments;
+    arguments.cartNo = cartNo;
+    arguments.categoryList = categoryList;
+    arguments.printer = chosenPrinter;
+    Navigator::of(this).pushNamed(QStringLiteral("/billing_screen"), QVariant::fromValue(arguments));
+}
+
+void CartScreen::setDrawerOpen(bool open)
+{
+    m_drawer->setVisible(open);
+}
+
+std::vector<CartWidget *> CartScreen::tiles() const
+{
+    const auto found = m_tiles->findChildren<CartWidget *>();
+    return {found.begin(), found.end()};
+}
+
+QString CartScreen::tileUser(int cartNo) const
+{
+    auto *label = m_tiles->findChild<QLabel *>(QStringLiteral("user%1").arg(cartNo));
+    return label ? label->text() : QString();
+}
+
+bool CartScreen::tableTileBusy(int tableNumber) const
+{
+    for (CartWidget *tile : tiles()) {
+        if (tile->cartNo() == 99 + tableNumber)
+            return static_cast<TableTile *>(tile)->busy();
+    }
+    return false;
+}
+
+void CartScreen::rebuild()
+{
+    // Only what the tiles show of the holder: the table count and the customers.
+    QString shows = m_provider.nooftable();
+    for (int cart = 1; cart <= 4; ++cart)
+        shows += u'|' + m_provider.cartMobile(cart);
+    if (shows == m_builtFor)
+        return;
+    m_builtFor = shows;
+    while (QLayoutItem *item = m_rowHolder->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->deleteLater();
+        }
+        delete item;
+    }
+    m_tiles = new QWidget(m_row);
+    auto *tilesRow = new QHBoxLayout(m_tiles);
+    for (int cart = 1; cart <= 5; ++cart)
+        tilesRow->addWidget(cartTile(cart));
+    tilesRow->addWidget(tableColumn());
+    tilesRow->addStretch();
+    m_rowHolder->addWidget(m_tiles);
+}
+
+QWidget *CartScreen::cartTile(int cartNo)
+{
+    Database &store = m_provider.cartStore();
+    auto *tile = new CartWidget(cartNo, [this, cartNo] { openCart(cartNo); });
+    tile->setFixedWidth(400);
+    tile->setObjectName(QStringLiteral("cartTile%1").arg(cartNo));
+    const QString colour = cartNo == 5 ? returnRed : saleLime;
+    tile->setStyleSheet(QStringLiteral("#cartTile%1 { border: 1px solid #BBBBBB; background: white; }").arg(cartNo));
+    auto *column = new QVBoxLayout(tile);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *head = new QFrame(tile);
+    head->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
+    auto *headRow = new QHBoxLayout(head);
+    headRow->addWidget(new QLabel(QStringLiteral("\U0001F6D2 ") + cartLabel(cartNo), head));
+    headRow->addStretch();
+    headRow->addWidget(new QLabel(QStringLiteral("User:"), head));
+    const QString user = cartNo == 5
+        ? Preferences::instance().getString(QStringLiteral("cart_5"), QString())
+        : m_provider.cartMobile(cartNo);
+    auto *userLabel = new QLabel(user, head);
+    userLabel->setObjectName(QStringLiteral("user%1").arg(cartNo));
+    headRow->addWidget(userLabel);
+    column->addWidget(head);
+
+    auto *titles = new QHBoxLayout;
+    for (const char *text : {"QTY", "MRP", "SP", "TOTAL"}) {
+        auto *label = new QLabel(QLatin1String(text), tile);
+        label->setAlignment(Qt::AlignCenter);
+        titles->addWidget(label, 1);
+    }
+    column->addLayout(titles);
+    auto *preview = new ProductCartList::ProductInCart(store, cartNo, tile);
+    preview->setAttribute(Qt::WA_TransparentForMouseEvents);
+    column->addWidget(preview, 1);
+
+    auto *bottom = new QFrame(tile);
+    bottom->setFixedHeight(60);
+    bottom->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
+    auto *bottomRow = new QHBoxLayout(bottom);
+    bottomRow->addWidget(new QLabel(QStringLiteral("\U0001F441\nView"), bottom));
+    auto *products = new QVBoxLayout;
+    products->addWidget(new QLabel(QStringLiteral("Products"), bottom), 0, Qt::AlignCenter);
+    products->addWidget(new ProductCountView(store, cartNo, bottom));
+    bottomRow->addLayout(products);
+    auto *total = new QVBoxLayout;
+    total->addWidget(new QLabel(QStringLiteral("Total"), bottom), 0, Qt::AlignCenter);
+    QPointer<BillingPageProvider> holder(&m_provider);
+    total->addWidget(new SubTotalView(store, cartNo, [holder](double value) {
+        if (holder)
+            holder->setTotal(value);
+    }, bottom));
+    bottomRow->addLayout(total);
+    column->addWidget(bottom);
+    return tile;
+}
+
+QWidget *CartScreen::tableColumn()
+{
+    auto *column = new QWidget;
+    column->setFixedWidth(200);
+    auto *list = new QVBoxLayout(column);
+    list->addWidget(new QLabel(QStringLiteral("  Tables Cart"), column));
+    const int tables = m_provider.nooftable().toInt();
+    for (int n = 1; n <= tables; ++n) {
+        auto *tile = new TableTile(n, m_provider.cartStore(), [this, n] { openCart(99 + n); }, column);
+        list->addWidget(tile);
+    }
+    list->addStretch();
+    return column;
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class BillingPageProvider;
+class QWidget;
+
+/// What the counter shows or opens of the checkout subsystem, installed by that subsystem at
+/// start-up. Until one is installed the counter does without: an empty panel, no dialog, no
+/// reprint.
+namespace CounterExtensions {
+/// The customer-and-payment panel on the right of the counter.
+inline std::function<QWidget *(BillingPageProvider &provider, QWidget *parent)> paymentPanel;
+/// The add-product dialog for a scanned code that was not found.
+inline std::function<void(QWidget *context, const QString &barcode)> addProduct;
+/// Prints the last bill again on the roll of the given width ("58" or "80").
+inline std::function<void(QWidget *context, const QString &printerSize)> reprintLastBill;
+}

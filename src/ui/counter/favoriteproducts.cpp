@@ -1,0 +1,451 @@
+#include "favoriteproducts.h"
+
+#include "billingpageprovider.h"
+#include "cartcells.h"
+#include "favoritepageprovider.h"
+#include "productsearchlist.h"
+#include "scankeyfilter.h"
+
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "json/record.h"
+#include "scanning/countercart.h"
+#include "scanning/counterlookup.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/icons.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/theme.h"
+
+#include <QApplication>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+const QString rowMime = QStringLiteral("application/x-velno-favourite-row");
+
+// A favourite row that can be dragged to another place in the list.
+class FavouriteRow : public QFrame
+{
+public:
+    FavouriteRow(int index, QWidget *parent = nullptr) : QFrame(parent), m_index(index) {}
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override { m_pressedAt = event->position().toPoint(); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        if (!(event->buttons() & Qt::LeftButton)
+            || (event->position().toPoint() - m_pressedAt).manhattanLength()
+                < QApplication::startDragDistance())
+            return;
+        auto *drag = new QDrag(this);
+        auto *data = new QMimeData;
+        data->setData(rowMime, QByteArray::number(m_index));
+        drag->setMimeData(data);
+        drag->setPixmap(grab());
+        drag->exec(Qt::MoveAction);
+    }
+
+private:
+    int m_index;
+    QPoint m_pressedAt;
+};
+
+QLabel *valueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+// The favourite record saved for a line of the list.
+ProductFav favouriteOf(const ProductTableData &line)
+{
+    ProductFav f;
+    f.productCatelogId = line.catelogId;
+    f.productName = line.productName;
+    f.categoryId = line.categoryId;
+    f.barcode = line.barcode;
+    f.shopId = line.shopId;
+    f.openStock = line.openStock;
+    f.gstPercent = line.gstPercent;
+    f.weight = line.weight;
+    f.rouge = line.rouge;
+    f.measureUnit = line.measureUnit;
+    f.price = Comman::numberText(line.price);
+    f.sellingPrice = Comman::numberText(line.sellingPrice);
+    f.purchaseprice = Comman::numberText(line.purchasePrice);
+    f.discount = Comman::numberText(line.discount);
+    f.quantity = Comman::numberText(line.quantity);
+    f.isMeasurable = line.openStock;
+    f.alertOnProductQuantity = QStringLiteral("0");
+    f.homeDelivery = QString();
+    f.IsActive = QString();
+    f.isAdded = QString();
+    return f;
+}
+
+// "Done" of the dialogs that end the screen.
+Comman::Callback closeScreen(QPointer<FavoriteProducts> screen)
+{
+    return [screen] {
+        if (screen)
+            Navigator::of(screen).pop();
+    };
+}
+
+OverlayDialog *progressDialog(QWidget *context, const QString &text)
+{
+    auto *dialog = new OverlayDialog(context);
+    dialog->setDismissible(false);
+    auto *card = new QFrame;
+    card->setStyleSheet(QStringLiteral("background: white; border-radius: 8px;"));
+    auto *row = new QHBoxLayout(card);
+    auto *spinner = new QProgressBar(card);
+    spinner->setRange(0, 0);
+    spinner->setTextVisible(false);
+    spinner->setFixedWidth(60);
+    row->addWidget(spinner);
+    row->addWidget(new QLabel(text, card));
+    dialog->setContent(card);
+    dialog->open();
+    return dialog;
+}
+}
+
+FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePageProvider &favorites,
+                                   QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+    : QWidget(parent),
+      m_provider(provider),
+      m_favorites(favorites),
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
+      m_wedge(new QWidget(this))
+{
+    setAutoFillBackground(true);
+    m_wedge->setFocusPolicy(Qt::StrongFocus);
+    m_wedge->setFixedSize(1, 1);
+    new ScanKeyFilter(this, m_buffer);
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
+        m_wedge->setFocus();
+        Async::startGuarded(scanProduct(code));
+    });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new AppBar(QStringLiteral("Favorite Products"), [this] { Navigator::of(this).pop(); });
+    m_search = new QLineEdit(bar);
+    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
+    m_search->setMinimumWidth(320);
+    bar->layout()->addWidget(m_search);
+    bar->addAction(QStringLiteral("\u2398"), [this] { m_wedge->setFocus(); });
+    column->addWidget(bar);
+    column->addWidget(m_wedge);
+
+    m_body = new QStackedWidget(this);
+    m_pickList = new ProductListLayout(false, m_body);
+    connect(m_pickList, &ProductListLayout::picked, this,
+            [this](const BillingPage::Products &p) { pickProduct(p); });
+    m_body->addWidget(m_pickList);
+    m_listPage = new QWidget(m_body);
+    auto *listColumn = new QVBoxLayout(m_listPage);
+    auto *titles = new QHBoxLayout;
+    for (const char *text : {"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}) {
+        auto *label = new QLabel(QLatin1String(text), m_listPage);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        titles->addWidget(label, 1);
+    }
+    listColumn->addLayout(titles);
+    m_list = new ProductInCart(m_provider, m_listPage);
+    listColumn->addWidget(m_list, 1);
+    m_body->addWidget(m_listPage);
+    column->addWidget(m_body, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addStretch();
+    auto *saveButton = new QPushButton(QStringLiteral("SAVE"), this);
+    saveButton->setObjectName(QStringLiteral("save"));
+    saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }")
+                                  .arg(Theme::BUTTON_COLOR.name()));
+    connect(saveButton, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
+    bottom->addWidget(saveButton);
+    column->addLayout(bottom);
+
+    connect(m_search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
+    connect(&m_favorites, &StateHolder::changed, this, &FavoriteProducts::refresh);
+    refresh();
+    m_wedge->setFocus();
+    Async::startGuarded(hitServerToGetFavoriteProducts());
+}
+
+FavoriteProducts::~FavoriteProducts() = default;
+
+bool FavoriteProducts::showsPickList() const
+{
+    return m_body->currentWidget() == m_pickList;
+}
+
+void FavoriteProducts::refresh()
+{
+    m_pickList->setProducts(m_favorites.productSearchList());
+    m_body->setCurrentWidget(m_favorites.showSearchList() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+}
+
+QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
+{
+    QPointer<FavoriteProducts> self(this);
+    const FavoriteProductsResponse reply = co_await CounterLookup::favouritesForUpdate(this);
+    if (!self)
+        co_return;
+    if (!reply.products) {
+        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+                                                    QStringLiteral("Try again after some time"),
+                                                    QStringLiteral("Error"));
+        co_await std::move(dialog);
+        co_return;
+    }
+    if (reply.products->empty())
+        co_return;
+    Database &store = m_provider.cartStore();
+    store.deleteProductInCart(cartNumber);
+    for (const ProductFav &favourite : *reply.products)
+        store.insertProductEntries(CounterCart::lineFromFavourite(favourite, cartNumber));
+}
+
+QCoro::Task<> FavoriteProducts::productExists()
+{
+    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
+                                                QStringLiteral("Product already added in Favorite list"),
+                                                QStringLiteral("Product exist"));
+    co_await std::move(dialog);
+}
+
+QCoro::Task<> FavoriteProducts::scanProduct(QString code)
+{
+    QPointer<FavoriteProducts> self(this);
+    QPointer<BillingPageProvider> provider(&m_provider);
+    m_provider.setShowProgressPar(true);
+    std::vector<BillingPage::Products> found;
+    try {
+        found = co_await CounterLookup::byBarcode(this, code);
+    } catch (...) {
+        if (provider)
+            provider->setShowProgressPar(false);
+        throw;
+    }
+    if (provider)
+        provider->setShowProgressPar(false);
+    if (!self)
+        co_return;
+    if (found.size() == 1) {
+        const BillingPage::Products &product = found.front();
+        if (!m_provider.getProductById(cartNumber, product.productCatelogId).empty()) {
+            co_await productExists();
+            co_return;
+        }
+        m_provider.cartStore().insertProductEntries(CounterCart::lineFromProduct(product, cartNumber));
+    } else if (found.size() > 1) {
+        m_favorites.setShowSearchList(true);
+        m_favorites.setProductSearchList(found);
+    }
+    m_wedge->setFocus();
+    refresh();
+}
+
+void FavoriteProducts::textChangeProductSearchListener(const QString &text)
+{
+    switch (CounterCart::classifySearch(text)) {
+    case CounterCart::SearchKind::BarcodeTail:
+        Async::startGuarded(searchByNameProduct(text, QString()));
+        break;
+    case CounterCart::SearchKind::Name:
+        Async::startGuarded(searchByNameProduct(QString(), text));
+        break;
+    case CounterCart::SearchKind::Clear:
+        m_favorites.setShowSearchList(false);
+        m_favorites.setProductSearchList({});
+        break;
+    }
+}
+
+QCoro::Task<> FavoriteProducts::searchByNameProduct(QString barcodeTail, QString name)
+{
+    QPointer<FavoriteProducts> self(this);
+    m_favorites.setShowSearchList(true);
+    refresh();
+    const auto found = co_await CounterLookup::search(this, barcodeTail, name);
+    if (!self)
+        co_return;
+    if (!found.empty())
+        m_favorites.setProductSearchList(found);
+    refresh();
+}
+
+void FavoriteProducts::pickProduct(const BillingPage::Products &product)
+{
+    try {
+        const bool listed = !m_provider.getProductById(cartNumber, product.productCatelogId).empty();
+        if (!listed) {
+            m_provider.cartStore().insertProductEntries(
+                CounterCart::lineFromProduct(product, cartNumber, CounterCart::OfferFlag::DefaultNo));
+        }
+        onProductItemClick();
+        if (listed)
+            Async::startGuarded(productExists());
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+void FavoriteProducts::onProductItemClick()
+{
+    if (!m_search->text().isEmpty()) {
+        m_search->clear();
+    } else {
+        m_favorites.setShowSearchList(false);
+        m_favorites.setProductSearchList({});
+    }
+    refresh();
+}
+
+QCoro::Task<> FavoriteProducts::save()
+{
+    QPointer<FavoriteProducts> self(this);
+    const auto lines = m_provider.cartStore().getAllCartProduct(cartNumber);
+    if (lines.empty()) {
+        Comman::showSnackBar(this, QStringLiteral("Favarite products list shod not empty"));
+        co_return;
+    }
+    std::vector<ProductFav> favourites;
+    for (const ProductTableData &line : lines)
+        favourites.push_back(favouriteOf(line));
+    QPointer<OverlayDialog> progress = progressDialog(this, QStringLiteral("Processing your request"));
+    int status = 0;
+    try {
+        status = co_await CounterLookup::saveFavourites(this, favourites);
+    } catch (...) {
+        // Reported, then answered like a refused save so the cashier can try again.
+        ErrorLog::logToFile(exceptionText(std::current_exception()));
+    }
+    if (progress)
+        progress->close(0);
+    if (!self)
+        co_return;
+    if (status == 200) {
+        QStringList texts;
+        for (const ProductFav &favourite : favourites)
+            texts << QString::fromUtf8(Json::toText(favourite));
+        Preferences::instance().setStringList(QStringLiteral("favorite_products"), texts);
+        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+                                                    QStringLiteral("Your update has been saved"),
+                                                    QStringLiteral("Favorite Product update"));
+        co_await std::move(dialog);
+    } else {
+        auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
+                                                    QStringLiteral("Try agian!"), QStringLiteral("Error"));
+        co_await std::move(dialog);
+    }
+}
+
+FavoriteProducts::ProductInCart::ProductInCart(BillingPageProvider &provider, QWidget *parent)
+    : CartLinesView(provider.cartStore(), FavoriteProducts::cartNumber, parent), m_provider(provider)
+{
+    setAcceptDrops(true);
+    watch();
+}
+
+QWidget *FavoriteProducts::ProductInCart::makeRow(const ProductTableData &line)
+{
+    auto *row = new FavouriteRow(rowCount());
+    row->setObjectName(QStringLiteral("favouriteRow"));
+    row->setStyleSheet(QStringLiteral("#favouriteRow { background: white; border: 1px solid #DDDDDD; }"));
+    auto *column = new QVBoxLayout(row);
+    auto *head = new QHBoxLayout;
+    head->addWidget(new QLabel(line.productName, row));
+    head->addStretch();
+    auto *remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("delete"));
+    remove->setIcon(Icons::close());
+    head->addWidget(remove);
+    head->addWidget(new QLabel(Comman::numberText(line.stock), row));
+    column->addLayout(head);
+    auto *values = new QHBoxLayout;
+    const double weight = Comman::tryParseDouble(line.weight).value_or(1);
+    auto *qty = new ProductQtyView(line.openStock, line.needQuantity, line.measureUnit, row);
+    auto *mrp = new ProductMrpView(line.openStock, weight, line.price, line.measureUnit, row);
+    auto *sp = new ProductMrpView(line.openStock, weight, line.sellingPrice, line.measureUnit, row);
+    for (QWidget *cell : std::initializer_list<QWidget *>{qty, mrp, sp})
+        values->addWidget(cell, 1, Qt::AlignCenter);
+    values->addWidget(valueLabel(Comman::numberText(line.purchasePrice), row), 1);
+    values->addWidget(valueLabel(line.gstPercent, row), 1);
+    values->addWidget(valueLabel(Comman::numberText(line.total), row), 1);
+    column->addLayout(values);
+    connect(remove, &QToolButton::clicked, row, [this, id = line.catelogId] {
+        m_provider.deleteSingleProduct(FavoriteProducts::cartNumber, id);
+    });
+    return row;
+}
+
+void FavoriteProducts::ProductInCart::moveRow(int from, int to)
+{
+    std::vector<ProductTableData> reordered = lines();
+    if (from < 0 || from >= int(reordered.size()) || to < 0 || to >= int(reordered.size()) || from == to)
+        return;
+    // Step by step, as the list view moves the row: the others keep their order.
+    const int step = from < to ? 1 : -1;
+    for (int i = from; i != to; i += step)
+        std::swap(reordered[size_t(i)], reordered[size_t(i + step)]);
+    store().deleteProductInCart(FavoriteProducts::cartNumber);
+    for (const ProductTableData &line : reordered)
+        store().insertProductEntries(line);
+}
+
+void FavoriteProducts::ProductInCart::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasFormat(rowMime))
+        event->acceptProposedAction();
+}
+
+void FavoriteProducts::ProductInCart::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasFormat(rowMime))
+        event->acceptProposedAction();
+}
+
+void FavoriteProducts::ProductInCart::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasFormat(rowMime))
+        return;
+    const int from = event->mimeData()->data(rowMime).toInt();
+    const QPoint at = widget()->mapFrom(this, event->position().toPoint());
+    int to = rowCount() - 1;
+    for (int i = 0; i < rowCount(); ++i) {
+        if (at.y() < row(i)->geometry().bottom()) {
+            to = i;
+            break;
+        }
+    }
+    event->acceptProposedAction();
+    moveRow(from, to);
+}

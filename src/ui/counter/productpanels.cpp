@@ -1,0 +1,329 @@
+#include "productpanels.h"
+
+#include "billingpageprovider.h"
+#include "billingposscreen.h"
+
+#include "cartstore/database.h"
+#include "cartstore/producttable.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "scanning/counterlookup.h"
+#include "shell/icons.h"
+#include "shell/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int gap = 8;
+
+class Tappable : public QFrame
+{
+public:
+    Tappable(std::function<void()> onTap, QWidget *parent = nullptr)
+        : QFrame(parent), m_onTap(std::move(onTap))
+    {
+        setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (rect().contains(event->position().toPoint()))
+            m_onTap();
+    }
+
+private:
+    std::function<void()> m_onTap;
+};
+
+// Fails the way a panel's step fails: a crash report with the trace, then the trace as the
+// failure, which ends in the error log.
+void reportFailure(const QString &cause)
+{
+    const QString trace = cause + u'\n' + CrashReport::currentStackTrace();
+    CrashReport::send(trace);
+    Async::reportUncaught(std::make_exception_ptr(PosError(trace)));
+}
+
+QNetworkAccessManager &imageLoader()
+{
+    static QNetworkAccessManager manager;
+    return manager;
+}
+
+// A category picture from the image host: "…" while it loads, "⚠" when it cannot be loaded.
+QLabel *categoryImage(const QString &categoryId, QWidget *parent)
+{
+    auto *image = new QLabel(QStringLiteral("\u2026"), parent);
+    image->setAlignment(Qt::AlignCenter);
+    image->setFixedSize(64, 56);
+    QNetworkReply *reply = imageLoader().get(QNetworkRequest(QUrl(Comman::makeCategoryImageUrl(categoryId))));
+    QPointer<QLabel> target(image);
+    QObject::connect(reply, &QNetworkReply::finished, image, [reply, target] {
+        reply->deleteLater();
+        if (!target)
+            return;
+        QPixmap picture;
+        if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll()))
+            target->setPixmap(picture.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        else
+            target->setText(QStringLiteral("\u26A0"));
+    });
+    QObject::connect(image, &QObject::destroyed, reply, [reply] { reply->abort(); });
+    return image;
+}
+}
+
+ProductPanel::ProductPanel(BillingPageProvider &provider, CounterCart::Panel panel,
+                           const QString &title, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_panel(panel), m_close(new QToolButton(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new QFrame(this);
+    bar->setFixedHeight(40);
+    bar->setStyleSheet(QStringLiteral("background: %1;").arg(Theme::primary.name()));
+    auto *barRow = new QHBoxLayout(bar);
+    auto *titleLabel = new QLabel(title, bar);
+    titleLabel->setStyleSheet(Theme::headerTextStyle.styleSheet());
+    m_close->setIcon(Icons::close(Qt::white));
+    m_close->setAutoRaise(true);
+    barRow->addWidget(titleLabel);
+    barRow->addStretch();
+    barRow->addWidget(m_close);
+    column->addWidget(bar);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *gridHolder = new QWidget;
+    m_grid = new QGridLayout(gridHolder);
+    m_grid->setSpacing(gap);
+    m_grid->setAlignment(Qt::AlignTop);
+    scroll->setWidget(gridHolder);
+    column->addWidget(scroll, 1);
+}
+
+QString ProductPanel::caption(const ProductFav &product, CounterCart::Panel panel)
+{
+    if (product.productName)
+        return *product.productName;
+    if (panel == CounterCart::Panel::TopSelling)
+        return product.barcode.value_or(QStringLiteral("Unkown"));
+    return QString();
+}
+
+QString ProductPanel::tileCaption(int index) const
+{
+    return tile(index)->findChild<QLabel *>(QStringLiteral("caption"))->text();
+}
+
+void ProductPanel::addProductToCart(const ProductFav &product)
+{
+    try {
+        const int cartNo = BillingPosScreen::cartNo;
+        const QString id = product.productCatelogId.value_or(QString());
+        if (!product.productCatelogId)
+            throw PosError(QStringLiteral("Product record without productCatelogId"));
+        QString shopId;
+        if (m_panel != CounterCart::Panel::Favourites) {
+            if (!BillingPosScreen::shopInfo)
+                throw PosError(QStringLiteral("The counter's session record is not read yet"));
+            shopId = BillingPosScreen::shopInfo->shopId;
+        }
+        CounterCart::addProductToCart(m_provider.cartStore(), cartNo, id, [&] {
+            return CounterCart::lineFromPanelProduct(product, cartNo, m_panel, shopId);
+        });
+    } catch (...) {
+        reportFailure(exceptionText(std::current_exception()));
+    }
+}
+
+void ProductPanel::showProducts(const std::vector<ProductFav> &products)
+{
+    if (m_shown && products == m_products)
+        return;
+    m_shown = true;
+    m_products = products;
+    for (QWidget *old : m_tiles) {
+        old->hide();
+        old->deleteLater();
+    }
+    m_tiles.clear();
+    for (const ProductFav &product : m_products) {
+        auto *tile = new Tappable([this, product] { addProductToCart(product); });
+        tile->setFrameShape(QFrame::StyledPanel);
+        tile->setFrameShadow(QFrame::Raised);
+        tile->setStyleSheet(QStringLiteral("background: white;"));
+        auto *column = new QVBoxLayout(tile);
+        auto *name = new QLabel(caption(product, m_panel), tile);
+        name->setObjectName(QStringLiteral("caption"));
+        name->setAlignment(Qt::AlignCenter);
+        name->setWordWrap(true);
+        name->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
+        auto *price = new QLabel(Theme::INR_SYM + u' ' + product.sellingPrice.value_or(QString()), tile);
+        price->setAlignment(Qt::AlignCenter);
+        price->setStyleSheet(QStringLiteral("color: green; font-size: 14px;"));
+        column->addStretch();
+        column->addWidget(name);
+        column->addWidget(price);
+        column->addStretch();
+        m_tiles.push_back(tile);
+    }
+    m_columns = 0;
+    layOutTiles();
+}
+
+void ProductPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layOutTiles();
+}
+
+void ProductPanel::insertAboveGrid(QWidget *widget)
+{
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, widget);
+}
+
+void ProductPanel::layOutTiles()
+{
+    const QWidget *w = window();
+    const int columns = w->width() > w->height() ? 4 : 3;
+    const int width = m_grid->parentWidget()->width();
+    const int tileWidth = std::max(60, (width - gap * (columns + 1)) / columns);
+    if (columns != m_columns) {
+        m_columns = columns;
+        for (QWidget *tile : m_tiles)
+            m_grid->removeWidget(tile);
+        for (size_t i = 0; i < m_tiles.size(); ++i)
+            m_grid->addWidget(m_tiles[i], int(i) / columns, int(i) % columns);
+    }
+    for (QWidget *tile : m_tiles)
+        tile->setFixedHeight(tileWidth / 2);
+}
+
+FavoriteProductLayout::FavoriteProductLayout(BillingPageProvider &provider, QWidget *parent)
+    : ProductPanel(provider, CounterCart::Panel::Favourites, QStringLiteral("Favorite"), parent)
+{
+    connect(closeButton(), &QToolButton::clicked, this, [this] {
+        this->provider().setShowFavoriteProducts(false);
+        this->provider().resetChakoutFromCart();
+    });
+    connect(&provider, &StateHolder::changed, this,
+            [this] { showProducts(this->provider().favProductList()); });
+    showProducts(provider.favProductList());
+}
+
+TopSellingProductLayout::TopSellingProductLayout(BillingPageProvider &provider, QWidget *parent)
+    : ProductPanel(provider, CounterCart::Panel::TopSelling, QStringLiteral("Top Selling"), parent)
+{
+    connect(closeButton(), &QToolButton::clicked, this, [this] {
+        this->provider().setShowTopSellingProducts(false);
+        this->provider().resetChakoutFromCart();
+    });
+    connect(&provider, &StateHolder::changed, this,
+            [this] { showProducts(this->provider().favProductList()); });
+    showProducts(provider.favProductList());
+}
+
+CategooryWiseProductLayout::CategooryWiseProductLayout(BillingPageProvider &provider, QWidget *parent)
+    : ProductPanel(provider, CounterCart::Panel::Category, QStringLiteral("Category"), parent),
+      m_strip(new QWidget),
+      m_nameBar(new QLabel(this))
+{
+    auto *stripScroll = new QScrollArea(this);
+    stripScroll->setFixedHeight(100);
+    stripScroll->setWidgetResizable(true);
+    stripScroll->setFrameShape(QFrame::NoFrame);
+    stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    new QHBoxLayout(m_strip);
+    stripScroll->setWidget(m_strip);
+    m_nameBar->setFixedHeight(30);
+    m_nameBar->setStyleSheet(QStringLiteral("background: %1; color: white; font-size: 12px;"
+                                            " padding-left: 8px;")
+                                 .arg(Theme::primaryDark.name()));
+    auto *top = new QWidget(this);
+    auto *column = new QVBoxLayout(top);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(stripScroll);
+    column->addWidget(m_nameBar);
+    insertAboveGrid(top);
+
+    connect(closeButton(), &QToolButton::clicked, this, [this] {
+        this->provider().setShowCategoryWiseCategory(false);
+        this->provider().resetChakoutFromCart();
+    });
+    auto refresh = [this] {
+        m_nameBar->setText(this->provider().selectedCategory());
+        showProducts(this->provider().categoryWiseProducts());
+    };
+    connect(&provider, &StateHolder::changed, this, refresh);
+    refresh();
+    showCategories();
+}
+
+QString CategooryWiseProductLayout::selectedName() const
+{
+    return m_nameBar->text();
+}
+
+void CategooryWiseProductLayout::showCategories()
+{
+    auto *row = static_cast<QHBoxLayout *>(m_strip->layout());
+    for (const ShopCategory::Records &category : BillingPosScreen::categoryList) {
+        const QString name = category.Name.isNull() ? QString() : category.Name.toText();
+        const QString id = category.categoryId.value_or(QString());
+        auto *card = new Tappable([this, name, id] {
+            provider().setSelectedCategory(name);
+            Async::startGuarded(hitServerToGetCategoryProducts(id));
+        });
+        card->setFixedWidth(80);
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(2, 2, 2, 2);
+        column->addWidget(categoryImage(id, card), 0, Qt::AlignCenter);
+        auto *label = new QLabel(name, card);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
+        column->addWidget(label);
+        row->addWidget(card);
+        m_categoryCards.push_back(card);
+    }
+    row->addStretch();
+}
+
+QCoro::Task<> CategooryWiseProductLayout::hitServerToGetCategoryProducts(QString categoryId)
+{
+    QPointer<BillingPageProvider> holder(&provider());
+    CategoryWiseProductResponse reply;
+    try {
+        std::function<void()> hidePanel = [holder] {
+            if (holder)
+                holder->setShowCategoryWiseCategory(false);
+        };
+        auto load = CounterLookup::categoryProducts(this, categoryId, std::move(hidePanel));
+        reply = co_await std::move(load);
+        if (!reply.product_detail)
+            throw PosError(QStringLiteral("Category reply without product_detail"));
+    } catch (...) {
+        const QString trace = exceptionText(std::current_exception()) + u'\n'
+            + CrashReport::currentStackTrace();
+        CrashReport::send(trace);
+        throw PosError(trace);
+    }
+    // An empty category shows an empty grid under its own name, never the previous
+    // category's products.
+    if (holder)
+        holder->setCategoryWiseProducts(*reply.product_detail);
+}

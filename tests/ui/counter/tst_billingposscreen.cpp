@@ -1,0 +1,209 @@
+#include "counter/billingposscreen.h"
+
+#include "counterfixture.h"
+
+#include "counter/billingpagebody.h"
+#include "counter/counterextensions.h"
+#include "counter/productsearchlist.h"
+#include "localstandin.h"
+#include "noticerecorder.h"
+
+#include <QLineEdit>
+#include <QStackedWidget>
+
+using namespace std::chrono_literals;
+
+namespace {
+class ScanTest : public CounterTest
+{
+protected:
+    void open(int cartNo = 1)
+    {
+        BillingPosArguments args;
+        args.cartNo = cartNo;
+        screen = std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.starter());
+        showActive(*screen);
+        screen->focusScan();
+    }
+
+    // Keys as a scanner types them, into whatever has the focus.
+    void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
+    void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+
+    std::vector<ProductTableData> linesOf(int cartNo) { return carts.getAllCartProduct(cartNo); }
+
+    bool waitForLines(int cartNo, size_t count)
+    {
+        return QTest::qWaitFor([&] { return linesOf(cartNo).size() == count; }, 5000);
+    }
+
+    std::unique_ptr<BillingPosScreen> screen;
+};
+}
+
+TEST_F(ScanTest, ThirteenDigitsAndEnterAddOneLine)
+{
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    open(2);
+    type(QStringLiteral("8901234567897"));
+    enter();
+    ASSERT_TRUE(waitForLines(2, 1));
+    const auto line = linesOf(2).front();
+    EXPECT_EQ(line.productName, QStringLiteral("Basmati Rice"));
+    EXPECT_EQ(line.needQuantity, 1.0);
+    EXPECT_EQ(line.total, 110.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }));
+    EXPECT_FALSE(screen->busyOverlay()->isVisible());
+    EXPECT_EQ(screen->body()->itemCount()->text(), QStringLiteral("1"));
+    EXPECT_TRUE(linesOf(1).empty());
+}
+
+TEST_F(ScanTest, FiveCharactersAndEnterDoNothing)
+{
+    addProduct(QStringLiteral("Short code"), QStringLiteral("12345"), 10, 10);
+    open();
+    type(QStringLiteral("12345"));
+    enter();
+    QTest::qWait(50);
+    EXPECT_TRUE(linesOf(1).empty());
+    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+    EXPECT_EQ(screen->scanBuffer().text(), QStringLiteral("12345"));
+}
+
+TEST_F(ScanTest, APauseOfMoreThan300MsDropsTheLeadingCharacters)
+{
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    open();
+    type(QStringLiteral("999"));
+    clock.advance(350ms);
+    type(QStringLiteral("8901234567897"));
+    enter();
+    ASSERT_TRUE(waitForLines(1, 1));
+    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+}
+
+TEST_F(ScanTest, SecondScanStepsByThePackWeight)
+{
+    addProduct(QStringLiteral("Loose Sugar"), QStringLiteral("8900000000500"), 48, 40, 500,
+               QStringLiteral("Y"));
+    open();
+    type(QStringLiteral("8900000000500"));
+    enter();
+    ASSERT_TRUE(waitForLines(1, 1));
+    EXPECT_EQ(linesOf(1).front().needQuantity, 500.0);
+    provider.setVerified(true);
+    type(QStringLiteral("8900000000500"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(1).front().needQuantity == 1000.0; }));
+    EXPECT_EQ(linesOf(1).size(), 1u);
+    EXPECT_EQ(linesOf(1).front().total, 40.0 * 1000 / 500);
+    EXPECT_FALSE(provider.isVerified());
+}
+
+TEST_F(ScanTest, ShiftedCodeNotFoundOffersTheCleanedCode)
+{
+    QString offered;
+    CounterExtensions::addProduct = [&](QWidget *, const QString &code) { offered = code; };
+    open();
+    QWidget *target = QApplication::focusWidget();
+    QTest::keyClick(target, Qt::Key_Shift);
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
+    type(QStringLiteral("-2024-77"));
+    QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(screen.get()) != nullptr; }));
+    EXPECT_EQ(dialogTexts(screen.get()),
+              QStringLiteral("Product Not found|Product with barcode ab202477  not found. "
+                             "recommendation : Do GRN then sell product|Add Now|Cancel"));
+    tapInDialog(screen.get(), QStringLiteral("Add Now"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }));
+    EXPECT_EQ(offered, QStringLiteral("ab202477"));
+    EXPECT_FALSE(provider.showProgressPar());
+    CounterExtensions::addProduct = nullptr;
+}
+
+TEST_F(ScanTest, TwoProductsForOneCodeShowThePickListAndDropTheVerification)
+{
+    addProduct(QStringLiteral("Soap Red"), QStringLiteral("8900000000777"), 45, 40);
+    addProduct(QStringLiteral("Soap Blue"), QStringLiteral("8900000000777"), 45, 42);
+    open();
+    provider.setVerified(true);
+    type(QStringLiteral("8900000000777"));
+    enter();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.productSearchList().size() == 2; }));
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_TRUE(linesOf(1).empty());
+    BillingPageBody *body = screen->body();
+    EXPECT_EQ(body->rightArea()->currentWidget(), body->pickList());
+
+    // A pick adds the product and closes the pick list.
+    QTest::mouseClick(body->pickList()->cards()->card(1), Qt::LeftButton);
+    ASSERT_TRUE(waitForLines(1, 1));
+    EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Soap Blue"));
+    EXPECT_EQ(linesOf(1).front().isOffer, QStringLiteral("N"));
+    EXPECT_TRUE(provider.productSearchList().empty());
+    EXPECT_EQ(body->rightArea()->currentWidget(), body->paymentPanel());
+}
+
+TEST_F(ScanTest, ServerModeScansADemoProductOfTheStandIn)
+{
+    LocalStandin standin;
+    NoticeRecorder notices;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    Preferences::instance().remove(PrefKey::localMode);
+    open();
+    type(QStringLiteral("8901000000019"));
+    enter();
+    ASSERT_TRUE(waitForLines(1, 1));
+    EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Basmati Rice 1kg"));
+    EXPECT_EQ(linesOf(1).front().total, 110.0);
+    EXPECT_TRUE(notices.shown.empty());
+}
+
+struct SearchCase
+{
+    const char *name;
+    const char *text;
+    std::vector<const char *> found;
+    bool searching;
+};
+
+class CounterSearch : public ScanTest, public testing::WithParamInterface<SearchCase>
+{};
+
+TEST_P(CounterSearch, SearchFieldRule)
+{
+    const SearchCase &c = GetParam();
+    addProduct(QStringLiteral("Tea Dust"), QStringLiteral("8900000012345"), 60, 55);
+    addProduct(QStringLiteral("Ab1 Biscuits"), QStringLiteral("8900000099999"), 20, 18);
+    addProduct(QStringLiteral("Coffee"), QStringLiteral("8900000123456"), 90, 85);
+    open();
+    BillingPageBody *body = screen->body();
+    body->searchField()->setText(QString::fromUtf8(c.text));
+    EXPECT_EQ(body->searching(), c.searching);
+    if (!c.found.empty()) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.productSearchList().empty(); }));
+        QStringList names;
+        for (const auto &p : provider.productSearchList())
+            names << p.productName;
+        QStringList expected;
+        for (const char *n : c.found)
+            expected << QString::fromUtf8(n);
+        EXPECT_EQ(names, expected);
+        EXPECT_EQ(body->rightArea()->currentWidget(), body->pickList());
+    } else {
+        QTest::qWait(30);
+        EXPECT_TRUE(provider.productSearchList().empty());
+        EXPECT_EQ(body->rightArea()->currentWidget(), body->paymentPanel());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CounterSearch,
+    testing::Values(SearchCase{"FiveDigitsSearchBarcodeEndings", "12345", {"Tea Dust"}, true},
+                    SearchCase{"SixDigitsEmptyThePickList", "123456", {}, false},
+                    SearchCase{"DigitsAndLetterSearchNames", "ab1", {"Ab1 Biscuits"}, true},
+                    SearchCase{"TwoLettersEmptyThePickList", "ab", {}, false}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,0 +1,264 @@
+#include "counter/productincart.h"
+
+#include "counterfixture.h"
+
+#include "counter/cartcells.h"
+#include "counter/mrpspqtydialog.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+#include "shell/snackbar.h"
+
+#include <QToolButton>
+
+namespace {
+ProductTableData line(const QString &id, const QString &openStock = QStringLiteral("N"),
+                      const QString &weight = QStringLiteral("1"), const QString &unit = QStringLiteral("U"))
+{
+    ProductTableData row;
+    row.productName = QStringLiteral("Green Tea");
+    row.catelogId = id;
+    row.weight = weight;
+    row.measureUnit = unit;
+    row.openStock = openStock;
+    row.count = 1;
+    row.needQuantity = 2;
+    row.price = 45;
+    row.sellingPrice = 40;
+    row.total = 80;
+    row.stock = 9;
+    row.cartNo = 1;
+    return row;
+}
+
+class CartRowsTest : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        BillingPosScreen::cartNo = 1;
+        LoginResponse session = ShopSession::restore();
+        session.editMrpSpOnBilling = QString();
+        provider.setShopDetail(session);
+        list = new BillingPosScreen::ProductInCart(provider, 1, &window);
+        list->resize(900, 500);
+        showActive(window);
+    }
+
+    CartLineRow *rowAt(int i) { return static_cast<CartLineRow *>(list->row(i)); }
+    MrpSpQtyDialog *dialog() const
+    {
+        OverlayDialog *d = OverlayDialog::top(const_cast<QWidget *>(&window));
+        return d ? qobject_cast<MrpSpQtyDialog *>(d->content()) : nullptr;
+    }
+    void typeInDialog(const QString &text)
+    {
+        EditTextWithValue *input = dialog()->input();
+        input->selectAll();
+        QTest::keyClicks(input, text);
+    }
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(const_cast<QWidget *>(&window));
+        return bar ? bar->text() : QString();
+    }
+
+    QWidget window;
+    BillingPosScreen::ProductInCart *list = nullptr;
+};
+}
+
+struct CellCase
+{
+    const char *name;
+    const char *openStock;
+    const char *weight;
+    const char *unit;
+    const char *qtySuffix;
+    const char *priceSuffix;
+};
+
+class CartCells : public testing::TestWithParam<CellCase>
+{};
+
+TEST_P(CartCells, ShowNumbersAndUnits)
+{
+    const CellCase &c = GetParam();
+    const auto row = line(QStringLiteral("1"), QLatin1String(c.openStock), QLatin1String(c.weight),
+                          QLatin1String(c.unit));
+    CartLineRow view(row, true);
+    EXPECT_EQ(view.qtyCell()->valueText(), QStringLiteral("2.0"));
+    EXPECT_EQ(view.mrpCell()->valueText(), QStringLiteral("45.0"));
+    EXPECT_EQ(view.spCell()->valueText(), QStringLiteral("40.0"));
+    EXPECT_EQ(view.totalText(), QStringLiteral("80.0"));
+    EXPECT_EQ(view.qtyCell()->suffixText(), QString::fromUtf8(c.qtySuffix));
+    EXPECT_EQ(view.mrpCell()->suffixText(), QString::fromUtf8(c.priceSuffix));
+    EXPECT_EQ(view.spCell()->suffixText(), QString::fromUtf8(c.priceSuffix));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CartCells,
+    testing::Values(CellCase{"PackedShowsBareNumbers", "N", "1", "K", "", ""},
+                    CellCase{"LooseByTheKilo", "Y", "1", "K", "Kg", "/ Kg"},
+                    CellCase{"LooseBy500Gram", "Y", "500", "GM", "Gram", "/500.0 Gram"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(CartRowsTest, QuantityEditWritesTheLineAndDropsTheCheckout)
+{
+    carts.insertProductEntries(line(QStringLiteral("7")));
+    ASSERT_EQ(list->rowCount(), 1);
+    provider.setVerified(true);
+    QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->currentField(), MrpSpQtyDialog::qtyField);
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("2.0"));
+    typeInDialog(QStringLiteral("3"));
+    EXPECT_EQ(dialog()->quantity(), 3.0);
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 3.0; }));
+    EXPECT_EQ(carts.getAllCartProduct(1).front().total, 120.0);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(provider.dialogQty(), 3.0);
+}
+
+TEST_F(CartRowsTest, MrpCellIsLockedOnlyByTheSwitch)
+{
+    carts.insertProductEntries(line(QStringLiteral("7")));
+    LoginResponse session = *provider.shopDetail();
+    session.editMrpSpOnBilling = QStringLiteral("N");
+    provider.setShopDetail(session);
+    QTest::mouseClick(rowAt(0)->mrpCell(), Qt::LeftButton);
+    QTest::qWait(20);
+    EXPECT_EQ(dialog(), nullptr);
+    QTest::mouseClick(rowAt(0)->spCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->currentField(), MrpSpQtyDialog::spField);
+}
+
+TEST_F(CartRowsTest, SaveRefusesAnSpAboveTheMrpWhicheverFieldChangedLast)
+{
+    carts.insertProductEntries(line(QStringLiteral("7")));
+    QTest::mouseClick(rowAt(0)->spCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+    MrpSpQtyDialog *open = dialog();
+    open->onInputChanged(QStringLiteral("50"));
+    EXPECT_EQ(snack(), QStringLiteral("Selling price should never greater than MRP"));
+    EXPECT_EQ(open->sp(), 40.0);
+    open->onInputChanged(QStringLiteral("44"));
+    open->chooseField(MrpSpQtyDialog::mrpField);
+    EXPECT_EQ(open->input()->text(), QStringLiteral("45.0"));
+    open->onInputChanged(QStringLiteral("35"));
+    EXPECT_EQ(open->mrp(), 35.0);
+    tapInDialog(&window, QStringLiteral("Save"));
+    QTest::qWait(20);
+    EXPECT_EQ(dialog(), open);
+    EXPECT_EQ(carts.getAllCartProduct(1).front().price, 45.0);
+
+    open->onInputChanged(QStringLiteral("48"));
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().price == 48.0; }));
+    EXPECT_EQ(carts.getAllCartProduct(1).front().sellingPrice, 44.0);
+}
+
+TEST_F(CartRowsTest, RenameOnlyOnSaveAndKeepsLongNames)
+{
+    carts.insertProductEntries(line(QStringLiteral("7")));
+    auto renameTo = [&](const QString &text, const QString &button) {
+        Async::startGuarded(list->rename(carts.getAllCartProduct(1).front()));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        auto *field = OverlayDialog::top(&window)->findChild<EditTextWithValue *>();
+        field->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Backspace);
+        QTest::keyClicks(field, text);
+        tapInDialog(&window, button);
+        QTest::qWaitFor([&] { return OverlayDialog::top(&window) == nullptr; });
+        // The rename lands once the dialog has reported its answer.
+        QTest::qWait(30);
+    };
+    auto name = [&] { return carts.getAllCartProduct(1).front().productName.toStdString(); };
+    renameTo(QStringLiteral("Masala Chai"), QStringLiteral("Cancel"));
+    EXPECT_EQ(name(), "Green Tea");
+
+    const QString longName = QStringLiteral("Organic Darjeeling First Flush Tea 250 g Tin");
+    renameTo(longName, QStringLiteral("Save"));
+    EXPECT_EQ(name(), longName.toStdString());
+
+    renameTo(QString(), QStringLiteral("Save"));
+    EXPECT_EQ(name(), longName.toStdString());
+}
+
+TEST_F(CartRowsTest, DeleteRemovesTheLineAndItsCount)
+{
+    carts.insertProductEntries(line(QStringLiteral("7")));
+    carts.insertProductEntries(line(QStringLiteral("8")));
+    ProductCountView badge(carts, 1);
+    EXPECT_EQ(badge.text(), QStringLiteral("2"));
+    provider.setVerified(true);
+    QTest::mouseClick(rowAt(0)->editButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    tapInDialog(&window, QStringLiteral("DELETE"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }));
+    EXPECT_EQ(carts.getAllCartProduct(1).front().catelogId, QStringLiteral("8"));
+    EXPECT_EQ(badge.text(), QStringLiteral("1"));
+    EXPECT_FALSE(provider.isVerified());
+    QTest::qWaitFor([&] { return list->rowCount() == 1; });
+    EXPECT_EQ(list->rowCount(), 1);
+}
+
+struct InputCase
+{
+    const char *name;
+    int field;
+    const char *typed;
+    double qty, mrp, sp;
+    const char *snack;
+};
+
+class MrpSpQtyInput : public testing::TestWithParam<InputCase>
+{};
+
+TEST_P(MrpSpQtyInput, EachEditIsCheckedAndApplied)
+{
+    const InputCase &c = GetParam();
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    MrpSpQtyDialog dialog(MrpSpQtyTotalArg(QStringLiteral("N"), 45, 2, 40, 1), c.field, &window);
+    dialog.onInputChanged(QString::fromLatin1(c.typed));
+    EXPECT_EQ(dialog.quantity(), c.qty);
+    EXPECT_EQ(dialog.mrp(), c.mrp);
+    EXPECT_EQ(dialog.sp(), c.sp);
+    SnackBar *bar = SnackBar::current(&window);
+    EXPECT_EQ(bar ? bar->text() : QString(), QString::fromLatin1(c.snack));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MrpSpQtyInput,
+    testing::Values(
+        InputCase{"Quantity", MrpSpQtyDialog::qtyField, "5", 5, 45, 40, ""},
+        InputCase{"ZeroQuantityIgnored", MrpSpQtyDialog::qtyField, "0", 2, 45, 40, ""},
+        InputCase{"SpUpToTheMrp", MrpSpQtyDialog::spField, "45", 2, 45, 45, ""},
+        InputCase{"SpAboveTheMrp", MrpSpQtyDialog::spField, "46", 2, 45, 40,
+                  "Selling price should never greater than MRP"},
+        InputCase{"ZeroSp", MrpSpQtyDialog::spField, "0", 2, 45, 40,
+                  "Selling price should never greater than MRP"},
+        InputCase{"MrpBelowSpAccepted", MrpSpQtyDialog::mrpField, "30", 2, 30, 40, ""},
+        InputCase{"NotANumber", MrpSpQtyDialog::mrpField, "1.2.3", 2, 45, 40,
+                  "Entered Value is not a Number"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(MrpSpQtyDialog, LooseLinesDivideByTheWeightAndTakeAPoint)
+{
+    QWidget window;
+    MrpSpQtyDialog loose(MrpSpQtyTotalArg(QStringLiteral("Y"), 90, 250, 80, 1000),
+                         MrpSpQtyDialog::qtyField, &window);
+    EXPECT_EQ(loose.valueTexts(), (QStringList{"250.0", "90.0", "80.0", "20.0"}));
+    EXPECT_EQ(loose.input()->kind(), 6);
+    MrpSpQtyDialog packed(MrpSpQtyTotalArg(QStringLiteral("N"), 90, 2, 80, 1000),
+                          MrpSpQtyDialog::qtyField, &window);
+    EXPECT_EQ(packed.input()->kind(), 5);
+    EXPECT_EQ(packed.valueTexts().last(), QStringLiteral("160.0"));
+    packed.chooseField(MrpSpQtyDialog::mrpField);
+    EXPECT_EQ(packed.input()->kind(), 6);
+    EXPECT_EQ(packed.input()->text(), QStringLiteral("90.0"));
+}

@@ -1,0 +1,183 @@
+#include "counter/cartscreen.h"
+
+#include "counterfixture.h"
+
+#include "counter/billingposscreen.h"
+#include "counter/drawermenu.h"
+#include "shell/navigator.h"
+#include "shell/zandrelapp.h"
+
+namespace {
+class ChooserTest : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Skip);
+        app->registry().get<BillingPageProvider>().setCartStore(&carts);
+        showActive(*app);
+    }
+
+    BillingPageProvider &holder() { return app->registry().get<BillingPageProvider>(); }
+
+    CartScreen *openChooser()
+    {
+        auto *screen = static_cast<CartScreen *>(app->navigator().pushNamed(QStringLiteral("/cart_screen")));
+        // The printer picker opens after the first frame; no printer is chosen here.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) != nullptr; }));
+        EXPECT_TRUE(dialogTexts(app.get()).startsWith(QStringLiteral("Select printer to print receipt")));
+        OverlayDialog::closeTop(app.get());
+        QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) == nullptr; });
+        return screen;
+    }
+
+    std::unique_ptr<ZandrelApp> app;
+};
+
+ProductTableData someLine(int cartNo)
+{
+    ProductTableData row;
+    row.productName = QStringLiteral("Milk");
+    row.catelogId = QStringLiteral("3");
+    row.weight = QStringLiteral("1");
+    row.count = 1;
+    row.needQuantity = 1;
+    row.price = row.sellingPrice = row.total = 33;
+    row.cartNo = cartNo;
+    return row;
+}
+}
+
+TEST_F(ChooserTest, TilesOpenTheirCartsWithTheKeptCustomer)
+{
+    Preferences::instance().setString(QStringLiteral("cart_3"), QStringLiteral("9876543210"));
+    Preferences::instance().setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"101":"9123456789"})"));
+    holder().setnooftable(QStringLiteral("3"));
+    CartScreen *chooser = openChooser();
+    EXPECT_FALSE(CartScreen::chosenPrinter.has_value());
+    EXPECT_EQ(CartScreen::categoryList.size(), 0u);
+
+    std::vector<int> carts;
+    for (CartWidget *tile : chooser->tiles())
+        carts.push_back(tile->cartNo());
+    EXPECT_EQ(carts, (std::vector<int>{1, 2, 3, 4, 5, 100, 101, 102}));
+
+    holder().setVerified(true);
+    chooser->openCart(3);
+    EXPECT_EQ(app->navigator().stackNames(), (QStringList{"/cart_screen", "/billing_screen"}));
+    EXPECT_EQ(BillingPosScreen::cartNo, 3);
+    EXPECT_EQ(holder().userMobile(), QStringLiteral("9876543210"));
+    EXPECT_FALSE(holder().isVerified());
+    app->navigator().pop();
+
+    chooser->openCart(101);
+    EXPECT_EQ(holder().userMobile(), QStringLiteral("9123456789"));
+    app->navigator().pop();
+    chooser->openCart(102);
+    EXPECT_EQ(holder().userMobile(), QString());
+}
+
+TEST_F(ChooserTest, SavedCustomerNumbers)
+{
+    CartScreen *chooser = openChooser();
+    auto &prefs = Preferences::instance();
+    prefs.setString(QStringLiteral("acdsdf"), QStringLiteral("not json"));
+    EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
+    prefs.setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"100":5})"));
+    EXPECT_THROW(runTask(chooser->getSavedScreenData(100)), PosError);
+    prefs.remove(QStringLiteral("acdsdf"));
+    EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
+    EXPECT_EQ(runTask(chooser->getSavedScreenData(3)), QString());
+}
+
+TEST_F(ChooserTest, TableTilesFollowTheirCartsLines)
+{
+    holder().setnooftable(QStringLiteral("2"));
+    CartScreen *chooser = openChooser();
+    EXPECT_FALSE(chooser->tableTileBusy(1));
+    carts.insertProductEntries(someLine(100));
+    EXPECT_TRUE(chooser->tableTileBusy(1));
+    EXPECT_FALSE(chooser->tableTileBusy(2));
+    carts.deleteProductInCart(100);
+    EXPECT_FALSE(chooser->tableTileBusy(1));
+}
+
+TEST_F(ChooserTest, SaleTilesShowTheirCustomer)
+{
+    CartScreen *chooser = openChooser();
+    holder().setUserMobileInUserSession(QStringLiteral("9000000001"), 2);
+    EXPECT_EQ(chooser->tileUser(2), QStringLiteral("9000000001"));
+    EXPECT_EQ(chooser->tileUser(1), QString());
+}
+
+namespace {
+LoginResponse sessionWithTabs(std::vector<const char *> tabs, const char *role = nullptr)
+{
+    LoginResponse session;
+    session.name = QStringLiteral("Corner Store");
+    for (const char *t : tabs)
+        session.access_tabs.push_back(AccessTabs{QString::fromLatin1(t)});
+    if (role)
+        session.staff_roleId = QString::fromLatin1(role);
+    return session;
+}
+
+QStringList titles(const std::vector<DrawerEntry> &entries)
+{
+    QStringList out;
+    for (const auto &e : entries)
+        out << e.title;
+    return out;
+}
+}
+
+TEST(DrawerMenu, MenusFollowTheSessionsAccessTabs)
+{
+    const auto full = DrawerMenu::getListItemsForAdmin();
+    EXPECT_EQ(full.size(), 26u);
+    EXPECT_EQ(full.front().title, QStringLiteral("Inventory Management"));
+    EXPECT_TRUE(full.front().isHeading());
+    EXPECT_EQ(full[10].route, QStringLiteral("/favorite_product_screen"));
+    EXPECT_EQ(full.back().route, QStringLiteral("/update_screen"));
+
+    DrawerView drawer;
+    const LoginResponse owner = sessionWithTabs({});
+    drawer.setSession(&owner);
+    EXPECT_EQ(drawer.rowTitles().size(), 27);
+    EXPECT_EQ(drawer.rowTitles().last(), QStringLiteral("Logout"));
+
+    const LoginResponse staff = sessionWithTabs({"11", "2"});
+    drawer.setSession(&staff);
+    EXPECT_EQ(drawer.rowTitles(), (QStringList{"Report", "Settlement Report", "Sales Report",
+                                               "Purchase Report", "Order History", "Logout"}));
+
+    const LoginResponse nothing = sessionWithTabs({"1", "8"});
+    drawer.setSession(&nothing);
+    EXPECT_EQ(drawer.rowTitles(), QStringList{"Logout"});
+
+    const LoginResponse manager = sessionWithTabs({"13"}, "3");
+    EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(manager)), QStringList{"Create GRN"});
+    drawer.setSession(&manager);
+    EXPECT_EQ(drawer.rowTitles().size(), 28);
+    EXPECT_EQ(drawer.rowTitles().at(26), QStringLiteral("Create GRN"));
+
+    EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(sessionWithTabs({"14", "14"}))),
+              (QStringList{"GRN History", "Distributor List", "GRN History", "Distributor List"}));
+}
+
+TEST_F(ChooserTest, DrawerEntryOpensItsScreenAndLogoutLeadsHome)
+{
+    CartScreen *chooser = openChooser();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->viewModel().session().has_value(); }));
+    chooser->setDrawerOpen(true);
+    EXPECT_EQ(chooser->drawer()->findChild<QLabel *>(QStringLiteral("shopName"))->text(),
+              QStringLiteral("Corner Store"));
+    EXPECT_EQ(chooser->drawer()->findChild<QLabel *>(QStringLiteral("shopAddress"))->text(), QString());
+    chooser->drawer()->tap(QStringLiteral("Favorite Products"));
+    EXPECT_EQ(app->navigator().stackNames(), (QStringList{"/cart_screen", "/favorite_product_screen"}));
+    app->navigator().pop();
+    EXPECT_TRUE(chooser->drawer()->isVisible());
+    chooser->drawer()->tap(QStringLiteral("Logout"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app->navigator().stackNames().value(0) == u"/"; }));
+    EXPECT_FALSE(Preferences::instance().contains(PrefKey::shopInfo));
+}
