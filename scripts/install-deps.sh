@@ -13,6 +13,8 @@ packages=(
   # tests, benchmarks and the stand-in back end
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   poppler-utils zbar-tools xvfb xauth fonts-dejavu-core
+  # driving the program under a virtual display and taking screenshots (README, developer notes)
+  xdotool imagemagick
   cups printer-driver-cups-pdf
 )
 

@@ -161,7 +161,7 @@ QWidget *BillingPageBody::topBar()
         if (CounterExtensions::reprintLastBill)
             CounterExtensions::reprintLastBill(this, *size);
     });
-    auto *scan = barButton(QStringLiteral("scan"), QStringLiteral("\u2398"), bar);
+    auto *scan = barButton(QStringLiteral("scan"), QStringLiteral("Scan"), bar);
     scan->setStyleSheet(scan->styleSheet() + QStringLiteral("QToolButton { background: #263238; border-radius: 4px; }"));
     connect(scan, &QToolButton::clicked, this, [this] {
         if (BillingPosScreen::scanFocusNode)
@@ -199,7 +199,7 @@ QWidget *BillingPageBody::cartCard()
     card->setStyleSheet(QStringLiteral("#cartCard { background: #FAFAFA; border: 1px solid #DDDDDD; }"));
     auto *column = new QVBoxLayout(card);
     auto *heading = new QHBoxLayout;
-    auto *title = new QLabel(QStringLiteral("\U0001F6CD Shopping Cart"), card);
+    auto *title = new QLabel(QStringLiteral("Shopping Cart"), card);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     heading->addWidget(title);
     heading->addStretch();

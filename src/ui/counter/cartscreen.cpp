@@ -311,7 +311,7 @@ QWidget *CartScreen::cartTile(int cartNo)
     auto *head = new QFrame(tile);
     head->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
     auto *headRow = new QHBoxLayout(head);
-    headRow->addWidget(new QLabel(QStringLiteral("\U0001F6D2 ") + cartLabel(cartNo), head));
+    headRow->addWidget(new QLabel(cartLabel(cartNo), head));
     headRow->addStretch();
     headRow->addWidget(new QLabel(QStringLiteral("User:"), head));
     const QString user = cartNo == 5
@@ -337,7 +337,7 @@ QWidget *CartScreen::cartTile(int cartNo)
     bottom->setFixedHeight(60);
     bottom->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
     auto *bottomRow = new QHBoxLayout(bottom);
-    bottomRow->addWidget(new QLabel(QStringLiteral("\U0001F441\nView"), bottom));
+    bottomRow->addWidget(new QLabel(QStringLiteral("\u25A3\nView"), bottom));
     auto *products = new QVBoxLayout;
     products->addWidget(new QLabel(QStringLiteral("Products"), bottom), 0, Qt::AlignCenter);
     products->addWidget(new ProductCountView(store, cartNo, bottom));

@@ -158,7 +158,7 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
     m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
     m_search->setMinimumWidth(320);
     bar->layout()->addWidget(m_search);
-    bar->addAction(QStringLiteral("\u2398"), [this] { m_wedge->setFocus(); });
+    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
     column->addWidget(bar);
     column->addWidget(m_wedge);
 
