@@ -1,0 +1,68 @@
+#include "checkout/ondonebottomview.h"
+
+#include "cartstore/database.h"
+#include "checkout/counterbill.h"
+#include "common/async.h"
+#include "common/preferences.h"
+#include "counter/billingpageprovider.h"
+#include "shell/commandialogs.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
+    : QWidget(parent), m_setup(std::move(setup))
+{
+    BillSaver::UpdateSender sender = m_setup.sender
+                                         ? m_setup.sender
+                                         : BillSaver::dataModeSender(this, [this] { Q_EMIT connectionLost(); });
+    m_saver = new BillSaver(std::move(sender), this);
+    m_print = new QPushButton(tr("Save and print"), this);
+    m_save = new QPushButton(tr("Save"), this);
+    m_print->setObjectName(QStringLiteral("saveAndPrint"));
+    m_save->setObjectName(QStringLiteral("saveWithoutPrint"));
+    auto *row = new QHBoxLayout(this);
+    row->addWidget(m_print);
+    row->addWidget(m_save);
+
+    connect(m_saver, &BillSaver::busyChanged, this, [this](bool busy) {
+        m_print->setEnabled(!busy);
+        m_save->setEnabled(!busy);
+    });
+    connect(m_print, &QPushButton::clicked, this, [this] {
+        Async::startGuarded([](OnDoneBottomView *self) -> QCoro::Task<> {
+            co_await self->hitServerForChaeckoutUpdate(1001);
+        }(this));
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] {
+        Async::startGuarded([](OnDoneBottomView *self) -> QCoro::Task<> {
+            co_await self->hitServerForChaeckoutUpdate(1002);
+        }(this));
+    });
+}
+
+QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int code)
+{
+    if (m_saver->busy())
+        co_return BillSaver::Result{};
+    BillingPageProvider &counter = *m_setup.counter;
+    std::vector<PaymentMath::PaymentField> shown =
+        m_setup.shownPayments ? m_setup.shownPayments() : std::vector<PaymentMath::PaymentField>{};
+    BillSaver::Bill bill = CounterBill::fromCounter(counter, m_setup.cartNo, std::move(shown),
+                                                    m_setup.carts->getAllCartProduct(m_setup.cartNo));
+    std::optional<BillSaver::PrintSetup> print;
+    if (code == 1001)
+        print = BillSaver::PrintSetup{m_setup.printer,
+                                      Preferences::instance().getString(PrefKey::printerSize, QString()),
+                                      m_setup.receiptSwitches};
+    const BillSaver::Result result =
+        co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
+    if (!result.message.isEmpty())
+        Comman::showSnackBar(this, result.message);
+    if (result.outcome == BillSaver::Outcome::saved
+        || result.outcome == BillSaver::Outcome::savedPrintFailed) {
+        CounterBill::resetAfterSave(counter, m_setup.cartNo);
+        Q_EMIT billSaved();
+    }
+    co_return result;
+}

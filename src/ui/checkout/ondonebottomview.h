@@ -1,0 +1,58 @@
+#pragma once
+
+#include "checkout/billsaver.h"
+#include "checkout/paymentmath.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class BillingPageProvider;
+class Database;
+class QPushButton;
+class ReceiptPrinterPort;
+
+/// The foot of the payment card: save and print, and save without printing. Both buttons are
+/// disabled while a save runs, so a double press books one bill. After a saved bill the cart
+/// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
+/// failed save, and a receipt that failed after the save, are told in the snack bar.
+class OnDoneBottomView : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Setup
+    {
+        BillingPageProvider *counter = nullptr;
+        Database *carts = nullptr;
+        ReceiptPrinterPort *printer = nullptr;
+        int cartNo = 1;
+        /// The amount fields the payment panel shows at the moment of the press.
+        std::function<std::vector<PaymentMath::PaymentField>()> shownPayments;
+        /// The counter's copies of its receipt switches.
+        CounterReceiptSwitches receiptSwitches;
+        /// Sends the update; the data mode's sender when empty.
+        BillSaver::UpdateSender sender;
+    };
+
+    explicit OnDoneBottomView(Setup setup, QWidget *parent = nullptr);
+
+    QPushButton *saveAndPrintButton() const { return m_print; }
+    QPushButton *saveButton() const { return m_save; }
+
+    /// One press: 1001 saves and prints, 1002 saves without printing.
+    QCoro::Task<BillSaver::Result> hitServerForChaeckoutUpdate(int code);
+
+Q_SIGNALS:
+    void billSaved();
+    /// The back end could not be reached and the no-connection dialog was closed; the counter
+    /// closes on it, the cart keeping its rows.
+    void connectionLost();
+
+private:
+    Setup m_setup;
+    BillSaver *m_saver;
+    QPushButton *m_print;
+    QPushButton *m_save;
+};
