@@ -1,0 +1,87 @@
+#include "checkout/instantdiscountaction.h"
+#include "counter/billingpageprovider.h"
+#include "runtask.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+#include "shell/overlaydialog.h"
+#include "temphome.h"
+
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstantDiscount : public ::testing::Test
+{
+protected:
+    InstantDiscount()
+    {
+        window.resize(800, 600);
+        window.show();
+        CheckoutResponse reply;
+        reply.total = 500;
+        counter.setTotal(500);
+        counter.setVerified(true);
+        counter.setCheckoutResponse(reply);
+        counter.setGarndTotalV2();
+    }
+
+    /// Types the text into the open dialog and closes it with the button (or beside it).
+    void answer(const QString &text, const QString &button)
+    {
+        OverlayDialog *d = OverlayDialog::top(&window);
+        ASSERT_NE(d, nullptr);
+        auto *field = d->findChild<EditTextWithValue *>();
+        field->clear();
+        QTest::keyClicks(field, text);
+        if (button.isEmpty()) {
+            QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
+            return;
+        }
+        for (QPushButton *b : d->findChildren<QPushButton *>())
+            if (b->text() == button)
+                QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+    TempHome home;
+    QWidget window;
+    BillingPageProvider counter;
+};
+
+} // namespace
+
+TEST_F(InstantDiscount, OnlySaveAppliesTheText)
+{
+    for (const QString &closeWith : {QStringLiteral("Cancel"), QString()}) {
+        auto task = editInstantDiscount(&window, counter, {});
+        answer(QStringLiteral("10%"), closeWith);
+        runTask(std::move(task));
+        EXPECT_EQ(counter.instantDiscount(), 0.0) << closeWith.toStdString();
+        EXPECT_EQ(counter.grandTotal(), 500.0);
+    }
+
+    bool roundOffSwitchedOff = false;
+    auto task = editInstantDiscount(&window, counter, [&] { roundOffSwitchedOff = true; });
+    answer(QStringLiteral("10%"), QStringLiteral("Save"));
+    runTask(std::move(task));
+    EXPECT_EQ(counter.instantDiscount(), 50.0);
+    EXPECT_EQ(counter.grandTotal(), 450.0);
+    EXPECT_EQ(counter.roundOff(), QStringLiteral("0"));
+    EXPECT_TRUE(roundOffSwitchedOff);
+
+    // Out of bounds removes the discount.
+    task = editInstantDiscount(&window, counter, {});
+    answer(QStringLiteral("600"), QStringLiteral("Save"));
+    runTask(std::move(task));
+    EXPECT_EQ(counter.instantDiscount(), 0.0);
+    EXPECT_EQ(counter.grandTotal(), 500.0);
+}
+
+TEST_F(InstantDiscount, AnUnverifiedBillOpensNoDialog)
+{
+    counter.setVerified(false);
+    runTask(editInstantDiscount(&window, counter, {}));
+    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+}
