@@ -2,7 +2,11 @@
 
 #include "cartstore/database.h"
 #include "common/money.h"
+#include "common/errors.h"
 #include "common/preferences.h"
+#include "scanning/counterlookup.h"
+
+#include <QPointer>
 
 BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent) {}
 
@@ -274,6 +278,25 @@ void BillingPageProvider::resetBilling()
 {
     dropVerification();
     notifyListeners();
+}
+
+QCoro::Task<> BillingPageProvider::searchUser(QObject *context, QString mobile, QString name)
+{
+    if (!m_s.shopDetail)
+        throw PosError(QStringLiteral("The customer search needs the session record"));
+    CustomerSearchPkj::Info info;
+    info.shopId = m_s.shopDetail->shopId;
+    if (!mobile.isEmpty())
+        info.mobile = mobile;
+    else
+        info.userName = name;
+    QPointer<BillingPageProvider> self(this);
+    auto search = CounterLookup::searchCustomer(context, std::move(info));
+    const CustomerSearchResponse reply = co_await std::move(search);
+    if (!self || !reply.users || reply.users->empty())
+        co_return;
+    setShowUserList(true);
+    setUsers(*reply.users);
 }
 
 void BillingPageProvider::setUsers(const std::vector<Users> &users)

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <qcoro/qcorotask.h>
+
 #include <optional>
 #include <vector>
 
@@ -135,6 +137,10 @@ public:
 
     // Customer search
 
+    /// Looks customers up by the first digits of the mobile or, with an empty mobile, of the
+    /// name, for the session's shop (local shop database or back end); shows them when any
+    /// were found and otherwise leaves the earlier results shown. Needs the session record.
+    QCoro::Task<> searchUser(QObject *context, QString mobile, QString name);
     const std::vector<Users> &userList() const { return m_s.userList; }
     bool showUserList() const { return m_s.showUserList; }
     /// Shows the customers given; an empty list hides the result list.

@@ -1,5 +1,7 @@
 #include "counter/billingpageprovider.h"
 
+#include "counterfixture.h"
+
 #include "cartstore/database.h"
 #include "common/preferences.h"
 #include "temphome.h"
@@ -306,4 +308,41 @@ TEST(BillingPageProvider, LogoutResetBringsBackANewHolder)
     EXPECT_FALSE(p.checkoutResponse().has_value());
     EXPECT_EQ(p.paymentModes(), QStringList{QStringLiteral("Cash")});
     EXPECT_TRUE(p.isSkipVisible());
+}
+
+namespace {
+class CustomerSearchTest : public CounterTest
+{
+protected:
+    void addCustomer(const QString &mobile, const QString &name)
+    {
+        shopFile().insert("INSERT INTO user (shopId, name, mobile, authId, gender, otp) VALUES (12, ?, ?, 'a', 'M', 0)",
+                          {name, mobile.toLongLong()});
+    }
+    QStringList shownMobiles()
+    {
+        QStringList mobiles;
+        for (const Users &u : provider.userList())
+            mobiles << u.mobile.value_or(QString());
+        return mobiles;
+    }
+};
+}
+
+TEST_F(CustomerSearchTest, SearchesByMobileOrElseByNameAndKeepsEarlierResults)
+{
+    EXPECT_THROW(runTask(provider.searchUser(nullptr, QStringLiteral("98"), QString())), PosError);
+    provider.setShopDetail(ShopSession::restore());
+    addCustomer(QStringLiteral("9876543210"), QStringLiteral("Asha Patil"));
+    addCustomer(QStringLiteral("9123456789"), QStringLiteral("Ravi Kumar"));
+
+    runTask(provider.searchUser(nullptr, QStringLiteral("98"), QStringLiteral("Ravi")));
+    EXPECT_TRUE(provider.showUserList());
+    EXPECT_EQ(shownMobiles(), QStringList{QStringLiteral("9876543210")});
+
+    runTask(provider.searchUser(nullptr, QString(), QStringLiteral("Ravi")));
+    EXPECT_EQ(shownMobiles(), QStringList{QStringLiteral("9123456789")});
+
+    runTask(provider.searchUser(nullptr, QStringLiteral("70"), QString()));
+    EXPECT_EQ(shownMobiles(), QStringList{QStringLiteral("9123456789")});
 }

@@ -3,12 +3,16 @@
 #include "counterfixture.h"
 
 #include "counter/billingpagebody.h"
+#include "counter/productpanels.h"
 #include "counter/counterextensions.h"
 #include "counter/productsearchlist.h"
 #include "localstandin.h"
 #include "noticerecorder.h"
+#include "shell/navigator.h"
+#include "shell/zandrelapp.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 #include <QStackedWidget>
 
 using namespace std::chrono_literals;
@@ -207,3 +211,51 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"DigitsAndLetterSearchNames", "ab1", {"Ab1 Biscuits"}, true},
                     SearchCase{"TwoLettersEmptyThePickList", "ab", {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ScanTest, BackArrowKeepsTheCartsCustomer)
+{
+    ZandrelApp app(ZandrelApp::FirstRoute::Skip);
+    auto &holder = app.registry().get<BillingPageProvider>();
+    holder.setCartStore(&carts);
+    showActive(app);
+    app.navigator().pushNamed(QStringLiteral("/create_category"));
+    auto &prefs = Preferences::instance();
+    auto leave = [&](int cartNo, const QString &mobile) {
+        BillingPosArguments args;
+        args.cartNo = cartNo;
+        auto *counter = static_cast<BillingPosScreen *>(
+            app.navigator().pushNamed(QStringLiteral("/billing_screen"), QVariant::fromValue(args)));
+        holder.setUserMobile(mobile);
+        counter->body()->button(QStringLiteral("back"))->click();
+        EXPECT_EQ(app.navigator().stackNames(), QStringList{"/create_category"});
+    };
+    // A table's customer is kept from the first time on, with no map stored yet.
+    leave(100, QStringLiteral("9000000100"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("acdsdf")), QStringLiteral(R"({"100":"9000000100"})"));
+    leave(101, QString());
+    EXPECT_EQ(prefs.getString(QStringLiteral("acdsdf")),
+              QStringLiteral(R"({"100":"9000000100","101":""})"));
+    leave(2, QString());
+    EXPECT_FALSE(prefs.contains(QStringLiteral("cart_2")));
+    leave(5, QStringLiteral("9000000005"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("cart_5")), QStringLiteral("9000000005"));
+}
+
+TEST_F(ScanTest, FavouritesPanelAsksTheShopFileOnlyWhileNothingIsCached)
+{
+    const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 50, 46);
+    shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
+                      {tea.toLongLong()});
+    open();
+    BillingPageBody *body = screen->body();
+    body->button(QStringLiteral("favorites"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.favProductList().size() == 1; }));
+    EXPECT_EQ(body->rightArea()->currentWidget(), static_cast<QWidget *>(body->favoritePanel()));
+    EXPECT_EQ(Preferences::instance().getStringList(QStringLiteral("favorite_products"))->size(), 1);
+
+    shopFile().execute("DELETE FROM favouriteProduct");
+    provider.setFavProductList({});
+    body->button(QStringLiteral("favorites"))->click();
+    ASSERT_EQ(provider.favProductList().size(), 1u);
+    EXPECT_EQ(provider.favProductList().front().productName, QStringLiteral("Tea"));
+}
