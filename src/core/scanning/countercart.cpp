@@ -135,31 +135,11 @@ ProductTableData lineFromPanelProduct(const ProductFav &p, int cartNo, Panel pan
 
 ProductTableData lineFromFavourite(const ProductFav &p, int cartNo)
 {
-    ProductTableData line;
-    line.productName = need(p.productName, "productName");
-    line.shopId = need(p.shopId, "shopId");
-    line.barcode = need(p.barcode, "barcode");
-    line.catelogId = need(p.productCatelogId, "productCatelogId");
-    line.categoryId = need(p.categoryId, "categoryId");
-    line.weight = lineWeight(p.weight);
-    line.measureUnit = need(p.measureUnit, "measureUnit");
-    line.gstPercent = need(p.gstPercent, "gstPercent");
-    line.isAdded = N;
-    line.isOffer = N;
+    ProductTableData line = lineFromPanelProduct(p, cartNo, Panel::Favourites, QString());
     line.offerProduct = QString();
-    line.free = N;
-    line.openStock = need(p.openStock, "openStock");
-    line.quantity = number(p.quantity, "quantity");
-    line.count = 1;
-    line.needQuantity = startQuantity(p.isMeasurable, p.weight);
-    line.sellingPrice = number(p.sellingPrice, "sellingPrice");
-    line.total = line.sellingPrice;
-    line.price = number(p.price, "price");
-    line.purchasePrice = number(p.purchaseprice, "purchaseprice");
-    line.discount = number(p.discount, "discount");
+    line.parentCatelogId.reset();
     line.stock = 1;
     line.rouge = N;
-    line.cartNo = cartNo;
     return line;
 }
 

@@ -3,6 +3,7 @@
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "cartcells.h"
+#include "countercontrols.h"
 #include "counterextensions.h"
 #include "productincart.h"
 #include "productpanels.h"
@@ -68,6 +69,26 @@ QStringList encodeList(const std::vector<ProductFav> &products)
     for (const ProductFav &product : products)
         texts << QString::fromUtf8(Json::toText(product));
     return texts;
+}
+
+// A stored entry that is not a product record leaves the panel with its earlier list.
+void showStored(BillingPageProvider &provider, const QStringList &stored)
+{
+    try {
+        provider.setFavProductList(decodeList(stored));
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+// A panel list the shop file answered: shown and kept for the next time, unless empty.
+void showAndKeep(BillingPageProvider *provider, const std::optional<std::vector<ProductFav>> &products,
+                 const QString &key)
+{
+    if (!provider || !products || products->empty())
+        return;
+    provider->setFavProductList(*products);
+    Preferences::instance().setStringList(key, encodeList(*products));
 }
 }
 
@@ -209,14 +230,7 @@ QWidget *BillingPageBody::cartCard()
     heading->addWidget(m_count);
     column->addLayout(heading);
 
-    auto *titles = new QHBoxLayout;
-    for (const char *text : {"QTY", "MRP", "SP", "TOTAL"}) {
-        auto *label = new QLabel(QLatin1String(text), card);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        titles->addWidget(label, 1);
-    }
-    column->addLayout(titles);
+    column->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "TOTAL"}, card));
     m_cartList = new BillingPosScreen::ProductInCart(m_provider, BillingPosScreen::cartNo, card);
     column->addWidget(m_cartList, 1);
     return card;
@@ -354,11 +368,7 @@ void BillingPageBody::initializeData()
 {
     const QStringList stored = Preferences::instance().getStringList(favoriteProductsKey).value_or(QStringList());
     if (!stored.isEmpty()) {
-        try {
-            m_provider.setFavProductList(decodeList(stored));
-        } catch (...) {
-            Async::reportUncaught(std::current_exception());
-        }
+        showStored(m_provider, stored);
         return;
     }
     Async::startGuarded(hitServerToGetFavoriteProducts());
@@ -368,33 +378,22 @@ QCoro::Task<> BillingPageBody::hitServerToGetFavoriteProducts()
 {
     QPointer<BillingPageProvider> provider(&m_provider);
     const FavoriteProductsResponse reply = co_await Databasehelper::instance().getCurrentFavouriteProduct();
-    if (!provider || !reply.products || reply.products->empty())
-        co_return;
-    provider->setFavProductList(*reply.products);
-    Preferences::instance().setStringList(favoriteProductsKey, encodeList(*reply.products));
+    showAndKeep(provider, reply.products, favoriteProductsKey);
 }
 
 void BillingPageBody::initializeTopSellingData()
 {
     const auto stored = Preferences::instance().getStringList(topSellingProductsKey);
     Async::startGuarded(hitServerToGetTopSellingProducts());
-    if (stored && !stored->isEmpty()) {
-        try {
-            m_provider.setFavProductList(decodeList(*stored));
-        } catch (...) {
-            Async::reportUncaught(std::current_exception());
-        }
-    }
+    if (stored && !stored->isEmpty())
+        showStored(m_provider, *stored);
 }
 
 QCoro::Task<> BillingPageBody::hitServerToGetTopSellingProducts()
 {
     QPointer<BillingPageProvider> provider(&m_provider);
     const TopSellingProductResponse reply = co_await Databasehelper::instance().getTopSellingProducts();
-    if (!provider || !reply.product_detail || reply.product_detail->empty())
-        co_return;
-    provider->setFavProductList(*reply.product_detail);
-    Preferences::instance().setStringList(topSellingProductsKey, encodeList(*reply.product_detail));
+    showAndKeep(provider, reply.product_detail, topSellingProductsKey);
 }
 
 void BillingPageBody::backArrow()

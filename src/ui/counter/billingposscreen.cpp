@@ -2,6 +2,7 @@
 
 #include "billingpagebody.h"
 #include "billingpageprovider.h"
+#include "countercontrols.h"
 #include "counterextensions.h"
 #include "exitconfirmation.h"
 #include "scankeyfilter.h"
@@ -18,7 +19,6 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QProgressBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,11 +29,7 @@ public:
     explicit BusyOverlay(QWidget *parent) : QWidget(parent)
     {
         auto *column = new QVBoxLayout(this);
-        auto *spinner = new QProgressBar(this);
-        spinner->setRange(0, 0);
-        spinner->setTextVisible(false);
-        spinner->setMaximumWidth(120);
-        column->addWidget(spinner, 0, Qt::AlignCenter);
+        column->addWidget(CounterControls::spinner(this), 0, Qt::AlignCenter);
         hide();
     }
 

@@ -3,6 +3,8 @@
 #include "cartstore/database.h"
 #include "common/comman.h"
 #include "common/errors.h"
+#include "shell/controls.h"
+#include "shell/theme.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -10,84 +12,62 @@
 namespace {
 constexpr int cellWidth = 100;
 
-// The bordered box around a cell's number.
-QLabel *boxedValue(const QString &text, QWidget *parent)
+QString unitSuffix(const QString &openStock, const QString &text)
 {
-    auto *value = new QLabel(text, parent);
-    value->setAlignment(Qt::AlignCenter);
-    value->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; background: white;"
-                                        " border: 1px solid #9E9D24; border-radius: 1px;"
-                                        " padding: 4px; }"));
-    return value;
+    return openStock == u"N" ? QString() : text;
+}
 }
 
-void layOut(QFrame *cell, QLabel *value, QLabel *suffix)
+CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent)
+    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new QLabel(suffix, this))
 {
-    cell->setFixedWidth(cellWidth);
-    cell->setCursor(Qt::PointingHandCursor);
-    auto *row = new QHBoxLayout(cell);
+    setFixedWidth(cellWidth);
+    setCursor(Qt::PointingHandCursor);
+    m_value->setAlignment(Qt::AlignCenter);
+    m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    if (suffixPixelSize > 0) {
+        QFont font = m_suffix->font();
+        font.setPixelSize(suffixPixelSize);
+        m_suffix->setFont(font);
+    }
+    m_suffix->setVisible(!suffix.isEmpty());
+    auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
-    row->addWidget(value);
-    row->addWidget(suffix);
+    row->addWidget(new BorderBackgroundView(Theme::VERIFY_COLOR, Qt::white, m_value, this));
+    row->addWidget(m_suffix);
     row->addStretch();
-    suffix->setVisible(!suffix->text().isEmpty());
 }
+
+QString CartCell::valueText() const
+{
+    return m_value->text();
+}
+
+QString CartCell::suffixText() const
+{
+    return m_suffix->text();
+}
+
+void CartCell::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (rect().contains(event->position().toPoint()))
+        Q_EMIT clicked();
 }
 
 ProductQtyView::ProductQtyView(const QString &openStock, double quantity,
                                const QString &measureUnit, QWidget *parent)
-    : QFrame(parent),
-      m_value(boxedValue(Comman::numberText(quantity), this)),
-      m_suffix(new QLabel(openStock == u"N" ? QString() : Comman::getMeasuringUnit(measureUnit), this))
+    : CartCell(quantity, unitSuffix(openStock, Comman::getMeasuringUnit(measureUnit)), 0, parent)
 {
-    layOut(this, m_value, m_suffix);
-}
-
-QString ProductQtyView::valueText() const
-{
-    return m_value->text();
-}
-
-QString ProductQtyView::suffixText() const
-{
-    return m_suffix->text();
-}
-
-void ProductQtyView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
 }
 
 ProductMrpView::ProductMrpView(const QString &openStock, double weight, double amount,
                                const QString &measureUnit, QWidget *parent)
-    : QFrame(parent), m_value(boxedValue(Comman::numberText(amount), this)), m_suffix(new QLabel(this))
+    : CartCell(amount,
+               unitSuffix(openStock, u'/' + (weight == 1 ? QString() : Comman::numberText(weight))
+                                         + u' ' + Comman::getMeasuringUnit(measureUnit)),
+               12, parent)
 {
-    if (openStock != u"N") {
-        const QString weightText = weight == 1 ? QString() : Comman::numberText(weight);
-        m_suffix->setText(u'/' + weightText + u' ' + Comman::getMeasuringUnit(measureUnit));
-    }
-    QFont small = m_suffix->font();
-    small.setPixelSize(12);
-    m_suffix->setFont(small);
-    layOut(this, m_value, m_suffix);
-}
-
-QString ProductMrpView::valueText() const
-{
-    return m_value->text();
-}
-
-QString ProductMrpView::suffixText() const
-{
-    return m_suffix->text();
-}
-
-void ProductMrpView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (rect().contains(event->position().toPoint()))
-        Q_EMIT clicked();
 }
 
 ProductCountView::ProductCountView(Database &store, qint64 cartNo, QWidget *parent)

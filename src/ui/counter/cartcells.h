@@ -9,23 +9,21 @@
 
 class Database;
 
-/// The QTY cell of a cart row: the quantity in bold in a bordered box and, unless the line's
-/// open-stock flag is "N", the unit label after it.
-class ProductQtyView : public QFrame
+/// A number cell of a cart row: the number in bold in a bordered box and a suffix after it
+/// (nothing when the suffix is empty). Emits `clicked` when tapped.
+class CartCell : public QFrame
 {
     Q_OBJECT
 public:
-    ProductQtyView(const QString &openStock, double quantity, const QString &measureUnit,
-                   QWidget *parent = nullptr);
-
     QString valueText() const;
-    /// The unit label; empty when hidden.
+    /// The suffix; empty when hidden.
     QString suffixText() const;
 
 Q_SIGNALS:
     void clicked();
 
 protected:
+    CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent);
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
@@ -33,28 +31,23 @@ private:
     QLabel *m_suffix;
 };
 
-/// A price cell of a cart row (MRP or SP): the amount in bold in a bordered box and, unless
-/// the open-stock flag is "N", "/", the pack weight (nothing for a weight of exactly 1), a
-/// blank and the unit label: "/ Kg", "/500.0 Gram".
-class ProductMrpView : public QFrame
+/// The QTY cell: the quantity and, unless the line's open-stock flag is "N", the unit label.
+class ProductQtyView : public CartCell
+{
+    Q_OBJECT
+public:
+    ProductQtyView(const QString &openStock, double quantity, const QString &measureUnit,
+                   QWidget *parent = nullptr);
+};
+
+/// A price cell (MRP or SP): the amount and, unless the open-stock flag is "N", "/", the pack
+/// weight (nothing for a weight of exactly 1), a blank and the unit label: "/ Kg", "/500.0 Gram".
+class ProductMrpView : public CartCell
 {
     Q_OBJECT
 public:
     ProductMrpView(const QString &openStock, double weight, double amount,
                    const QString &measureUnit, QWidget *parent = nullptr);
-
-    QString valueText() const;
-    QString suffixText() const;
-
-Q_SIGNALS:
-    void clicked();
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
-
-private:
-    QLabel *m_value;
-    QLabel *m_suffix;
 };
 
 /// The number of lines of one cart, followed live: "0" until the first count, the failure's

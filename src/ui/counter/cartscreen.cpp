@@ -3,6 +3,7 @@
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "cartcells.h"
+#include "countercontrols.h"
 #include "exitconfirmation.h"
 #include "drawermenu.h"
 #include "productincart.h"
@@ -85,18 +86,6 @@ QCoro::Task<> CartScreenViewModel::setShopData()
     m_session = ShopSession::restore();
     notifyListeners();
     co_return;
-}
-
-CartWidget::CartWidget(int cartNo, std::function<void()> onTap, QWidget *parent)
-    : QFrame(parent), m_cartNo(cartNo), m_onTap(std::move(onTap))
-{
-    setCursor(Qt::PointingHandCursor);
-}
-
-void CartWidget::mouseReleaseEvent(QMouseEvent *)
-{
-    if (m_onTap)
-        m_onTap();
 }
 
 CartScreen::CartScreen(BillingPageProvider &provider, QWidget *parent)
@@ -322,13 +311,7 @@ QWidget *CartScreen::cartTile(int cartNo)
     headRow->addWidget(userLabel);
     column->addWidget(head);
 
-    auto *titles = new QHBoxLayout;
-    for (const char *text : {"QTY", "MRP", "SP", "TOTAL"}) {
-        auto *label = new QLabel(QLatin1String(text), tile);
-        label->setAlignment(Qt::AlignCenter);
-        titles->addWidget(label, 1);
-    }
-    column->addLayout(titles);
+    column->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "TOTAL"}, tile, false));
     auto *preview = new ProductCartList::ProductInCart(store, cartNo, tile);
     preview->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(preview, 1);

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "countercontrols.h"
+
 #include "shell/stateholder.h"
 
 #include "records/session.h"
 
-#include <QFrame>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -36,19 +37,18 @@ private:
 };
 
 /// One tile of the chooser: a cart and what a tap on it does.
-class CartWidget : public QFrame
+class CartWidget : public TappableFrame
 {
     Q_OBJECT
 public:
-    CartWidget(int cartNo, std::function<void()> onTap, QWidget *parent = nullptr);
+    CartWidget(int cartNo, std::function<void()> onTap, QWidget *parent = nullptr)
+        : TappableFrame(std::move(onTap), parent), m_cartNo(cartNo)
+    {
+    }
     int cartNo() const { return m_cartNo; }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     int m_cartNo;
-    std::function<void()> m_onTap;
 };
 
 /// "/cart_screen", the hub: a tile per cart (sale carts 1 to 4, the return cart 5, the table

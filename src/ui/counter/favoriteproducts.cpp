@@ -2,6 +2,7 @@
 
 #include "billingpageprovider.h"
 #include "cartcells.h"
+#include "countercontrols.h"
 #include "favoritepageprovider.h"
 #include "productsearchlist.h"
 #include "scankeyfilter.h"
@@ -169,14 +170,7 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
     m_body->addWidget(m_pickList);
     m_listPage = new QWidget(m_body);
     auto *listColumn = new QVBoxLayout(m_listPage);
-    auto *titles = new QHBoxLayout;
-    for (const char *text : {"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}) {
-        auto *label = new QLabel(QLatin1String(text), m_listPage);
-        label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QStringLiteral("font-weight: bold;"));
-        titles->addWidget(label, 1);
-    }
-    listColumn->addLayout(titles);
+    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
     m_list = new ProductInCart(m_provider, m_listPage);
     listColumn->addWidget(m_list, 1);
     m_body->addWidget(m_listPage);

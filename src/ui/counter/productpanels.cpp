@@ -2,6 +2,7 @@
 
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
+#include "countercontrols.h"
 
 #include "cartstore/database.h"
 #include "cartstore/producttable.h"
@@ -16,7 +17,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -27,25 +27,6 @@
 namespace {
 constexpr int gap = 8;
 
-class Tappable : public QFrame
-{
-public:
-    Tappable(std::function<void()> onTap, QWidget *parent = nullptr)
-        : QFrame(parent), m_onTap(std::move(onTap))
-    {
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
 
 // Fails the way a panel's step fails: a crash report with the trace, then the trace as the
 // failure, which ends in the error log.
@@ -162,7 +143,7 @@ void ProductPanel::showProducts(const std::vector<ProductFav> &products)
     }
     m_tiles.clear();
     for (const ProductFav &product : m_products) {
-        auto *tile = new Tappable([this, product] { addProductToCart(product); });
+        auto *tile = new TappableFrame([this, product] { addProductToCart(product); });
         tile->setFrameShape(QFrame::StyledPanel);
         tile->setFrameShadow(QFrame::Raised);
         tile->setStyleSheet(QStringLiteral("background: white;"));
@@ -213,28 +194,32 @@ void ProductPanel::layOutTiles()
         tile->setFixedHeight(tileWidth / 2);
 }
 
+void ProductPanel::closeTurns(void (BillingPageProvider::*setSwitch)(bool))
+{
+    connect(m_close, &QToolButton::clicked, this, [this, setSwitch] {
+        (m_provider.*setSwitch)(false);
+        m_provider.resetChakoutFromCart();
+    });
+}
+
+void ProductPanel::follow(const std::vector<ProductFav> &(BillingPageProvider::*list)() const)
+{
+    connect(&m_provider, &StateHolder::changed, this, [this, list] { showProducts((m_provider.*list)()); });
+    showProducts((m_provider.*list)());
+}
+
 FavoriteProductLayout::FavoriteProductLayout(BillingPageProvider &provider, QWidget *parent)
     : ProductPanel(provider, CounterCart::Panel::Favourites, QStringLiteral("Favorite"), parent)
 {
-    connect(closeButton(), &QToolButton::clicked, this, [this] {
-        this->provider().setShowFavoriteProducts(false);
-        this->provider().resetChakoutFromCart();
-    });
-    connect(&provider, &StateHolder::changed, this,
-            [this] { showProducts(this->provider().favProductList()); });
-    showProducts(provider.favProductList());
+    closeTurns(&BillingPageProvider::setShowFavoriteProducts);
+    follow(&BillingPageProvider::favProductList);
 }
 
 TopSellingProductLayout::TopSellingProductLayout(BillingPageProvider &provider, QWidget *parent)
     : ProductPanel(provider, CounterCart::Panel::TopSelling, QStringLiteral("Top Selling"), parent)
 {
-    connect(closeButton(), &QToolButton::clicked, this, [this] {
-        this->provider().setShowTopSellingProducts(false);
-        this->provider().resetChakoutFromCart();
-    });
-    connect(&provider, &StateHolder::changed, this,
-            [this] { showProducts(this->provider().favProductList()); });
-    showProducts(provider.favProductList());
+    closeTurns(&BillingPageProvider::setShowTopSellingProducts);
+    follow(&BillingPageProvider::favProductList);
 }
 
 CategooryWiseProductLayout::CategooryWiseProductLayout(BillingPageProvider &provider, QWidget *parent)
@@ -261,16 +246,11 @@ CategooryWiseProductLayout::CategooryWiseProductLayout(BillingPageProvider &prov
     column->addWidget(m_nameBar);
     insertAboveGrid(top);
 
-    connect(closeButton(), &QToolButton::clicked, this, [this] {
-        this->provider().setShowCategoryWiseCategory(false);
-        this->provider().resetChakoutFromCart();
-    });
-    auto refresh = [this] {
-        m_nameBar->setText(this->provider().selectedCategory());
-        showProducts(this->provider().categoryWiseProducts());
-    };
-    connect(&provider, &StateHolder::changed, this, refresh);
-    refresh();
+    closeTurns(&BillingPageProvider::setShowCategoryWiseCategory);
+    auto showName = [this] { m_nameBar->setText(this->provider().selectedCategory()); };
+    connect(&provider, &StateHolder::changed, this, showName);
+    showName();
+    follow(&BillingPageProvider::categoryWiseProducts);
     showCategories();
 }
 
@@ -285,7 +265,7 @@ void CategooryWiseProductLayout::showCategories()
     for (const ShopCategory::Records &category : BillingPosScreen::categoryList) {
         const QString name = category.Name.isNull() ? QString() : category.Name.toText();
         const QString id = category.categoryId.value_or(QString());
-        auto *card = new Tappable([this, name, id] {
+        auto *card = new TappableFrame([this, name, id] {
             provider().setSelectedCategory(name);
             Async::startGuarded(hitServerToGetCategoryProducts(id));
         });

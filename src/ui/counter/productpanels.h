@@ -43,6 +43,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     /// The place above the grid for the category strip.
     void insertAboveGrid(QWidget *widget);
+    /// The close button turns this switch off, then drops the checkout figures.
+    void closeTurns(void (BillingPageProvider::*setSwitch)(bool));
+    /// Shows this list of the state holder, now and after each of its changes.
+    void follow(const std::vector<ProductFav> &(BillingPageProvider::*list)() const);
     BillingPageProvider &provider() const { return m_provider; }
 
 private:

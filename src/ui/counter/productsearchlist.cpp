@@ -1,39 +1,27 @@
 #include "productsearchlist.h"
 
+#include "countercontrols.h"
+
 #include "common/comman.h"
 #include "shell/icons.h"
 #include "shell/theme.h"
 
 #include <QGridLayout>
 #include <QLabel>
-#include <QMouseEvent>
-#include <QProgressBar>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
-class Card : public QFrame
+// A pick-list card: a white box that picks its product when tapped.
+TappableFrame *card(std::function<void()> onTap)
 {
-public:
-    explicit Card(std::function<void()> onTap) : m_onTap(std::move(onTap))
-    {
-        setObjectName(QStringLiteral("pickCard"));
-        setCursor(Qt::PointingHandCursor);
-        setStyleSheet(QStringLiteral("#pickCard { background: white; border: 1px solid #DDDDDD;"
-                                     " border-radius: 4px; }"));
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (rect().contains(event->position().toPoint()))
-            m_onTap();
-    }
-
-private:
-    std::function<void()> m_onTap;
-};
+    auto *card = new TappableFrame(std::move(onTap));
+    card->setObjectName(QStringLiteral("pickCard"));
+    card->setStyleSheet(QStringLiteral("#pickCard { background: white; border: 1px solid #DDDDDD;"
+                                       " border-radius: 4px; }"));
+    return card;
+}
 
 QLabel *cell(const QString &text, QWidget *parent, int pixelSize = 14)
 {
@@ -89,7 +77,7 @@ CustomeProductsearchLayout::CustomeProductsearchLayout(
     cards->setSpacing(4);
     for (size_t i = 0; i < products.size(); ++i) {
         const auto &p = products[i];
-        auto *card = new Card([this, i] { Q_EMIT picked(int(i)); });
+        auto *card = ::card([this, i] { Q_EMIT picked(int(i)); });
         auto *row = new QGridLayout(card);
         row->addWidget(cell(p.productName, card), 0, 0);
         row->addWidget(cell(priceText(p.price, p), card), 0, 1);
@@ -125,11 +113,7 @@ ProductListLayout::ProductListLayout(bool counter, QWidget *parent)
     : QStackedWidget(parent), m_counter(counter), m_waiting(new QWidget(this))
 {
     auto *column = new QVBoxLayout(m_waiting);
-    auto *spinner = new QProgressBar(m_waiting);
-    spinner->setRange(0, 0);
-    spinner->setTextVisible(false);
-    spinner->setMaximumWidth(120);
-    column->addWidget(spinner, 0, Qt::AlignCenter);
+    column->addWidget(CounterControls::spinner(m_waiting), 0, Qt::AlignCenter);
     addWidget(m_waiting);
 }
 
