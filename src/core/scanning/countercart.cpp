@@ -44,6 +44,25 @@ double startQuantity(const std::optional<QString> &isMeasurable,
 {
     return isMeasurable == Y ? number(weight, "weight") : 1.0;
 }
+
+// What every new line takes alike from a search or a panel record: one unit (or the pack
+// weight of a measurable product) at its selling price, the stock in hand, the prices.
+template<class Record>
+void fillQuantitiesAndPrices(ProductTableData &line, const Record &p, int cartNo)
+{
+    line.isAdded = N;
+    line.free = N;
+    line.quantity = number(p.quantity, "quantity");
+    line.stock = line.quantity;
+    line.count = 1;
+    line.needQuantity = startQuantity(p.isMeasurable, p.weight);
+    line.sellingPrice = number(p.sellingPrice, "sellingPrice");
+    line.total = line.sellingPrice;
+    line.price = number(p.price, "price");
+    line.purchasePrice = number(p.purchaseprice, "purchaseprice");
+    line.weight = lineWeight(p.weight);
+    line.cartNo = cartNo;
+}
 }
 
 double quantityStep(const QString &weight)
@@ -75,26 +94,15 @@ ProductTableData lineFromProduct(const BillingPage::Products &p, int cartNo, Off
     line.barcode = p.barcode;
     line.catelogId = p.productCatelogId;
     line.categoryId = need(p.categoryId, "categoryId");
-    line.weight = lineWeight(p.weight);
     line.measureUnit = p.MeasureUnit;
     line.gstPercent = need(p.gstPercent, "gstPercent");
-    line.isAdded = N;
     line.isOffer = offer == OfferFlag::Required ? need(p.offer_present, "offer_present")
                                                 : p.offer_present.value_or(N);
     line.offerProduct = need(p.offer_product, "offer_product");
-    line.free = N;
     line.openStock = p.openStock;
-    line.quantity = number(p.quantity, "quantity");
-    line.count = 1;
-    line.needQuantity = startQuantity(p.isMeasurable, p.weight);
-    line.sellingPrice = number(p.sellingPrice, "sellingPrice");
-    line.total = line.sellingPrice;
-    line.price = number(p.price, "price");
-    line.purchasePrice = number(p.purchaseprice, "purchaseprice");
+    fillQuantitiesAndPrices(line, p, cartNo);
     line.discount = number(p.discount, "discount");
-    line.stock = line.quantity;
     line.rouge = need(p.rouge, "rouge");
-    line.cartNo = cartNo;
     return line;
 }
 
@@ -107,29 +115,18 @@ ProductTableData lineFromPanelProduct(const ProductFav &p, int cartNo, Panel pan
     line.barcode = need(p.barcode, "barcode");
     line.catelogId = need(p.productCatelogId, "productCatelogId");
     line.categoryId = need(p.categoryId, "categoryId");
-    line.weight = lineWeight(p.weight);
     line.measureUnit = need(p.measureUnit, "measureUnit");
     line.gstPercent = need(p.gstPercent, "gstPercent");
-    line.isAdded = N;
     line.isOffer = N;
     line.offerProduct = N;
     line.parentCatelogId = line.catelogId;
-    line.free = N;
     line.openStock = need(p.openStock, "openStock");
-    line.quantity = number(p.quantity, "quantity");
-    line.count = 1;
-    line.needQuantity = startQuantity(p.isMeasurable, p.weight);
-    line.sellingPrice = number(p.sellingPrice, "sellingPrice");
-    line.total = line.sellingPrice;
-    line.price = number(p.price, "price");
-    line.purchasePrice = number(p.purchaseprice, "purchaseprice");
+    fillQuantitiesAndPrices(line, p, cartNo);
     if (panel == Panel::Favourites || p.discount)
         line.discount = number(p.discount, "discount");
     else
         line.discount = line.price - line.sellingPrice;
-    line.stock = line.quantity;
     line.rouge = p.rouge.value_or(N);
-    line.cartNo = cartNo;
     return line;
 }
 
