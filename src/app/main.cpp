@@ -1,5 +1,6 @@
 #include "backend/connectionnotice.h"
 #include "backend/crashreportingnetwork.h"
+#include "addproduct/addproductextension.h"
 #include "common/errorlog.h"
 #include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
@@ -28,6 +29,7 @@ int main(int argc, char **argv)
         ErrorLog::logToFile(QStringLiteral("Error\n") + trace);
         return 1;
     }
+    AddProductExtension::install();
     root->resize(1280, 800);
     root->show();
     const int code = app.exec();

@@ -141,10 +141,10 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
     Column c;
 
     if (on(s.logoprint)) {
+        // A stored logo that no longer loads must not cost the customer the receipt.
         QImage logo;
-        if (!logo.loadFromData(s.logoBytes()))
-            throw PosError(QStringLiteral("Receipt: the logo is not an image"));
-        c.image(std::move(logo));
+        if (logo.loadFromData(s.logoBytes()))
+            c.image(std::move(logo));
     }
     if (roll.shopNameGap > 0)
         c.gap(roll.shopNameGap);

@@ -61,7 +61,7 @@ QString addMargin(const QString &text, int width);
 
 /// The 80 mm receipt page (41 characters wide). Throws PosError when a shown line lacks its
 /// value (the shop address; the shop GST number when its line is on; the reply's date or
-/// order id; a credit note without records) or the logo is on and not an image.
+/// order id; a credit note without records). A logo that does not load is left out.
 ReceiptPage generatePdfHtml80(const ReceiptData &data);
 /// The 58 mm receipt page (57 mm wide, 26 characters); fails as generatePdfHtml80.
 ReceiptPage generatePdfHtml(const ReceiptData &data);

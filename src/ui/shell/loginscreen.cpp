@@ -9,6 +9,8 @@
 #include "theme.h"
 #include "zandrelapp.h"
 
+#include "printersettings/shopbranding.h"
+
 #include "backend/loginnetwork.h"
 #include "backend/printersettingnetwork.h"
 #include "backend/shopsession.h"
@@ -232,5 +234,6 @@ void LoginScreen::finish(const LoginResponse &session)
 {
     ZandrelApp::holder<LoginDataProvider>(this).setSession(session);
     Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
+    ShopBranding::restore();
     Navigator::of(this).pushNamed(QStringLiteral("/cart_screen"));
 }

@@ -7,6 +7,8 @@
 #include "zandrelapp.h"
 
 #include "counter/counterroutes.h"
+#include "invoice/invoiceroutes.h"
+#include "printersettings/printersettingroutes.h"
 
 #include <QDateTime>
 
@@ -78,5 +80,7 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
         {QStringLiteral("/update_screen"), builds([] { return new UpdateActivityScreen; })},
     };
     routes.insert(counterRoutes(app));
+    routes.insert(invoiceRoutes(app));
+    routes.insert(printerSettingRoutes(app));
     return routes;
 }

@@ -186,10 +186,12 @@ TEST(ReceiptPageFailures, AShownLineWithoutItsValueFailsThePage)
     fails([](ReceiptData &d) { d.bill.reply.date.reset(); });
     fails([](ReceiptData &d) { d.bill.reply.orderId.reset(); });
     fails([](ReceiptData &d) { d.bill.reply.creditNote = CreditNote{}; });
-    fails([](ReceiptData &d) {
-        d.settings.logoprint = QStringLiteral("Y");
-        d.settings.imagelogo = QStringLiteral("bm90IGFuIGltYWdl");
-    });
+
+    // A stored logo that no longer loads prints the receipt without it.
+    ReceiptData badLogo = sampleReceipt();
+    badLogo.settings.logoprint = QStringLiteral("Y");
+    badLogo.settings.imagelogo = QStringLiteral("bm90IGFuIGltYWdl");
+    EXPECT_NO_THROW(OnDoneBottomLayout::generatePdfHtml80(badLogo));
 
     ReceiptData noGstLine = sampleReceipt();
     noGstLine.shop.gstNo.reset();
