@@ -116,6 +116,12 @@ Connection::Connection(const QString &path)
         throwSqlite(text + QStringLiteral(" (") + path + QStringLiteral(")"));
     }
     sqlite3_extended_result_codes(m_db, 1);
+    // Every scan commits a line; with the rollback journal each commit waits on several disk
+    // syncs (about 20 ms), far too slow at the counter. The write-ahead log with normal syncing
+    // keeps a committed line safe from a program crash and costs microseconds. A file that
+    // cannot switch (a read-only folder) keeps working in its old mode.
+    sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
 }
 
 Connection::~Connection()
