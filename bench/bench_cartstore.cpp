@@ -67,5 +67,3 @@ static void BM_Read200LineCart(benchmark::State &state)
     }
 }
 BENCHMARK(BM_Read200LineCart)->ArgName("lines")->Arg(0)->Arg(1);
-
-BENCHMARK_MAIN();

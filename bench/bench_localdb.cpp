@@ -249,14 +249,3 @@ static void BM_ResidentMemoryWithShopOpen(benchmark::State &state)
     state.counters["resident_MB"] = static_cast<double>(residentKilobytes()) / 1024.0;
 }
 BENCHMARK(BM_ResidentMemoryWithShopOpen)->Iterations(1);
-
-int main(int argc, char **argv)
-{
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

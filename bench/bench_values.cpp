@@ -18,5 +18,3 @@ static void BM_Round2(benchmark::State &state)
         benchmark::DoNotOptimize(round2(v));
 }
 BENCHMARK(BM_Round2);
-
-BENCHMARK_MAIN();

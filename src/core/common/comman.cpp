@@ -159,10 +159,13 @@ QString Comman::formatDouble(double value)
     if (std::fabs(x) >= 1e21)
         return numberText(x);
 
-    // The exact decimal expansion of the stored value (glibc prints every digit), then
-    // rounding half away from zero on the third decimal.
-    static thread_local char buf[1200];
-    std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(x));
+    // Sixty correctly rounded decimals of the stored value, then rounding half away from zero
+    // on the third. Only the first three decimals are read: rounding at the sixtieth could
+    // change them only through a run of some 57 nines after the third, which no double below
+    // 1e21 has (its expansion sits at least a few ulps, far above 1e-60, from a multiple of
+    // 0.001), so they are the exact value's digits at a fraction of the cost of printing all.
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%.60f", std::fabs(x));
     std::string s(buf);
     const auto point = s.find('.');
     std::string kept = s.substr(0, point) + s.substr(point + 1, 2);

@@ -101,3 +101,40 @@ TEST(CategoryImage, ImageHostPathAndId)
               QStringLiteral("http://img.example.test/category/12.jpg"));
     EXPECT_TRUE(runTask(Comman::hasNetwork()));
 }
+
+namespace {
+// Two decimals from the full exact expansion of the stored value, ties away from zero.
+std::string exactTwoDecimals(double x)
+{
+    static char buf[1200];
+    std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(x));
+    std::string s(buf);
+    const auto point = s.find('.');
+    std::string kept = s.substr(0, point) + s.substr(point + 1, 2);
+    if (s[point + 3] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
+            kept[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[static_cast<size_t>(i)];
+    }
+    std::string out = kept.substr(0, kept.size() - 2) + '.' + kept.substr(kept.size() - 2);
+    return std::signbit(x) ? '-' + out : out;
+}
+}
+
+TEST(FormatDoubleExact, AgreesWithTheFullExpansionAroundEveryHalfPaisa)
+{
+    for (double scale : {0.0, 1.0, 1e3, 1e6, 1e12, 1e15}) {
+        for (int k = -1000; k <= 1000; ++k) {
+            const double tie = scale * 1000 + k * 0.0005;
+            for (double x : {tie, std::nextafter(tie, -INFINITY), std::nextafter(tie, INFINITY)}) {
+                if (Comman::numberText(x) != Comman::numberText(Comman::parseDouble(Comman::numberText(x))))
+                    continue;
+                ASSERT_EQ(Comman::formatDouble(x).toStdString(), exactTwoDecimals(x)) << x;
+            }
+        }
+    }
+}
