@@ -149,6 +149,22 @@ QString Comman::numberText(double value)
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
 }
 
+std::string Comman::roundFixedTextToTwoDecimals(std::string_view fixed)
+{
+    const auto point = fixed.find('.');
+    std::string kept = std::string(fixed.substr(0, point)) + std::string(fixed.substr(point + 1, 2));
+    if (fixed[point + 3] >= '5') {
+        int i = static_cast<int>(kept.size()) - 1;
+        while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
+            kept[static_cast<size_t>(i--)] = '0';
+        if (i < 0)
+            kept.insert(kept.begin(), '1');
+        else
+            ++kept[static_cast<size_t>(i)];
+    }
+    return kept.substr(0, kept.size() - 2) + '.' + kept.substr(kept.size() - 2);
+}
+
 QString Comman::formatDouble(double value)
 {
     const double x = parseDouble(numberText(value));
@@ -166,19 +182,7 @@ QString Comman::formatDouble(double value)
     // 0.001), so they are the exact value's digits at a fraction of the cost of printing all.
     char buf[128];
     std::snprintf(buf, sizeof buf, "%.60f", std::fabs(x));
-    std::string s(buf);
-    const auto point = s.find('.');
-    std::string kept = s.substr(0, point) + s.substr(point + 1, 2);
-    if (s[point + 3] >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
-            kept[static_cast<size_t>(i--)] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[static_cast<size_t>(i)];
-    }
-    std::string out = kept.substr(0, kept.size() - 2) + '.' + kept.substr(kept.size() - 2);
+    std::string out = roundFixedTextToTwoDecimals(buf);
     if (std::signbit(x))
         out.insert(out.begin(), '-');
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));

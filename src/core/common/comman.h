@@ -6,6 +6,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include <string>
+#include <string_view>
 
 /// Shared value operations used across the program. The dialogs of the same family live in
 /// the UI library (ui/shell/commandialogs.h).
@@ -21,6 +23,9 @@ std::optional<double> tryParseDouble(const QString &text);
 /// Exactly two decimals, rounded on the stored value with ties away from zero
 /// (0.125 gives "0.13", 1.005 gives "1.00"); 1e21 and above in exponent form.
 QString formatDouble(double value);
+/// The rounding step of formatDouble: a non-negative fixed-point text with at least three
+/// decimals cut to two, half away from zero on the third ("0.125" gives "0.13").
+std::string roundFixedTextToTwoDecimals(std::string_view fixed);
 
 /// The shortest text that reads back as the same number, with ".0" on whole numbers
 /// (120 gives "120.0", 0.1 gives "0.1", 1e21 gives "1e+21").

@@ -103,24 +103,12 @@ TEST(CategoryImage, ImageHostPathAndId)
 }
 
 namespace {
-// Two decimals from the full exact expansion of the stored value, ties away from zero.
+// Two decimals from the full exact expansion of the stored value.
 std::string exactTwoDecimals(double x)
 {
     static char buf[1200];
     std::snprintf(buf, sizeof buf, "%.1100f", std::fabs(x));
-    std::string s(buf);
-    const auto point = s.find('.');
-    std::string kept = s.substr(0, point) + s.substr(point + 1, 2);
-    if (s[point + 3] >= '5') {
-        int i = static_cast<int>(kept.size()) - 1;
-        while (i >= 0 && kept[static_cast<size_t>(i)] == '9')
-            kept[static_cast<size_t>(i--)] = '0';
-        if (i < 0)
-            kept.insert(kept.begin(), '1');
-        else
-            ++kept[static_cast<size_t>(i)];
-    }
-    std::string out = kept.substr(0, kept.size() - 2) + '.' + kept.substr(kept.size() - 2);
+    const std::string out = Comman::roundFixedTextToTwoDecimals(buf);
     return std::signbit(x) ? '-' + out : out;
 }
 }
