@@ -2,18 +2,14 @@
 // the counter's scan lookup (against the plain sqlite3 query for the same row), the name
 // search, a 20-line checkout with its save, and the resident memory with that shop open.
 #include "../tests/support/runtask.h"
-#include "backend/shopsession.h"
+#include "benchshop.h"
 #include "common/apppaths.h"
-#include "common/installsettings.h"
-#include "common/preferences.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "records/checkout.h"
 #include "records/counter.h"
-#include "records/session.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -27,25 +23,9 @@
 namespace {
 constexpr int productCount = 100000;
 constexpr int orderCount = 50000;
-const QString shopId = QStringLiteral("12");
-
-const char *const words[] = {"Basmati", "Rice", "Toor", "Dal", "Sunflower", "Oil", "Masala", "Tea",
-                             "Coffee", "Sugar", "Salt", "Atta", "Biscuit", "Soap", "Shampoo", "Paste",
-                             "Ghee", "Paneer", "Milk", "Curd", "Namkeen", "Poha", "Rava", "Jaggery"};
-
-QString barcodeOf(int i)
-{
-    return QStringLiteral("890%1").arg(1000000000 + i);
-}
-
-QString nameOf(int i)
-{
-    const int n = static_cast<int>(std::size(words));
-    return QStringLiteral("%1 %2 %3g pack %4")
-        .arg(QLatin1String(words[i % n]), QLatin1String(words[(i / n) % n]))
-        .arg(100 + i % 900)
-        .arg(i);
-}
+using BenchShop::barcodeOf;
+using BenchShop::nameOf;
+using BenchShop::shopId;
 
 Product lineOf(int pid)
 {
@@ -107,32 +87,9 @@ public:
 private:
     Shop()
     {
-        AppPaths::setDocumentsDir(m_dir.path());
-        AppPaths::setPreferencesFile(m_dir.filePath(QStringLiteral("preferences.ini")));
-        Preferences::reset();
-        InstallSettings settings = InstallSettings::get();
-        settings.staffPlaceholderPassword = QStringLiteral("placeholder-19-char");
-        InstallSettings::set(settings);
-        LoginResponse session;
-        session.shopId = shopId;
-        session.name = QStringLiteral("Bench Store");
-        session.latitude = session.longitude = QStringLiteral("0");
-        session.gst = QStringLiteral("5");
-        session.skipNumber = QStringLiteral("11111111");
-        session.printerSize = QStringLiteral("58");
-        session.ProductAddedWhileBilling = QStringLiteral("N");
-        session.zoneId = QStringLiteral("7");
-        session.shopCode = QStringLiteral("12");
-        ShopSession::store(session);
-
-        runTask(Databasehelper::instance().databse());
+        BenchShop::fill(m_dir.path(), productCount);
         auto db = SqliteConnection::open(file());
         SqliteTransaction fill(*db);
-        for (int i = 0; i < productCount; ++i)
-            db->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, "
-                        "purchaseprice, gstPercent, quantity, hsn, categoryId) "
-                        "VALUES (?, ?, ?, 120, 110, 90, ?, 1000, '0402', 3)",
-                        {shopId, nameOf(i), barcodeOf(i), (i % 4) * 6});
         for (int i = 0; i < orderCount; ++i) {
             RegisterRequest::Info request = requestOf(3);
             request.cartId = QStringLiteral("7_12_%1").arg(i + 1);

@@ -2,15 +2,10 @@
 // ends a 13-digit code in the key buffer to the new line in the cart store (clean-up, lookup
 // in the shop file, add-to-cart rule, insert). The digits before Enter are not timed.
 #include "../tests/support/runtask.h"
-#include "backend/shopsession.h"
+#include "benchshop.h"
 #include "cartstore/database.h"
-#include "common/apppaths.h"
-#include "common/installsettings.h"
 #include "common/preferences.h"
-#include "localdb/databasehelper.h"
-#include "localdb/sqliteconnection.h"
 #include "records/counter.h"
-#include "records/session.h"
 #include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
 #include "scanning/scankeybuffer.h"
@@ -22,11 +17,7 @@
 
 namespace {
 constexpr int productCount = 100000;
-
-QString barcodeOf(int i)
-{
-    return QStringLiteral("890%1").arg(1000000000 + i);
-}
+using BenchShop::barcodeOf;
 
 class ScanShop
 {
@@ -41,28 +32,8 @@ public:
 private:
     ScanShop() : m_carts(m_dir.filePath(QStringLiteral("carts.sqlite")))
     {
-        AppPaths::setDocumentsDir(m_dir.path());
-        AppPaths::setPreferencesFile(m_dir.filePath(QStringLiteral("preferences.ini")));
-        Preferences::reset();
-        InstallSettings settings = InstallSettings::get();
-        settings.staffPlaceholderPassword = QStringLiteral("placeholder-19-char");
-        InstallSettings::set(settings);
-        LoginResponse session;
-        session.shopId = QStringLiteral("12");
-        session.name = QStringLiteral("Bench Store");
-        session.latitude = session.longitude = QStringLiteral("0");
-        session.gst = QStringLiteral("5");
-        ShopSession::store(session);
+        BenchShop::fill(m_dir.path(), productCount);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-
-        runTask(Databasehelper::instance().databse());
-        auto db = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
-        SqliteTransaction fill(*db);
-        for (int i = 0; i < productCount; ++i)
-            db->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, "
-                        "purchaseprice, quantity, categoryId) VALUES ('12', ?, ?, 120, 110, 90, 1000, 3)",
-                        {QStringLiteral("Product %1").arg(i), barcodeOf(i)});
-        fill.commit();
     }
 
     QTemporaryDir m_dir;

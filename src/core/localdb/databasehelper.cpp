@@ -37,6 +37,16 @@ Databasehelper::Databasehelper() : m_worker(std::make_unique<DbWorker>(&Database
 
 Databasehelper::~Databasehelper() = default;
 
+namespace {
+// A write-ahead log synced at every commit: a saved bill is on the disk when the save answers
+// (one sync per commit instead of the rollback journal's several), and readers never wait.
+void applyJournalMode(SqliteConnection &db)
+{
+    db.execScript("PRAGMA journal_mode = WAL");
+    db.execScript("PRAGMA synchronous = FULL");
+}
+}
+
 std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
 {
     if (AppPaths::documentsDir().isEmpty())
@@ -60,6 +70,7 @@ std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
     // Room for a large catalogue in SQLite's own page cache (32 MB): the counter's name
     // search reads the whole product table, which then stays in memory between searches.
     db->execScript("PRAGMA cache_size = -32768");
+    applyJournalMode(*db);
     return db;
 }
 
@@ -115,6 +126,26 @@ QCoro::Task<> Databasehelper::updateimport()
     return m_worker->run([](SqliteConnection &db) {
         LocalSchema::refresh(db);
         LocalSchema::ensureIndexes(db);
+        db.attachment<ProductSearchIndex>().invalidate();
+    });
+}
+
+QCoro::Task<> Databasehelper::exportTo(QString path)
+{
+    return m_worker->run([path](SqliteConnection &db) { db.copyTo(path); });
+}
+
+QCoro::Task<> Databasehelper::importFrom(QString path)
+{
+    return m_worker->run([path](SqliteConnection &db) {
+        const auto source = SqliteConnection::openReadOnly(path);
+        const QString check = source->scalar("PRAGMA quick_check").toString();
+        if (check != QLatin1String("ok"))
+            throw DbError(QStringLiteral("the file is damaged: ") + check);
+        if (!LocalSchema::holdsAnyTable(*source))
+            throw DbError(QStringLiteral("the file is not a shop database"));
+        db.replaceFrom(*source);
+        applyJournalMode(db);
         db.attachment<ProductSearchIndex>().invalidate();
     });
 }

@@ -61,6 +61,14 @@ public:
     /// Adds the tables an imported or restored file lacks; existing tables keep their columns
     /// and rows, no seed row is written, the user version stays as it is.
     QCoro::Task<> updateimport();
+    /// Writes a consistent copy of the shop's file to `path` (replaced only once the copy is
+    /// complete), a single file without a log beside it, whatever the open file holds in its
+    /// write-ahead log. Throws DbError.
+    QCoro::Task<> exportTo(QString path);
+    /// Replaces the shop's data with the database file at `path`, in one step: a file that is
+    /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
+    /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.
+    QCoro::Task<> importFrom(QString path);
 
     // Customers and credit.
     /// The customer of the request's mobile, created when new: "userid", "authiD" (the

@@ -288,6 +288,17 @@ void LocalSchema::refresh(SqliteConnection &db)
         db.execScript(tableSql(table, Variant::Refresh));
 }
 
+bool LocalSchema::holdsAnyTable(SqliteConnection &db)
+{
+    for (std::string_view table : tableOrder) {
+        if (!db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
+                       {QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()))})
+                 .isNull())
+            return true;
+    }
+    return false;
+}
+
 void LocalSchema::ensureIndexes(SqliteConnection &db)
 {
     struct Index

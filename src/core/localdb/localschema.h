@@ -19,6 +19,8 @@ void refresh(SqliteConnection &db);
 /// Lookup indexes for the counter, the checkout and its save. Plain indexes: a copy of the
 /// program that does not know them still reads and writes the file.
 void ensureIndexes(SqliteConnection &db);
+/// Whether the database has at least one table of the local schema.
+bool holdsAnyTable(SqliteConnection &db);
 /// The product picture address that new files declare as the default of `product.image`:
 /// plain HTTP on the image host of the installation.
 QString defaultProductImage();

@@ -3,6 +3,8 @@
 #include "common/comman.h"
 
 #include <QByteArray>
+#include <QFile>
+#include <QFileInfo>
 
 #include <sqlite3.h>
 
@@ -121,6 +123,99 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     // A writer of another process (the sqlite3 client, a backup) gets a moment to finish.
     sqlite3_busy_timeout(db, 2000);
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+}
+
+std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString &path)
+{
+    if (!QFileInfo(path).isFile())
+        throw DbError(QStringLiteral("no such file: ") + path);
+    sqlite3 *db = nullptr;
+    const QByteArray file = path.toUtf8();
+    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db))
+                                : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(db);
+        throw DbError(text + QStringLiteral(" (") + path + u')');
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, 2000);
+    auto connection = std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+    // SQLite opens any file lazily; reading the schema is what tells a database from other bytes.
+    connection->scalar("SELECT count(*) FROM sqlite_schema");
+    return connection;
+}
+
+namespace {
+// Copies every page of `from` into `to` in one step; SQLite rolls `to` back on failure.
+void copyPages(sqlite3 *from, sqlite3 *to)
+{
+    sqlite3_backup *backup = sqlite3_backup_init(to, "main", from, "main");
+    if (!backup)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(to)));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE || finished != SQLITE_OK) {
+        const QString text = QString::fromUtf8(sqlite3_errmsg(to));
+        throw DbError(text.isEmpty() || text == QLatin1String("not an error")
+                          ? QString::fromUtf8(sqlite3_errstr(stepped != SQLITE_DONE ? stepped : finished))
+                          : text);
+    }
+}
+}
+
+void SqliteConnection::copyTo(const QString &path)
+{
+    const QString partial = path + QStringLiteral(".partial");
+    QFile::remove(partial);
+    try {
+        {
+            auto copy = open(partial);
+            copyPages(m_db, copy->m_db);
+            // The copy travels alone: no write-ahead log beside it.
+            copy->execScript("PRAGMA journal_mode = DELETE");
+        }
+        if (QFile::exists(path) && !QFile::remove(path))
+            throw DbError(QStringLiteral("cannot replace ") + path);
+        if (!QFile::rename(partial, path))
+            throw DbError(QStringLiteral("cannot write ") + path);
+    } catch (...) {
+        QFile::remove(partial);
+        QFile::remove(partial + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+void SqliteConnection::replaceFrom(SqliteConnection &source)
+{
+    // A copy into a database in write-ahead-log mode fails when the page sizes differ, so the
+    // copy runs in rollback-journal mode when the mode can be left (no other connection has
+    // the file open); the connection's own mode is put back afterwards.
+    const auto journalMode = [this] { return scalar("PRAGMA journal_mode").toString().toLower(); };
+    bool leftWal = false;
+    if (journalMode() == QLatin1String("wal")) {
+        try {
+            execScript("PRAGMA journal_mode = DELETE");
+        } catch (const DbError &) {
+            // Another connection holds the file: copy in the log's mode.
+        }
+        leftWal = journalMode() != QLatin1String("wal");
+    }
+    const auto restoreMode = [&] {
+        if (leftWal)
+            execScript("PRAGMA journal_mode = WAL");
+    };
+    try {
+        copyPages(source.m_db, m_db);
+    } catch (...) {
+        restoreMode();
+        throw;
+    }
+    // Statements prepared against the old schema are stale.
+    for (auto &[sql, prepared] : m_statements)
+        sqlite3_finalize(prepared.stmt);
+    m_statements.clear();
+    restoreMode();
 }
 
 SqliteConnection::~SqliteConnection()

@@ -69,6 +69,9 @@ class SqliteConnection
 public:
     /// Opens (creating when missing) the file read-write; throws DbError when it cannot.
     static std::unique_ptr<SqliteConnection> open(const QString &path);
+    /// Opens an existing file for reading only; throws DbError when it is missing or is not
+    /// an SQLite database.
+    static std::unique_ptr<SqliteConnection> openReadOnly(const QString &path);
     ~SqliteConnection();
     SqliteConnection(const SqliteConnection &) = delete;
     SqliteConnection &operator=(const SqliteConnection &) = delete;
@@ -92,6 +95,14 @@ public:
     /// record keys); anything else is refused with DbError.
     qint64 insertRow(std::string_view table, const QStringList &columns,
                      const QVariantList &values, bool orReplace = false);
+
+    /// Writes a consistent snapshot of the whole database to a new file at `path` (replacing
+    /// one that is there only once the copy is complete), in rollback-journal mode so the copy
+    /// is a single self-contained file. Throws DbError; a failed copy leaves no file behind.
+    void copyTo(const QString &path);
+    /// Replaces the whole content of this database with that of `source` in one step: on any
+    /// failure this database keeps its content. Throws DbError.
+    void replaceFrom(SqliteConnection &source);
 
     int userVersion();
     void setUserVersion(int version);

@@ -1,0 +1,101 @@
+#include "localdbfixture.h"
+
+#include "common/apppaths.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+QString exportPath()
+{
+    return QDir(AppPaths::documentsDir()).filePath(QStringLiteral("velnodb.sqlite"));
+}
+
+QStringList productNames(SqliteConnection &db)
+{
+    QStringList names;
+    for (const DbRow &row : db.select("SELECT productName FROM product ORDER BY productCatelogId"))
+        names.append(row.text(u"productName"));
+    return names;
+}
+}
+
+TEST_F(LocalDbTest, TheShopFileKeepsAWriteAheadLogSyncedAtEveryCommit)
+{
+    runTask(helper().databse());
+    EXPECT_EQ(file()->scalar("PRAGMA journal_mode").toString(), "wal");
+}
+
+TEST_F(LocalDbTest, ExportWritesOneSelfContainedCopyThatTheNextExportReplaces)
+{
+    addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
+    runTask(helper().exportTo(exportPath()));
+    addProduct(QStringLiteral("Green Tea"), QStringLiteral("222"), 90, 85);
+    runTask(helper().exportTo(exportPath()));
+
+    EXPECT_FALSE(QFile::exists(exportPath() + QStringLiteral("-wal")));
+    EXPECT_FALSE(QFile::exists(exportPath() + QStringLiteral(".partial")));
+    auto copy = SqliteConnection::openReadOnly(exportPath());
+    EXPECT_EQ(productNames(*copy), QStringList({"Toor Dal", "Green Tea"}));
+    EXPECT_EQ(copy->scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(copy->userVersion(), 1);
+}
+
+TEST_F(LocalDbTest, ExportIntoAMissingFolderFailsAndLeavesNothing)
+{
+    const QString path = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("gone/velnodb.sqlite"));
+    EXPECT_THROW(runTask(helper().exportTo(path)), DbError);
+    EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(LocalDbTest, ImportReplacesTheShopDataEvenWithAnotherPageSize)
+{
+    addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
+    runTask(helper().exportTo(exportPath()));
+    {
+        // Another installation's file: other rows, an older page size, a table missing.
+        auto other = SqliteConnection::open(exportPath());
+        other->execute("UPDATE product SET productName = 'Basmati Rice'");
+        other->execScript("DROP TABLE tabs; PRAGMA page_size = 1024; VACUUM;");
+    }
+    addProduct(QStringLiteral("Green Tea"), QStringLiteral("222"), 90, 85);
+    file().reset();
+
+    runTask(helper().importFrom(exportPath()));
+    runTask(helper().updateimport());
+
+    EXPECT_EQ(productNames(*file()), QStringList({"Basmati Rice"}));
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM tabs").toInt(), 0);
+    EXPECT_EQ(file()->scalar("PRAGMA journal_mode").toString(), "wal");
+    // The operations keep working on the imported data.
+    const auto found = runTask(helper().getProductFromSearch(QStringLiteral("basmati"), QString()));
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(LocalDbTest, AFileThatIsNotAShopDatabaseIsRefusedAndTheShopKeepsItsData)
+{
+    addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
+    runTask(helper().exportTo(exportPath()));
+    const QDir docs(AppPaths::documentsDir());
+
+    QFile text(docs.filePath(QStringLiteral("notes.sqlite")));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write(QByteArray("shopping list: rice, dal, oil\n").repeated(200));
+    text.close();
+
+    QFile whole(exportPath());
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    QFile cut(docs.filePath(QStringLiteral("cut.sqlite")));
+    ASSERT_TRUE(cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+
+    SqliteConnection::open(docs.filePath(QStringLiteral("other.sqlite")))
+        ->execScript("CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('halwa');");
+
+    for (const char *name : {"missing.sqlite", "notes.sqlite", "cut.sqlite", "other.sqlite"}) {
+        SCOPED_TRACE(name);
+        EXPECT_THROW(runTask(helper().importFrom(docs.filePath(QString::fromLatin1(name)))), DbError);
+        EXPECT_EQ(productNames(*file()), QStringList({"Toor Dal"}));
+    }
+}
