@@ -8,6 +8,16 @@
 #include "localdb/databasehelper.h"
 #include "scanning/counterlookup.h"
 
+#include <QFuture>
+#include <QPromise>
+#include <QScopeGuard>
+
+#include <qcoro/qcorofuture.h>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
 namespace {
 using Info = ShopPrinterUpdateModel::Info;
 using Field = std::optional<QString> Info::*;
@@ -115,6 +125,16 @@ QCoro::Task<ShopPrinterUpdateResponse> PrinterSettingsActions::update(QObject *c
                                                                       PrinterSettingControl control,
                                                                       QString newValue)
 {
+    // Updates go out one after another: each request carries the other settings as the
+    // preferences hold them, and an earlier update writes its own only once it has answered.
+    static std::optional<QFuture<void>> previousUpdate;
+    auto turn = std::make_shared<QPromise<void>>();
+    turn->start();
+    std::optional<QFuture<void>> before = std::exchange(previousUpdate, turn->future());
+    const auto endTurn = qScopeGuard([turn] { turn->finish(); });
+    if (before && !before->isFinished())
+        co_await *before;
+
     const QString shopId = ShopSession::restore().shopId;
     Info info = buildUpdate(control, newValue, shopId);
     ShopPrinterUpdateResponse reply;

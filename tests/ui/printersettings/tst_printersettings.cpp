@@ -105,6 +105,20 @@ TEST_F(PrinterSettingsTest, LoadCopiesTheStoredRowAndASwitchUpdatesTableThenPref
     EXPECT_EQ(stored.printer_detail->records->front().kot_print, QStringLiteral("Y"));
 }
 
+TEST_F(PrinterSettingsTest, QuickChangesAreSentOneAfterAnotherSoNoneUndoesTheOther)
+{
+    PrinterSettingScreen screen(settingsHolder, images, &window);
+    ASSERT_TRUE(runTask(screen.printerSettingDetail()));
+    // Both start before either has answered; each request carries the other switch.
+    auto mrp = screen.changeSwitch(QStringLiteral("mrp_flag"), true);
+    auto sp = screen.changeSwitch(QStringLiteral("sp_flag"), false);
+    runTask(std::move(mrp));
+    runTask(std::move(sp));
+    const auto stored = runTask(Databasehelper::instance().getPrinterSettings(QStringLiteral("12")));
+    EXPECT_EQ(stored.printer_detail->records->front().mrp_flag, QStringLiteral("Y"));
+    EXPECT_EQ(stored.printer_detail->records->front().sp_flag, QStringLiteral("N"));
+}
+
 TEST_F(PrinterSettingsTest, FailedUpdatePutsTheSwitchBackAndSaysSo)
 {
     PrinterSettingScreen screen(settingsHolder, images, &window);
