@@ -1,21 +1,147 @@
 #include "checkout/paymentcard.h"
 
-#include "checkout/paymentmath.h"
+#include "backend/shopsession.h"
+#include "checkout/creditpendinglayout.h"
+#include "checkout/dropdownbutton.h"
+#include "checkout/dueamountview.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/qtreceiptprinter.h"
+#include "checkout/restpaymodeview.h"
+#include "checkout/roundamountview.h"
+#include "common/comman.h"
+#include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
+#include "invoice/pdfconverterscreen.h"
+#include "printing/receiptdata.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <exception>
+
+namespace {
+Navigator *navigatorAbove(const QObject *o)
+{
+    for (; o; o = o->parent()) {
+        if (auto *nav = qobject_cast<const Navigator *>(o))
+            return const_cast<Navigator *>(nav);
+    }
+    return nullptr;
+}
+}
+
 PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *parent)
-    : QWidget(parent), m_counter(counter), m_cartNo(cartNo)
+    : QWidget(parent), m_counter(counter)
 {
     auto *column = new QVBoxLayout(this);
-    column->addWidget(new QLabel(QStringLiteral("Payment"), this));
+    auto *header = new QLabel(QStringLiteral("Payment"), this);
+    header->setFont(Theme::headerTextStyle.font());
+    header->setStyleSheet(Theme::headerTextStyle.styleSheet());
+    column->addWidget(header);
+
+    m_due = new DueAmountView(this);
+    column->addWidget(m_due);
+    m_round = new RoundAmountView(counter, this);
+    column->addWidget(m_round);
+
+    auto *modeRow = new QHBoxLayout;
+    m_mode = new DropDownButton(counter, this);
+    m_amount = new EditTextWithValue(
+        [this](const QString &text) { m_counter.addPayValue(m_counter.spinnerPayment(), text); },
+        paymentEditingController().text(), QString(), 6, &paymentEditingController(),
+        amountFilters(counter), false, this);
+    m_amount->setObjectName(QStringLiteral("paymentAmount"));
+    m_amount->hide();
+    modeRow->addWidget(m_mode, 1);
+    modeRow->addWidget(m_amount, 1);
+    column->addLayout(modeRow);
+
+    m_rest = new RestPayModeView(counter, this);
+    column->addWidget(m_rest);
+    m_credit = new CreditPendingLayout(counter, this);
+    column->addWidget(m_credit);
+    column->addStretch();
+
+    OnDoneBottomView::Setup setup;
+    setup.counter = &counter;
+    setup.carts = &counter.cartStore();
+    if (!printerPort)
+        m_systemPrinter = std::make_unique<QtReceiptPrinter>(this);
+    setup.printer = printerPort ? printerPort : m_systemPrinter.get();
+    setup.cartNo = cartNo;
+    setup.shownPayments = [this] { return shownPayments(); };
+    setup.receiptSwitches = CounterReceiptSwitches::fromPreferences(Preferences::instance());
+    setup.sender = updateSender;
+    m_bottom = new OnDoneBottomView(std::move(setup), this);
+    column->addWidget(m_bottom);
+    connect(m_bottom, &OnDoneBottomView::billSaved, this, &PaymentCard::afterSave);
+
+    connect(&counter, &StateHolder::changed, this, &PaymentCard::scheduleRedraw);
+    redraw();
+}
+
+PaymentCard::~PaymentCard() = default;
+
+TextController &PaymentCard::paymentEditingController()
+{
+    static auto *controller = new TextController;
+    return *controller;
+}
+
+TextController &PaymentCard::otherpaymentEditingController1()
+{
+    static auto *controller = new TextController;
+    return *controller;
+}
+
+TextController &PaymentCard::otherpaymentEditingController2()
+{
+    static auto *controller = new TextController;
+    return *controller;
+}
+
+TextController &PaymentCard::otherpaymentEditingController3()
+{
+    static auto *controller = new TextController;
+    return *controller;
+}
+
+TextController &PaymentCard::otherpaymentEditingController4()
+{
+    static auto *controller = new TextController;
+    return *controller;
+}
+
+TextController &PaymentCard::otherpaymentEditingController(int number)
+{
+    switch (number) {
+    case 1:
+        return otherpaymentEditingController1();
+    case 2:
+        return otherpaymentEditingController2();
+    case 3:
+        return otherpaymentEditingController3();
+    default:
+        return otherpaymentEditingController4();
+    }
+}
+
+void PaymentCard::clearSharedSplitFields()
+{
+    for (int n = 1; n <= 4; ++n)
+        otherpaymentEditingController(n).clear();
 }
 
 InputFilter PaymentCard::amountFormatter(BillingPageProvider &counter)
 {
     return [&counter](const QString &oldText, const QString &newText) {
+        // The field checks its text again when nothing was typed (focus changes, Enter).
         if (oldText == newText)
             return newText;
         typedInAmount = true;
@@ -24,4 +150,81 @@ InputFilter PaymentCard::amountFormatter(BillingPageProvider &counter)
             counter.setDueAmount(*due);
         return newText;
     };
+}
+
+QList<InputFilter> PaymentCard::amountFilters(BillingPageProvider &counter)
+{
+    return {InputFilters::lengthLimit(12), InputFilters::allow(QStringLiteral("[0-9.-]")),
+            amountFormatter(counter)};
+}
+
+std::vector<BusinessBillingSellerDetails> PaymentCard::getseller()
+{
+    try {
+        return ShopSession::restore().businessBillingSellerDetails.value_or(
+            std::vector<BusinessBillingSellerDetails>{});
+    } catch (const std::exception &) {
+        return {};
+    }
+}
+
+std::vector<PaymentMath::PaymentField> PaymentCard::shownPayments() const
+{
+    return PaymentMath::shownPayments(m_counter.spinnerPayment(), paymentEditingController().text(),
+                                      m_rest->shownFields());
+}
+
+void PaymentCard::scheduleRedraw()
+{
+    if (m_redrawPending)
+        return;
+    m_redrawPending = true;
+    QMetaObject::invokeMethod(this, &PaymentCard::redraw, Qt::QueuedConnection);
+}
+
+void PaymentCard::redraw()
+{
+    m_redrawPending = false;
+    TextController &main = paymentEditingController();
+    const bool done = m_counter.paymentDone();
+    if (!done && !m_amountPlaced)
+        main.clear();
+    m_amount->setHidden(done);
+    m_amountPlaced = !done;
+
+    if (!typedInAmount) {
+        if (m_counter.ceditAction().isEmpty()) {
+            main.setText(Comman::formatDouble(m_counter.grandTotal()));
+            m_counter.setDueAmounts();
+        }
+        const QString mode = m_counter.spinnerPayment();
+        const auto &map = m_counter.paymentValueMap();
+        if (!map.contains(mode) || map.value(mode) != main.text())
+            m_counter.addPayValue(mode, main.text());
+    }
+    typedInAmount = false;
+
+    m_due->redraw(m_counter);
+    m_round->redraw();
+    m_mode->redraw();
+    m_rest->redraw();
+    m_credit->redraw();
+}
+
+void PaymentCard::afterSave()
+{
+    roundedOff = false;
+    paymentEditingController().clear();
+    clearSharedSplitFields();
+    Navigator *nav = navigatorAbove(this);
+    if (!nav)
+        return;
+    if (QWidget *counterScreen = nav->top(); counterScreen && counterScreen->isAncestorOf(this))
+        nav->pop();
+    if (BillingPosScreen::isBusinessBilling) {
+        BillingPosScreen::isBusinessBilling = false;
+        const SellerProductlist arguments{getseller(), BillingPosScreen::productForCheckoutt};
+        nav->pushReplacementNamed(QStringLiteral("/business_billing_screen"),
+                                  QVariant::fromValue(arguments));
+    }
 }

@@ -1,19 +1,42 @@
 #pragma once
 
+#include "checkout/billsaver.h"
+#include "checkout/paymentmath.h"
+#include "records/session.h"
 #include "shell/inputfilter.h"
 
 #include <QWidget>
 
-class BillingPageProvider;
+#include <memory>
+#include <vector>
 
-/// The payment card of the counter's customer-and-payment panel: due amount, round-off, the
-/// payment mode with its amount, the split amounts of the shop's other modes, credit or extras,
-/// and the two save buttons. Redrawn on every change of the counter state.
+class BillingPageProvider;
+class CreditPendingLayout;
+class DropDownButton;
+class DueAmountView;
+class EditTextWithValue;
+class OnDoneBottomView;
+class ReceiptPrinterPort;
+class RestPayModeView;
+class RoundAmountView;
+class TextController;
+
+/// The payment card of the counter's customer-and-payment panel, top to bottom: "Payment",
+/// the due amount, RoundOff, the payment mode with the main amount field, the split amounts
+/// of the shop's other modes, credit or extras, and the two save buttons.
+///
+/// The card is redrawn once after each burst of changes of the counter state (not inside
+/// them, so that an edit finishes before the card reacts). A redraw that does not follow
+/// typing in an amount field, with no credit action chosen, fills the main field with the
+/// grand total in two decimals and sets the due amount to 0; the selected mode then takes the
+/// main field's text. A saved bill switches the round-off off, closes the counter and, with
+/// the business-billing box ticked, opens the A4 invoice of the bill in its place.
 class PaymentCard : public QWidget
 {
     Q_OBJECT
 public:
     PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *parent = nullptr);
+    ~PaymentCard() override;
 
     /// The round-off toggle, one for the run: on while the grand total is the rounded one. A
     /// save, a cancelled bill and a new instant discount switch it off.
@@ -22,13 +45,61 @@ public:
     /// next redraw, so that a redraw caused by typing does not refill the amount field.
     static inline bool typedInAmount = false;
 
+    /// Sends the checkout update of a save; the data mode's sender when empty.
+    static inline BillSaver::UpdateSender updateSender;
+    /// The printer of save and print; the system's printers (through the receipt printer
+    /// slot) when null.
+    static inline ReceiptPrinterPort *printerPort = nullptr;
+
+    /// The shared amount fields' texts, created on first use and kept for the run: the main
+    /// field, and the split fields of the first four payment modes.
+    static TextController &paymentEditingController();
+    static TextController &otherpaymentEditingController1();
+    static TextController &otherpaymentEditingController2();
+    static TextController &otherpaymentEditingController3();
+    static TextController &otherpaymentEditingController4();
+    /// otherpaymentEditingController1 to 4 by number.
+    static TextController &otherpaymentEditingController(int number);
+    /// Empties the four shared split fields.
+    static void clearSharedSplitFields();
+
     /// The amount formatter of the amount fields (and of the customer mobile field): on every
     /// change of the text it sets `typedInAmount`, gives any credit or extras back to the due
     /// amount, and moves the due amount by the change of the amount (texts "" and "-" count 0;
     /// a text that does not read as a number leaves the due as it was). The text passes as is.
     static InputFilter amountFormatter(BillingPageProvider &counter);
+    /// The filters of an amount field: at most 12 characters of "[0-9.-]", then the formatter.
+    static QList<InputFilter> amountFilters(BillingPageProvider &counter);
+
+    /// The seller list of the session record stored under "shop_info"; empty when it holds
+    /// none or does not read.
+    static std::vector<BusinessBillingSellerDetails> getseller();
+
+    /// The amount fields shown now, the main field first: what a save books.
+    std::vector<PaymentMath::PaymentField> shownPayments() const;
+
+    DueAmountView *dueAmountView() const { return m_due; }
+    RoundAmountView *roundAmountView() const { return m_round; }
+    DropDownButton *dropDownButton() const { return m_mode; }
+    EditTextWithValue *amountField() const { return m_amount; }
+    RestPayModeView *restPayModeView() const { return m_rest; }
+    CreditPendingLayout *creditPendingLayout() const { return m_credit; }
+    OnDoneBottomView *onDoneBottomView() const { return m_bottom; }
 
 private:
+    void scheduleRedraw();
+    void redraw();
+    void afterSave();
+
     BillingPageProvider &m_counter;
-    int m_cartNo;
+    std::unique_ptr<ReceiptPrinterPort> m_systemPrinter;
+    DueAmountView *m_due;
+    RoundAmountView *m_round;
+    DropDownButton *m_mode;
+    EditTextWithValue *m_amount;
+    RestPayModeView *m_rest;
+    CreditPendingLayout *m_credit;
+    OnDoneBottomView *m_bottom;
+    bool m_amountPlaced = false;
+    bool m_redrawPending = false;
 };

@@ -1,0 +1,122 @@
+#include "checkout/creditpendinglayout.h"
+
+#include "checkout/creditaction.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "counter/billingpageprovider.h"
+#include "shell/customerupdate.h"
+#include "shell/theme.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+QFrame *thinRule(QWidget *parent)
+{
+    auto *rule = new QFrame(parent);
+    rule->setFrameShape(QFrame::HLine);
+    rule->setStyleSheet(QStringLiteral("color: %1;").arg(Theme::separatorColor.name()));
+    return rule;
+}
+}
+
+CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *parent)
+    : QWidget(parent), m_counter(counter)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(thinRule(this));
+
+    auto *choiceRow = new QHBoxLayout;
+    auto *choices = new QVBoxLayout;
+    m_credit = new QRadioButton(QStringLiteral("Credit"), this);
+    m_extras = new QRadioButton(QStringLiteral("Extras"), this);
+    // The marks follow the counter's action, not the clicks: a refused choice marks nothing.
+    for (QRadioButton *b : {m_credit, m_extras})
+        b->setAutoExclusive(false);
+    choices->addWidget(m_credit);
+    choices->addWidget(m_extras);
+    choiceRow->addLayout(choices);
+    choiceRow->addStretch();
+    m_amount = new QLabel(this);
+    const Theme::TextStyle large = Theme::boldTextStyle.withPixelSize(18);
+    m_amount->setFont(large.font());
+    choiceRow->addWidget(m_amount);
+    column->addLayout(choiceRow);
+    column->addWidget(thinRule(this));
+
+    auto *card = new QFrame(this);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *grid = new QGridLayout(card);
+    grid->addWidget(new QLabel(QStringLiteral("Name"), card), 0, 0);
+    m_name = new QLabel(card);
+    grid->addWidget(m_name, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Address"), card), 1, 0);
+    m_address = new QLabel(card);
+    m_address->setWordWrap(true);
+    grid->addWidget(m_address, 1, 1);
+    m_edit = new QToolButton(card);
+    m_edit->setObjectName(QStringLiteral("editCustomerAddress"));
+    m_edit->setText(QStringLiteral("\u270E"));
+    m_edit->setToolTip(tr("Edit name and address"));
+    grid->addWidget(m_edit, 1, 2);
+    grid->setColumnStretch(1, 1);
+    column->addWidget(card);
+
+    connect(m_credit, &QRadioButton::clicked, this, [this] { choose(QStringLiteral("CR")); });
+    connect(m_extras, &QRadioButton::clicked, this, [this] { choose(QStringLiteral("P")); });
+    connect(m_edit, &QToolButton::clicked, this,
+            [this] { Async::startGuarded(Comman::updateCusomerNameAddress(this)); });
+}
+
+void CreditPendingLayout::choose(const QString &action)
+{
+    showChoice();
+    Async::startGuarded(chooseCreditAction(this, m_counter, action));
+}
+
+void CreditPendingLayout::showChoice()
+{
+    m_credit->setChecked(m_counter.ceditAction() == u"CR");
+    m_extras->setChecked(m_counter.ceditAction() == u"P");
+}
+
+void CreditPendingLayout::redraw()
+{
+    const auto &session = m_counter.shopDetail();
+    const bool creditModelOff = session && session->creditModel.value_or(QString()) == u"N";
+    const double due = m_counter.dueAmount();
+    const QString action = m_counter.ceditAction();
+    setHidden((due == 0 && m_counter.creditValue() == 0) || m_counter.isSkipNumber() || creditModelOff);
+    if (isHidden())
+        return;
+    m_credit->setHidden(!(due > 0 || action == u"CR"));
+    m_extras->setHidden(!(due < 0 || action == u"P"));
+    showChoice();
+    m_amount->setText(Theme::INR_SYM + u' ' + Comman::numberText(std::abs(m_counter.creditValue())));
+    const auto &reply = m_counter.checkoutResponse();
+    m_name->setText(reply ? reply->customer_name.value_or(QString()) : QString());
+    m_address->setText(reply ? reply->customer_address.value_or(QString()) : QString());
+}
+
+QString CreditPendingLayout::amountText() const
+{
+    return m_amount->text();
+}
+
+QString CreditPendingLayout::nameText() const
+{
+    return m_name->text();
+}
+
+QString CreditPendingLayout::addressText() const
+{
+    return m_address->text();
+}

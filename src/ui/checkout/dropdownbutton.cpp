@@ -1,0 +1,56 @@
+#include "checkout/dropdownbutton.h"
+
+#include "checkout/paymentcard.h"
+#include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
+#include "shell/textcontroller.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QSignalBlocker>
+
+namespace {
+QStringList modeItems()
+{
+    QStringList items{QStringLiteral("Cash")};
+    if (BillingPosScreen::shopInfo) {
+        for (const PaymentMode &mode : BillingPosScreen::shopInfo->paymentMode)
+            items << mode.paymentMode;
+    }
+    return items;
+}
+}
+
+DropDownButton::DropDownButton(BillingPageProvider &counter, QWidget *parent)
+    : QWidget(parent), m_counter(counter), m_box(new QComboBox(this))
+{
+    m_box->setObjectName(QStringLiteral("paymentMode"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_box);
+    connect(m_box, &QComboBox::activated, this, [this](int index) { choose(m_box->itemText(index)); });
+}
+
+void DropDownButton::redraw()
+{
+    const QSignalBlocker block(m_box);
+    QStringList items = modeItems();
+    const QString selected = m_counter.spinnerPayment();
+    if (!items.contains(selected))
+        items << selected;
+    QStringList shown;
+    for (int i = 0; i < m_box->count(); ++i)
+        shown << m_box->itemText(i);
+    if (shown != items) {
+        m_box->clear();
+        m_box->addItems(items);
+    }
+    m_box->setCurrentIndex(int(items.indexOf(selected)));
+}
+
+void DropDownButton::choose(const QString &mode)
+{
+    m_counter.setspinnerPayment(mode);
+    m_counter.setPaymentValueMap({{mode, PaymentCard::paymentEditingController().text()}});
+    PaymentCard::clearSharedSplitFields();
+}

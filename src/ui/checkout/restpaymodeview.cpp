@@ -1,0 +1,106 @@
+#include "checkout/restpaymodeview.h"
+
+#include "checkout/paymentcard.h"
+#include "counter/billingpageprovider.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+RestPayModeView::RestPayModeView(BillingPageProvider &counter, QWidget *parent)
+    : QWidget(parent), m_counter(counter), m_column(new QVBoxLayout(this))
+{
+    m_column->setContentsMargins(0, 0, 0, 0);
+    m_column->setSpacing(2);
+}
+
+RestPayModeView::~RestPayModeView() = default;
+
+void RestPayModeView::rebuild(const QStringList &modes)
+{
+    // The own texts of the fifth and later modes belong to their mode, not to their place.
+    QHash<QString, TextController *> own;
+    for (Row &r : m_rows) {
+        if (r.controller->parent() == this)
+            own.insert(r.mode, r.controller);
+        delete r.row;
+    }
+    m_rows.clear();
+    m_modes = modes;
+    for (int i = 0; i < modes.size(); ++i) {
+        Row r;
+        r.mode = modes[i];
+        if (i < 4) {
+            r.controller = &PaymentCard::otherpaymentEditingController(i + 1);
+        } else {
+            r.controller = own.take(r.mode);
+            if (!r.controller)
+                r.controller = new TextController(this);
+        }
+        r.row = new QWidget(this);
+        auto *line = new QHBoxLayout(r.row);
+        line->setContentsMargins(0, 0, 0, 0);
+        auto *name = new QLabel(r.mode, r.row);
+        name->setFont(Theme::normalTextStyle.font());
+        const QString mode = r.mode;
+        r.field = new EditTextWithValue(
+            [this, mode](const QString &text) { m_counter.addPayValue(mode, text); },
+            r.controller->text(), QString(), 6, r.controller, PaymentCard::amountFilters(m_counter),
+            false, r.row);
+        r.field->setObjectName(QStringLiteral("splitAmount"));
+        r.field->hide();
+        line->addWidget(name, 1);
+        line->addWidget(r.field, 1);
+        m_column->addWidget(r.row);
+        m_rows.push_back(r);
+    }
+    qDeleteAll(own);
+}
+
+void RestPayModeView::redraw()
+{
+    if (m_counter.paymentModes() != m_modes)
+        rebuild(m_counter.paymentModes());
+    const bool done = m_counter.paymentDone();
+    for (Row &r : m_rows) {
+        const bool rowShown = r.mode != m_counter.spinnerPayment();
+        r.row->setHidden(!rowShown);
+        const bool fieldShown = rowShown && !done;
+        if (fieldShown && !r.placed)
+            r.controller->clear();
+        r.field->setHidden(!fieldShown);
+        r.placed = fieldShown;
+    }
+}
+
+std::vector<PaymentMath::PaymentField> RestPayModeView::shownFields() const
+{
+    std::vector<PaymentMath::PaymentField> fields;
+    for (const Row &r : m_rows) {
+        if (r.placed)
+            fields.emplace_back(r.mode, r.controller->text());
+    }
+    return fields;
+}
+
+QStringList RestPayModeView::shownModes() const
+{
+    QStringList modes;
+    for (const Row &r : m_rows) {
+        if (!r.row->isHidden())
+            modes << r.mode;
+    }
+    return modes;
+}
+
+EditTextWithValue *RestPayModeView::field(const QString &mode) const
+{
+    for (const Row &r : m_rows) {
+        if (r.mode == mode)
+            return r.field;
+    }
+    return nullptr;
+}

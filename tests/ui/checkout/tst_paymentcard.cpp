@@ -1,0 +1,400 @@
+#include "cartstore/database.h"
+#include "checkout/billingdetailview.h"
+#include "common/comman.h"
+#include "checkout/creditpendinglayout.h"
+#include "checkout/dropdownbutton.h"
+#include "checkout/dueamountview.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/paymentcard.h"
+#include "checkout/restpaymodeview.h"
+#include "checkout/roundamountview.h"
+#include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+#include "temphome.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CreditEntry
+{
+    QString flag;
+    double amount = 0;
+};
+
+/// A payment card on cart 1 of a shop with the given payment modes, whose save books into
+/// `sent` and answers success.
+class PaymentPanel
+{
+public:
+    explicit PaymentPanel(const QStringList &modes = {QStringLiteral("Card")},
+                          const QString &creditModel = QStringLiteral("Y"))
+    {
+        LoginResponse session;
+        session.shopId = QStringLiteral("12");
+        session.creditModel = creditModel;
+        for (const QString &m : modes) {
+            PaymentMode mode;
+            mode.paymentMode = m;
+            session.paymentMode.push_back(mode);
+        }
+        BillingPosScreen::shopInfo = session;
+        counter.setCartStore(&carts);
+        counter.setShopDetail(session);
+        counter.setRestPayments(modes);
+        PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
+            sent.push_back(std::move(map));
+            co_return 1;
+        };
+        card = new PaymentCard(counter, 1, &window);
+        window.resize(900, 700);
+        window.show();
+        settle();
+    }
+
+    ~PaymentPanel()
+    {
+        delete card;
+        carts.close();
+        PaymentCard::updateSender = {};
+        PaymentCard::roundedOff = false;
+        BillingPosScreen::shopInfo.reset();
+    }
+
+    /// What the Verify step leaves in the counter.
+    void verify(double total, std::optional<CreditEntry> credit = std::nullopt, double discount = 0,
+                const QString &customer = QStringLiteral("Asha"))
+    {
+        CheckoutResponse reply;
+        reply.total = total;
+        reply.userId = QStringLiteral("9");
+        reply.authId = QStringLiteral("1");
+        reply.orderId = QStringLiteral("77");
+        reply.customer_name = customer;
+        reply.customer_address = QStringLiteral("MG Road");
+        if (credit) {
+            CheckoutWithregisterModel::Records entry;
+            entry.creditFlag = credit->flag;
+            entry.creditAmount = credit->amount;
+            entry.orderId = QStringLiteral("70");
+            reply.creditNote = CreditNote{std::vector{entry}, 1};
+        }
+        counter.setVerified(true);
+        counter.setCheckoutResponse(reply);
+        counter.setInstantDiscount(discount);
+        counter.setGarndTotalV2();
+        settle();
+    }
+
+    /// Lets the card redraw after the changes made so far.
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+    }
+
+    /// Types over the whole text of an amount field, key by key.
+    static void typeOver(QLineEdit *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        settle();
+    }
+
+    QString mainText() const { return PaymentCard::paymentEditingController().text(); }
+    QString snackText()
+    {
+        SnackBar *bar = SnackBar::current(&window);
+        return bar ? bar->text() : QString();
+    }
+    void pressSave()
+    {
+        QTest::mouseClick(card->onDoneBottomView()->saveButton(), Qt::LeftButton);
+        QTest::qWait(20);
+        settle();
+    }
+
+    TempHome home;
+    Database carts;
+    BillingPageProvider counter;
+    QWidget window;
+    PaymentCard *card = nullptr;
+    std::vector<nlohmann::ordered_json> sent;
+};
+
+QString rupees(const QString &amount, const QString &gap = QStringLiteral(" "))
+{
+    return Theme::INR_SYM + gap + amount;
+}
+
+} // namespace
+
+struct MoneyCase
+{
+    double replyTotal;
+    std::optional<CreditEntry> credit;
+    double discount;
+    double grandTotal;
+    QString mainField;
+    QString creditLabel;
+};
+
+TEST(PaymentCard, AVerifiedBillStandsWholeInTheSelectedModeWithNothingDue)
+{
+    const MoneyCase cases[] = {
+        {250.456, std::nullopt, 0, 250.46, QStringLiteral("250.46"), QString()},
+        {1000, CreditEntry{QStringLiteral("CR"), 150}, 50, 1100, QStringLiteral("1100.00"),
+         QStringLiteral("Credit")},
+        {1000, CreditEntry{QStringLiteral("P"), 150}, 50, 800, QStringLiteral("800.00"),
+         QStringLiteral("Extra Paid")},
+    };
+    for (const MoneyCase &c : cases) {
+        SCOPED_TRACE(c.grandTotal);
+        PaymentPanel p;
+        BillingDetailView detail(p.counter, 1, &p.window);
+        p.verify(c.replyTotal, c.credit, c.discount);
+        EXPECT_EQ(p.counter.grandTotal(), c.grandTotal);
+        EXPECT_EQ(p.mainText(), c.mainField);
+        EXPECT_EQ(p.counter.dueAmount(), 0.0);
+        EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("0.0"), QStringLiteral("  ")));
+        EXPECT_EQ(p.counter.paymentValueMap().value(QStringLiteral("Cash")), c.mainField);
+        EXPECT_EQ(detail.grandTotalView()->amountText(), rupees(Comman::numberText(c.grandTotal)));
+        EXPECT_EQ(detail.creditNotesView()->isHidden(), c.creditLabel.isEmpty());
+        if (!c.creditLabel.isEmpty()) {
+            EXPECT_EQ(detail.creditNotesView()->labelText(), c.creditLabel);
+            EXPECT_EQ(detail.creditNotesView()->amountText(), rupees(QStringLiteral("150.0")));
+        }
+        EXPECT_EQ(detail.lineText(QStringLiteral("Instant Discount")),
+                  rupees(Comman::numberText(c.discount)));
+    }
+}
+
+TEST(PaymentCard, RoundOffRoundsToTheNearestRupeeAndASecondPressTakesItBack)
+{
+    struct Case
+    {
+        double total;
+        QString roundOff;
+        double rounded;
+    };
+    for (const Case &c : {Case{100.45, QStringLiteral("-0.45"), 100.0}, Case{100.55, QStringLiteral("0.45"), 101.0}}) {
+        SCOPED_TRACE(c.total);
+        PaymentPanel p;
+        p.verify(c.total);
+        QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
+        PaymentPanel::settle();
+        EXPECT_EQ(p.card->roundAmountView()->roundOffText(), c.roundOff);
+        EXPECT_EQ(p.counter.grandTotal(), c.rounded);
+        EXPECT_EQ(p.mainText(), Comman::formatDouble(c.rounded));
+        EXPECT_EQ(p.counter.dueAmount(), 0.0);
+        EXPECT_TRUE(PaymentCard::roundedOff);
+
+        QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
+        PaymentPanel::settle();
+        EXPECT_EQ(p.card->roundAmountView()->roundOffText(), QStringLiteral("0"));
+        EXPECT_EQ(p.counter.grandTotal(), c.total);
+        EXPECT_EQ(p.mainText(), Comman::formatDouble(c.total));
+        EXPECT_FALSE(PaymentCard::roundedOff);
+    }
+}
+
+TEST(PaymentCard, RoundOffOnAnUnverifiedBillOnlyEmptiesTheSplitFields)
+{
+    PaymentPanel p;
+    PaymentCard::otherpaymentEditingController1().setText(QStringLiteral("40"));
+    QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
+    PaymentPanel::settle();
+    EXPECT_EQ(PaymentCard::otherpaymentEditingController1().text(), QString());
+    EXPECT_EQ(p.counter.roundOff(), QStringLiteral("0"));
+    EXPECT_FALSE(PaymentCard::roundedOff);
+}
+
+TEST(PaymentCard, TypedAmountsMoveTheDueAndAreBookedAsTyped)
+{
+    PaymentPanel p;
+    p.verify(300);
+    EXPECT_EQ(p.mainText(), QStringLiteral("300.00"));
+
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("200.00"));
+    EXPECT_EQ(p.mainText(), QStringLiteral("200.00"));
+    EXPECT_EQ(p.counter.dueAmount(), 100.0);
+    EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("100.0"), QStringLiteral("  ")));
+
+    PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Card")), QStringLiteral("100"));
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+    EXPECT_EQ(p.counter.paymentValueMap().value(QStringLiteral("Cash")), QStringLiteral("200.00"));
+    EXPECT_EQ(p.counter.paymentValueMap().value(QStringLiteral("Card")), QStringLiteral("100"));
+
+    p.pressSave();
+    ASSERT_EQ(p.sent.size(), 1u);
+    const nlohmann::ordered_json expected = {{"Cash", "200.00"}, {"Card", "100"}};
+    EXPECT_EQ(p.sent[0]["pay-modes"], expected);
+    EXPECT_EQ(p.sent[0]["total"], 300.0);
+}
+
+TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfTheirCharacters)
+{
+    PaymentPanel p;
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("1.2.3"));
+    // "1" and "1." moved the due; "1.2." and "1.2.3" are no numbers.
+    EXPECT_EQ(p.counter.dueAmount(), 298.8);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("12ab3456789012345"));
+    EXPECT_EQ(p.mainText(), QStringLiteral("123456789012"));
+}
+
+TEST(PaymentCard, ASaveWithAPaisaDueIsRefusedAndSendsNothing)
+{
+    PaymentPanel p;
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("299.99"));
+    EXPECT_EQ(p.counter.dueAmount(), 0.01);
+    p.pressSave();
+    EXPECT_EQ(p.snackText(), QStringLiteral("Due amount should be zero"));
+    EXPECT_TRUE(p.sent.empty());
+    EXPECT_TRUE(p.counter.isVerified());
+}
+
+TEST(PaymentCard, SixModesGiveSixSplitRowsAndTheFifthAndSixthKeepTheirTextAcrossAModeChange)
+{
+    const QStringList modes{QStringLiteral("Card"), QStringLiteral("UPI"), QStringLiteral("Paytm"),
+                            QStringLiteral("PhonePe"), QStringLiteral("Swiggy"), QStringLiteral("Zomato")};
+    PaymentPanel p(modes);
+    p.verify(500);
+    RestPayModeView *rest = p.card->restPayModeView();
+    EXPECT_EQ(rest->shownModes(), modes);
+    QStringList items;
+    for (int i = 0; i < p.card->dropDownButton()->comboBox()->count(); ++i)
+        items << p.card->dropDownButton()->comboBox()->itemText(i);
+    EXPECT_EQ(items, QStringList{QStringLiteral("Cash")} + modes);
+
+    PaymentPanel::typeOver(rest->field(QStringLiteral("Card")), QStringLiteral("10"));
+    PaymentPanel::typeOver(rest->field(QStringLiteral("Swiggy")), QStringLiteral("20"));
+    PaymentPanel::typeOver(rest->field(QStringLiteral("Zomato")), QStringLiteral("30"));
+
+    p.card->dropDownButton()->choose(QStringLiteral("UPI"));
+    PaymentPanel::settle();
+    EXPECT_EQ(p.counter.spinnerPayment(), QStringLiteral("UPI"));
+    EXPECT_EQ(rest->shownModes(), (QStringList{QStringLiteral("Card"), QStringLiteral("Paytm"),
+                                               QStringLiteral("PhonePe"), QStringLiteral("Swiggy"),
+                                               QStringLiteral("Zomato")}));
+    EXPECT_EQ(rest->field(QStringLiteral("Card"))->text(), QString());
+    EXPECT_EQ(rest->field(QStringLiteral("Swiggy"))->text(), QStringLiteral("20"));
+    EXPECT_EQ(rest->field(QStringLiteral("Zomato"))->text(), QStringLiteral("30"));
+    EXPECT_EQ(p.counter.paymentValueMap().value(QStringLiteral("UPI")), p.mainText());
+    EXPECT_FALSE(p.counter.paymentValueMap().contains(QStringLiteral("Cash")));
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+
+    // What a save books is what the card shows: the kept texts of the fifth and sixth rows too.
+    const std::vector<PaymentMath::PaymentField> shown = p.card->shownPayments();
+    const std::vector<PaymentMath::PaymentField> expected{
+        {QStringLiteral("UPI"), QStringLiteral("500.00")}, {QStringLiteral("Card"), QString()},
+        {QStringLiteral("Paytm"), QString()},              {QStringLiteral("PhonePe"), QString()},
+        {QStringLiteral("Swiggy"), QStringLiteral("20")},  {QStringLiteral("Zomato"), QStringLiteral("30")}};
+    EXPECT_EQ(shown, expected);
+}
+
+TEST(PaymentCard, ASplitRowComesBackEmptyWhenItsModeIsLeft)
+{
+    const QStringList modes{QStringLiteral("Card"), QStringLiteral("UPI"), QStringLiteral("Paytm"),
+                            QStringLiteral("PhonePe"), QStringLiteral("Swiggy")};
+    PaymentPanel p(modes);
+    p.verify(100);
+    RestPayModeView *rest = p.card->restPayModeView();
+    PaymentPanel::typeOver(rest->field(QStringLiteral("Swiggy")), QStringLiteral("40"));
+    p.card->dropDownButton()->choose(QStringLiteral("Swiggy"));
+    PaymentPanel::settle();
+    EXPECT_FALSE(rest->shownModes().contains(QStringLiteral("Swiggy")));
+    p.card->dropDownButton()->choose(QStringLiteral("Cash"));
+    PaymentPanel::settle();
+    EXPECT_EQ(rest->field(QStringLiteral("Swiggy"))->text(), QString());
+}
+
+TEST(PaymentCard, CreditTakesTheRestAndTypingGivesItBack)
+{
+    PaymentPanel p;
+    p.verify(300);
+    CreditPendingLayout *credit = p.card->creditPendingLayout();
+    EXPECT_TRUE(credit->isHidden());
+
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("200"));
+    ASSERT_FALSE(credit->isHidden());
+    EXPECT_FALSE(credit->creditChoice()->isHidden());
+    EXPECT_TRUE(credit->extrasChoice()->isHidden());
+    EXPECT_EQ(credit->nameText(), QStringLiteral("Asha"));
+    EXPECT_EQ(credit->addressText(), QStringLiteral("MG Road"));
+
+    QTest::mouseClick(credit->creditChoice(), Qt::LeftButton);
+    QTest::qWait(10);
+    PaymentPanel::settle();
+    EXPECT_EQ(p.counter.ceditAction(), QStringLiteral("CR"));
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+    EXPECT_TRUE(credit->creditChoice()->isChecked());
+    EXPECT_EQ(credit->amountText(), rupees(QStringLiteral("100.0")));
+    // A chosen action keeps the typed amount in the field.
+    EXPECT_EQ(p.mainText(), QStringLiteral("200"));
+
+    p.pressSave();
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent[0]["creditdata"]["action"], "CR");
+    EXPECT_EQ(p.sent[0]["creditdata"]["amount"], 100.0);
+}
+
+TEST(PaymentCard, TypingAfterACreditChoiceGivesTheRestBackToTheDue)
+{
+    PaymentPanel p;
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("200"));
+    QTest::mouseClick(p.card->creditPendingLayout()->creditChoice(), Qt::LeftButton);
+    QTest::qWait(10);
+    PaymentPanel::settle();
+    ASSERT_EQ(p.counter.ceditAction(), QStringLiteral("CR"));
+
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("250"));
+    EXPECT_EQ(p.counter.ceditAction(), QString());
+    EXPECT_EQ(p.counter.dueAmount(), 50.0);
+    EXPECT_FALSE(p.card->creditPendingLayout()->creditChoice()->isChecked());
+}
+
+TEST(PaymentCard, CreditAndExtrasStayHiddenForASkippedBillOrAShopWithoutCredit)
+{
+    for (const bool skipped : {true, false}) {
+        SCOPED_TRACE(skipped);
+        PaymentPanel p({QStringLiteral("Card")}, skipped ? QStringLiteral("Y") : QStringLiteral("N"));
+        p.verify(300);
+        p.counter.setSkipNumber(skipped);
+        PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("400"));
+        EXPECT_EQ(p.counter.dueAmount(), -100.0);
+        EXPECT_TRUE(p.card->creditPendingLayout()->isHidden());
+    }
+}
+
+TEST(PaymentCard, AnExcessOffersOnlyExtras)
+{
+    PaymentPanel p;
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("320"));
+    CreditPendingLayout *credit = p.card->creditPendingLayout();
+    ASSERT_FALSE(credit->isHidden());
+    EXPECT_TRUE(credit->creditChoice()->isHidden());
+    EXPECT_FALSE(credit->extrasChoice()->isHidden());
+    QTest::mouseClick(credit->extrasChoice(), Qt::LeftButton);
+    QTest::qWait(10);
+    PaymentPanel::settle();
+    EXPECT_EQ(p.counter.ceditAction(), QStringLiteral("P"));
+    EXPECT_EQ(p.counter.creditValue(), -20.0);
+    EXPECT_EQ(credit->amountText(), rupees(QStringLiteral("20.0")));
+}
