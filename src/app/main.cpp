@@ -1,6 +1,7 @@
 #include "backend/connectionnotice.h"
 #include "backend/crashreportingnetwork.h"
 #include "addproduct/addproductextension.h"
+#include "checkout/checkoutextension.h"
 #include "common/errorlog.h"
 #include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
@@ -30,6 +31,7 @@ int main(int argc, char **argv)
         return 1;
     }
     AddProductExtension::install();
+    CheckoutExtension::install();
     root->resize(1280, 800);
     root->show();
     const int code = app.exec();

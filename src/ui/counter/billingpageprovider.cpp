@@ -291,9 +291,12 @@ QCoro::Task<> BillingPageProvider::searchUser(QObject *context, QString mobile, 
     else
         info.userName = name;
     QPointer<BillingPageProvider> self(this);
-    auto search = CounterLookup::searchCustomer(context, std::move(info));
-    const CustomerSearchResponse reply = co_await std::move(search);
-    if (!self || !reply.users || reply.users->empty())
+    const quint64 search = ++m_customerSearches;
+    auto searching = CounterLookup::searchCustomer(context, std::move(info));
+    const CustomerSearchResponse reply = co_await std::move(searching);
+    // Only the answer to the latest keystroke counts: an earlier search answering late, or
+    // one answering after the list was emptied, would show customers for an outdated text.
+    if (!self || search != m_customerSearches || !reply.users || reply.users->empty())
         co_return;
     setShowUserList(true);
     setUsers(*reply.users);
@@ -301,6 +304,7 @@ QCoro::Task<> BillingPageProvider::searchUser(QObject *context, QString mobile, 
 
 void BillingPageProvider::setUsers(const std::vector<Users> &users)
 {
+    ++m_customerSearches;
     m_s.userList = users;
     m_s.showUserList = !users.empty();
     notifyListeners();
@@ -308,6 +312,7 @@ void BillingPageProvider::setUsers(const std::vector<Users> &users)
 
 void BillingPageProvider::setShowUserList(bool shown)
 {
+    ++m_customerSearches;
     m_s.userList.clear();
     m_s.showUserList = shown;
     notifyListeners();

@@ -139,7 +139,8 @@ public:
 
     /// Looks customers up by the first digits of the mobile or, with an empty mobile, of the
     /// name, for the session's shop (local shop database or back end); shows them when any
-    /// were found and otherwise leaves the earlier results shown. Needs the session record.
+    /// were found and otherwise leaves the earlier results shown. An answer that comes after a
+    /// newer search started, or after setUsers or setShowUserList, is dropped. Needs the session record.
     QCoro::Task<> searchUser(QObject *context, QString mobile, QString name);
     const std::vector<Users> &userList() const { return m_s.userList; }
     bool showUserList() const { return m_s.showUserList; }
@@ -213,4 +214,7 @@ private:
 
     State m_s;
     Database *m_store = nullptr;
+    /// Customer searches started, and lists set, so far: a search answers only if nothing
+    /// came after it.
+    quint64 m_customerSearches = 0;
 };

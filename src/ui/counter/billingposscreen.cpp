@@ -11,6 +11,7 @@
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "printing/receiptdata.h"
 #include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
@@ -69,6 +70,17 @@ BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingP
 }
 
 BillingPosScreen::~BillingPosScreen() = default;
+
+CounterReceiptSwitches BillingPosScreen::receiptSwitches()
+{
+    CounterReceiptSwitches switches;
+    switches.printMrp = printMrp == u"Y";
+    switches.printSp = printSp == u"Y";
+    switches.printContactNumber = printContactNumber == u"Y";
+    switches.printGst = printGst == u"Y";
+    switches.printTermsAndCondition = printTermsAndCondition == u"Y";
+    return switches;
+}
 
 void BillingPosScreen::focusScan()
 {

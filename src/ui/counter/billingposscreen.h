@@ -18,6 +18,7 @@
 class BillingPageBody;
 class BillingPageProvider;
 class Database;
+struct CounterReceiptSwitches;
 
 /// The argument of the route "/billing_screen".
 struct BillingPosArguments
@@ -57,7 +58,6 @@ public:
     /// The saved bill goes on to the A4 invoice.
     static inline bool isBusinessBilling = false;
     static inline std::vector<ShopCategory::Records> categoryList;
-    static inline std::optional<QString> receiptPrinter;
     /// The checkout items handed to the A4 invoice after a save.
     static inline std::vector<Product> productForCheckoutt;
     /// Billing switches read from the preferences when the counter opens ("N" when absent).
@@ -69,6 +69,9 @@ public:
     static inline QString printTermsAndCondition = QStringLiteral("N");
     /// The session record with the billing switches, as the counter read it when it opened.
     static inline std::optional<LoginResponse> shopInfo;
+    /// The receipt switches above as the receipts take them (on only when "Y"). The receipt
+    /// printer itself is ReceiptPrinterSlot's, the one slot of the run.
+    static CounterReceiptSwitches receiptSwitches();
 
     /// Looks a scanned code up (cleaned first) and adds what it finds to the open cart: one
     /// product by the add-to-cart rule, several as the pick list, none as "Product Not found".

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "records/checkout.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+class BillingPageProvider;
+class QWidget;
+
+namespace Checkout {
+
+/// The Verify step of the open cart (BillingPosScreen::cartNo): puts the counter's busy
+/// overlay up, builds the checkout request from the cart's rows under `mobile` with the
+/// session the counter loaded, keeps its lines in BillingPosScreen::productForCheckoutt, and
+/// prices it in the data mode. On the reply the counter is verified with the reply's grand
+/// total and the overlay goes away. Any failure takes the overlay away, leaves the counter
+/// unverified and throws PosError("Checkout Error").
+QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
+                                                   BillingPageProvider &counter);
+}

@@ -1,0 +1,123 @@
+#include "checkout/usercheckoutview.h"
+
+#include "checkout/billingdetailview.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "counter/billingpageprovider.h"
+#include "shell/customerupdate.h"
+#include "shell/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+enum Value { total, average, visits, firstVisit, lastVisit };
+
+QLabel *heading(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setStyleSheet(QStringLiteral("color: #616161; font-size: 12px;"));
+    return label;
+}
+
+// The back end writes a missing visit date as the text "null".
+QString visitDate(const std::optional<QString> &date)
+{
+    return !date || date->isEmpty() || *date == u"null" ? QStringLiteral("-") : *date;
+}
+}
+
+UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
+    : QWidget(parent), m_counter(counter)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+
+    auto *row = new QHBoxLayout;
+    row->addWidget(new QLabel(QStringLiteral("\U0001F464"), this));
+    m_name = new QLabel(this);
+    m_name->setObjectName(QStringLiteral("customerName"));
+    m_name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    row->addWidget(m_name, 1);
+    m_edit = new QToolButton(this);
+    m_edit->setObjectName(QStringLiteral("editCustomer"));
+    m_edit->setText(QStringLiteral("\u270E"));
+    m_edit->setToolTip(tr("Edit name and address"));
+    m_search = new QToolButton(this);
+    m_search->setObjectName(QStringLiteral("searchCustomer"));
+    m_search->setText(QStringLiteral("\U0001F50D"));
+    m_search->setToolTip(tr("Another customer"));
+    row->addWidget(m_edit);
+    row->addWidget(m_search);
+    column->addLayout(row);
+
+    auto *card = new QFrame(this);
+    card->setObjectName(QStringLiteral("purchaseSummary"));
+    card->setStyleSheet(QStringLiteral("#purchaseSummary { background: %1; border-radius: 4px; }")
+                            .arg(Theme::ZEBRALIGHT.name()));
+    auto *grid = new QGridLayout(card);
+    const QString titles[] = {QStringLiteral("Total"), QStringLiteral("Average"), QStringLiteral("Visit"),
+                              QStringLiteral("First Visit"), QStringLiteral("Last Visit")};
+    for (int i = 0; i < 5; ++i) {
+        const int top = i < 3 ? 0 : 2;
+        const int col = i < 3 ? i : i - 3;
+        grid->addWidget(heading(titles[i], card), top, col);
+        m_values[i] = new QLabel(card);
+        grid->addWidget(m_values[i], top + 1, col);
+    }
+    column->addWidget(card);
+
+    connect(m_edit, &QToolButton::clicked, this,
+            [this] { Async::startGuarded(Comman::updateCusomerNameAddress(this)); });
+    connect(m_search, &QToolButton::clicked, this, [this] { m_counter.setVerified(false); });
+    connect(&m_counter, &StateHolder::changed, this, &UserInfoView::refresh);
+    refresh();
+}
+
+QStringList UserInfoView::summaryTexts() const
+{
+    QStringList texts;
+    for (QLabel *value : m_values)
+        texts << value->text();
+    return texts;
+}
+
+void UserInfoView::refresh()
+{
+    const auto &reply = m_counter.checkoutResponse();
+    m_name->setText(reply && reply->customer_name ? *reply->customer_name : QStringLiteral("Unknown"));
+    const UserShopingInfo *info = reply && reply->user_shoping_info ? &*reply->user_shoping_info : nullptr;
+    if (info) {
+        m_values[total]->setText(Theme::INR_SYM + Comman::numberText(info->total_prices));
+        m_values[average]->setText(Theme::INR_SYM + Comman::numberText(info->avg_purchased_price));
+        m_values[visits]->setText(Comman::numberText(info->total));
+    } else {
+        m_values[total]->setText(Theme::INR_SYM + QStringLiteral("0"));
+        m_values[average]->setText(Theme::INR_SYM + QStringLiteral("0"));
+        m_values[visits]->setText(QStringLiteral("0"));
+    }
+    m_values[firstVisit]->setText(visitDate(info ? info->min_date : std::nullopt));
+    m_values[lastVisit]->setText(visitDate(info ? info->max_date : std::nullopt));
+}
+
+UserCheckoutView::UserCheckoutView(BillingPageProvider &counter, int cartNo, QWidget *parent)
+    : QWidget(parent), m_counter(counter)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_info = new UserInfoView(counter, this);
+    column->addWidget(m_info);
+    m_detail = new BillingDetailView(counter, cartNo, this);
+    column->addWidget(m_detail);
+    column->addStretch();
+    connect(&m_counter, &StateHolder::changed, this, &UserCheckoutView::refresh);
+    refresh();
+}
+
+void UserCheckoutView::refresh()
+{
+    m_info->setVisible(m_counter.isVerified() && !m_counter.isSkipNumber());
+}

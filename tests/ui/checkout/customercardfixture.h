@@ -1,0 +1,64 @@
+#pragma once
+
+#include "../../core/printing/receiptfixtures.h"
+#include "../counter/counterfixture.h"
+
+#include "counter/billingposscreen.h"
+#include "shell/snackbar.h"
+
+/// A counter in the local mode whose session the counter has loaded (shop "12", SKIP NUMBER
+/// allowed), with helpers to put products into a cart and to read what the local engine booked.
+class CheckoutPanelTest : public CounterTest
+{
+protected:
+    CheckoutPanelTest()
+    {
+        BillingPosScreen::shopInfo = ShopSession::restore();
+        BillingPosScreen::skipNumber = QStringLiteral("Y");
+        BillingPosScreen::cartNo = 1;
+        BillingPosScreen::productForCheckoutt.clear();
+        provider.setShopDetail(*BillingPosScreen::shopInfo);
+    }
+    ~CheckoutPanelTest() override
+    {
+        BillingPosScreen::shopInfo.reset();
+        BillingPosScreen::skipNumber = QStringLiteral("N");
+        BillingPosScreen::cartNo = 1;
+    }
+
+    /// One line of a new local product in the cart: `qty` at selling price `sp`.
+    void lineInCart(int cartNo, const QString &name, double qty, double sp,
+                    const QString &gstPercent = QStringLiteral("5"))
+    {
+        const QString barcode = QStringLiteral("8901%1").arg(name.size() * 1000 + int(sp));
+        ProductTableData row = receiptRow(name, qty, sp, sp);
+        row.shopId = QStringLiteral("12");
+        row.catelogId = addProduct(name, barcode, sp, sp);
+        row.barcode = barcode;
+        row.gstPercent = gstPercent;
+        row.cartNo = cartNo;
+        carts.insertProductEntries(row);
+    }
+
+    void addCustomer(const QString &mobile, const std::optional<QString> &name)
+    {
+        shopFile().insert("INSERT INTO user (shopId, name, mobile, authId, gender, otp)"
+                          " VALUES (12, ?, ?, 'a', 'M', 0)",
+                          {name ? QVariant(*name) : QVariant(), mobile.toLongLong()});
+    }
+
+    /// The mobiles of the orders the local engine booked, oldest first.
+    QStringList bookedMobiles()
+    {
+        QStringList mobiles;
+        for (const DbRow &row : shopFile().select("SELECT mobile FROM orders ORDER BY rowid"))
+            mobiles << row.text(u"mobile");
+        return mobiles;
+    }
+
+    static QString snackText(QWidget *w)
+    {
+        SnackBar *bar = SnackBar::current(w->window());
+        return bar ? bar->text() : QString();
+    }
+};
