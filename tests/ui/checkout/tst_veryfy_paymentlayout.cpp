@@ -1,0 +1,150 @@
+#include "customercardfixture.h"
+
+#include "checkout/checkoutextension.h"
+#include "checkout/customercard.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/paymentcard.h"
+#include "checkout/veryfy_paymentlayout.h"
+#include "common/comman.h"
+#include "counter/billingpagebody.h"
+#include "counter/counterextensions.h"
+#include "printing/receiptprinting.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
+
+#include "../../core/printing/recordingprinter.h"
+
+#include <QPushButton>
+
+namespace {
+
+class PanelTest : public CheckoutPanelTest
+{
+protected:
+    PanelTest()
+    {
+        ReceiptPrinterSlot::clearForTests();
+        CheckoutExtension::install();
+        CustomerCard::mobileEditingController().clear();
+    }
+    ~PanelTest() override
+    {
+        screens.clear();
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::reprintLastBill = nullptr;
+        ReceiptPrinterSlot::clearForTests();
+    }
+
+    BillingPosScreen &open(const BillingPosArguments &args)
+    {
+        screens.push_back(std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.starter()));
+        showActive(*screens.back());
+        return *screens.back();
+    }
+
+    static Veryfy_paymentLayout *panelOf(BillingPosScreen &screen)
+    {
+        return qobject_cast<Veryfy_paymentLayout *>(screen.body()->paymentPanel());
+    }
+
+    std::vector<std::unique_ptr<BillingPosScreen>> screens;
+};
+
+} // namespace
+
+TEST_F(PanelTest, TheCounterTakesItsRouteArgumentAndOffersItsPrinterOnlyToAnEmptySlot)
+{
+    BillingPosArguments args;
+    args.cartNo = 3;
+    ShopCategory::Records dairy;
+    dairy.categoryId = QStringLiteral("31");
+    args.categoryList = {dairy};
+    args.printer = QStringLiteral("Counter-1");
+    BillingPosScreen &first = open(args);
+    Veryfy_paymentLayout *panel = panelOf(first);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(ReceiptPrinterSlot::receiptPrinter(), QStringLiteral("Counter-1"));
+    EXPECT_EQ(BillingPosScreen::cartNo, 3);
+    ASSERT_EQ(BillingPosScreen::categoryList.size(), 1u);
+    EXPECT_EQ(BillingPosScreen::categoryList[0].categoryId, QStringLiteral("31"));
+    // Two cards of equal width side by side.
+    EXPECT_NEAR(panel->customerCard()->width(), panel->paymentCard()->width(), 2);
+    EXPECT_LT(panel->customerCard()->mapTo(panel, QPoint()).x(), panel->paymentCard()->mapTo(panel, QPoint()).x());
+
+    screens.clear();
+    args.cartNo = 2;
+    args.printer = QStringLiteral("Counter-2");
+    open(args);
+    EXPECT_EQ(ReceiptPrinterSlot::receiptPrinter(), QStringLiteral("Counter-1"));
+    EXPECT_EQ(BillingPosScreen::cartNo, 2);
+}
+
+TEST_F(PanelTest, AScannedVerifiedAndPaidBillIsSavedWithLowerStockAndAnEmptyCart)
+{
+    const QString tea = addProduct(QStringLiteral("Assam Tea"), QStringLiteral("8901234567897"), 120, 110);
+    shopFile().execute("UPDATE product SET gstPercent = 5 WHERE productCatelogId = ?", {tea});
+    BillingPosArguments args;
+    BillingPosScreen &screen = open(args);
+    for (int i = 0; i < 2; ++i) {
+        screen.focusScan();
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567897"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto lines = carts.getAllCartProduct(1);
+            return lines.size() == 1 && lines[0].needQuantity == i + 1;
+        }, 5000));
+    }
+
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    QTest::keyClicks(panel->customerCard()->mobileField(), QStringLiteral("9876543210"));
+    QTest::mouseClick(panel->customerCard()->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        return provider.dueAmount() == 0.0 && !panel->paymentCard()->amountField()->text().isEmpty();
+    }, 5000));
+    EXPECT_EQ(panel->paymentCard()->amountField()->text(), Comman::formatDouble(provider.grandTotal()));
+
+    QTest::mouseClick(panel->paymentCard()->onDoneBottomView()->saveButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+    const auto order = shopFile().selectFirst("SELECT status, mobile, invId FROM orders");
+    ASSERT_TRUE(order);
+    EXPECT_EQ(order->text(u"status"), QStringLiteral("purchased"));
+    EXPECT_EQ(order->text(u"mobile"), QStringLiteral("9876543210"));
+    EXPECT_FALSE(order->text(u"invId").isEmpty());
+    EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {tea}).toDouble(), 18);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.isVerified() && provider.grandTotal() == 0.0; }, 2000));
+}
+
+TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)
+{
+    QWidget window;
+    showActive(window);
+    RecordingPrinter printer;
+    ReceiptPrinterSlot::offer(QStringLiteral("PDF"));
+    LoginResponse shop = *provider.shopDetail();
+    shop.address = QStringLiteral("4 Station Road");
+    provider.setShopDetail(shop);
+
+    EXPECT_FALSE(runTask(CheckoutExtension::reprintLastBill(&window, provider, printer, QStringLiteral("80"))));
+    EXPECT_EQ(snackText(&window),
+              QStringLiteral("The last bill could not be printed: No bill has been printed yet"));
+    EXPECT_TRUE(printer.jobs.empty());
+
+    LastBill::store(Preferences::instance(), sampleReceipt().bill);
+    // The counter shows another bill by now.
+    provider.setInstantDiscount(99);
+    EXPECT_TRUE(runTask(CheckoutExtension::reprintLastBill(&window, provider, printer, QStringLiteral("58"))))
+        << snackText(&window).toStdString();
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("PDF"));
+    EXPECT_EQ(printer.jobs[0].jobName, QStringLiteral("POS-58"));
+    EXPECT_NEAR(printer.jobs[0].widthPt, 161.57, 0.5);
+    const QString text = receiptLines(printer.jobs[0].pdf).join(u'\n');
+    EXPECT_TRUE(text.contains(QStringLiteral("580.0"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("99.0"))) << text.toStdString();
+
+    printer.failPrint = true;
+    EXPECT_FALSE(runTask(CheckoutExtension::reprintLastBill(&window, provider, printer, QStringLiteral("58"))));
+    EXPECT_EQ(snackText(&window), QStringLiteral("The last bill could not be printed: printer out of paper"));
+}
