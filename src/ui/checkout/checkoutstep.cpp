@@ -37,7 +37,12 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
     } catch (...) {
         ErrorLog::logToFile(QStringLiteral("Checkout failed: ") + exceptionText(std::current_exception()));
     }
-    if (holder)
+    if (holder) {
+        // A failed step leaves the bill to be verified afresh, also when an earlier step had
+        // verified it: the reply held no longer answers what was last asked.
+        if (holder->isVerified())
+            holder->setVerified(false);
         holder->setShowProgressPar(false);
+    }
     throw PosError(QStringLiteral("Checkout Error"));
 }

@@ -16,7 +16,7 @@ namespace Checkout {
 /// session the counter loaded, keeps its lines in BillingPosScreen::productForCheckoutt, and
 /// prices it in the data mode. On the reply the counter is verified with the reply's grand
 /// total and the overlay goes away. Any failure takes the overlay away, leaves the counter
-/// unverified and throws PosError("Checkout Error").
+/// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error").
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 }

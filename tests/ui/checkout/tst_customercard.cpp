@@ -2,7 +2,11 @@
 
 #include "checkout/customercard.h"
 #include "checkout/usercheckoutview.h"
+#include "backend/loginnetwork.h"
 #include "common/errorlog.h"
+#include "common/installsettings.h"
+#include "localstandin.h"
+#include "noticerecorder.h"
 #include "records/counter.h"
 #include "common/errors.h"
 #include "shell/edittextwithvalue.h"
@@ -285,4 +289,68 @@ TEST_F(CustomerCardTest, TheVerifiedCustomerShowsThePurchaseSummaryOrZerosWithou
     EXPECT_EQ(info->summaryTexts(), (QStringList{QStringLiteral("\u20B91250.5"), QStringLiteral("\u20B90.0"),
                                                  QStringLiteral("3.0"), QStringLiteral("2026-01-04"),
                                                  QStringLiteral("-")}));
+}
+
+TEST_F(CustomerCardTest, TheAddProductButtonShowsUnlessTheSessionSaysN)
+{
+    open();
+    for (const QString flag : {QStringLiteral("N"), QStringLiteral("Y"), QString()}) {
+        LoginResponse session = *provider.shopDetail();
+        session.ProductAddedWhileBilling = flag;
+        provider.setShopDetail(session);
+        EXPECT_EQ(card->addProductButton()->isVisible(), flag != u"N") << flag.toStdString();
+    }
+}
+
+namespace {
+// The counter of an employee of the stand-in's demo shop, in the server mode.
+class ServerCustomerCardTest : public CustomerCardTest
+{
+protected:
+    ServerCustomerCardTest()
+    {
+        LoginResponse session = runTask(LoginNetwork::LoginUser(
+            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
+        session.staffId = QStringLiteral("1");
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        provider.setShopDetail(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        ProductTableData row = receiptRow(QStringLiteral("Rice"), 2, 120, 110);
+        row.catelogId = QStringLiteral("1");
+        row.barcode = QStringLiteral("8901000000019");
+        row.shopId = session.shopId;
+        carts.insertProductEntries(row);
+        standin->clearReceived();
+    }
+
+    LocalStandin standin;
+    NoticeRecorder notices;
+};
+}
+
+TEST_F(ServerCustomerCardTest, VerifyChecksOutOnTheBackEndAndALostConnectionShowsNoDialog)
+{
+    open();
+    typeMobile(QStringLiteral("9876543210"));
+    card->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified(); }, 5000));
+    // Typing the mobile searched customers on the way.
+    std::vector<StandinServer::Received> checkouts;
+    for (const auto &received : standin->received())
+        if (received.path == QStringLiteral("/api/booking/checkout_with_register"))
+            checkouts.push_back(received);
+    ASSERT_EQ(checkouts.size(), 1u);
+    const auto body = nlohmann::ordered_json::parse(checkouts[0].body.toStdString());
+    EXPECT_EQ(body["info"]["mobile"], "9876543210");
+    EXPECT_EQ(body["info"]["totalAmount"], 220.0);
+    EXPECT_FALSE(provider.showProgressPar());
+
+    InstallSettings settings = InstallSettings::get();
+    settings.baseUrl = QStringLiteral("http://127.0.0.1:9");
+    InstallSettings::set(settings);
+    EXPECT_THROW(runTask(card->verify()), PosError);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_FALSE(provider.showProgressPar());
+    EXPECT_TRUE(notices.shown.empty());
 }
