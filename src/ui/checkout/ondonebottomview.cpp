@@ -5,10 +5,13 @@
 #include "common/async.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
 #include "shell/commandialogs.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
+
+#include <exception>
 
 OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     : QWidget(parent), m_setup(std::move(setup))
@@ -36,7 +39,17 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     });
     connect(m_save, &QPushButton::clicked, this, [this] {
         Async::startGuarded([](OnDoneBottomView *self) -> QCoro::Task<> {
-            co_await self->hitServerForChaeckoutUpdate(1002);
+            std::exception_ptr failure;
+            try {
+                co_await self->hitServerForChaeckoutUpdate(1002);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            // Whatever the answer, the cashier scans on without reaching for the mouse.
+            if (BillingPosScreen::scanFocusNode)
+                BillingPosScreen::scanFocusNode->setFocus();
+            if (failure)
+                std::rethrow_exception(failure);
         }(this));
     });
 }

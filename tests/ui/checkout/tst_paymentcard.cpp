@@ -1,3 +1,6 @@
+#include "../../core/printing/recordingprinter.h"
+
+#include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "checkout/billingdetailview.h"
 #include "common/comman.h"
@@ -7,16 +10,21 @@
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
 #include "checkout/restpaymodeview.h"
+#include "common/preferences.h"
+#include "printing/receiptprinting.h"
 #include "checkout/roundamountview.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
+#include "counter/countercontrols.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 #include "temphome.h"
 
 #include <QComboBox>
+#include <QPointer>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +52,8 @@ public:
     {
         LoginResponse session;
         session.shopId = QStringLiteral("12");
+        session.name = QStringLiteral("Corner Store");
+        session.address = QStringLiteral("MG Road, Pune");
         session.creditModel = creditModel;
         for (const QString &m : modes) {
             PaymentMode mode;
@@ -82,6 +92,7 @@ public:
         reply.userId = QStringLiteral("9");
         reply.authId = QStringLiteral("1");
         reply.orderId = QStringLiteral("77");
+        reply.date = QStringLiteral("2026-12-14 10:30:00");
         reply.customer_name = customer;
         reply.customer_address = QStringLiteral("MG Road");
         if (credit) {
@@ -131,7 +142,7 @@ public:
     Database carts;
     BillingPageProvider counter;
     QWidget window;
-    PaymentCard *card = nullptr;
+    QPointer<PaymentCard> card;
     std::vector<nlohmann::ordered_json> sent;
 };
 
@@ -397,4 +408,144 @@ TEST(PaymentCard, AnExcessOffersOnlyExtras)
     EXPECT_EQ(p.counter.ceditAction(), QStringLiteral("P"));
     EXPECT_EQ(p.counter.creditValue(), -20.0);
     EXPECT_EQ(credit->amountText(), rupees(QStringLiteral("20.0")));
+}
+
+TEST(PaymentCard, ASavedBillClosesTheCounterAndATickedBusinessBillOpensTheA4InvoiceInItsPlace)
+{
+    for (const bool business : {false, true}) {
+        SCOPED_TRACE(business);
+        PaymentPanel p;
+        LoginResponse session = *BillingPosScreen::shopInfo;
+        BusinessBillingSellerDetails seller;
+        seller.companyName = QStringLiteral("Velu Traders");
+        session.businessBillingSellerDetails = std::vector{seller};
+        ShopSession::store(session);
+        Product line;
+        line.productName = QStringLiteral("Tea");
+        BillingPosScreen::productForCheckoutt = {line};
+        BillingPosScreen::isBusinessBilling = business;
+
+        std::optional<SellerProductlist> handedOver;
+        Navigator nav;
+        nav.setRoutes({{QStringLiteral("/business_billing_screen"), [&](const RouteSettings &s) -> QWidget * {
+                            handedOver = s.arguments.value<SellerProductlist>();
+                            return new QWidget;
+                        }}});
+        auto *chooser = new QWidget;
+        nav.push(chooser, {QStringLiteral("/cart_screen"), {}});
+        auto *counterScreen = new QWidget;
+        p.card->setParent(counterScreen);
+        nav.push(counterScreen, {QStringLiteral("/billing_screen"), {}});
+
+        p.verify(100.45);
+        QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
+        PaymentPanel::settle();
+        ASSERT_TRUE(PaymentCard::roundedOff);
+        p.pressSave();
+
+        ASSERT_EQ(p.sent.size(), 1u);
+        EXPECT_FALSE(PaymentCard::roundedOff);
+        EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
+        EXPECT_FALSE(p.counter.isVerified());
+        if (business) {
+            EXPECT_EQ(nav.stackNames(), QStringList{QStringLiteral("/business_billing_screen")});
+            ASSERT_TRUE(handedOver);
+            ASSERT_EQ(handedOver->sellerlist.size(), 1u);
+            EXPECT_EQ(handedOver->sellerlist[0].companyName, QStringLiteral("Velu Traders"));
+            EXPECT_EQ(handedOver->productForCheckout, BillingPosScreen::productForCheckoutt);
+        } else {
+            EXPECT_EQ(nav.top(), chooser);
+            EXPECT_FALSE(handedOver);
+        }
+        PaymentPanel::settle();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        BillingPosScreen::productForCheckoutt.clear();
+    }
+}
+
+TEST(PaymentCard, SaveAndPrintPrintsTheBillOnTheCardsPrinter)
+{
+    RecordingPrinter printer;
+    printer.pickAnswer = QStringLiteral("PDF");
+    PaymentCard::printerPort = &printer;
+    ReceiptPrinterSlot::clearForTests();
+    Preferences::instance().setString(PrefKey::printerSize, QStringLiteral("80"));
+    {
+        PaymentPanel p;
+        ShopSession::store(*BillingPosScreen::shopInfo);
+        p.verify(120);
+        QTest::mouseClick(p.card->onDoneBottomView()->saveAndPrintButton(), Qt::LeftButton);
+        QTest::qWaitFor([&] { return !p.sent.empty() && !p.counter.isVerified(); }, 3000);
+        ASSERT_EQ(p.sent.size(), 1u);
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("PDF"));
+    }
+    PaymentCard::printerPort = nullptr;
+    ReceiptPrinterSlot::clearForTests();
+}
+
+TEST(PaymentCard, AmountFieldsHiddenWhilePaymentIsDoneComeBackEmptyAndAreRefilled)
+{
+    PaymentPanel p({QStringLiteral("Card")});
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Card")), QStringLiteral("50"));
+    p.counter.setPaymentDone(true);
+    PaymentPanel::settle();
+    EXPECT_TRUE(p.card->amountField()->isHidden());
+    EXPECT_TRUE(p.card->restPayModeView()->field(QStringLiteral("Card"))->isHidden());
+    p.counter.setInstantDiscount(20);
+    p.counter.setGarndTotalV2();
+    p.counter.setPaymentDone(false);
+    PaymentPanel::settle();
+    EXPECT_FALSE(p.card->amountField()->isHidden());
+    EXPECT_EQ(p.mainText(), QStringLiteral("280.00"));
+    EXPECT_EQ(p.card->restPayModeView()->field(QStringLiteral("Card"))->text(), QString());
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+}
+
+TEST(BillingDetailView, FollowsTheCartTotalAndShowsTaxAndWalletOnlyForAVerifiedReplyCarryingThem)
+{
+    PaymentPanel p;
+    BillingDetailView detail(p.counter, 1, &p.window);
+    EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("0.0")));
+    ProductTableData row;
+    row.productName = QStringLiteral("Tea");
+    row.shopId = row.barcode = row.categoryId = row.catelogId = QStringLiteral("1");
+    row.weight = QStringLiteral("1");
+    row.measureUnit = QStringLiteral("U");
+    row.gstPercent = QStringLiteral("5");
+    row.isAdded = row.isOffer = row.offerProduct = row.rouge = QStringLiteral("N");
+    row.count = 1;
+    row.needQuantity = 1;
+    row.total = row.price = row.sellingPrice = 220.456;
+    row.cartNo = 1;
+    p.carts.insertProductEntries(row);
+    EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("220.456")));
+    EXPECT_EQ(p.counter.total(), 220.46);
+
+    EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), QString());
+    EXPECT_EQ(detail.lineText(QStringLiteral("Kivora")), QString());
+    CheckoutResponse reply;
+    reply.total = 240;
+    reply.gst_exclusive = 12.5;
+    reply.applied_cashback = 0;
+    p.counter.setVerified(true);
+    p.counter.setCheckoutResponse(reply);
+    EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), rupees(QStringLiteral("12.5")));
+    EXPECT_EQ(detail.lineText(QStringLiteral("Kivora")), QString());
+    reply.applied_cashback = 30;
+    p.counter.setCheckoutResponse(reply);
+    EXPECT_EQ(detail.lineText(QStringLiteral("Kivora")), rupees(QStringLiteral("30.0")));
+    p.counter.setVerified(false);
+    EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), QString());
+}
+
+TEST(BillingDetailView, TheDiscountLineAsksForAVerifiedBillFirst)
+{
+    PaymentPanel p;
+    BillingDetailView detail(p.counter, 1, &p.window);
+    p.window.show();
+    QTest::mouseClick(detail.instantDiscountLine(), Qt::LeftButton);
+    PaymentPanel::settle();
+    EXPECT_EQ(p.snackText(), QStringLiteral("First Verify"));
 }
