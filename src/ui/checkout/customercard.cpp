@@ -102,7 +102,7 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
     m_nameRow = new QWidget(this);
     auto *nameRow = new QHBoxLayout(m_nameRow);
     nameRow->setContentsMargins(0, 0, 0, 0);
-    nameRow->addWidget(new QLabel(QStringLiteral("\U0001F464"), m_nameRow));
+    nameRow->addWidget(new QLabel(QStringLiteral("\u263A"), m_nameRow));
     // Letters, digits, point and blank, at most 10: the kind's own filters.
     const TextController &name = userNameEditingController();
     m_name = new EditTextWithValue([this](const QString &text) { onUserNameChangeListener(text); },
@@ -119,7 +119,9 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
                                          "QListWidget::item { padding: 8px; }"));
     column->addWidget(m_list);
     m_checkoutView = new UserCheckoutView(m_counter, m_cartNo, this);
-    column->addWidget(m_checkoutView, 1);
+    column->addWidget(m_checkoutView);
+    // The rows keep to the top whichever of list and summary is shown.
+    column->addStretch(1);
 
     auto *bottom = new QHBoxLayout;
     m_cancel = roundButton(QStringLiteral("cancelBill"), QStringLiteral("\u2715"), this);

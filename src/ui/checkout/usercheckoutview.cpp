@@ -37,7 +37,7 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
 
     auto *row = new QHBoxLayout;
-    row->addWidget(new QLabel(QStringLiteral("\U0001F464"), this));
+    row->addWidget(new QLabel(QStringLiteral("\u263A"), this));
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("customerName"));
     m_name->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -48,7 +48,7 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
     m_edit->setToolTip(tr("Edit name and address"));
     m_search = new QToolButton(this);
     m_search->setObjectName(QStringLiteral("searchCustomer"));
-    m_search->setText(QStringLiteral("\U0001F50D"));
+    m_search->setText(QStringLiteral("\u2315"));
     m_search->setToolTip(tr("Another customer"));
     row->addWidget(m_edit);
     row->addWidget(m_search);
@@ -112,7 +112,6 @@ UserCheckoutView::UserCheckoutView(BillingPageProvider &counter, int cartNo, QWi
     column->addWidget(m_info);
     m_detail = new BillingDetailView(counter, cartNo, this);
     column->addWidget(m_detail);
-    column->addStretch();
     connect(&m_counter, &StateHolder::changed, this, &UserCheckoutView::refresh);
     refresh();
 }
