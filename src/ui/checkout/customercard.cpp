@@ -34,7 +34,9 @@ const QString placeholderMobile = QStringLiteral("11111111");
 
 QString rowText(const Users &user)
 {
-    const QString prefix = user.name ? *user.name + QStringLiteral(" ,") : QString();
+    // The local search answers "null" for a customer stored without a name.
+    const bool named = user.name && *user.name != QLatin1String("null");
+    const QString prefix = named ? *user.name + QStringLiteral(" ,") : QString();
     return prefix + u' ' + user.mobile.value_or(QString());
 }
 

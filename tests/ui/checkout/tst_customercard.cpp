@@ -113,8 +113,9 @@ TEST_F(CustomerCardTest, ThreeToNineDigitsSearchAndTheTenthHidesTheListForGood)
     EXPECT_EQ(listRows(), (QStringList{QStringLiteral("Asha Patil , 9876543210"), QStringLiteral("Ravi , 9871111111")}));
     EXPECT_FALSE(card->userCheckoutView()->isVisible());
     // A customer without a name shows the blank and the mobile.
-    provider.setUsers({Users{QStringLiteral("9871111111"), std::nullopt}});
-    EXPECT_EQ(listRows(), QStringList{QStringLiteral(" 9871111111")});
+    provider.setUsers({Users{QStringLiteral("9871111111"), std::nullopt},
+                       Users{QStringLiteral("9872222222"), QStringLiteral("null")}});
+    EXPECT_EQ(listRows(), (QStringList{QStringLiteral(" 9871111111"), QStringLiteral(" 9872222222")}));
 
     // The searches of the fourth to ninth digit may answer after the tenth emptied the list.
     typeMobile(QStringLiteral("6543210"));
