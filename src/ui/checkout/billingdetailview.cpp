@@ -4,6 +4,7 @@
 #include "checkout/paymentcard.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "cartstore/database.h"
 #include "counter/billingpageprovider.h"
 #include "counter/countercontrols.h"
 #include "shell/controls.h"
@@ -56,7 +57,7 @@ const CheckoutWithregisterModel::Records *firstCreditNote(const BillingPageProvi
 } // namespace
 
 BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, QWidget *parent)
-    : QWidget(parent), m_counter(counter)
+    : QWidget(parent), m_counter(counter), m_cartNo(cartNo)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -80,8 +81,14 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
 
     m_discountLine = new TappableFrame(
         [this] {
-            Async::startGuarded(
-                editInstantDiscount(this, m_counter, [] { PaymentCard::roundedOff = false; }));
+            Async::startGuarded([](BillingDetailView *self) -> QCoro::Task<> {
+                // The cart chooser's tiles under the counter hand their own carts' totals to
+                // the same subtotal, so the discount takes its base from the open cart itself.
+                self->m_counter.setTotal(self->m_counter.cartStore().getTotalInCart(self->m_cartNo));
+                auto edit = editInstantDiscount(self, self->m_counter,
+                                                [] { PaymentCard::roundedOff = false; });
+                co_await std::move(edit);
+            }(this));
         },
         this);
     m_discountLine->setObjectName(QStringLiteral("instantDiscountLine"));
@@ -174,7 +181,7 @@ QString CreditNotesView::amountText() const
 
 GrandTotalView::GrandTotalView(QWidget *parent) : QWidget(parent)
 {
-    m_amount = styled(QString(), Theme::boldTextStyle, this);
+    m_amount = styled(QString(), Theme::normalTextStyle.withWeight(700), this);
     fillLine(this, QStringLiteral("Grand Total:"), m_amount);
 }
 

@@ -31,6 +31,7 @@ private:
     void redraw();
 
     BillingPageProvider &m_counter;
+    int m_cartNo;
     SubTotalView *m_subTotal;
     QWidget *m_taxLine;
     QLabel *m_tax;

@@ -59,6 +59,9 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     if (m_saver->busy())
         co_return BillSaver::Result{};
     BillingPageProvider &counter = *m_setup.counter;
+    // The subtotal the bill is saved with is the open cart's, whatever other carts' totals
+    // reached the counter since.
+    counter.setTotal(m_setup.carts->getTotalInCart(m_setup.cartNo));
     std::vector<PaymentMath::PaymentField> shown =
         m_setup.shownPayments ? m_setup.shownPayments() : std::vector<PaymentMath::PaymentField>{};
     BillSaver::Bill bill = CounterBill::fromCounter(counter, m_setup.cartNo, std::move(shown),

@@ -41,8 +41,9 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
 {
     auto *column = new QVBoxLayout(this);
     auto *header = new QLabel(QStringLiteral("Payment"), this);
-    header->setFont(Theme::headerTextStyle.font());
-    header->setStyleSheet(Theme::headerTextStyle.styleSheet());
+    const Theme::TextStyle heading = Theme::normalTextStyle.withWeight(700).withPixelSize(16);
+    header->setFont(heading.font());
+    header->setStyleSheet(heading.styleSheet());
     column->addWidget(header);
 
     m_due = new DueAmountView(this);

@@ -18,6 +18,7 @@
 #include "counter/countercontrols.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/navigator.h"
+#include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
@@ -145,6 +146,24 @@ public:
     QPointer<PaymentCard> card;
     std::vector<nlohmann::ordered_json> sent;
 };
+
+/// Puts one line of that amount into the cart.
+void addLine(Database &carts, qint64 cartNo, double amount)
+{
+    ProductTableData row;
+    row.productName = QStringLiteral("Tea");
+    row.shopId = row.barcode = row.categoryId = QStringLiteral("1");
+    row.catelogId = QString::number(amount);
+    row.weight = QStringLiteral("1");
+    row.measureUnit = QStringLiteral("U");
+    row.gstPercent = QStringLiteral("5");
+    row.isAdded = row.isOffer = row.offerProduct = row.rouge = QStringLiteral("N");
+    row.count = 1;
+    row.needQuantity = 1;
+    row.total = row.price = row.sellingPrice = amount;
+    row.cartNo = cartNo;
+    carts.insertProductEntries(row);
+}
 
 QString rupees(const QString &amount, const QString &gap = QStringLiteral(" "))
 {
@@ -508,18 +527,7 @@ TEST(BillingDetailView, FollowsTheCartTotalAndShowsTaxAndWalletOnlyForAVerifiedR
     PaymentPanel p;
     BillingDetailView detail(p.counter, 1, &p.window);
     EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("0.0")));
-    ProductTableData row;
-    row.productName = QStringLiteral("Tea");
-    row.shopId = row.barcode = row.categoryId = row.catelogId = QStringLiteral("1");
-    row.weight = QStringLiteral("1");
-    row.measureUnit = QStringLiteral("U");
-    row.gstPercent = QStringLiteral("5");
-    row.isAdded = row.isOffer = row.offerProduct = row.rouge = QStringLiteral("N");
-    row.count = 1;
-    row.needQuantity = 1;
-    row.total = row.price = row.sellingPrice = 220.456;
-    row.cartNo = 1;
-    p.carts.insertProductEntries(row);
+    addLine(p.carts, 1, 220.456);
     EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("220.456")));
     EXPECT_EQ(p.counter.total(), 220.46);
 
@@ -548,4 +556,46 @@ TEST(BillingDetailView, TheDiscountLineAsksForAVerifiedBillFirst)
     QTest::mouseClick(detail.instantDiscountLine(), Qt::LeftButton);
     PaymentPanel::settle();
     EXPECT_EQ(p.snackText(), QStringLiteral("First Verify"));
+}
+
+TEST(BillingDetailView, ADiscountSavedFromItsLineRefillsTheAmountFieldWithTheNewGrandTotal)
+{
+    PaymentPanel p;
+    BillingDetailView detail(p.counter, 1, &p.window);
+    addLine(p.carts, 1, 500);
+    addLine(p.carts, 2, 80);
+    p.verify(500);
+    // The cart chooser's tile of another cart hands its total over after the counter's own.
+    p.counter.setTotal(80);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("100"));
+    ASSERT_EQ(p.counter.dueAmount(), 400.0);
+
+    QTest::mouseClick(detail.instantDiscountLine(), Qt::LeftButton);
+    OverlayDialog *dialog = OverlayDialog::top(&p.window);
+    ASSERT_NE(dialog, nullptr);
+    auto *field = dialog->findChild<EditTextWithValue *>();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("10%"));
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == u"Save")
+            QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QTest::qWait(400);
+    PaymentPanel::settle();
+    EXPECT_EQ(detail.lineText(QStringLiteral("Instant Discount")), rupees(QStringLiteral("50.0")));
+    EXPECT_EQ(detail.grandTotalView()->amountText(), rupees(QStringLiteral("450.0")));
+    EXPECT_EQ(p.mainText(), QStringLiteral("450.00"));
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+}
+
+TEST(PaymentCard, TheBillIsSavedWithTheOpenCartsSubtotalWhateverOtherCartsHandedOver)
+{
+    PaymentPanel p;
+    addLine(p.carts, 1, 300);
+    p.verify(300);
+    p.counter.setTotal(0);
+    p.pressSave();
+    ASSERT_EQ(p.sent.size(), 1u);
+    EXPECT_EQ(p.sent[0]["subtotal"], 300.0);
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("sub"), QString()), QStringLiteral("300.0"));
 }
