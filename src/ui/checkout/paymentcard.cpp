@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 namespace {
@@ -95,42 +96,31 @@ TextController &PaymentCard::paymentEditingController()
     return *controller;
 }
 
+TextController &PaymentCard::otherpaymentEditingController(int number)
+{
+    static TextController *const controllers[] = {new TextController, new TextController,
+                                                  new TextController, new TextController};
+    return *controllers[std::clamp(number, 1, 4) - 1];
+}
+
 TextController &PaymentCard::otherpaymentEditingController1()
 {
-    static auto *controller = new TextController;
-    return *controller;
+    return otherpaymentEditingController(1);
 }
 
 TextController &PaymentCard::otherpaymentEditingController2()
 {
-    static auto *controller = new TextController;
-    return *controller;
+    return otherpaymentEditingController(2);
 }
 
 TextController &PaymentCard::otherpaymentEditingController3()
 {
-    static auto *controller = new TextController;
-    return *controller;
+    return otherpaymentEditingController(3);
 }
 
 TextController &PaymentCard::otherpaymentEditingController4()
 {
-    static auto *controller = new TextController;
-    return *controller;
-}
-
-TextController &PaymentCard::otherpaymentEditingController(int number)
-{
-    switch (number) {
-    case 1:
-        return otherpaymentEditingController1();
-    case 2:
-        return otherpaymentEditingController2();
-    case 3:
-        return otherpaymentEditingController3();
-    default:
-        return otherpaymentEditingController4();
-    }
+    return otherpaymentEditingController(4);
 }
 
 void PaymentCard::clearSharedSplitFields()

@@ -58,7 +58,7 @@ public:
     static TextController &otherpaymentEditingController2();
     static TextController &otherpaymentEditingController3();
     static TextController &otherpaymentEditingController4();
-    /// otherpaymentEditingController1 to 4 by number.
+    /// otherpaymentEditingController1 to 4 by number (1 to 4).
     static TextController &otherpaymentEditingController(int number);
     /// Empties the four shared split fields.
     static void clearSharedSplitFields();

@@ -1,3 +1,4 @@
+#include "../../core/cartstore/cartfixtures.h"
 #include "../../core/printing/recordingprinter.h"
 
 #include "backend/shopsession.h"
@@ -146,24 +147,6 @@ public:
     QPointer<PaymentCard> card;
     std::vector<nlohmann::ordered_json> sent;
 };
-
-/// Puts one line of that amount into the cart.
-void addLine(Database &carts, qint64 cartNo, double amount)
-{
-    ProductTableData row;
-    row.productName = QStringLiteral("Tea");
-    row.shopId = row.barcode = row.categoryId = QStringLiteral("1");
-    row.catelogId = QString::number(amount);
-    row.weight = QStringLiteral("1");
-    row.measureUnit = QStringLiteral("U");
-    row.gstPercent = QStringLiteral("5");
-    row.isAdded = row.isOffer = row.offerProduct = row.rouge = QStringLiteral("N");
-    row.count = 1;
-    row.needQuantity = 1;
-    row.total = row.price = row.sellingPrice = amount;
-    row.cartNo = cartNo;
-    carts.insertProductEntries(row);
-}
 
 QString rupees(const QString &amount, const QString &gap = QStringLiteral(" "))
 {
@@ -527,7 +510,7 @@ TEST(BillingDetailView, FollowsTheCartTotalAndShowsTaxAndWalletOnlyForAVerifiedR
     PaymentPanel p;
     BillingDetailView detail(p.counter, 1, &p.window);
     EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("0.0")));
-    addLine(p.carts, 1, 220.456);
+    p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 220.456));
     EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("220.456")));
     EXPECT_EQ(p.counter.total(), 220.46);
 
@@ -562,8 +545,8 @@ TEST(BillingDetailView, ADiscountSavedFromItsLineRefillsTheAmountFieldWithTheNew
 {
     PaymentPanel p;
     BillingDetailView detail(p.counter, 1, &p.window);
-    addLine(p.carts, 1, 500);
-    addLine(p.carts, 2, 80);
+    p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 500));
+    p.carts.insertProductEntries(billingLine(2, QStringLiteral("2"), 80));
     p.verify(500);
     // The cart chooser's tile of another cart hands its total over after the counter's own.
     p.counter.setTotal(80);
@@ -591,7 +574,7 @@ TEST(BillingDetailView, ADiscountSavedFromItsLineRefillsTheAmountFieldWithTheNew
 TEST(PaymentCard, TheBillIsSavedWithTheOpenCartsSubtotalWhateverOtherCartsHandedOver)
 {
     PaymentPanel p;
-    addLine(p.carts, 1, 300);
+    p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 300));
     p.verify(300);
     p.counter.setTotal(0);
     p.pressSave();
