@@ -79,6 +79,9 @@ CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *
 void CreditPendingLayout::choose(const QString &action)
 {
     showChoice();
+    // Choosing the marked action again would take over the due amount it already made 0.
+    if (action == m_counter.ceditAction())
+        return;
     Async::startGuarded(chooseCreditAction(this, m_counter, action));
 }
 

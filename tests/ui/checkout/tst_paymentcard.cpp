@@ -360,6 +360,13 @@ TEST(PaymentCard, CreditTakesTheRestAndTypingGivesItBack)
     // A chosen action keeps the typed amount in the field.
     EXPECT_EQ(p.mainText(), QStringLiteral("200"));
 
+    // Choosing it again keeps what it took over.
+    QTest::mouseClick(credit->creditChoice(), Qt::LeftButton);
+    QTest::qWait(10);
+    PaymentPanel::settle();
+    EXPECT_EQ(p.counter.creditValue(), 100.0);
+    EXPECT_TRUE(credit->creditChoice()->isChecked());
+
     p.pressSave();
     ASSERT_EQ(p.sent.size(), 1u);
     EXPECT_EQ(p.sent[0]["creditdata"]["action"], "CR");
