@@ -83,6 +83,7 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     m_bottom = new OnDoneBottomView(std::move(setup), this);
     column->addWidget(m_bottom);
     connect(m_bottom, &OnDoneBottomView::billSaved, this, &PaymentCard::afterSave);
+    connect(m_bottom, &OnDoneBottomView::connectionLost, this, &PaymentCard::closeCounter);
 
     connect(&counter, &StateHolder::changed, this, &PaymentCard::scheduleRedraw);
     redraw();
@@ -207,15 +208,21 @@ void PaymentCard::afterSave()
     roundedOff = false;
     paymentEditingController().clear();
     clearSharedSplitFields();
-    Navigator *nav = navigatorAbove(this);
-    if (!nav)
-        return;
-    if (QWidget *counterScreen = nav->top(); counterScreen && counterScreen->isAncestorOf(this))
-        nav->pop();
-    if (BillingPosScreen::isBusinessBilling) {
+    Navigator *nav = closeCounter();
+    if (nav && BillingPosScreen::isBusinessBilling) {
         BillingPosScreen::isBusinessBilling = false;
         const SellerProductlist arguments{getseller(), BillingPosScreen::productForCheckoutt};
         nav->pushReplacementNamed(QStringLiteral("/business_billing_screen"),
                                   QVariant::fromValue(arguments));
     }
+}
+
+Navigator *PaymentCard::closeCounter()
+{
+    Navigator *nav = navigatorAbove(this);
+    if (!nav)
+        return nullptr;
+    if (QWidget *counterScreen = nav->top(); counterScreen && counterScreen->isAncestorOf(this))
+        nav->pop();
+    return nav;
 }

@@ -15,6 +15,7 @@ class CreditPendingLayout;
 class DropDownButton;
 class DueAmountView;
 class EditTextWithValue;
+class Navigator;
 class OnDoneBottomView;
 class ReceiptPrinterPort;
 class RestPayModeView;
@@ -30,7 +31,9 @@ class TextController;
 /// typing in an amount field, with no credit action chosen, fills the main field with the
 /// grand total in two decimals and sets the due amount to 0; the selected mode then takes the
 /// main field's text. A saved bill switches the round-off off, closes the counter and, with
-/// the business-billing box ticked, opens the A4 invoice of the bill in its place.
+/// the business-billing box ticked, opens the A4 invoice of the bill in its place. A save that
+/// lost the back end closes the counter once the no-connection dialog is closed; the cart
+/// keeps its rows.
 class PaymentCard : public QWidget
 {
     Q_OBJECT
@@ -90,6 +93,8 @@ private:
     void scheduleRedraw();
     void redraw();
     void afterSave();
+    /// Closes the counter screen that shows the card; answers the navigator, if any.
+    Navigator *closeCounter();
 
     BillingPageProvider &m_counter;
     std::unique_ptr<ReceiptPrinterPort> m_systemPrinter;

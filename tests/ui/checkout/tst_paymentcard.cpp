@@ -127,6 +127,17 @@ public:
         settle();
     }
 
+    /// Puts the card on a counter screen above the cart chooser; answers the chooser.
+    QWidget *placeOnCounter(Navigator &nav)
+    {
+        auto *chooser = new QWidget;
+        nav.push(chooser, {QStringLiteral("/cart_screen"), {}});
+        auto *counterScreen = new QWidget;
+        card->setParent(counterScreen);
+        nav.push(counterScreen, {QStringLiteral("/billing_screen"), {}});
+        return chooser;
+    }
+
     QString mainText() const { return PaymentCard::paymentEditingController().text(); }
     QString snackText()
     {
@@ -440,11 +451,7 @@ TEST(PaymentCard, ASavedBillClosesTheCounterAndATickedBusinessBillOpensTheA4Invo
                             handedOver = s.arguments.value<SellerProductlist>();
                             return new QWidget;
                         }}});
-        auto *chooser = new QWidget;
-        nav.push(chooser, {QStringLiteral("/cart_screen"), {}});
-        auto *counterScreen = new QWidget;
-        p.card->setParent(counterScreen);
-        nav.push(counterScreen, {QStringLiteral("/billing_screen"), {}});
+        QWidget *chooser = p.placeOnCounter(nav);
 
         p.verify(100.45);
         QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
@@ -588,4 +595,18 @@ TEST(PaymentCard, TheBillIsSavedWithTheOpenCartsSubtotalWhateverOtherCartsHanded
     ASSERT_EQ(p.sent.size(), 1u);
     EXPECT_EQ(p.sent[0]["subtotal"], 300.0);
     EXPECT_EQ(Preferences::instance().getString(QStringLiteral("sub"), QString()), QStringLiteral("300.0"));
+}
+
+TEST(PaymentCard, ASaveThatLostTheBackEndClosesTheCounterWithTheBillAsItWas)
+{
+    PaymentPanel p;
+    p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 300));
+    Navigator nav;
+    QWidget *chooser = p.placeOnCounter(nav);
+    p.verify(300);
+    Q_EMIT p.card->onDoneBottomView()->connectionLost();
+    EXPECT_EQ(nav.top(), chooser);
+    EXPECT_EQ(p.carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_TRUE(p.counter.isVerified());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
