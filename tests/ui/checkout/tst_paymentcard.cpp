@@ -280,16 +280,22 @@ TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfT
     EXPECT_EQ(p.mainText(), QStringLiteral("123456789012"));
 }
 
-TEST(PaymentCard, ASaveWithAPaisaDueIsRefusedAndSendsNothing)
+TEST(PaymentCard, ASaveOfAnUnverifiedBillOrWithAPaisaDueIsRefusedAndSendsNothing)
 {
-    PaymentPanel p;
-    p.verify(300);
-    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("299.99"));
-    EXPECT_EQ(p.counter.dueAmount(), 0.01);
-    p.pressSave();
-    EXPECT_EQ(p.snackText(), QStringLiteral("Due amount should be zero"));
-    EXPECT_TRUE(p.sent.empty());
-    EXPECT_TRUE(p.counter.isVerified());
+    for (const bool verified : {false, true}) {
+        SCOPED_TRACE(verified);
+        PaymentPanel p;
+        if (verified) {
+            p.verify(300);
+            PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("299.99"));
+            EXPECT_EQ(p.counter.dueAmount(), 0.01);
+        }
+        p.pressSave();
+        EXPECT_EQ(p.snackText(), verified ? QStringLiteral("Due amount should be zero")
+                                          : QStringLiteral("Click on Verify Number"));
+        EXPECT_TRUE(p.sent.empty());
+        EXPECT_EQ(p.counter.isVerified(), verified);
+    }
 }
 
 TEST(PaymentCard, SixModesGiveSixSplitRowsAndTheFifthAndSixthKeepTheirTextAcrossAModeChange)
