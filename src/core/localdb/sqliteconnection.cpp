@@ -106,13 +106,11 @@ QString dbValueText(const QVariant &value)
     }
 }
 
-std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
+std::unique_ptr<SqliteConnection> SqliteConnection::openWith(const QString &path, int flags)
 {
     sqlite3 *db = nullptr;
     const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db,
-                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db))
                                 : QString::fromUtf8(sqlite3_errstr(rc));
@@ -125,22 +123,16 @@ std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
     return std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
 }
 
+std::unique_ptr<SqliteConnection> SqliteConnection::open(const QString &path)
+{
+    return openWith(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+}
+
 std::unique_ptr<SqliteConnection> SqliteConnection::openReadOnly(const QString &path)
 {
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("no such file: ") + path);
-    sqlite3 *db = nullptr;
-    const QByteArray file = path.toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) {
-        const QString text = db ? QString::fromUtf8(sqlite3_errmsg(db))
-                                : QString::fromUtf8(sqlite3_errstr(rc));
-        sqlite3_close(db);
-        throw DbError(text + QStringLiteral(" (") + path + u')');
-    }
-    sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, 2000);
-    auto connection = std::unique_ptr<SqliteConnection>(new SqliteConnection(db, path));
+    auto connection = openWith(path, SQLITE_OPEN_READONLY);
     // SQLite opens any file lazily; reading the schema is what tells a database from other bytes.
     connection->scalar("SELECT count(*) FROM sqlite_schema");
     return connection;

@@ -128,6 +128,7 @@ public:
 
 private:
     explicit SqliteConnection(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    static std::unique_ptr<SqliteConnection> openWith(const QString &path, int flags);
 
     struct Prepared
     {

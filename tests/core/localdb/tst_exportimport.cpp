@@ -53,10 +53,11 @@ TEST_F(LocalDbTest, ImportReplacesTheShopDataEvenWithAnotherPageSize)
     addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
     runTask(helper().exportTo(exportPath()));
     {
-        // Another installation's file: other rows, an older page size, a table missing.
+        // Another installation's file: other rows, an older page size, a table missing, and
+        // its write-ahead-log mode (a copy of a shop file taken after the program closed it).
         auto other = SqliteConnection::open(exportPath());
         other->execute("UPDATE product SET productName = 'Basmati Rice'");
-        other->execScript("DROP TABLE tabs; PRAGMA page_size = 1024; VACUUM;");
+        other->execScript("DROP TABLE tabs; PRAGMA page_size = 1024; VACUUM; PRAGMA journal_mode = WAL;");
     }
     addProduct(QStringLiteral("Green Tea"), QStringLiteral("222"), 90, 85);
     file().reset();
