@@ -88,7 +88,9 @@ QStringList UserInfoView::summaryTexts() const
 void UserInfoView::refresh()
 {
     const auto &reply = m_counter.checkoutResponse();
-    m_name->setText(reply && reply->customer_name ? *reply->customer_name : QStringLiteral("Unknown"));
+    // The local checkout names a customer it has just created "null", as the receipt expects.
+    const bool named = reply && reply->customer_name && *reply->customer_name != QLatin1String("null");
+    m_name->setText(named ? *reply->customer_name : QStringLiteral("Unknown"));
     const UserShopingInfo *info = reply && reply->user_shoping_info ? &*reply->user_shoping_info : nullptr;
     if (info) {
         m_values[total]->setText(Theme::INR_SYM + Comman::numberText(info->total_prices));

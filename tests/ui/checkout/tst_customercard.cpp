@@ -290,6 +290,11 @@ TEST_F(CustomerCardTest, TheVerifiedCustomerShowsThePurchaseSummaryOrZerosWithou
     EXPECT_EQ(info->summaryTexts(), (QStringList{QStringLiteral("\u20B91250.5"), QStringLiteral("\u20B90.0"),
                                                  QStringLiteral("3.0"), QStringLiteral("2026-01-04"),
                                                  QStringLiteral("-")}));
+
+    // A customer the local checkout has just created.
+    reply.customer_name = QStringLiteral("null");
+    provider.setCheckoutResponse(reply);
+    EXPECT_EQ(info->customerName()->text(), QStringLiteral("Unknown"));
 }
 
 TEST_F(CustomerCardTest, TheAddProductButtonShowsUnlessTheSessionSaysN)
