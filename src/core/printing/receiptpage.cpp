@@ -171,8 +171,9 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
     c.gap(3);
     if (reply.customer_name) {
         const QString trimmed = reply.customer_name->trimmed();
-        const bool hidden = trimmed == QLatin1String("NA")
-                            || (roll.narrow && trimmed == QLatin1String("null"));
+        // "null" is how the local checkout names a customer it has just created: no name,
+        // on either roll.
+        const bool hidden = trimmed == QLatin1String("NA") || trimmed == QLatin1String("null");
         if (!hidden)
             c.text(QStringLiteral("Name : ") + *reply.customer_name, roll.bodySize);
     }

@@ -119,6 +119,11 @@ TEST(Receipt80, WalkInSaleHidesCustomerLinesAndSwitchedOffColumns)
                                 QStringLiteral("NAME QTY TOTAL"),
                                 QStringLiteral("basmati rice 2.0 220.0")}))
         << all.toStdString();
+
+    // A customer the local checkout has just created has no name to print.
+    d.bill.reply.mobile = QStringLiteral("9876543210");
+    d.bill.reply.customer_name = QStringLiteral("null");
+    EXPECT_FALSE(receiptLines(pdf80(d)).join(QLatin1Char('\n')).contains(QStringLiteral("Name :")));
 }
 
 TEST(Receipt80, CreditActionAndOldCreditLines)
