@@ -7,12 +7,14 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config ccache
   # Qt 6 and coroutines
-  qt6-base-dev qt6-networkauth-dev qcoro-qt6-dev libgl-dev
+  qt6-base-dev qt6-networkauth-dev qcoro-qt6-dev libgl-dev qtkeychain-qt6-dev
   # data, documents and printing
   nlohmann-json3-dev libsqlite3-dev libzint-dev libxlsxwriter-dev libminizip-dev libcups2-dev
   # tests, benchmarks and the stand-in back end
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   poppler-utils zbar-tools xvfb xauth fonts-dejavu-core
+  # reading back what the program writes (CSV, XLSX) and a comma-decimal locale for tests
+  python3 python3-openpyxl locales
   # driving the program under a virtual display and taking screenshots (README, developer notes)
   xdotool imagemagick
   cups printer-driver-cups-pdf

@@ -24,6 +24,9 @@ int main(int argc, char **argv)
     qputenv("XDG_DOCUMENTS_DIR", (home.path() + QStringLiteral("/Documents")).toUtf8());
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
+    // The shops are in India: local days and months are India's unless a run asks otherwise.
+    if (qEnvironmentVariableIsEmpty("TZ"))
+        qputenv("TZ", "IST-5:30");
     qunsetenv("VELNO_DOCUMENTS_DIR");
     qunsetenv("VELNO_PREFERENCES_FILE");
 

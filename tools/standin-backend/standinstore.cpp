@@ -16,6 +16,13 @@ StandinStore::StandinStore(const QString &file)
     if (m_db.query("SELECT 1 FROM shop LIMIT 1").empty())
         seedDemoShop();
     registerSalesRoutes(*this);
+    registerCatalogueRoutes(*this);
+    registerGrnRoutes(*this);
+    registerPrnRoutes(*this);
+    registerOrdersRoutes(*this);
+    registerGstReportRoutes(*this);
+    registerReportRoutes(*this);
+    registerAdminRoutes(*this);
 }
 
 void StandinStore::route(const QString &path, StandinHandler handler)

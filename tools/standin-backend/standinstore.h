@@ -56,3 +56,10 @@ private:
 };
 
 void registerSalesRoutes(StandinStore &store);
+void registerCatalogueRoutes(StandinStore &store);
+void registerGrnRoutes(StandinStore &store);
+void registerPrnRoutes(StandinStore &store);
+void registerOrdersRoutes(StandinStore &store);
+void registerGstReportRoutes(StandinStore &store);
+void registerReportRoutes(StandinStore &store);
+void registerAdminRoutes(StandinStore &store);

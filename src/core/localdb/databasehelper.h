@@ -147,6 +147,20 @@ public:
     /// Writes the 17 receipt columns of the shop's row; code 1 whether or not a row matched.
     QCoro::Task<ShopPrinterUpdateResponse> update_Printer_Setting(ShopPrinterUpdateModel::Info info);
 
+    // Catalogue: product lists, edit, upload.
+
+    // Goods received and suppliers.
+
+    // Purchase returns and damaged stock.
+
+    // Order history.
+
+    // Sales by GST, HSN and category; GST returns.
+
+    // Settlement, invoice, product-wise, performance, purchase, creditors and customer reports.
+
+    // Staff, roles, expenses.
+
 private:
     Databasehelper();
     static std::unique_ptr<SqliteConnection> _initDatabase();

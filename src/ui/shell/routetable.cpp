@@ -6,9 +6,17 @@
 #include "updateactivityscreen.h"
 #include "zandrelapp.h"
 
+#include "admin/adminroutes.h"
+#include "admin/exportimportroutes.h"
+#include "catalogue/catalogueroutes.h"
 #include "counter/counterroutes.h"
+#include "grn/grnroutes.h"
 #include "invoice/invoiceroutes.h"
+#include "orders/ordersroutes.h"
 #include "printersettings/printersettingroutes.h"
+#include "prn/prnroutes.h"
+#include "reports/gstreportroutes.h"
+#include "reports/reportroutes.h"
 
 #include <QDateTime>
 
@@ -82,5 +90,14 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
     routes.insert(counterRoutes(app));
     routes.insert(invoiceRoutes(app));
     routes.insert(printerSettingRoutes(app));
+    // Each back-office area replaces its placeholders above with its own screens.
+    routes.insert(catalogueRoutes(app));
+    routes.insert(grnRoutes(app));
+    routes.insert(prnRoutes(app));
+    routes.insert(ordersRoutes(app));
+    routes.insert(gstReportRoutes(app));
+    routes.insert(reportRoutes(app));
+    routes.insert(adminRoutes(app));
+    routes.insert(exportImportRoutes(app));
     return routes;
 }

@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerAdminRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerCatalogueRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerGrnRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

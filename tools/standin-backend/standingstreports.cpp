@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerGstReportRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerOrdersRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerPrnRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}

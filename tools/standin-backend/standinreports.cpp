@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerReportRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}
