@@ -3,6 +3,7 @@
 #include "cartsqlite.h"
 #include "carttable.h"
 #include "common/apppaths.h"
+#include "common/comman.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,9 +62,10 @@ qint64 wholeNumber(const QString &text, const char *field)
 
 double decimalNumber(const QString &text, const char *field)
 {
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok) {
+    // A typed amount: an infinite or NaN discount would make the cart's total infinite.
+    const std::optional<double> read = Comman::tryParseAmount(text);
+    const double value = read.value_or(0);
+    if (!read) {
         throw CartStoreError(CartStoreError::Kind::Format,
                              QStringLiteral("Invalid number for %1: \"%2\"")
                                  .arg(QString::fromLatin1(field), text));

@@ -10,7 +10,7 @@ namespace {
 
 double readNumber(const QString &text)
 {
-    const auto value = Comman::tryParseDouble(text);
+    const auto value = Comman::tryParseAmount(text);
     if (!value)
         throw PosError(QStringLiteral("Not a number: ") + text);
     return *value;
@@ -40,7 +40,7 @@ std::optional<double> PaymentMath::amountValue(const QString &text)
 {
     if (text.isEmpty() || text == QLatin1String("-"))
         return 0.0;
-    return Comman::tryParseDouble(text);
+    return Comman::tryParseAmount(text);
 }
 
 std::optional<double> PaymentMath::dueAfterEdit(double due, const QString &oldText,
@@ -84,6 +84,12 @@ std::optional<QString> PaymentMath::saveRefusal(const SaveCheck &check)
 {
     if (!check.verified)
         return QStringLiteral("Click on Verify Number");
+    // An amount that does not read is named first: the due the card shows is then not what
+    // stands in the way.
+    for (const PaymentField &p : check.payments) {
+        if (!amountValue(p.second))
+            return QStringLiteral("Enter a valid amount for ") + p.first;
+    }
     const QString dueNotZero = QStringLiteral("Due amount should be zero");
     if (check.dueAmount != 0)
         return dueNotZero;

@@ -61,8 +61,9 @@ struct SaveCheck
 };
 
 /// The snack-bar text refusing a save, or no value when the bill may be saved:
-/// "Click on Verify Number" for an unverified bill; "Due amount should be zero" while a due
-/// remains, when an amount does not read as a number, or when the shown payments plus the
-/// credit or extras do not come to the grand total to the paisa.
+/// "Click on Verify Number" for an unverified bill; "Enter a valid amount for <mode>" when a
+/// shown payment's text does not read as a finite number; "Due amount should be zero" while a
+/// due remains, or when the shown payments plus the credit or extras do not come to the grand
+/// total to the paisa.
 std::optional<QString> saveRefusal(const SaveCheck &check);
 }

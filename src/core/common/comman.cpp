@@ -11,12 +11,28 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace {
 [[noreturn]] void failWithException()
 {
     CrashReport::send(CrashReport::currentStackTrace());
     throw PosError(QString::fromUtf16(ErrorText::exception));
+}
+
+// A decimal beyond the doubles (no sign, grammar already checked): zero when it is too small,
+// infinity when it is too large. Without an exponent it is too small only when its integer
+// digits are all zeros; with one, the exponent's sign tells.
+double outOfRange(const QByteArray &latin)
+{
+    const qsizetype e = std::max(latin.indexOf('e'), latin.indexOf('E'));
+    if (e >= 0)
+        return latin.mid(e + 1).startsWith('-') ? 0.0 : INFINITY;
+    const QByteArray integer = latin.left(latin.indexOf('.') < 0 ? latin.size() : latin.indexOf('.'));
+    for (const char c : integer)
+        if (c != '0')
+            return INFINITY;
+    return 0.0;
 }
 
 bool isDigit(QChar c)
@@ -88,17 +104,53 @@ std::optional<double> Comman::tryParseDouble(const QString &text)
         return negative ? -INFINITY : INFINITY;
     if (body == u"NaN")
         return NAN;
-    const QByteArray latin = s.toLatin1();
-    return std::strtod(latin.constData(), nullptr);
+    // from_chars reads the point whatever the desktop's locale (strtod would follow it).
+    const QByteArray latin = body.toLatin1();
+    const char *first = latin.constData();
+    const char *last = first + latin.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error == std::errc::result_out_of_range) {
+        // Beyond the doubles: the infinity or zero that the decimal rounds to.
+        value = outOfRange(latin);
+    } else if (error != std::errc() || end != last) {
+        return std::nullopt;
+    }
+    return negative ? -value : value;
+}
+
+std::optional<double> Comman::tryParseAmount(const QString &text)
+{
+    const std::optional<double> value = tryParseDouble(text);
+    if (!value || !std::isfinite(*value))
+        return std::nullopt;
+    return value;
+}
+
+QString Comman::wholePartText(double value)
+{
+    if (!std::isfinite(value))
+        return {};
+    const double whole = std::trunc(value);
+    if (whole == 0)
+        return QStringLiteral("0");
+    // Every double of 2^53 or more is a whole number; fixed notation with no decimals writes
+    // its exact digits, where a cast to a 64-bit integer would wrap.
+    char buf[400];
+    const auto result = std::to_chars(buf, buf + sizeof buf, whole, std::chars_format::fixed, 0);
+    return QString::fromLatin1(buf, static_cast<qsizetype>(result.ptr - buf));
 }
 
 double Comman::parseDouble(const nlohmann::ordered_json &value)
 {
     if (value.is_null())
         return 0.0;
+    // Two branches, not one conditional expression: that would convert a negative
+    // integer to the unsigned type first.
+    if (value.is_number_unsigned())
+        return static_cast<double>(value.get<std::uint64_t>());
     if (value.is_number_integer())
-        return static_cast<double>(value.is_number_unsigned() ? value.get<std::uint64_t>()
-                                                              : value.get<std::int64_t>());
+        return static_cast<double>(value.get<std::int64_t>());
     if (value.is_number_float())
         return parseDouble(numberText(value.get<double>()));
     if (value.is_string())
@@ -181,8 +233,8 @@ QString Comman::formatDouble(double value)
     // 1e21 has (its expansion sits at least a few ulps, far above 1e-60, from a multiple of
     // 0.001), so they are the exact value's digits at a fraction of the cost of printing all.
     char buf[128];
-    std::snprintf(buf, sizeof buf, "%.60f", std::fabs(x));
-    std::string out = roundFixedTextToTwoDecimals(buf);
+    const auto printed = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::fixed, 60);
+    std::string out = roundFixedTextToTwoDecimals(std::string_view(buf, static_cast<size_t>(printed.ptr - buf)));
     if (std::signbit(x))
         out.insert(out.begin(), '-');
     return QString::fromLatin1(out.data(), static_cast<qsizetype>(out.size()));
@@ -215,4 +267,22 @@ QCoro::Task<bool> Comman::hasNetwork()
 double round2(double value)
 {
     return Comman::parseDouble(Comman::formatDouble(value));
+}
+
+QString Comman::localTimestamp(std::chrono::system_clock::time_point when)
+{
+    using namespace std::chrono;
+    const auto micros = duration_cast<microseconds>(when.time_since_epoch()).count();
+    const std::time_t secs = static_cast<std::time_t>(micros / 1000000);
+    const int micro = static_cast<int>(micros % 1000000);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
+                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+                  micro / 1000);
+    QString text = QString::fromLatin1(buf);
+    if (micro % 1000 != 0)
+        text += QStringLiteral("%1").arg(micro % 1000, 3, 10, QLatin1Char('0'));
+    return text;
 }

@@ -1,35 +1,17 @@
 #include "errorlog.h"
 
 #include "apppaths.h"
+#include "comman.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cstdio>
-#include <ctime>
 #include <execinfo.h>
 
 QString ErrorLog::filePath()
 {
     return AppPaths::dataDir() + QStringLiteral("/error_log.txt");
-}
-
-QString ErrorLog::formatTimestamp(std::chrono::system_clock::time_point when)
-{
-    using namespace std::chrono;
-    const auto micros = duration_cast<microseconds>(when.time_since_epoch()).count();
-    const std::time_t secs = static_cast<std::time_t>(micros / 1000000);
-    const int micro = static_cast<int>(micros % 1000000);
-    std::tm local{};
-    localtime_r(&secs, &local);
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d.%03d", local.tm_year + 1900,
-                  local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
-                  micro / 1000);
-    QString text = QString::fromLatin1(buf);
-    if (micro % 1000 != 0)
-        text += QStringLiteral("%1").arg(micro % 1000, 3, 10, QLatin1Char('0'));
-    return text;
 }
 
 void ErrorLog::logToFile(const QString &text)
@@ -41,7 +23,7 @@ void ErrorLog::logToFile(const QString &text)
     } else {
         QFile file(filePath());
         const QByteArray entry = (QStringLiteral("\n--- ERROR LOG ---\n")
-                                  + formatTimestamp(std::chrono::system_clock::now())
+                                  + Comman::localTimestamp(std::chrono::system_clock::now())
                                   + QStringLiteral("\n") + text + QStringLiteral("\n"))
                                      .toUtf8();
         if (!file.open(QIODevice::WriteOnly | QIODevice::Append))

@@ -2,15 +2,11 @@
 
 #include <QString>
 
-#include <chrono>
-
 /// The append-only error log "<Documents>/VelnoPosData/error_log.txt".
 namespace ErrorLog {
 /// Appends one entry; never fails towards the caller (a failed write only prints
 /// "Failed to write to log file: …" to the console).
 void logToFile(const QString &text);
-/// "yyyy-MM-dd HH:mm:ss.mmm", plus three microsecond digits when they are not zero.
-QString formatTimestamp(std::chrono::system_clock::time_point when);
 /// The log file's path.
 QString filePath();
 }

@@ -82,6 +82,8 @@ QString textForm(const ordered_json &value)
 
 double parsedNumber(const ordered_json &value, const char *key)
 {
+    if (value.is_number_unsigned())
+        return static_cast<double>(value.get<std::uint64_t>());
     if (value.is_number_integer())
         return static_cast<double>(value.get<std::int64_t>());
     if (value.is_number_float())
@@ -104,10 +106,12 @@ double numberTextOrZero(const ordered_json &value)
 
 QString wholeNumberText(const ordered_json &value, const char *key)
 {
+    if (value.is_number_integer())
+        return textForm(value); // the integer's own digits, 2^63 and above included
     const std::optional<double> parsed = Comman::tryParseDouble(textForm(value));
     if (!parsed || !std::isfinite(*parsed))
         fail(key, "a number or a text holding one");
-    return QString::number(static_cast<qint64>(std::trunc(*parsed)));
+    return Comman::wholePartText(*parsed);
 }
 
 ordered_json parseObject(const QByteArray &utf8)

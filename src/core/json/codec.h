@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <type_traits>
 
 namespace Json {
@@ -95,9 +96,12 @@ void readField(const ordered_json &object, R &record, const Field<R, M, W> &fiel
         else
             assign(out, v ? std::optional<QString>(toQString(*v)) : std::nullopt);
     } else if constexpr (W == Word::integer) {
-        if (v && !v->is_number_integer())
+        // An unsigned integer of 2^63 or more does not fit: a failed read, not a wrapped value.
+        if (v && (!v->is_number_integer()
+                  || (v->is_number_unsigned()
+                      && v->template get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))))
             fail(field.key, "an integer");
-        assign(out, v ? std::optional<std::int64_t>(v->get<std::int64_t>()) : std::nullopt);
+        assign(out, v ? std::optional<std::int64_t>(v->template get<std::int64_t>()) : std::nullopt);
     } else if constexpr (W == Word::number || W == Word::requiredNumber
                          || W == Word::numberOrZero) {
         if (v && !v->is_number())

@@ -1,5 +1,6 @@
 #include "labels/barcodelabel.h"
 
+#include "common/comman.h"
 #include "common/errors.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include <zint.h>
 
@@ -79,6 +81,29 @@ const QPaintDevice &pointDevice()
         return image;
     }();
     return device;
+}
+
+struct SplitFit
+{
+    double pointSize;
+    QString left;
+    double leftWidth;
+};
+
+// The largest size from `size` down to 5 pt in half points at which both texts fit in `width`
+// with a 4 pt gap; below that the left text is elided at 5 pt.
+SplitFit fitSplit(const QString &left, const QString &right, double width, double size)
+{
+    constexpr double gap = 4;
+    for (double pt = size; pt >= 5; pt -= 0.5) {
+        const QFontMetricsF metrics(labelFont(pt), &pointDevice());
+        const double rightWidth = metrics.horizontalAdvance(right);
+        if (metrics.horizontalAdvance(left) + gap + rightWidth <= width)
+            return {pt, left, width - rightWidth - gap};
+    }
+    const QFontMetricsF metrics(labelFont(5), &pointDevice());
+    const double leftWidth = std::max(0.0, width - metrics.horizontalAdvance(right) - gap);
+    return {5, metrics.elidedText(left, Qt::ElideRight, leftWidth), leftWidth};
 }
 
 double textHeight(const QString &text, const QFont &font, double width)
@@ -200,9 +225,14 @@ QByteArray BarcodeLabel::twinLabel(const QImage &picture, const LabelTexts &text
                 painter.drawText(QRectF(inner, y, 120, h), Qt::AlignCenter, text);
                 y += h;
             };
+            // Two texts on one line, the right one flush right: the row's font shrinks until
+            // both fit with a gap, so a long date never runs into "Qty: 1pc".
             auto split = [&](const QString &left, const QString &right, double h) {
-                painter.drawText(QRectF(inner, y, 120, h), Qt::AlignLeft | Qt::AlignVCenter, left);
+                const SplitFit fit = fitSplit(left, right, 120, 8);
+                painter.setFont(labelFont(fit.pointSize));
+                painter.drawText(QRectF(inner, y, fit.leftWidth, h), Qt::AlignLeft | Qt::AlignVCenter, fit.left);
                 painter.drawText(QRectF(inner, y, 120, h), Qt::AlignRight | Qt::AlignVCenter, right);
+                painter.setFont(font);
                 y += h;
             };
             centred(texts.shopName, 8);
@@ -215,6 +245,23 @@ QByteArray BarcodeLabel::twinLabel(const QImage &picture, const LabelTexts &text
             centred(texts.barcode, 8);
         }
     });
+}
+
+std::optional<QSizeF> BarcodeLabel::pageSizeOf(const QByteArray &pdf)
+{
+    static const QRegularExpression mediaBox(QStringLiteral(
+        "/MediaBox\\s*\\[\\s*([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s+([-\\d.]+)\\s*\\]"));
+    const QRegularExpressionMatch match = mediaBox.match(QString::fromLatin1(pdf));
+    if (!match.hasMatch())
+        return std::nullopt;
+    double v[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::optional<double> read = Comman::tryParseAmount(match.captured(i + 1));
+        if (!read)
+            return std::nullopt;
+        v[i] = *read;
+    }
+    return QSizeF(v[2] - v[0], v[3] - v[1]);
 }
 
 QByteArray BarcodeLabel::document(const QString &size, const QImage &picture, const LabelTexts &texts)

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -53,6 +54,10 @@ QByteArray oneColumnLabel(const QImage &picture, const LabelTexts &texts, double
 
 /// Two identical labels side by side on a 283.465 x 85.0395 pt page ("100*25mm").
 QByteArray twinLabel(const QImage &picture, const LabelTexts &texts);
+
+/// The size in points of the first page of a PDF document (its media box), or none when the
+/// bytes hold none. A job page without a height takes the document's own height.
+std::optional<QSizeF> pageSizeOf(const QByteArray &pdf);
 
 /// The document of the size's layout: "58*100mm" and "80*100mm" the one-column label, any
 /// other size the twin label.

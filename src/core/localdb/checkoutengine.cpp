@@ -34,10 +34,10 @@ double lineAmount(double unitPrice, const Product &line)
     return unitPrice / weight * *line.quantity;
 }
 
-// The checkout's date text: local time with milliseconds.
+// The checkout's date text: local time with milliseconds, and microseconds when not zero.
 QString checkoutDate()
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
+    return Comman::localTimestamp();
 }
 
 // The shop percentage for lines whose product has no rate of its own; a session rate that is

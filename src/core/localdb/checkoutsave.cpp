@@ -34,7 +34,7 @@ QString wholeUserId(const ordered_json &map)
     const std::optional<double> value = Comman::tryParseDouble(textOf(map, "userId"));
     if (!value || !std::isfinite(*value))
         return QStringLiteral("0");
-    return QString::number(static_cast<qint64>(std::trunc(*value)));
+    return Comman::wholePartText(*value);
 }
 }
 

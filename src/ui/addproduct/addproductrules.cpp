@@ -24,10 +24,10 @@ std::optional<QString> AddProductRules::validate(const AddProductForm &form)
 {
     if (blank(form.sellingPrice))
         return QStringLiteral("Selling Price field Should not empty");
-    const auto sellingPrice = Comman::tryParseDouble(form.sellingPrice);
+    const auto sellingPrice = Comman::tryParseAmount(form.sellingPrice);
     if (!sellingPrice)
         return QStringLiteral("Enter valid number for selling price");
-    const auto mrp = Comman::tryParseDouble(blank(form.mrp) ? form.sellingPrice : form.mrp);
+    const auto mrp = Comman::tryParseAmount(blank(form.mrp) ? form.sellingPrice : form.mrp);
     if (!mrp)
         return QStringLiteral("Enter valid number for MRP");
     if (*sellingPrice > *mrp)

@@ -137,7 +137,7 @@ void MrpSpQtyDialog::onInputChanged(const QString &text)
     if (text.isEmpty())
         return;
     double value = 0;
-    if (const auto read = Comman::tryParseDouble(text)) {
+    if (const auto read = Comman::tryParseAmount(text)) {
         value = *read;
     } else {
         Comman::showSnackBar(m_context, notANumber);

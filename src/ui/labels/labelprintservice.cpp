@@ -59,10 +59,21 @@ QCoro::Task<bool> CupsLabelPrintService::print(QString printer, QString jobName,
                                                std::function<QByteArray()> document)
 {
     const QByteArray pdf = document();
-    QStringList arguments{QStringLiteral("-d"), printer, QStringLiteral("-t"), jobName};
-    if (page.height)
-        arguments << QStringLiteral("-o")
-                  << QStringLiteral("media=Custom.%1x%2").arg(page.width).arg(*page.height);
+    // Every job names its page, or CUPS puts the label on its default sheet. A page without
+    // a height is as tall as the document.
+    double height = 0;
+    if (page.height) {
+        height = *page.height;
+    } else if (const auto size = BarcodeLabel::pageSizeOf(pdf)) {
+        height = size->height();
+    } else {
+        throw PosError(QStringLiteral("The label's page size could not be read."));
+    }
+    const QStringList arguments{QStringLiteral("-d"), printer, QStringLiteral("-t"), jobName,
+                                QStringLiteral("-o"),
+                                QStringLiteral("media=Custom.%1x%2")
+                                    .arg(QString::number(page.width, 'g', 12),
+                                         QString::number(height, 'g', 12))};
     QProcess process;
     process.start(QStringLiteral("lp"), arguments);
     if (!co_await qCoro(process).waitForStarted())

@@ -94,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, BadNumberText,
                                            BadText{"gstEmpty", "", "0", "0"},
                                            BadText{"cessWord", "5", "one", "0"},
                                            BadText{"discountWord", "5", "0", "ten"},
-                                           BadText{"discountEmpty", "5", "0", ""}),
+                                           BadText{"discountEmpty", "5", "0", ""},
+                                           BadText{"discountInf", "5", "0", "inf"},
+                                           BadText{"discountMinusInf", "5", "0", "-inf"},
+                                           BadText{"discountInfinity", "5", "0", "Infinity"},
+                                           BadText{"discountNan", "5", "0", "nan"},
+                                           BadText{"discountBeyondDoubles", "5", "0", "1e999"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PurchaseCarts, UpdateRewritesTheLineAndKeepsItsId)

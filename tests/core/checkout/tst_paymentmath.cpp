@@ -73,7 +73,12 @@ TEST(SaveRefusal, VerifiedZeroDueAndPaymentsMatchingTheGrandTotal)
         {{true, 0, 250.46, {}, 0, cash("250.46")}, std::nullopt},
         // The due says 0 but what is shown does not pay the bill.
         {{true, 0, 100, {}, 0, cash("90")}, due},
-        {{true, 0, 100, {}, 0, cash("abc")}, due},
+        // An amount that does not read is named, whatever the due shows.
+        {{true, 0, 100, {}, 0, cash("abc")}, QStringLiteral("Enter a valid amount for Cash")},
+        {{true, 0, 100, QStringLiteral("CR"), 100, {{QStringLiteral("Cash"), QString()},
+                                                     {QStringLiteral("Card"), QStringLiteral("1.2.3")}}},
+         QStringLiteral("Enter a valid amount for Card")},
+        {{true, 0, 100, {}, 0, cash("Infinity")}, QStringLiteral("Enter a valid amount for Cash")},
         // Credit leaves 40 owing; extras took 20 more than the bill.
         {{true, 0, 100, QStringLiteral("CR"), 40, cash("60")}, std::nullopt},
         {{true, 0, 100, QStringLiteral("P"), -20, cash("120")}, std::nullopt},

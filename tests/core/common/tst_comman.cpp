@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <optional>
 
 using json = nlohmann::ordered_json;
 
@@ -72,6 +73,24 @@ TEST(ParseDouble, RejectsWhatIsNotADecimalNumber)
             EXPECT_EQ(e.text(), QStringLiteral("Exception")) << bad.dump();
         }
     }
+}
+
+TEST(ParseAmount, TypedMoneyAndQuantitiesAreFiniteNumbersOnly)
+{
+    const struct
+    {
+        const char *text;
+        std::optional<double> value;
+    } cases[] = {{"99.5", 99.5},          {" -0.25 ", -0.25},       {"5.", 5.0},
+                 {"1e3", 1000.0},         {"1e-999", 0.0},          {"Infinity", std::nullopt},
+                 {"-Infinity", std::nullopt}, {"NaN", std::nullopt}, {"1e999", std::nullopt},
+                 {"inf", std::nullopt},   {"1.2.3", std::nullopt},  {"12,5", std::nullopt}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Comman::tryParseAmount(QString::fromLatin1(c.text)), c.value) << c.text;
+    // A decimal beyond the doubles reads as the infinity it rounds to, not as garbage.
+    EXPECT_EQ(Comman::tryParseDouble(QStringLiteral("-1e999")), -INFINITY);
+    EXPECT_EQ(Comman::tryParseDouble(QString(400, u'9')), INFINITY);
+    EXPECT_EQ(Comman::tryParseDouble(QStringLiteral("0.") + QString(400, u'0') + u'1'), 0.0);
 }
 
 TEST(Round2, UsesTheTwoDecimalText)

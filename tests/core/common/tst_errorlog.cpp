@@ -1,3 +1,4 @@
+#include "common/comman.h"
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "common/errorlog.h"
@@ -40,8 +41,8 @@ TEST(ErrorLog, TimestampCarriesMicrosecondsOnlyWhenNotZero)
 {
     using namespace std::chrono;
     const auto base = system_clock::time_point(seconds(1700000000));
-    EXPECT_EQ(ErrorLog::formatTimestamp(base + microseconds(123000)).size(), 23);
-    const QString withMicros = ErrorLog::formatTimestamp(base + microseconds(123456));
+    EXPECT_EQ(Comman::localTimestamp(base + microseconds(123000)).size(), 23);
+    const QString withMicros = Comman::localTimestamp(base + microseconds(123456));
     EXPECT_EQ(withMicros.size(), 26);
     EXPECT_TRUE(withMicros.endsWith(QStringLiteral(".123456")));
 }

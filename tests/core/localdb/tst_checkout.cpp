@@ -4,6 +4,7 @@
 #include "common/money.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <nlohmann/json.hpp>
 
@@ -171,6 +172,21 @@ TEST_F(LocalDbTest, CheckoutBooksTheOrderWithItsStoredRequest)
     EXPECT_NE(again.orderId, r.orderId);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM user").toInt(), 1);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM user_shop_relation").toInt(), 1);
+
+    // The date carries the microseconds when they are not zero, in the reply and the stored
+    // request alike (three checkouts all falling on a whole millisecond: about 1 in 10^9).
+    static const QRegularExpression dateForm(
+        QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d\\.\\d{3}(\\d{3})?$"));
+    int withMicros = 0;
+    for (const CheckoutResponse *checkout : {&r, &again}) {
+        EXPECT_TRUE(dateForm.match(*checkout->date).hasMatch()) << checkout->date->toStdString();
+        EXPECT_EQ(storedRaw(db, *checkout->orderId)["timestamp"], checkout->date->toStdString());
+        withMicros += checkout->date->size() == 26;
+    }
+    const CheckoutResponse third = runTask(helper().checkoutRegister(
+        counterRequest(QStringLiteral("11111111"), {counterLine(tea, 120, 118, 1)})));
+    withMicros += third.date->size() == 26;
+    EXPECT_GE(withMicros, 1);
 }
 
 TEST_F(LocalDbTest, WithoutGstDisplayTheSplitIsEmptyAndNoTaxIsAdded)
