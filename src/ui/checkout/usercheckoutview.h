@@ -1,10 +1,11 @@
 #pragma once
 
+#include "shell/elidedlabel.h"
+
 #include <QWidget>
 
 class BillingPageProvider;
 class BillingDetailView;
-class ElidedLabel;
 class QLabel;
 class QToolButton;
 

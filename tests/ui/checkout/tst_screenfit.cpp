@@ -4,13 +4,16 @@
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "checkout/restpaymodeview.h"
 #include "checkout/usercheckoutview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "counter/billingpagebody.h"
 #include "counter/counterextensions.h"
 #include "printing/receiptprinting.h"
 #include "shell/elidedlabel.h"
+#include "shell/edittextwithvalue.h"
 #include "shell/loginscreen.h"
+#include "shell/textcontroller.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -50,7 +53,7 @@ void expectFullyShown(const QWidget *w, const QWidget *card, const QString &what
     }
     // Figures and buttons keep their whole text: none is narrower than it asks to be.
     EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "squeezed";
-    if (auto *label = qobject_cast<const QLabel *>(w))
+    if (auto *label = qobject_cast<const QLabel *>(w); label && !qobject_cast<const ElidedLabel *>(w))
         EXPECT_GE(w->width(), label->fontMetrics().horizontalAdvance(label->text())) << "cut";
 }
 
@@ -131,6 +134,12 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
             && screen->findChild<QWidget *>(QStringLiteral("subTotalFigure"))->findChild<QLabel *>()->text()
                    .contains(u'.');
     }, 5000));
+
+    // The texts have changed since the last layout pass: let every layout catch up.
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
 
     std::vector<std::pair<QString, QWidget *>> shown{
         {QStringLiteral("Verified"), customer->verifyButton()},

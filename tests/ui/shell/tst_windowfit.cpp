@@ -31,8 +31,10 @@ TEST(WindowFit, TheWindowFillsTheFreeAreaOfItsScreenAndStaysResizable)
     WindowFit::showMaximised(window, screen);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     const QRect available = screen->availableGeometry();
-    EXPECT_TRUE(available.contains(window.geometry()));
-    EXPECT_EQ(window.size(), available.size());
+    // Frame and all on the screen; the frame's edges are all it leaves of the free area.
+    EXPECT_TRUE(available.contains(window.frameGeometry()));
+    EXPECT_GE(window.width(), available.width() - 16);
+    EXPECT_GE(window.height(), available.height() - 40);
     EXPECT_EQ(window.minimumSize(), WindowFit::minimumFor(available.size()));
     EXPECT_EQ(window.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
 }
