@@ -6,6 +6,7 @@
 #include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
 #include "shell/theme.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <cstdio>
@@ -32,8 +33,7 @@ int main(int argc, char **argv)
     }
     AddProductExtension::install();
     CheckoutExtension::install();
-    root->resize(1280, 800);
-    root->show();
+    WindowFit::showMaximised(*root);
     const int code = app.exec();
     setConnectionNotice(nullptr);
     return code;

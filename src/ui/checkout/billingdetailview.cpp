@@ -66,16 +66,19 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
     auto *subLine = new QWidget(this);
     m_subTotal = new SubTotalView(counter.cartStore(), cartNo,
                                   [this](double total) { m_counter.setTotal(total); }, subLine);
+    m_subTotal->setObjectName(QStringLiteral("subTotalFigure"));
     fillLine(subLine, QStringLiteral("Sub Total"), m_subTotal);
     column->addWidget(subLine);
 
     m_taxLine = new QWidget(this);
     m_tax = styled(QString(), Theme::normalTextStyle, m_taxLine);
+    m_tax->setObjectName(QStringLiteral("taxFigure"));
     fillLine(m_taxLine, QStringLiteral("Tax (Exe)"), m_tax);
     column->addWidget(m_taxLine);
 
     m_walletLine = new QWidget(this);
     m_wallet = styled(QString(), Theme::normalTextStyle, m_walletLine);
+    m_wallet->setObjectName(QStringLiteral("walletFigure"));
     fillLine(m_walletLine, QStringLiteral("Kivora"), m_wallet);
     column->addWidget(m_walletLine);
 
@@ -94,6 +97,7 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
     m_discountLine->setObjectName(QStringLiteral("instantDiscountLine"));
     m_discountLine->setCursor(Qt::PointingHandCursor);
     m_discount = styled(QString(), Theme::normalTextStyle, m_discountLine);
+    m_discount->setObjectName(QStringLiteral("discountFigure"));
     fillLine(m_discountLine, QStringLiteral("Instant Discount \u270E"), m_discount);
     column->addWidget(m_discountLine);
 
@@ -146,6 +150,7 @@ CreditNotesView::CreditNotesView(QWidget *parent) : QWidget(parent)
     auto *line = new QWidget(this);
     m_label = styled(QString(), Theme::normalTextStyle, line);
     m_amount = styled(QString(), Theme::normalTextStyle, line);
+    m_amount->setObjectName(QStringLiteral("creditFigure"));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 2, 0, 2);
     row->addWidget(m_label);
@@ -182,6 +187,7 @@ QString CreditNotesView::amountText() const
 GrandTotalView::GrandTotalView(QWidget *parent) : QWidget(parent)
 {
     m_amount = styled(QString(), Theme::normalTextStyle.withWeight(700), this);
+    m_amount->setObjectName(QStringLiteral("grandTotalFigure"));
     fillLine(this, QStringLiteral("Grand Total:"), m_amount);
 }
 

@@ -5,6 +5,7 @@
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
 #include "shell/customerupdate.h"
+#include "shell/elidedlabel.h"
 #include "shell/theme.h"
 
 #include <QFrame>
@@ -56,7 +57,7 @@ CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *
     card->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(card);
     grid->addWidget(new QLabel(QStringLiteral("Name"), card), 0, 0);
-    m_name = new QLabel(card);
+    m_name = new ElidedLabel(QString(), card);
     grid->addWidget(m_name, 0, 1, 1, 2);
     grid->addWidget(new QLabel(QStringLiteral("Address"), card), 1, 0);
     m_address = new QLabel(card);

@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class BillingPageProvider;
+class ElidedLabel;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -34,7 +35,7 @@ private:
     QRadioButton *m_credit;
     QRadioButton *m_extras;
     QLabel *m_amount;
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QLabel *m_address;
     QToolButton *m_edit;
 };

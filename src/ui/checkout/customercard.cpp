@@ -117,6 +117,8 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("customerList"));
     m_list->setFixedHeight(400);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setTextElideMode(Qt::ElideRight);
     m_list->setStyleSheet(QStringLiteral("QListWidget { background: rgba(0, 0, 0, 160); color: white; }"
                                          "QListWidget::item { padding: 8px; }"));
     column->addWidget(m_list);

@@ -25,6 +25,9 @@ DropDownButton::DropDownButton(BillingPageProvider &counter, QWidget *parent)
     : QWidget(parent), m_counter(counter), m_box(new QComboBox(this))
 {
     m_box->setObjectName(QStringLiteral("paymentMode"));
+    // A long mode name is cut in the closed box rather than widening the payment card.
+    m_box->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_box->setMinimumContentsLength(6);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->addWidget(m_box);

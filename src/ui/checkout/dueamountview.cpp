@@ -14,6 +14,7 @@ DueAmountView::DueAmountView(QWidget *parent) : QWidget(parent)
     auto *label = new QLabel(QStringLiteral("Due Amount:"), this);
     label->setFont(Theme::boldTextStyle.font());
     m_amount = new QLabel(this);
+    m_amount->setObjectName(QStringLiteral("dueFigure"));
     const Theme::TextStyle red = Theme::boldTextStyle.withColor(Qt::red);
     m_amount->setFont(red.font());
     m_amount->setStyleSheet(red.styleSheet());

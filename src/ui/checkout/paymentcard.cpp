@@ -21,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -64,11 +65,25 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     modeRow->addWidget(m_amount, 1);
     column->addLayout(modeRow);
 
-    m_rest = new RestPayModeView(counter, this);
-    column->addWidget(m_rest);
-    m_credit = new CreditPendingLayout(counter, this);
-    column->addWidget(m_credit);
-    column->addStretch();
+    // Split rows grow with the shop's payment modes: they scroll, the save buttons below
+    // them stay in view.
+    m_splits = new QScrollArea(this);
+    m_splits->setObjectName(QStringLiteral("splitRows"));
+    m_splits->setWidgetResizable(true);
+    m_splits->setFrameShape(QFrame::NoFrame);
+    m_splits->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *middle = new QWidget;
+    auto *middleColumn = new QVBoxLayout(middle);
+    middleColumn->setContentsMargins(0, 0, 0, 0);
+    m_rest = new RestPayModeView(counter, middle);
+    middleColumn->addWidget(m_rest);
+    m_credit = new CreditPendingLayout(counter, middle);
+    middleColumn->addWidget(m_credit);
+    middleColumn->addStretch();
+    m_splits->setWidget(middle);
+    middle->setAutoFillBackground(false);
+    m_splits->viewport()->setAutoFillBackground(false);
+    column->addWidget(m_splits, 1);
 
     OnDoneBottomView::Setup setup;
     setup.counter = &counter;

@@ -17,6 +17,7 @@ class DueAmountView;
 class EditTextWithValue;
 class Navigator;
 class OnDoneBottomView;
+class QScrollArea;
 class ReceiptPrinterPort;
 class RestPayModeView;
 class RoundAmountView;
@@ -88,6 +89,8 @@ public:
     RestPayModeView *restPayModeView() const { return m_rest; }
     CreditPendingLayout *creditPendingLayout() const { return m_credit; }
     OnDoneBottomView *onDoneBottomView() const { return m_bottom; }
+    /// The scrolling part between the amount field and the save buttons.
+    QScrollArea *splitRows() const { return m_splits; }
 
 private:
     void scheduleRedraw();
@@ -105,6 +108,7 @@ private:
     RestPayModeView *m_rest;
     CreditPendingLayout *m_credit;
     OnDoneBottomView *m_bottom;
+    QScrollArea *m_splits;
     bool m_amountPlaced = false;
     bool m_redrawPending = false;
 };

@@ -3,6 +3,7 @@
 #include "checkout/paymentcard.h"
 #include "counter/billingpageprovider.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/elidedlabel.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
@@ -43,7 +44,7 @@ void RestPayModeView::rebuild(const QStringList &modes)
         r.row = new QWidget(this);
         auto *line = new QHBoxLayout(r.row);
         line->setContentsMargins(0, 0, 0, 0);
-        auto *name = new QLabel(r.mode, r.row);
+        auto *name = new ElidedLabel(r.mode, r.row);
         name->setFont(Theme::normalTextStyle.font());
         const QString mode = r.mode;
         r.field = new EditTextWithValue(

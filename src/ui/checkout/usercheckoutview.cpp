@@ -5,6 +5,7 @@
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
 #include "shell/customerupdate.h"
+#include "shell/elidedlabel.h"
 #include "shell/theme.h"
 
 #include <QGridLayout>
@@ -12,6 +13,8 @@
 #include <QLabel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <iterator>
 
 namespace {
 enum Value { total, average, visits, firstVisit, lastVisit };
@@ -38,7 +41,7 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("\u263A"), this));
-    m_name = new QLabel(this);
+    m_name = new ElidedLabel(QString(), this);
     m_name->setObjectName(QStringLiteral("customerName"));
     m_name->setStyleSheet(QStringLiteral("font-weight: bold;"));
     row->addWidget(m_name, 1);
@@ -59,15 +62,24 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
     card->setStyleSheet(QStringLiteral("#purchaseSummary { background: %1; border-radius: 4px; }")
                             .arg(Theme::ZEBRALIGHT.name()));
     auto *grid = new QGridLayout(card);
+    grid->setContentsMargins(6, 4, 6, 4);
+    grid->setHorizontalSpacing(6);
     const QString titles[] = {QStringLiteral("Total"), QStringLiteral("Average"), QStringLiteral("Visit"),
                               QStringLiteral("First Visit"), QStringLiteral("Last Visit")};
     for (int i = 0; i < 5; ++i) {
         const int top = i < 3 ? 0 : 2;
         const int col = i < 3 ? i : i - 3;
-        grid->addWidget(heading(titles[i], card), top, col);
+        // The last visit takes the two right-hand columns: a date and time is the widest value.
+        const int span = i == lastVisit ? 2 : 1;
+        grid->addWidget(heading(titles[i], card), top, col, 1, span);
         m_values[i] = new QLabel(card);
-        grid->addWidget(m_values[i], top + 1, col);
+        // Amounts and counts keep their whole text; a visit breaks between date and time
+        // rather than widening the card.
+        m_values[i]->setWordWrap(i >= firstVisit);
+        grid->addWidget(m_values[i], top + 1, col, 1, span);
     }
+    for (int col = 0; col < 3; ++col)
+        grid->setColumnStretch(col, 1);
     column->addWidget(card);
 
     connect(m_edit, &QToolButton::clicked, this,
@@ -83,6 +95,11 @@ QStringList UserInfoView::summaryTexts() const
     for (QLabel *value : m_values)
         texts << value->text();
     return texts;
+}
+
+QList<QLabel *> UserInfoView::summaryLabels() const
+{
+    return {std::begin(m_values), std::end(m_values)};
 }
 
 void UserInfoView::refresh()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/elidedlabel.h"
+
 #include <QWidget>
 
 class BillingPageProvider;
@@ -17,17 +19,20 @@ class UserInfoView : public QWidget
 public:
     explicit UserInfoView(BillingPageProvider &counter, QWidget *parent = nullptr);
 
-    QLabel *customerName() const { return m_name; }
+    /// The name elides where the card is narrow; text() is the whole name.
+    ElidedLabel *customerName() const { return m_name; }
     QToolButton *editButton() const { return m_edit; }
     QToolButton *searchButton() const { return m_search; }
     /// The summary values in the order Total, Average, Visit, First Visit, Last Visit.
     QStringList summaryTexts() const;
+    /// The labels of those values, in the same order.
+    QList<QLabel *> summaryLabels() const;
 
 private:
     void refresh();
 
     BillingPageProvider &m_counter;
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QToolButton *m_edit;
     QToolButton *m_search;
     QLabel *m_values[5];

@@ -117,6 +117,11 @@ BillingPageBody::BillingPageBody(BillingPageProvider &provider, QWidget *parent)
                                                 : new QWidget(m_right);
     m_right->addWidget(m_payment);
     areas->addWidget(m_right, 4);
+    // The cart and the right-hand side keep their 3 : 4 shares at every window width: what
+    // either shows (a long name, a customer's summary) is fitted into its share, never the
+    // other way round.
+    for (int i = 0; i < areas->count(); ++i)
+        areas->itemAt(i)->widget()->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     column->addLayout(areas, 1);
 
     connect(&m_provider, &StateHolder::changed, this, &BillingPageBody::refreshRight);

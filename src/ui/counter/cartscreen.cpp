@@ -341,13 +341,26 @@ QWidget *CartScreen::tableColumn()
 {
     auto *column = new QWidget;
     column->setFixedWidth(200);
-    auto *list = new QVBoxLayout(column);
-    list->addWidget(new QLabel(QStringLiteral("  Tables Cart"), column));
+    auto *outer = new QVBoxLayout(column);
+    outer->addWidget(new QLabel(QStringLiteral("  Tables Cart"), column));
+    // Up to 27 tables: the column scrolls by itself rather than making the whole row taller
+    // than the window.
+    auto *scroll = new QScrollArea(column);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *tilesHolder = new QWidget;
+    auto *list = new QVBoxLayout(tilesHolder);
+    list->setContentsMargins(0, 0, 0, 0);
     const int tables = m_provider.nooftable().toInt();
     for (int n = 1; n <= tables; ++n) {
-        auto *tile = new TableTile(n, m_provider.cartStore(), [this, n] { openCart(99 + n); }, column);
+        auto *tile = new TableTile(n, m_provider.cartStore(), [this, n] { openCart(99 + n); }, tilesHolder);
         list->addWidget(tile);
     }
     list->addStretch();
+    scroll->setWidget(tilesHolder);
+    tilesHolder->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    outer->addWidget(scroll, 1);
     return column;
 }

@@ -10,6 +10,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/elidedlabel.h"
 #include "shell/icons.h"
 #include "shell/inputfilter.h"
 #include "shell/overlaydialog.h"
@@ -92,7 +93,7 @@ void CartLinesView::showLines(const std::vector<ProductTableData> &lines)
 
 CartLineRow::CartLineRow(const ProductTableData &line, bool interactive, QWidget *parent)
     : QFrame(parent),
-      m_name(new QLabel(line.productName, this)),
+      m_name(new ElidedLabel(line.productName, this)),
       m_edit(new QToolButton(this)),
       m_qty(new ProductQtyView(line.openStock, line.needQuantity, line.measureUnit, this)),
       m_mrp(new ProductMrpView(line.openStock, Comman::tryParseDouble(line.weight).value_or(1),

@@ -17,6 +17,7 @@ class BillingPageProvider;
 class Database;
 class ProductMrpView;
 class ProductQtyView;
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -70,7 +71,7 @@ public:
     QString totalText() const;
 
 private:
-    QLabel *m_name;
+    ElidedLabel *m_name;
     QToolButton *m_edit;
     ProductQtyView *m_qty;
     ProductMrpView *m_mrp;

@@ -1,4 +1,5 @@
 #include "shell/controls.h"
+#include "shell/elidedlabel.h"
 #include "shell/myprogressdialog.h"
 #include "shell/overlaydialog.h"
 #include "shell/raisedbutton.h"
@@ -89,4 +90,22 @@ TEST(MyProgressDialog, StaysUntilClosedWhenNotDismissible)
     EXPECT_EQ(OverlayDialog::top(&window), dialog);
     dialog->close(0);
     EXPECT_EQ(runTask(std::move(waiting)), 0);
+}
+
+TEST(ElidedLabel, CutsALongTextToItsWidthAndKeepsTheWholeTextAndASmallMinimum)
+{
+    const QString text = QStringLiteral("Venkataraghavan Subramaniam Iyer of Mylapore");
+    ElidedLabel label(text);
+    label.resize(label.sizeHint());
+    EXPECT_FALSE(label.isElided());
+    EXPECT_EQ(label.shownText(), text);
+
+    label.resize(80, label.height());
+    EXPECT_TRUE(label.isElided());
+    EXPECT_TRUE(label.shownText().endsWith(u'\u2026'));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.shownText()), 80);
+    EXPECT_EQ(label.text(), text);
+    EXPECT_EQ(label.toolTip(), text);
+    // A long text never asks its column for its whole width.
+    EXPECT_LT(label.minimumSizeHint().width(), 80);
 }
