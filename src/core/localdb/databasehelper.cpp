@@ -8,6 +8,7 @@
 #include "localdb/counterlookups.h"
 #include "localdb/customers.h"
 #include "localdb/dbworker.h"
+#include "localdb/grnoperations.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
 #include "localdb/productsearchindex.h"
@@ -16,6 +17,7 @@
 #include "records/checkout.h"
 #include "records/counter.h"
 #include "records/damagedstock.h"
+#include "records/grn.h"
 #include "records/paymentmodes.h"
 #include "records/printer.h"
 #include "records/productimport.h"
@@ -352,4 +354,82 @@ QCoro::Task<ShopPrinterUpdateResponse> Databasehelper::update_Printer_Setting(Sh
 {
     return m_worker->run(
         [info](SqliteConnection &db) { return ShopSettings::update_Printer_Setting(db, info); });
+}
+
+// Goods received and suppliers.
+
+QCoro::Task<DbRows> Databasehelper::getAllSupplier(QString shopId)
+{
+    return m_worker->run([shopId](SqliteConnection &db) { return GrnOperations::getAllSupplier(db, shopId); });
+}
+
+QCoro::Task<DbRows> Databasehelper::getSupplierbyName(QString text)
+{
+    return m_worker->run([text](SqliteConnection &db) { return GrnOperations::getSupplierbyName(db, text); });
+}
+
+QCoro::Task<DbRows> Databasehelper::getSupplierFromSearch(QString text)
+{
+    return m_worker->run([text](SqliteConnection &db) { return GrnOperations::getSupplierbyName(db, text); });
+}
+
+QCoro::Task<qint64> Databasehelper::addSupplier(AddSupplier::Info info)
+{
+    return m_worker->run([info](SqliteConnection &db) { return GrnOperations::addSupplier(db, info); });
+}
+
+QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearch(QString name, QString barcode)
+{
+    return m_worker->run([name, barcode](SqliteConnection &db) {
+        return GrnOperations::getProductFromGrnSearch(db, name, barcode);
+    });
+}
+
+QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearchbyScan(QString code)
+{
+    return m_worker->run(
+        [code](SqliteConnection &db) { return GrnOperations::getProductFromGrnSearchbyScan(db, code); });
+}
+
+QCoro::Task<SaveGrnResponse> Databasehelper::grnActivity(SaveGrnModel::Info note)
+{
+    return m_worker->run([note](SqliteConnection &db) { return GrnOperations::grnActivity(db, note); });
+}
+
+QCoro::Task<DbRows> Databasehelper::updateGrnTransactionInfo(GrnHistory::Info info)
+{
+    return m_worker->run([info](SqliteConnection &db) {
+        return GrnOperations::updateGrnTransactionInfo(db, info.shopId.value_or(QString()));
+    });
+}
+
+QCoro::Task<DbRows> Databasehelper::grnTransactionInfobySupplier(QString shopId, QString supplierId)
+{
+    return m_worker->run([shopId, supplierId](SqliteConnection &db) {
+        return GrnOperations::grnTransactionInfobySupplier(db, shopId, supplierId);
+    });
+}
+
+QCoro::Task<DbRows> Databasehelper::singleGrnTransactionInfo(SingleGrnTransactionDetail::Info info)
+{
+    return m_worker->run([info](SqliteConnection &db) {
+        return GrnOperations::singleGrnTransactionInfo(db, info.grnTransactionId.value_or(QString()));
+    });
+}
+
+QCoro::Task<DbRows> Databasehelper::grnProductDetailInfo(QString grnNumber)
+{
+    return m_worker->run(
+        [grnNumber](SqliteConnection &db) { return GrnOperations::grnProductDetailInfo(db, grnNumber); });
+}
+
+QCoro::Task<GrnStock> Databasehelper::getGrnProductStock()
+{
+    return m_worker->run([](SqliteConnection &db) { return GrnOperations::getGrnProductStock(db); });
+}
+
+QCoro::Task<qint64> Databasehelper::CleargrnTransaction(PayGrnDueAmount::Info payment)
+{
+    return m_worker->run(
+        [payment](SqliteConnection &db) { return GrnOperations::CleargrnTransaction(db, payment); });
 }

@@ -31,6 +31,13 @@ struct ProductFav;
 struct ShopPrinterUpdateResponse;
 struct TopSellingProductResponse;
 namespace AddProductWhileBillingPkg { struct Info; }
+namespace AddSupplier { struct Info; }
+namespace GrnHistory { struct Info; }
+namespace PayGrnDueAmount { struct Info; }
+namespace SaveGrnModel { struct Info; }
+namespace SingleGrnTransactionDetail { struct Info; }
+struct SaveGrnResponse;
+struct GrnStock;
 namespace CustomerSearchPkj { struct Info; }
 namespace RegisterRequest { struct Info; }
 namespace ShopPrinterUpdateModel { struct Info; }
@@ -150,6 +157,35 @@ public:
     // Catalogue: product lists, edit, upload.
 
     // Goods received and suppliers.
+    /// The shop's distributors in id order.
+    QCoro::Task<DbRows> getAllSupplier(QString shopId);
+    /// Every shop's distributors whose name contains the text.
+    QCoro::Task<DbRows> getSupplierbyName(QString text);
+    /// The same search, for the GRN and PRN counters' distributor field.
+    QCoro::Task<DbRows> getSupplierFromSearch(QString text);
+    /// Stores a new distributor and answers its id.
+    QCoro::Task<qint64> addSupplier(AddSupplier::Info info);
+    /// Lines received before, the latest entry of each barcode: by name (when not empty),
+    /// else by barcodes containing `barcode`; each row with `entrydate`.
+    QCoro::Task<DbRows> getProductFromGrnSearch(QString name, QString barcode);
+    /// The latest entry of exactly that barcode.
+    QCoro::Task<DbRows> getProductFromGrnSearchbyScan(QString code);
+    /// Stores a GRN in one transaction, numbered inside it; "ok" and the number. Fails (with
+    /// nothing stored) when any of it cannot be stored.
+    QCoro::Task<SaveGrnResponse> grnActivity(SaveGrnModel::Info note);
+    /// The shop's GRNs, each as its latest ledger row with the distributor's name ("NA" when
+    /// the distributor is unknown), newest billing date first.
+    QCoro::Task<DbRows> updateGrnTransactionInfo(GrnHistory::Info info);
+    /// The same for one distributor.
+    QCoro::Task<DbRows> grnTransactionInfobySupplier(QString shopId, QString supplierId);
+    /// Every ledger row of a GRN, oldest first.
+    QCoro::Task<DbRows> singleGrnTransactionInfo(SingleGrnTransactionDetail::Info info);
+    /// Every received line of a GRN, in the order written.
+    QCoro::Task<DbRows> grnProductDetailInfo(QString grnNumber);
+    /// Value, quantity and number of every received line.
+    QCoro::Task<GrnStock> getGrnProductStock();
+    /// Appends a payment to a GRN's ledger; answers the row's id.
+    QCoro::Task<qint64> CleargrnTransaction(PayGrnDueAmount::Info payment);
 
     // Purchase returns and damaged stock.
 

@@ -316,6 +316,10 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
          "CREATE INDEX IF NOT EXISTS idx_relation_user ON user_shop_relation(authId, shopId)"},
         {"lending_table", "CREATE INDEX IF NOT EXISTS idx_lending_user ON lending_table(userId, shopId)"},
         {"payment_modes", "CREATE INDEX IF NOT EXISTS idx_payment_modes_shop ON payment_modes(shopId)"},
+        {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_barcode ON grn(barcode, entryDate)"},
+        {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_number ON grn(transactionId)"},
+        {"grn_Transaction",
+         "CREATE INDEX IF NOT EXISTS idx_grn_ledger_number ON grn_Transaction(grnTransactionId, Id)"},
     };
     SqliteTransaction transaction(db);
     for (const Index &index : indexes) {

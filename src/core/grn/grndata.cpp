@@ -1,0 +1,237 @@
+#include "grn/grndata.h"
+
+#include "backend/grnnetwork.h"
+#include "cartstore/database.h"
+#include "common/comman.h"
+#include "common/errors.h"
+#include "common/generatedbarcode.h"
+#include "backend/shopsession.h"
+#include "localdb/databasehelper.h"
+#include "localdb/grnoperations.h"
+#include "localdb/localvalues.h"
+#include "scanning/counterlookup.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace GrnData {
+namespace {
+template<class R>
+std::vector<R> recordsOf(const DbRows &rows)
+{
+    std::vector<R> records;
+    records.reserve(rows.size());
+    for (const DbRow &row : rows)
+        records.push_back(LocalValues::recordFromRow<R>(row));
+    return records;
+}
+
+template<class Response, class R>
+Response responseOf(const DbRows &rows)
+{
+    Response response;
+    response.records = recordsOf<R>(rows);
+    response.count = qint64(rows.size());
+    return response;
+}
+
+QString shopId()
+{
+    return ShopSession::restore().shopId;
+}
+}
+
+bool isLocalMode()
+{
+    return CounterLookup::isLocalMode();
+}
+
+QCoro::Task<SupplierDetailResponse> searchSuppliers(QObject *context, QString text,
+                                                    std::function<void()> onNoConnectionOk)
+{
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getSupplierFromSearch(text);
+        co_return responseOf<SupplierDetailResponse, SupplierDetail::Records>(rows);
+    }
+    auto call = GrnPageNetwork::getSupplierByName(context, std::move(text), std::move(onNoConnectionOk));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<AllSupplierDetailResponse> allSuppliers(QObject *context)
+{
+    const QString shop = shopId();
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getAllSupplier(shop);
+        co_return responseOf<AllSupplierDetailResponse, AllSupplierDetail::Records>(rows);
+    }
+    AllSupplierDetailRequest request;
+    request.info.shopId = shop;
+    auto call = AllSuppliersNetwork::getAllSupplier(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info info)
+{
+    if (isLocalMode()) {
+        const qint64 id = co_await Databasehelper::instance().addSupplier(std::move(info));
+        AddSupplierResponse response;
+        if (id > 0)
+            response.distributorId = QString::number(id);
+        co_return response;
+    }
+    AddSupplierRequest request{std::move(info)};
+    auto call = GrnPageNetwork::addSupplier(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+namespace {
+GrnProductResponse localProducts(const DbRows &rows)
+{
+    GrnProductResponse response;
+    if (!rows.empty())
+        response = responseOf<GrnProductResponse, GrnProduct::Records>(rows);
+    return response;
+}
+}
+
+QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
+                                               QString distributorId,
+                                               std::function<void()> onNoConnectionOk)
+{
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearch(name, barcodeTail);
+        co_return localProducts(rows);
+    }
+    auto call = GrnPageNetwork::getProductByNameOrBarcode(context, std::move(barcodeTail),
+                                                          std::move(onNoConnectionOk), std::move(name),
+                                                          std::move(distributorId));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
+                                            std::function<void()> onNoConnectionOk)
+{
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearchbyScan(code);
+        co_return localProducts(rows);
+    }
+    auto call = GrnPageNetwork::getProductByNameOrBarcode(context, QString(), std::move(onNoConnectionOk),
+                                                          QString(), std::move(distributorId),
+                                                          std::move(code));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note)
+{
+    if (isLocalMode())
+        co_return co_await Databasehelper::instance().grnActivity(std::move(note));
+    SaveGrnNtwArgument argument{std::move(note)};
+    auto call = SaveGrnPageNetwork::saveGrnOnServer(context, std::move(retry), std::move(argument));
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<GrnTransactionHistoryResponse> history(QObject *context)
+{
+    GrnHistory::Info info;
+    info.shopId = shopId();
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().updateGrnTransactionInfo(std::move(info));
+        co_return responseOf<GrnTransactionHistoryResponse, GrnHistory::Records>(rows);
+    }
+    GrnTransactionHistoryRequest request{std::move(info)};
+    auto call = GrnHistoryNetwork::getGrnHistory(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<GrnTransactionHistoryResponse> supplierHistory(QObject *context, QString supplierId)
+{
+    const QString shop = shopId();
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().grnTransactionInfobySupplier(shop, supplierId);
+        co_return responseOf<GrnTransactionHistoryResponse, GrnHistory::Records>(rows);
+    }
+    SupplierDetailHistoryRequest request;
+    request.info.shopId = shop;
+    request.info.supplierId = std::move(supplierId);
+    auto call = GrnHistoryNetwork::getSupplierGrnHistory(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<GrnTotalStockPurchasePriceResponse> stockTotals(QObject *context)
+{
+    if (isLocalMode()) {
+        const GrnStock stock = co_await Databasehelper::instance().getGrnProductStock();
+        GrnTotalStockPurchasePriceResponse response;
+        response.Total_Purchase_Price = Comman::numberText(stock.purchaseprice);
+        response.Total_Stock_In_GRN = Comman::numberText(stock.quantity);
+        response.Total_Item_In_GRN = QString::number(stock.count);
+        co_return response;
+    }
+    GrnTotalStockPurchasePriceRequest request;
+    request.info.shopId = shopId();
+    auto call = GrnHistoryNetwork::getTotalItemStockPurchasePrice(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<SingleGrnTransactionDetailResponse> transactionDetail(QObject *context, QString grnNumber)
+{
+    SingleGrnTransactionDetail::Info info;
+    info.grnTransactionId = std::move(grnNumber);
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().singleGrnTransactionInfo(std::move(info));
+        auto response = responseOf<SingleGrnTransactionDetailResponse, SingleGrnTransactionDetail::Records>(rows);
+        // The shop file keeps no staff name on its ledger rows.
+        for (auto &record : *response.records) {
+            if (!record.name || record.name->isEmpty() || *record.name == u"null")
+                record.name = QStringLiteral("admin");
+        }
+        co_return response;
+    }
+    SingleGrnTransactionDetailRequest request{std::move(info)};
+    auto call = GrnHistoryNetwork::getTransectionDetail(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<IndividualGrnProductDetailResponse> productDetail(QObject *context, QString grnNumber)
+{
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().grnProductDetailInfo(grnNumber);
+        co_return responseOf<IndividualGrnProductDetailResponse, IndividualGrnProductDetail::Records>(rows);
+    }
+    IndividualGrnProductDetailRequest request;
+    request.info.grnTransactionId = std::move(grnNumber);
+    auto call = GrnHistoryNetwork::getIndividualGrnProductDetail(std::move(request), context);
+    co_return co_await std::move(call);
+}
+
+QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment)
+{
+    if (isLocalMode()) {
+        const qint64 id = co_await Databasehelper::instance().CleargrnTransaction(std::move(payment));
+        co_return id >= 1;
+    }
+    PayGrnDueAmountRequest request{std::move(payment)};
+    auto call = GrnHistoryNetwork::payDueAmount(std::move(request), context);
+    co_return co_await std::move(call) == 204;
+}
+
+QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts)
+{
+    const QString prefix = GeneratedBarcode::prefix(shopId, QDateTime::currentDateTime());
+    QSet<QString> taken;
+    for (const GrnProductTableData &line : carts.getAllGrnCartProduct()) {
+        if (line.barcode.startsWith(prefix))
+            taken.insert(line.barcode);
+    }
+    // At most a few draws: the catalogue answers each candidate exactly.
+    for (int attempt = 0; attempt < 300; ++attempt) {
+        const QString code = GeneratedBarcode::pick(prefix, taken);
+        auto lookup = CounterLookup::byBarcode(context, code);
+        const auto found = co_await std::move(lookup);
+        if (found.empty())
+            co_return code;
+        taken.insert(code);
+    }
+    throw PosError(QStringLiteral("No free barcode left for this minute"));
+}
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "records/grn.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class Database;
+class QObject;
+
+/// The goods-received screens' reads and writes in both data modes: the shop file when the
+/// preference "Y" holds "Y", otherwise the back end; both answer the same records. `context`
+/// is the calling screen, over which a back-end call opens its no-connection dialog. Failures
+/// reach the caller.
+namespace GrnData {
+
+bool isLocalMode();
+
+/// Distributors whose name contains the text (the counters' distributor field and the
+/// distributor list's search).
+QCoro::Task<SupplierDetailResponse> searchSuppliers(QObject *context, QString text,
+                                                    std::function<void()> onNoConnectionOk = {});
+/// The session shop's distributors.
+QCoro::Task<AllSupplierDetailResponse> allSuppliers(QObject *context);
+/// Stores a new distributor; the answer carries its id, or none when it was not stored.
+QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info info);
+
+/// Lines received before, by name or barcode tail (one of them empty). Locally no match
+/// gives a reply without records; the back end's refusal gives GrnProductResponse::empty().
+QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
+                                               QString distributorId,
+                                               std::function<void()> onNoConnectionOk = {});
+/// The latest line of exactly that code. Locally no match gives a reply without count.
+QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
+                                            std::function<void()> onNoConnectionOk = {});
+
+/// Saves the note; the caller tests SaveGrnResponse::saved().
+QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note);
+
+QCoro::Task<GrnTransactionHistoryResponse> history(QObject *context);
+QCoro::Task<GrnTransactionHistoryResponse> supplierHistory(QObject *context, QString supplierId);
+QCoro::Task<GrnTotalStockPurchasePriceResponse> stockTotals(QObject *context);
+/// The GRN's ledger rows; locally a row without a staff name shows "admin".
+QCoro::Task<SingleGrnTransactionDetailResponse> transactionDetail(QObject *context, QString grnNumber);
+QCoro::Task<IndividualGrnProductDetailResponse> productDetail(QObject *context, QString grnNumber);
+/// A barcode for a product saved without one: the shop's prefix of this minute and a number
+/// drawn until the code is in neither the GRN cart nor the catalogue of the data mode.
+QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts);
+
+/// Records one payment; true when it was taken.
+QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment);
+}

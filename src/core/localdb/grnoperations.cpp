@@ -1,0 +1,272 @@
+#include "localdb/grnoperations.h"
+
+#include "common/comman.h"
+#include "common/money.h"
+#include "localdb/localvalues.h"
+#include "localdb/purchasenotes.h"
+#include "records/grn.h"
+
+namespace {
+using LocalValues::orNull;
+
+QString textOr(const std::optional<QString> &text, const QString &absentOrEmpty)
+{
+    return text && !text->isEmpty() ? *text : absentOrEmpty;
+}
+
+// Column names and values of the present entries only, so absent ones take the defaults.
+struct RowBuilder
+{
+    QStringList columns;
+    QVariantList values;
+    void add(const char *column, const QVariant &value)
+    {
+        if (value.isNull())
+            return;
+        columns << QString::fromLatin1(column);
+        values << value;
+    }
+};
+
+const char *latestLines =
+    "WITH latest AS (SELECT barcode, MAX(entryDate) AS entrydate FROM grn WHERE %1 GROUP BY barcode) "
+    "SELECT grn.*, latest.entrydate AS entrydate FROM grn "
+    "JOIN latest ON grn.barcode = latest.barcode AND grn.entryDate = latest.entrydate "
+    "ORDER BY grn.grnNo";
+
+DbRows latestBy(SqliteConnection &db, const char *condition, const QVariant &value)
+{
+    const std::string sql = QString::fromLatin1(latestLines).arg(QLatin1String(condition)).toStdString();
+    return db.select(sql, {value});
+}
+
+const char *historyColumns =
+    "t.grnTransactionId, t.billing_Date, t.grnInvoiceNo, t.total, t.dueAmount, t.distributorId, "
+    "t.status, t.settledId, COALESCE(s.name, 'NA') AS name";
+}
+
+namespace GrnOperations {
+
+DbRows getAllSupplier(SqliteConnection &db, const QString &shopId)
+{
+    return db.select("SELECT * FROM supplier_detail WHERE shopId = ? ORDER BY supplierId", {shopId});
+}
+
+DbRows getSupplierbyName(SqliteConnection &db, const QString &text)
+{
+    return db.select("SELECT * FROM supplier_detail WHERE name LIKE ? ORDER BY supplierId",
+                     {QString(u'%' + text + u'%')});
+}
+
+qint64 addSupplier(SqliteConnection &db, const AddSupplier::Info &info)
+{
+    RowBuilder row;
+    row.add("shopId", orNull(info.shopId));
+    row.add("name", orNull(info.name));
+    row.add("mobile", orNull(info.mobile));
+    row.add("GSTIN", orNull(info.GSTIN));
+    row.add("address", orNull(info.address));
+    row.add("landLine", orNull(info.landLine));
+    row.add("email", orNull(info.email));
+    // The insert's own row id: another insert can never be answered in its place.
+    return db.insertRow("supplier_detail", row.columns, row.values, true);
+}
+
+DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode)
+{
+    if (name.isEmpty())
+        return latestBy(db, "barcode LIKE ?", QString(u'%' + barcode + u'%'));
+    return latestBy(db, "productName LIKE ?", QString(u'%' + name + u'%'));
+}
+
+DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code)
+{
+    return latestBy(db, "barcode = ?", code);
+}
+
+qint64 nextGrnNumber(SqliteConnection &db)
+{
+    return PurchaseNotes::nextNoteNumber(db, {{"grn", "transactionId"},
+                                              {"grn_Transaction", "grnTransactionId"}});
+}
+
+int dueStatus(double due)
+{
+    return due > 0 ? 1 : (due == 0 ? 0 : 2);
+}
+
+SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note)
+{
+    const double total = LocalValues::number(note.total, "total");
+    const double paid = LocalValues::number(note.paid, "paid");
+    const QString shopId = note.shopId.value_or(QString());
+
+    SqliteTransaction transaction(db);
+    const qint64 number = nextGrnNumber(db);
+    const QString numberText = QString::number(number);
+
+    for (const SaveGrnModel::Products &line : note.products) {
+        const double quantity = LocalValues::number(line.quantity, "quantity");
+        const double mrp = LocalValues::number(line.mrp, "mrp");
+        const double purchasePrice = LocalValues::number(line.purchasePrice, "purchasePrice");
+        const double sellingPrice = LocalValues::number(line.sellingPrice, "sellingPrice");
+
+        RowBuilder grn;
+        grn.add("transactionId", numberText);
+        grn.add("flag", QStringLiteral("grn"));
+        grn.add("invoiceNo", orNull(note.invoiceNo));
+        grn.add("invoiceDate", orNull(note.InvoiceDate));
+        grn.add("shopId", orNull(note.shopId));
+        grn.add("distributorId", orNull(note.distributorId));
+        grn.add("quantity", orNull(line.quantity));
+        grn.add("barcode", orNull(line.barcode));
+        grn.add("productName", orNull(line.productName));
+        grn.add("purchasePrice", orNull(line.purchasePrice));
+        grn.add("discount", textOr(line.discount, QStringLiteral("0")));
+        grn.add("gst", orNull(line.gst));
+        grn.add("hsnNo", textOr(line.hsnNo, QStringLiteral("0")));
+        grn.add("mrp", orNull(line.mrp));
+        grn.add("sellingPrice", orNull(line.sellingPrice));
+        grn.add("categoryId", orNull(line.categoryId));
+        grn.add("cess", orNull(line.cess));
+        grn.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
+        grn.add("rouge", orNull(line.rouge));
+        grn.add("productType", QStringLiteral("None"));
+        grn.add("measureUnit", orNull(line.measureUnit));
+        db.insertRow("grn", grn.columns, grn.values);
+
+        const QString barcode = line.barcode.value_or(QString());
+        if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
+                                                                sellingPrice)) {
+            RowBuilder set;
+            set.add("categoryId", orNull(line.categoryId));
+            set.add("gstPercent", orNull(line.gst));
+            set.add("hsn", orNull(line.hsnNo));
+            set.add("cess", orNull(line.cess));
+            set.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
+            set.add("rouge", orNull(line.rouge));
+            set.add("expiry_date", orNull(line.exp_time));
+            set.add("MeasureUnit", orNull(line.measureUnit));
+            QString sql = QStringLiteral("UPDATE product SET quantity = quantity + ?, IsActive = 'Y'");
+            QVariantList values{quantity};
+            for (qsizetype i = 0; i < set.columns.size(); ++i) {
+                sql += QStringLiteral(", ") + set.columns[i] + QStringLiteral(" = ?");
+                values << set.values[i];
+            }
+            sql += QStringLiteral(" WHERE productCatelogId = ?");
+            values << *product;
+            db.execute(sql.toStdString(), values);
+        } else {
+            RowBuilder created;
+            created.add("productName", orNull(line.productName));
+            created.add("barcode", orNull(line.barcode));
+            created.add("categoryId", orNull(line.categoryId));
+            created.add("quantity", quantity);
+            created.add("discount", orNull(line.discount));
+            created.add("cess", orNull(line.cess));
+            created.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
+            created.add("rouge", orNull(line.rouge));
+            created.add("empId", orNull(line.empId));
+            created.add("MeasureUnit", orNull(line.measureUnit));
+            created.add("gstPercent", orNull(line.gst));
+            created.add("hsn", orNull(line.hsnNo));
+            created.add("expiry_date", orNull(line.exp_time));
+            created.add("shopId", orNull(note.shopId));
+            created.add("price", Comman::formatDouble(mrp));
+            created.add("purchaseprice", Comman::formatDouble(purchasePrice));
+            created.add("sellingPrice", Comman::formatDouble(sellingPrice));
+            db.insertRow("product", created.columns, created.values);
+        }
+    }
+
+    // The due in paise: 354 − 200.50 leaves 153.50, not a rupee figure.
+    const double due = round2(total - paid);
+    RowBuilder ledger;
+    ledger.add("grnTransactionId", numberText);
+    ledger.add("shopId", orNull(note.shopId));
+    ledger.add("distributorId", orNull(note.distributorId));
+    ledger.add("stafId", QStringLiteral("1"));
+    ledger.add("grnInvoiceNo", orNull(note.invoiceNo));
+    ledger.add("total", orNull(note.total));
+    ledger.add("paidAmount", orNull(note.paid));
+    ledger.add("dueAmount", PurchaseNotes::amountText(due));
+    ledger.add("paymentMode", orNull(note.payment));
+    ledger.add("chequeNo", orNull(note.chequeNo));
+    ledger.add("billing_Date", orNull(note.InvoiceDate));
+    ledger.add("getDate", PurchaseNotes::ledgerTime());
+    ledger.add("status", dueStatus(due));
+    db.insertRow("grn_Transaction", ledger.columns, ledger.values);
+    transaction.commit();
+
+    SaveGrnResponse response;
+    response.success = QStringLiteral("ok");
+    response.grnNo = numberText;
+    return response;
+}
+
+DbRows updateGrnTransactionInfo(SqliteConnection &db, const QString &shopId)
+{
+    const std::string sql = std::string("SELECT ") + historyColumns
+                            + " FROM grn_Transaction t LEFT JOIN supplier_detail s ON s.supplierId = t.distributorId "
+                              "WHERE t.Id IN (SELECT MAX(Id) FROM grn_Transaction GROUP BY grnTransactionId) "
+                              "AND t.shopId = ? ORDER BY t.billing_Date DESC, t.Id DESC";
+    return db.select(sql, {shopId});
+}
+
+DbRows grnTransactionInfobySupplier(SqliteConnection &db, const QString &shopId, const QString &supplierId)
+{
+    return db.select(
+        "SELECT t.Id, t.status, t.grnTransactionId, t.billing_Date, t.grnInvoiceNo, t.total, t.dueAmount, "
+        "t.distributorId, COALESCE(s.name, 'NA') AS name "
+        "FROM grn_Transaction t LEFT JOIN supplier_detail s ON s.supplierId = t.distributorId "
+        "WHERE t.Id IN (SELECT MAX(Id) FROM grn_Transaction GROUP BY grnTransactionId) "
+        "AND t.shopId = ? AND t.distributorId = ? ORDER BY t.billing_Date DESC, t.Id DESC",
+        {shopId, supplierId});
+}
+
+DbRows singleGrnTransactionInfo(SqliteConnection &db, const QString &grnNumber)
+{
+    return db.select("SELECT * FROM grn_Transaction WHERE grnTransactionId = ? ORDER BY Id", {grnNumber});
+}
+
+DbRows grnProductDetailInfo(SqliteConnection &db, const QString &grnNumber)
+{
+    return db.select("SELECT * FROM grn WHERE transactionId = ? ORDER BY grnNo", {grnNumber});
+}
+
+GrnStock getGrnProductStock(SqliteConnection &db)
+{
+    const std::optional<DbRow> row = db.selectFirst(
+        "SELECT COALESCE(SUM(quantity * purchasePrice), 0.0) AS purchaseprice, "
+        "COALESCE(SUM(quantity), 0.0) AS quantity, COUNT(*) AS count FROM grn");
+    GrnStock stock;
+    if (row) {
+        stock.purchaseprice = row->value(u"purchaseprice").toDouble();
+        stock.quantity = row->value(u"quantity").toDouble();
+        stock.count = row->value(u"count").toLongLong();
+    }
+    return stock;
+}
+
+qint64 CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment)
+{
+    const double dueBefore = LocalValues::number(payment.dueAmount, "dueAmount");
+    const double paid = LocalValues::number(payment.paid, "paid");
+    const double due = round2(dueBefore - paid);
+    RowBuilder ledger;
+    ledger.add("grnTransactionId", orNull(payment.grnTransactionId));
+    ledger.add("shopId", orNull(payment.shopId));
+    ledger.add("distributorId", orNull(payment.distributorId));
+    ledger.add("grnInvoiceNo", orNull(payment.invoiceNo));
+    ledger.add("total", orNull(payment.total));
+    ledger.add("billing_Date", orNull(payment.InvoiceDate));
+    ledger.add("stafId", QStringLiteral("1"));
+    ledger.add("paymentMode", orNull(payment.payment));
+    ledger.add("paidAmount", orNull(payment.paid));
+    ledger.add("dueAmount", PurchaseNotes::amountText(due));
+    ledger.add("chequeNo", orNull(payment.chequeNo));
+    ledger.add("getDate", PurchaseNotes::ledgerTime());
+    ledger.add("status", dueStatus(due));
+    return db.insertRow("grn_Transaction", ledger.columns, ledger.values);
+}
+}

@@ -1,0 +1,569 @@
+#pragma once
+
+// Distributors (suppliers), goods-received notes, their payment ledger and the received
+// product lines, as the back end exchanges them and as local rows are read into them.
+
+#include "common/errors.h"
+#include "json/record.h"
+#include "records/productimport.h"
+
+#include <cstdint>
+
+namespace SupplierDetail {
+/// One distributor; every value is a text.
+struct Records
+{
+    std::optional<QString> supplierId;
+    std::optional<QString> shopId;
+    std::optional<QString> mobile;
+    std::optional<QString> name;
+    std::optional<QString> GSTIN;
+    std::optional<QString> address;
+    std::optional<QString> landLine;
+    std::optional<QString> email;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("supplierId", &Records::supplierId),
+                          Json::text("shopId", &Records::shopId),
+                          Json::text("mobile", &Records::mobile),
+                          Json::text("name", &Records::name),
+                          Json::text("GSTIN", &Records::GSTIN),
+                          Json::text("address", &Records::address),
+                          Json::text("landLine", &Records::landLine),
+                          Json::text("email", &Records::email)};
+    }
+};
+}
+
+namespace AllSupplierDetail {
+/// The full list's row: the same keys, reader and writer as a search hit.
+using Records = SupplierDetail::Records;
+
+struct Info
+{
+    std::optional<QString> shopId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::text("shopId", &Info::shopId)}; }
+};
+}
+
+/// The reply of the name search; a reply without `records` (or with null) leaves no list.
+struct SupplierDetailResponse
+{
+    std::optional<std::vector<SupplierDetail::Records>> records;
+    std::optional<std::int64_t> count;
+
+    bool operator==(const SupplierDetailResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &SupplierDetailResponse::records),
+                          Json::integer("count", &SupplierDetailResponse::count)};
+    }
+};
+
+/// The reply of the full list.
+using AllSupplierDetailResponse = SupplierDetailResponse;
+
+struct AllSupplierDetailRequest
+{
+    AllSupplierDetail::Info info;
+
+    bool operator==(const AllSupplierDetailRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &AllSupplierDetailRequest::info)}; }
+};
+
+namespace AddSupplier {
+/// A new distributor as typed into "Add Supplier".
+struct Info
+{
+    std::optional<QString> shopId;
+    std::optional<QString> name;
+    std::optional<QString> mobile;
+    std::optional<QString> GSTIN;
+    std::optional<QString> address;
+    std::optional<QString> landLine;
+    std::optional<QString> email;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("shopId", &Info::shopId), Json::text("name", &Info::name),
+                          Json::text("mobile", &Info::mobile), Json::text("GSTIN", &Info::GSTIN),
+                          Json::text("address", &Info::address),
+                          Json::text("landLine", &Info::landLine), Json::text("email", &Info::email)};
+    }
+};
+}
+
+struct AddSupplierRequest
+{
+    AddSupplier::Info info;
+
+    bool operator==(const AddSupplierRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &AddSupplierRequest::info)}; }
+};
+
+/// The new distributor's id as text (the number 42 gives "42"); none when the reply has none.
+struct AddSupplierResponse
+{
+    std::optional<QString> distributorId;
+
+    bool operator==(const AddSupplierResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::textFormOrNull("distributorId", &AddSupplierResponse::distributorId)};
+    }
+};
+
+/// An add refused by the back end (a status other than 200): the reply read as the record.
+class AddSupplierRefused : public PosError
+{
+public:
+    AddSupplierRefused(int status, AddSupplierResponse reply)
+        : PosError(QStringLiteral("Failed to create album.")), status(status), reply(std::move(reply))
+    {
+    }
+    int status;
+    AddSupplierResponse reply;
+};
+
+namespace GrnProduct {
+/// One line as last received, offered to the GRN counter; every value a text or absent.
+struct Records
+{
+    std::optional<QString> grnNo;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> distributorId;
+    std::optional<QString> shopId;
+    std::optional<QString> barcode;
+    std::optional<QString> productName;
+    std::optional<QString> quantity;
+    std::optional<QString> purchasePrice;
+    std::optional<QString> discount;
+    std::optional<QString> gst;
+    std::optional<QString> hsnNo;
+    std::optional<QString> mrp;
+    std::optional<QString> sellingPrice;
+    std::optional<QString> categoryId;
+    std::optional<QString> cess;
+    std::optional<QString> entryDate;
+    std::optional<QString> flag;
+    std::optional<QString> exp_time;
+    std::optional<QString> invoiceDate;
+    std::optional<QString> transactionId;
+    std::optional<QString> alertOnProductQuantity;
+    std::optional<QString> rouge;
+    std::optional<QString> productType;
+    std::optional<QString> entrydate;
+    std::optional<QString> measureUnit;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields()
+    {
+        using R = Records;
+        return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
+                          Json::text("distributorId", &R::distributorId),
+                          Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
+                          Json::text("productName", &R::productName),
+                          Json::text("quantity", &R::quantity),
+                          Json::text("purchasePrice", &R::purchasePrice),
+                          Json::text("discount", &R::discount), Json::text("gst", &R::gst),
+                          Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
+                          Json::text("sellingPrice", &R::sellingPrice),
+                          Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
+                          Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
+                          Json::text("exp_time", &R::exp_time),
+                          Json::text("invoiceDate", &R::invoiceDate),
+                          Json::text("transactionId", &R::transactionId),
+                          Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
+                          Json::flagText("rouge", &R::rouge),
+                          Json::text("productType", &R::productType),
+                          Json::text("entrydate", &R::entrydate),
+                          Json::text("measureUnit", &R::measureUnit)};
+    }
+};
+}
+
+/// The GRN product search's reply. The empty reply (a refused call, no connection) has an
+/// empty list and count 0; a reply without `records` leaves no list.
+struct GrnProductResponse
+{
+    std::optional<std::vector<GrnProduct::Records>> records;
+    std::optional<std::int64_t> count;
+
+    static GrnProductResponse empty() { return {std::vector<GrnProduct::Records>{}, 0}; }
+
+    bool operator==(const GrnProductResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &GrnProductResponse::records),
+                          Json::integer("count", &GrnProductResponse::count)};
+    }
+};
+
+namespace SaveGrnModel {
+/// One goods-received note as saved. `empId` travels as the number 1 (the save call sets it).
+struct Info
+{
+    std::optional<QString> distributorId;
+    std::int64_t empId = 1;
+    std::optional<QString> InvoiceDate;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> paid;
+    std::optional<QString> payment;
+    std::vector<Products> products;
+    std::optional<QString> shopId;
+    std::optional<QString> total;
+    std::optional<QString> chequeNo;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("distributorId", &Info::distributorId),
+                          Json::integer("empId", &Info::empId),
+                          Json::text("InvoiceDate", &Info::InvoiceDate),
+                          Json::text("invoiceNo", &Info::invoiceNo), Json::text("paid", &Info::paid),
+                          Json::text("payment", &Info::payment),
+                          Json::listOrEmpty("products", &Info::products),
+                          Json::text("shopId", &Info::shopId), Json::text("total", &Info::total),
+                          Json::text("chequeNo", &Info::chequeNo)};
+    }
+};
+}
+
+/// {"info": SaveGrnModel::Info}, the body of the back end's GRN save.
+struct SaveGrnNtwArgument
+{
+    SaveGrnModel::Info info;
+
+    bool operator==(const SaveGrnNtwArgument &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &SaveGrnNtwArgument::info)}; }
+};
+
+/// The outcome of a GRN save: "ok" and the GRN number when it was stored.
+struct SaveGrnResponse
+{
+    std::optional<QString> success;
+    std::optional<QString> grnNo;
+
+    /// Saved for sure: "ok" with a number.
+    bool saved() const
+    {
+        return success && *success == u"ok" && grnNo && !grnNo->trimmed().isEmpty()
+               && *grnNo != u"null";
+    }
+
+    bool operator==(const SaveGrnResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::textFormOrNull("success", &SaveGrnResponse::success),
+                          Json::textFormOrNull("grnNo", &SaveGrnResponse::grnNo)};
+    }
+};
+
+namespace GrnHistory {
+struct Info
+{
+    std::optional<QString> shopId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::text("shopId", &Info::shopId)}; }
+};
+
+/// One GRN as its latest ledger row shows it.
+struct Records
+{
+    std::optional<QString> grnTransactionId;
+    std::optional<QString> billing_Date;
+    std::optional<QString> grnInvoiceNo;
+    std::optional<QString> total;
+    std::optional<QString> dueAmount;
+    std::optional<QString> distributorId;
+    std::optional<QString> status;
+    std::optional<QString> settledId;
+    std::optional<QString> name;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("grnTransactionId", &Records::grnTransactionId),
+                          Json::text("billing_Date", &Records::billing_Date),
+                          Json::text("grnInvoiceNo", &Records::grnInvoiceNo),
+                          Json::text("total", &Records::total),
+                          Json::text("dueAmount", &Records::dueAmount),
+                          Json::text("distributorId", &Records::distributorId),
+                          Json::text("status", &Records::status),
+                          Json::text("settledId", &Records::settledId),
+                          Json::text("name", &Records::name)};
+    }
+};
+}
+
+struct GrnTransactionHistoryRequest
+{
+    GrnHistory::Info info;
+
+    bool operator==(const GrnTransactionHistoryRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &GrnTransactionHistoryRequest::info)}; }
+};
+
+/// The reply of both history lists.
+struct GrnTransactionHistoryResponse
+{
+    std::optional<std::vector<GrnHistory::Records>> records;
+    std::optional<std::int64_t> count;
+
+    bool operator==(const GrnTransactionHistoryResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &GrnTransactionHistoryResponse::records),
+                          Json::integer("count", &GrnTransactionHistoryResponse::count)};
+    }
+};
+
+namespace SupplierDetailHistory {
+struct Info
+{
+    std::optional<QString> shopId;
+    std::optional<QString> supplierId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("shopId", &Info::shopId), Json::text("supplierId", &Info::supplierId)};
+    }
+};
+}
+
+struct SupplierDetailHistoryRequest
+{
+    SupplierDetailHistory::Info info;
+
+    bool operator==(const SupplierDetailHistoryRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &SupplierDetailHistoryRequest::info)}; }
+};
+
+namespace SingleGrnTransactionDetail {
+struct Info
+{
+    std::optional<QString> grnTransactionId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::text("grnTransactionId", &Info::grnTransactionId)}; }
+};
+
+/// One ledger row of a GRN.
+struct Records
+{
+    std::optional<QString> grnTransactionId;
+    std::optional<QString> stafId;
+    std::optional<QString> paidAmount;
+    std::optional<QString> dueAmount;
+    std::optional<QString> paymentMode;
+    std::optional<QString> chequeNo;
+    std::optional<QString> billing_Date;
+    std::optional<QString> status;
+    std::optional<QString> settledId;
+    std::optional<QString> Id;
+    std::optional<QString> name;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("grnTransactionId", &Records::grnTransactionId),
+                          Json::text("stafId", &Records::stafId),
+                          Json::text("paidAmount", &Records::paidAmount),
+                          Json::text("dueAmount", &Records::dueAmount),
+                          Json::text("paymentMode", &Records::paymentMode),
+                          Json::text("chequeNo", &Records::chequeNo),
+                          Json::text("billing_Date", &Records::billing_Date),
+                          Json::text("status", &Records::status),
+                          Json::text("settledId", &Records::settledId), Json::text("Id", &Records::Id),
+                          Json::text("name", &Records::name)};
+    }
+};
+}
+
+struct SingleGrnTransactionDetailRequest
+{
+    SingleGrnTransactionDetail::Info info;
+
+    bool operator==(const SingleGrnTransactionDetailRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &SingleGrnTransactionDetailRequest::info)}; }
+};
+
+struct SingleGrnTransactionDetailResponse
+{
+    std::optional<std::vector<SingleGrnTransactionDetail::Records>> records;
+    std::optional<std::int64_t> count;
+
+    bool operator==(const SingleGrnTransactionDetailResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &SingleGrnTransactionDetailResponse::records),
+                          Json::integer("count", &SingleGrnTransactionDetailResponse::count)};
+    }
+};
+
+namespace IndividualGrnProductDetail {
+struct Info
+{
+    std::optional<QString> grnTransactionId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::text("grnTransactionId", &Info::grnTransactionId)}; }
+};
+
+/// One received line of a saved GRN.
+struct Records
+{
+    std::optional<QString> grnNo;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> distributorId;
+    std::optional<QString> shopId;
+    std::optional<QString> barcode;
+    std::optional<QString> productName;
+    std::optional<QString> quantity;
+    std::optional<QString> purchasePrice;
+    std::optional<QString> discount;
+    std::optional<QString> gst;
+    std::optional<QString> hsnNo;
+    std::optional<QString> mrp;
+    std::optional<QString> sellingPrice;
+    std::optional<QString> categoryId;
+    std::optional<QString> cess;
+    std::optional<QString> entryDate;
+    std::optional<QString> flag;
+    std::optional<QString> exp_time;
+    std::optional<QString> invoiceDate;
+    std::optional<QString> transactionId;
+    std::optional<QString> alertOnProductQuantity;
+    std::optional<QString> rouge;
+    std::optional<QString> productType;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields()
+    {
+        using R = Records;
+        return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
+                          Json::text("distributorId", &R::distributorId),
+                          Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
+                          Json::text("productName", &R::productName),
+                          Json::text("quantity", &R::quantity),
+                          Json::text("purchasePrice", &R::purchasePrice),
+                          Json::text("discount", &R::discount), Json::text("gst", &R::gst),
+                          Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
+                          Json::text("sellingPrice", &R::sellingPrice),
+                          Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
+                          Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
+                          Json::text("exp_time", &R::exp_time),
+                          Json::text("invoiceDate", &R::invoiceDate),
+                          Json::text("transactionId", &R::transactionId),
+                          Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
+                          Json::flagText("rouge", &R::rouge),
+                          Json::text("productType", &R::productType)};
+    }
+};
+}
+
+struct IndividualGrnProductDetailRequest
+{
+    IndividualGrnProductDetail::Info info;
+
+    bool operator==(const IndividualGrnProductDetailRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &IndividualGrnProductDetailRequest::info)}; }
+};
+
+struct IndividualGrnProductDetailResponse
+{
+    std::optional<std::vector<IndividualGrnProductDetail::Records>> records;
+    std::optional<std::int64_t> count;
+
+    bool operator==(const IndividualGrnProductDetailResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &IndividualGrnProductDetailResponse::records),
+                          Json::integer("count", &IndividualGrnProductDetailResponse::count)};
+    }
+};
+
+namespace GrnTotalStockPurchasePrice {
+struct Info
+{
+    std::optional<QString> shopId;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::text("shopId", &Info::shopId)}; }
+};
+}
+
+struct GrnTotalStockPurchasePriceRequest
+{
+    GrnTotalStockPurchasePrice::Info info;
+
+    bool operator==(const GrnTotalStockPurchasePriceRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &GrnTotalStockPurchasePriceRequest::info)}; }
+};
+
+/// The totals over every received line; a new record has all three missing.
+struct GrnTotalStockPurchasePriceResponse
+{
+    std::optional<QString> Total_Purchase_Price;
+    std::optional<QString> Total_Item_In_GRN;
+    std::optional<QString> Total_Stock_In_GRN;
+
+    bool operator==(const GrnTotalStockPurchasePriceResponse &) const = default;
+    static constexpr auto fields()
+    {
+        using R = GrnTotalStockPurchasePriceResponse;
+        return std::tuple{Json::textFormOrNull("Total_Purchase_Price", &R::Total_Purchase_Price),
+                          Json::text("Total_Item_In_GRN", &R::Total_Item_In_GRN),
+                          Json::text("Total_Stock_In_GRN", &R::Total_Stock_In_GRN)};
+    }
+};
+
+namespace PayGrnDueAmount {
+/// One payment of a GRN's due. `empId` always travels as "1" and `extraPaid` as "0". The
+/// cheque number is not on the wire; the local ledger keeps it.
+struct Info
+{
+    std::optional<QString> grnTransactionId;
+    std::optional<QString> shopId;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> total;
+    std::optional<QString> distributorId;
+    std::optional<QString> InvoiceDate;
+    std::optional<QString> empId = QStringLiteral("1");
+    std::optional<QString> paid;
+    std::optional<QString> payment;
+    std::optional<QString> extraPaid = QStringLiteral("0");
+    std::optional<QString> dueAmount;
+    /// Not written: the back end's payment takes no cheque number.
+    std::optional<QString> chequeNo;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::text("grnTransactionId", &Info::grnTransactionId),
+                          Json::text("shopId", &Info::shopId),
+                          Json::text("invoiceNo", &Info::invoiceNo), Json::text("total", &Info::total),
+                          Json::text("distributorId", &Info::distributorId),
+                          Json::text("InvoiceDate", &Info::InvoiceDate),
+                          Json::fixedText("empId", &Info::empId, "1"), Json::text("paid", &Info::paid),
+                          Json::text("payment", &Info::payment),
+                          Json::fixedText("extraPaid", &Info::extraPaid, "0"),
+                          Json::text("dueAmount", &Info::dueAmount)};
+    }
+};
+}
+
+struct PayGrnDueAmountRequest
+{
+    PayGrnDueAmount::Info info;
+
+    bool operator==(const PayGrnDueAmountRequest &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &PayGrnDueAmountRequest::info)}; }
+};

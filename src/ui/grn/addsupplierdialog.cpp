@@ -1,0 +1,198 @@
+#include "grn/addsupplierdialog.h"
+
+#include "backend/shopsession.h"
+#include "common/async.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "grn/grndata.h"
+#include "grn/grnpageprovider.h"
+#include "grn/grnwidgets.h"
+#include "shell/commandialogs.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
+#include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+struct FieldSpec
+{
+    const char *label;
+    int maxLength;
+    const char *allowed;
+};
+const FieldSpec specs[6] = {{"Agency Name *", 60, "[0-9a-zA-Z. ]"}, {"Mobile Number *", 10, "[0-9]"},
+                            {"LandLine Number ", 10, "[0-9]"},      {"GSTIN Number *", 20, "[0-9a-zA-Z]"},
+                            {"Email ", 30, "[0-9a-zA-Z.@]"},        {"Address *", 120, "[0-9a-zA-Z. -/@]"}};
+enum { agency, mobile, landline, gstin, email, address };
+}
+
+TextController *AddSupplierDialog::controller(int index)
+{
+    static TextController *controllers[6] = {new TextController, new TextController, new TextController,
+                                             new TextController, new TextController, new TextController};
+    return controllers[index];
+}
+
+void AddSupplierDialog::resetForm()
+{
+    for (int i = 0; i < 6; ++i)
+        controller(i)->clear();
+}
+
+AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent)
+    : QFrame(parent), m_provider(provider)
+{
+    setObjectName(QStringLiteral("AddSupplierCard"));
+    setStyleSheet(QStringLiteral("#AddSupplierCard { background: white; border-radius: 8px; }"));
+    setFixedWidth(500);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 12);
+    auto *titleBar = new QWidget(this);
+    titleBar->setStyleSheet(QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->addWidget(new QLabel(QStringLiteral("Add Supplier"), titleBar), 1);
+    auto *closeIcon = new QPushButton(QStringLiteral("\u2715"), titleBar);
+    closeIcon->setObjectName(QStringLiteral("close"));
+    closeIcon->setFlat(true);
+    connect(closeIcon, &QPushButton::clicked, this, [this] {
+        resetForm();
+        close(0);
+    });
+    titleRow->addWidget(closeIcon);
+    column->addWidget(titleBar);
+
+    auto *grid = new QGridLayout;
+    grid->setContentsMargins(12, 8, 12, 0);
+    // Rows: agency; mobile beside landline; GSTIN beside e-mail; address.
+    const int place[6][3] = {{0, 0, 2}, {1, 0, 1}, {1, 1, 1}, {2, 0, 1}, {2, 1, 1}, {3, 0, 2}};
+    for (int i = 0; i < 6; ++i) {
+        auto *cell = new QVBoxLayout;
+        m_fields[i] = new EditTextWithValue(
+            [this, i](const QString &) { m_errors[i]->clear(); }, controller(i)->text(),
+            QString::fromLatin1(specs[i].label), 4, controller(i),
+            QList<InputFilter>{InputFilters::lengthLimit(specs[i].maxLength),
+                               InputFilters::allow(QString::fromLatin1(specs[i].allowed))},
+            i == 0, this);
+        m_errors[i] = new QLabel(this);
+        m_errors[i]->setStyleSheet(QStringLiteral("color: #c62828; font-size: 11px;"));
+        cell->addWidget(new QLabel(QString::fromLatin1(specs[i].label), this));
+        cell->addWidget(m_fields[i]);
+        cell->addWidget(m_errors[i]);
+        grid->addLayout(cell, place[i][0], place[i][1], 1, place[i][2]);
+    }
+    column->addLayout(grid);
+    m_done = GrnWidgets::button(QStringLiteral("DONE  "), this, [this] { Async::startGuarded(done()); });
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(m_done);
+    row->setContentsMargins(12, 4, 12, 0);
+    column->addLayout(row);
+}
+
+QCoro::Task<int> AddSupplierDialog::open(QWidget *context, GrnPageProvider &provider)
+{
+    auto *dialog = new OverlayDialog(context);
+    dialog->setDismissible(false);
+    dialog->setContent(new AddSupplierDialog(provider));
+    dialog->open();
+    co_return co_await dialog->waitClosed();
+}
+
+void AddSupplierDialog::close(int result)
+{
+    for (QObject *o = parent(); o; o = o->parent()) {
+        if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
+            dialog->close(result);
+            return;
+        }
+    }
+}
+
+bool AddSupplierDialog::checkForm()
+{
+    const auto text = [](int i) { return controller(i)->text(); };
+    bool ok = true;
+    auto fail = [&](int i, const char *message) {
+        m_errors[i]->setText(QString::fromLatin1(message));
+        ok = false;
+    };
+    if (text(agency).isEmpty())
+        fail(agency, "Please Enter Agency Name");
+    if (text(mobile).isEmpty())
+        fail(mobile, "Please Enter Mobile Number");
+    else if (text(mobile).size() < 10)
+        fail(mobile, "Mobile Number should be of 10 digits");
+    if (text(gstin).isEmpty())
+        fail(gstin, "Please Enter GSTIN Number");
+    if (text(address).isEmpty())
+        fail(address, "Please Enter Address");
+    return ok;
+}
+
+QCoro::Task<> AddSupplierDialog::done()
+{
+    if (m_saving || !checkForm())
+        co_return;
+    QPointer<AddSupplierDialog> self(this);
+    QWidget *window = this->window();
+    AddSupplier::Info info;
+    info.shopId = ShopSession::restore().shopId;
+    info.name = controller(agency)->text();
+    info.mobile = controller(mobile)->text();
+    info.GSTIN = controller(gstin)->text();
+    info.address = controller(address)->text();
+    info.landLine = controller(landline)->text().isEmpty() ? QStringLiteral("0") : controller(landline)->text();
+    info.email = controller(email)->text().isEmpty() ? QStringLiteral("NA") : controller(email)->text();
+    m_saving = true;
+    m_done->setEnabled(false);
+    LoadingOverlay::show(window);
+    AddSupplierResponse reply;
+    try {
+        auto add = GrnData::addSupplier(this, info);
+        reply = co_await std::move(add);
+    } catch (const std::exception &e) {
+        LoadingOverlay::dismiss(window);
+        ErrorLog::logToFile(QStringLiteral("Distributor not added: ") + exceptionText(e));
+        if (self) {
+            m_saving = false;
+            m_done->setEnabled(true);
+            Comman::showSnackBar(this, QStringLiteral("Try agian, Error !!"));
+        }
+        co_return;
+    }
+    LoadingOverlay::dismiss(window);
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_done->setEnabled(true);
+    if (!reply.distributorId || reply.distributorId->isEmpty()) {
+        auto shown = Comman::showMyDialogOneButton({}, this, QStringLiteral("Try agian, Error !!"),
+                                                   QStringLiteral("Add Supplier Error"));
+        co_await std::move(shown);
+        co_return;
+    }
+    const QString id = *reply.distributorId;
+    SupplierDetail::Records record;
+    record.name = info.name;
+    record.mobile = info.mobile;
+    record.GSTIN = info.GSTIN;
+    record.supplierId = id;
+    Preferences &prefs = Preferences::instance();
+    prefs.setString(GrnPrefKey::distributorName, *info.name);
+    prefs.setString(GrnPrefKey::distributorMobile, *info.mobile);
+    prefs.setString(GrnPrefKey::distributorGstin, *info.GSTIN);
+    prefs.setString(GrnPrefKey::distributorId, id);
+    m_provider.setSelectedSupplier(record);
+    m_provider.setSelectedSupplierId(id);
+    resetForm();
+    close(2);
+}

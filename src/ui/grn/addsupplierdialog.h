@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QFrame>
+
+#include <qcoro/qcorotask.h>
+
+class EditTextWithValue;
+class GrnPageProvider;
+class QLabel;
+class QPushButton;
+class TextController;
+
+/// "Add Supplier": a new distributor of the shop, stored in the data mode and chosen at once.
+/// The form's texts are kept for the run until a success or the close icon empties them.
+class AddSupplierDialog : public QFrame
+{
+    Q_OBJECT
+public:
+    /// Completes with 2 after a distributor was added, 0 after the close icon.
+    static QCoro::Task<int> open(QWidget *context, GrnPageProvider &provider);
+
+    AddSupplierDialog(GrnPageProvider &provider, QWidget *parent = nullptr);
+
+    QCoro::Task<> done();
+    EditTextWithValue *field(int index) const { return m_fields[index]; }
+    QLabel *error(int index) const { return m_errors[index]; }
+    QPushButton *doneButton() const { return m_done; }
+
+    /// Agency name, mobile, landline, GSTIN, e-mail, address.
+    static TextController *controller(int index);
+    static void resetForm();
+
+private:
+    void close(int result);
+    bool checkForm();
+
+    GrnPageProvider &m_provider;
+    EditTextWithValue *m_fields[6];
+    QLabel *m_errors[6];
+    QPushButton *m_done;
+    bool m_saving = false;
+};

@@ -1,0 +1,524 @@
+#include "grn/grnhistoryscreens.h"
+
+#include "backend/shopsession.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/money.h"
+#include "common/moneyformat.h"
+#include "grn/allsupplierprovider.h"
+#include "grn/grndata.h"
+#include "grn/grnhistoryprovider.h"
+#include "grn/grnrules.h"
+#include "grn/grntotalstockpurchasepriceprovider.h"
+#include "grn/grnwidgets.h"
+#include "grn/suppliersearchprovider.h"
+#include "localdb/purchasenotes.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+QString text(const std::optional<QString> &v)
+{
+    return v.value_or(QString());
+}
+
+double number(const std::optional<QString> &v)
+{
+    return Comman::tryParseDouble(v.value_or(QString())).value_or(0.0);
+}
+
+QTableWidget *makeTable(const QStringList &titles, QWidget *parent)
+{
+    auto *table = new QTableWidget(0, int(titles.size()), parent);
+    table->setHorizontalHeaderLabels(titles);
+    table->verticalHeader()->hide();
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    table->setTextElideMode(Qt::ElideRight);
+    table->setWordWrap(false);
+    return table;
+}
+
+void put(QTableWidget *table, int row, int column, const QString &value, bool figure = false)
+{
+    auto *cell = new QTableWidgetItem(value);
+    cell->setToolTip(value);
+    cell->setTextAlignment(figure ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+    table->setItem(row, column, cell);
+}
+
+/// "Pay Due Amount" of one history row.
+class PayDueDialog : public QFrame
+{
+public:
+    /// `outcome` receives the new due once a payment was taken.
+    PayDueDialog(const GrnHistory::Records &row, bool distributorHistory,
+                 std::shared_ptr<std::optional<QString>> outcome, QWidget *parent = nullptr)
+        : QFrame(parent), m_row(row), m_distributorHistory(distributorHistory), m_outcome(std::move(outcome))
+    {
+        setObjectName(QStringLiteral("PayDueCard"));
+        setStyleSheet(QStringLiteral("#PayDueCard { background: white; border-radius: 8px; }"));
+        setFixedWidth(500);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(0, 0, 0, 12);
+        auto *titleBar = new QWidget(this);
+        titleBar->setStyleSheet(
+            QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
+        auto *titleRow = new QHBoxLayout(titleBar);
+        titleRow->addWidget(new QLabel(QStringLiteral("Pay Due Amount"), titleBar), 1);
+        auto *cancel = new QPushButton(QStringLiteral("\u2715"), titleBar);
+        cancel->setObjectName(QStringLiteral("cancel"));
+        cancel->setFlat(true);
+        connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
+        titleRow->addWidget(cancel);
+        column->addWidget(titleBar);
+
+        auto *grid = new QGridLayout;
+        grid->setContentsMargins(12, 8, 12, 0);
+        const QStringList heads{QStringLiteral("Total"), QStringLiteral("Due"), QStringLiteral("Extra Paid"),
+                                QStringLiteral("Paid Amount")};
+        const QStringList values{MoneyFormat::indian(number(row.total)), MoneyFormat::indian(number(row.dueAmount)),
+                                 QStringLiteral("0"),
+                                 MoneyFormat::indian(number(row.total) - number(row.dueAmount))};
+        for (int i = 0; i < 4; ++i) {
+            grid->addWidget(new QLabel(heads[i], this), 0, i);
+            grid->addWidget(GrnWidgets::figureCell(values[i], this), 1, i);
+        }
+        grid->addWidget(new QLabel(QStringLiteral("Amount"), this), 2, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), 2, 1);
+        m_chequeHead = new QLabel(QStringLiteral("Cheque Number"), this);
+        grid->addWidget(m_chequeHead, 2, 2);
+        const QList<InputFilter> filters{InputFilters::lengthLimit(7), InputFilters::allow(QStringLiteral("[0-9.]"))};
+        m_amount = new EditTextWithValue({}, amountText().text(), QStringLiteral("Enter Amount"), 6, &amountText(),
+                                         filters, true, this);
+        grid->addWidget(m_amount, 3, 0);
+        m_mode = new QComboBox(this);
+        m_mode->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque"), QStringLiteral("Card"),
+                          QStringLiteral("Ebanking")});
+        m_mode->setCurrentText(m_distributorHistory ? keptMode() : QStringLiteral("Cash"));
+        connect(m_mode, &QComboBox::currentTextChanged, this, [this](const QString &mode) {
+            if (m_distributorHistory)
+                keptMode() = mode;
+            refresh();
+        });
+        grid->addWidget(m_mode, 3, 1);
+        m_cheque = new EditTextWithValue({}, chequeText().text(), QStringLiteral("Enter Cheque No."), 6,
+                                         &chequeText(), filters, false, this);
+        grid->addWidget(m_cheque, 3, 2);
+        grid->addWidget(new QLabel(QStringLiteral("Invoice No."), this), 4, 0);
+        grid->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 4, 1);
+        grid->addWidget(GrnWidgets::textCell(text(row.grnInvoiceNo), this), 5, 0);
+        grid->addWidget(GrnWidgets::textCell(text(row.billing_Date), this), 5, 1);
+        column->addLayout(grid);
+        m_pay = GrnWidgets::button(QStringLiteral("PAY"), this, [this] { Async::startGuarded(pay()); });
+        column->addWidget(m_pay);
+        refresh();
+    }
+
+private:
+    // Amount and cheque texts kept for the run, one pair per history kind.
+    TextController &amountText()
+    {
+        static TextController all, distributor;
+        return m_distributorHistory ? distributor : all;
+    }
+    TextController &chequeText()
+    {
+        static TextController all, distributor;
+        return m_distributorHistory ? distributor : all;
+    }
+    static QString &keptMode()
+    {
+        static QString mode = QStringLiteral("Cash");
+        return mode;
+    }
+
+    void refresh()
+    {
+        const bool cheque = m_mode->currentText() == u"Cheque";
+        m_chequeHead->setVisible(cheque);
+        m_cheque->setVisible(cheque);
+    }
+
+    void closeWith(int result)
+    {
+        for (QObject *o = parent(); o; o = o->parent()) {
+            if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
+                dialog->close(result);
+                return;
+            }
+        }
+    }
+
+    QCoro::Task<> pay()
+    {
+        if (m_paying)
+            co_return;
+        const QString amount = m_amount->text();
+        const QString mode = m_mode->currentText();
+        if (m_distributorHistory && amount.isEmpty())
+            co_return;
+        if (const auto message = GrnRules::checkPayment(amount, mode, m_cheque->text(), m_distributorHistory)) {
+            Comman::showSnackBar(this, *message);
+            co_return;
+        }
+        PayGrnDueAmount::Info info;
+        info.grnTransactionId = m_row.grnTransactionId;
+        info.shopId = ShopSession::restore().shopId;
+        info.invoiceNo = m_row.grnInvoiceNo;
+        info.total = m_row.total;
+        info.distributorId = m_row.distributorId;
+        info.InvoiceDate = m_row.billing_Date;
+        info.paid = amount;
+        info.payment = mode;
+        info.dueAmount = m_row.dueAmount;
+        if (mode == u"Cheque")
+            info.chequeNo = m_cheque->text();
+        QPointer<PayDueDialog> self(this);
+        QWidget *window = this->window();
+        m_paying = true;
+        m_pay->setEnabled(false);
+        LoadingOverlay::show(window);
+        bool taken = false;
+        try {
+            auto call = GrnData::payDue(this, info);
+            taken = co_await std::move(call);
+        } catch (const std::exception &e) {
+            ErrorLog::logToFile(QStringLiteral("GRN due not paid: ") + exceptionText(e));
+        }
+        LoadingOverlay::dismiss(window);
+        if (!self)
+            co_return;
+        m_paying = false;
+        m_pay->setEnabled(true);
+        if (!taken)
+            co_return;
+        const double due = round2(number(m_row.dueAmount) - Comman::tryParseDouble(amount).value_or(0.0));
+        *m_outcome = PurchaseNotes::amountText(due);
+        closeWith(1);
+    }
+
+    GrnHistory::Records m_row;
+    bool m_distributorHistory;
+    EditTextWithValue *m_amount;
+    QComboBox *m_mode;
+    QLabel *m_chequeHead;
+    EditTextWithValue *m_cheque;
+    QPushButton *m_pay;
+    std::shared_ptr<std::optional<QString>> m_outcome;
+    bool m_paying = false;
+};
+}
+
+GrnTransactionHistory::GrnTransactionHistory(GrnHistoryProvider &history, GrnTotalStockPurchasePriceProvider *totals,
+                                             std::optional<QString> supplierId, QWidget *parent)
+    : QWidget(parent), m_history(history), m_totalsHolder(totals), m_supplierId(std::move(supplierId))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new AppBar(QStringLiteral("GRN History"), [this] { Navigator::of(this).pop(); }, this));
+    m_table = makeTable({QStringLiteral("GRN No."), QStringLiteral("Distributor Name"), QStringLiteral("Invoice No. "),
+                         QStringLiteral("Billing Date "), QStringLiteral("Total (\u20B9)"),
+                         QStringLiteral("Due Amount (\u20B9)"), QString()},
+                        this);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int col) {
+        if (col != 6)
+            Async::startGuarded(openDetail(row));
+    });
+    column->addWidget(m_table, 1);
+    if (m_totalsHolder) {
+        m_totals = new QLabel(this);
+        m_totals->setContentsMargins(12, 6, 12, 6);
+        m_totals->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        column->addWidget(m_totals);
+        connect(m_totalsHolder, &StateHolder::changed, this, &GrnTransactionHistory::redrawTotals);
+        redrawTotals();
+    }
+    connect(&m_history, &StateHolder::changed, this, &GrnTransactionHistory::redraw);
+    redraw();
+    Async::startGuarded(getHistoryOfGrn());
+}
+
+void GrnTransactionHistory::redraw()
+{
+    const auto rows = m_history.grnHistoryResponse().records.value_or(std::vector<GrnHistory::Records>{});
+    m_table->setRowCount(int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const auto &r = rows[i];
+        const int row = int(i);
+        put(m_table, row, 0, text(r.grnTransactionId));
+        put(m_table, row, 1, text(r.name));
+        put(m_table, row, 2, text(r.grnInvoiceNo));
+        put(m_table, row, 3, text(r.billing_Date));
+        put(m_table, row, 4, MoneyFormat::indian(number(r.total)), true);
+        put(m_table, row, 5, MoneyFormat::indian(number(r.dueAmount)), true);
+        if (number(r.dueAmount) > 0) {
+            auto *pay = GrnWidgets::button(QStringLiteral("PAY"), m_table,
+                                           [this, row] { Async::startGuarded(showPayDueAmountDialog(row)); });
+            m_table->setCellWidget(row, 6, pay);
+        } else {
+            m_table->removeCellWidget(row, 6);
+            put(m_table, row, 6, QString());
+        }
+    }
+}
+
+void GrnTransactionHistory::redrawTotals()
+{
+    const auto &t = m_totalsHolder->totalStockPurchasePriceResponse();
+    m_totals->setText(QStringLiteral("Total Item : ") + MoneyFormat::indianWhole(number(t.Total_Item_In_GRN))
+                      + QStringLiteral("      Total Stock : ") + MoneyFormat::indianWhole(number(t.Total_Stock_In_GRN))
+                      + QStringLiteral("      Total Purchase Price(\u20B9) : ")
+                      + MoneyFormat::indian(number(t.Total_Purchase_Price)));
+}
+
+QCoro::Task<> GrnTransactionHistory::getHistoryOfGrn()
+{
+    QPointer<GrnTransactionHistory> self(this);
+    GrnTransactionHistoryResponse reply;
+    if (m_supplierId) {
+        auto call = GrnData::supplierHistory(this, *m_supplierId);
+        reply = co_await std::move(call);
+    } else {
+        auto call = GrnData::history(this);
+        reply = co_await std::move(call);
+    }
+    if (!self)
+        co_return;
+    m_history.setGrnHistoryResponse(reply);
+    if (m_totalsHolder)
+        Async::startGuarded(getTotalStockPurchasePrice());
+}
+
+QCoro::Task<> GrnTransactionHistory::getTotalStockPurchasePrice()
+{
+    QPointer<GrnTransactionHistory> self(this);
+    auto call = GrnData::stockTotals(this);
+    const auto reply = co_await std::move(call);
+    if (self && m_totalsHolder)
+        m_totalsHolder->setTotalStockPurchasePriceResponse(reply);
+}
+
+QCoro::Task<> GrnTransactionHistory::openDetail(int row)
+{
+    const auto rows = m_history.grnHistoryResponse().records.value_or(std::vector<GrnHistory::Records>{});
+    if (row < 0 || size_t(row) >= rows.size())
+        co_return;
+    const GrnHistory::Records r = rows[size_t(row)];
+    QPointer<GrnTransactionHistory> self(this);
+    auto call = GrnData::transactionDetail(this, text(r.grnTransactionId));
+    auto pays = co_await std::move(call);
+    if (!self)
+        co_return;
+    Navigator::of(this).push(
+        new GrnDetailScreen(m_history, std::move(pays), text(r.name), text(r.total), text(r.grnTransactionId)));
+}
+
+QCoro::Task<> GrnTransactionHistory::showPayDueAmountDialog(int row)
+{
+    const auto rows = m_history.grnHistoryResponse().records.value_or(std::vector<GrnHistory::Records>{});
+    if (row < 0 || size_t(row) >= rows.size())
+        co_return;
+    QPointer<GrnTransactionHistory> self(this);
+    auto *dialog = new OverlayDialog(this);
+    dialog->setDismissible(false);
+    auto outcome = std::make_shared<std::optional<QString>>();
+    dialog->setContent(new PayDueDialog(rows[size_t(row)], m_supplierId.has_value(), outcome));
+    dialog->open();
+    const int result = co_await dialog->waitClosed();
+    if (!self || result != 1)
+        co_return;
+    if (!m_supplierId && *outcome)
+        m_history.setDueAmountAtPosition(row, **outcome);
+    Async::startGuarded(getHistoryOfGrn());
+}
+
+GrnDetailScreen::GrnDetailScreen(GrnHistoryProvider &history, SingleGrnTransactionDetailResponse payHistory,
+                                 QString distributorName, QString total, QString grnTransactionId, QWidget *parent)
+    : QWidget(parent), m_history(history), m_grnTransactionId(std::move(grnTransactionId))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new AppBar(QStringLiteral("GRN Detail"), [this] { Navigator::of(this).pop(); }, this);
+    m_right = new QLabel(distributorName + QStringLiteral("(Grn No. - ") + m_grnTransactionId + u')', bar);
+    m_right->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    bar->layout()->addWidget(m_right);
+    column->addWidget(bar);
+    auto *tabsRow = new QHBoxLayout;
+    tabsRow->addWidget(GrnWidgets::button(QStringLiteral("PAY HISTORY"), this, [this] { showProducts(false); }));
+    tabsRow->addWidget(GrnWidgets::button(QStringLiteral("PRODUCT INFO"), this, [this] { showProducts(true); }));
+    column->addLayout(tabsRow);
+    m_tabs = new QStackedWidget(this);
+    m_pays = makeTable({QStringLiteral("Billing Date"), QStringLiteral("Total (\u20B9)"),
+                        QStringLiteral("Due Amount (\u20B9)"), QStringLiteral("Paid Amount (\u20B9)"),
+                        QStringLiteral("Emp Name"), QStringLiteral("Payment Mode ")},
+                       this);
+    const auto pays = payHistory.records.value_or(std::vector<SingleGrnTransactionDetail::Records>{});
+    m_pays->setRowCount(int(pays.size()));
+    for (size_t i = 0; i < pays.size(); ++i) {
+        const auto &p = pays[i];
+        const int row = int(i);
+        put(m_pays, row, 0, text(p.billing_Date));
+        put(m_pays, row, 1, total);
+        put(m_pays, row, 2, text(p.dueAmount));
+        put(m_pays, row, 3, text(p.paidAmount));
+        put(m_pays, row, 4, text(p.name));
+        put(m_pays, row, 5, text(p.paymentMode));
+    }
+    m_products = makeTable({QStringLiteral("Product Name"), QStringLiteral("Quantity"), QStringLiteral("MRP (\u20B9)"),
+                            QStringLiteral("SP (\u20B9)"), QStringLiteral("Purchase Price (\u20B9)"),
+                            QStringLiteral("Discount (\u20B9)"), QStringLiteral("GST (%)"), QStringLiteral("CESS (%)"),
+                            QStringLiteral("Taxable (\u20B9)"), QStringLiteral("Total (\u20B9)")},
+                           this);
+    m_products->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_products->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    m_tabs->addWidget(m_pays);
+    m_tabs->addWidget(m_products);
+    column->addWidget(m_tabs, 1);
+    connect(&m_history, &StateHolder::changed, this, &GrnDetailScreen::redrawProducts);
+    redrawProducts();
+    Async::startGuarded(getProduct());
+}
+
+void GrnDetailScreen::showProducts(bool products)
+{
+    m_tabs->setCurrentIndex(products ? 1 : 0);
+}
+
+void GrnDetailScreen::redrawProducts()
+{
+    const auto lines = m_history.grnProductDetailResponse().records.value_or(
+        std::vector<IndividualGrnProductDetail::Records>{});
+    m_products->setRowCount(int(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const auto &l = lines[i];
+        const int row = int(i);
+        put(m_products, row, 0, text(l.productName));
+        put(m_products, row, 1, text(l.quantity), true);
+        put(m_products, row, 2, text(l.mrp), true);
+        put(m_products, row, 3, text(l.sellingPrice), true);
+        put(m_products, row, 4, text(l.purchasePrice), true);
+        put(m_products, row, 5, text(l.discount), true);
+        put(m_products, row, 6, text(l.gst), true);
+        put(m_products, row, 7, text(l.cess), true);
+        // The cart's own figures: discount off, GST and cess on.
+        GrnProductTableData line;
+        line.quantity = number(l.quantity);
+        line.purchasePrice = number(l.purchasePrice);
+        line.discount = number(l.discount);
+        line.gst = qint64(number(l.gst));
+        line.cess = qint64(number(l.cess));
+        put(m_products, row, 8, Comman::formatDouble(GrnRules::taxable(line)), true);
+        put(m_products, row, 9, Comman::formatDouble(GrnRules::lineTotal(line)), true);
+    }
+}
+
+QCoro::Task<> GrnDetailScreen::getProduct()
+{
+    QPointer<GrnDetailScreen> self(this);
+    auto call = GrnData::productDetail(this, m_grnTransactionId);
+    const auto reply = co_await std::move(call);
+    if (self)
+        m_history.setGrnProductDetailResponse(reply);
+}
+
+AllSupplierDetailScreen::AllSupplierDetailScreen(AllSupplierProvider &all, SupplierSearchProvider &search,
+                                                 GrnHistoryProvider &history, QWidget *parent)
+    : QWidget(parent), m_all(all), m_search(search), m_history(history), m_text(new TextController(this))
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new AppBar(QStringLiteral("Distributor List"), [this] { Navigator::of(this).pop(); }, this);
+    m_field = new EditTextWithValue([this](const QString &t) { searchText(t); }, QString(),
+                                    QStringLiteral("Distributor Name "), 4, m_text, QList<InputFilter>{}, false, bar);
+    m_field->setMinimumWidth(240);
+    bar->layout()->addWidget(m_field);
+    column->addWidget(bar);
+    m_table = makeTable({QStringLiteral("Name"), QStringLiteral("Mobile No."), QStringLiteral("GST No."),
+                         QStringLiteral("Address")},
+                        this);
+    connect(m_table, &QTableWidget::cellClicked, this, [this](int row, int) { openRow(row); });
+    column->addWidget(m_table, 1);
+    connect(&m_all, &StateHolder::changed, this, &AllSupplierDetailScreen::redraw);
+    connect(&m_search, &StateHolder::changed, this, &AllSupplierDetailScreen::redraw);
+    redraw();
+    Async::startGuarded(loadAll());
+}
+
+void AllSupplierDetailScreen::redraw()
+{
+    const auto &reply = m_searching ? m_search.response() : m_all.response();
+    const auto rows = reply.records.value_or(std::vector<SupplierDetail::Records>{});
+    m_table->setRowCount(int(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const int row = int(i);
+        put(m_table, row, 0, text(rows[i].name));
+        put(m_table, row, 1, text(rows[i].mobile));
+        put(m_table, row, 2, text(rows[i].GSTIN));
+        put(m_table, row, 3, text(rows[i].address));
+    }
+}
+
+QCoro::Task<> AllSupplierDetailScreen::loadAll()
+{
+    QPointer<AllSupplierDetailScreen> self(this);
+    auto call = GrnData::allSuppliers(this);
+    const auto reply = co_await std::move(call);
+    if (self)
+        m_all.setResponse(reply);
+}
+
+void AllSupplierDetailScreen::searchText(const QString &t)
+{
+    if (t.size() < 3) {
+        m_searching = false;
+        redraw();
+        return;
+    }
+    m_searching = true;
+    Async::startGuarded(runSearch(t));
+}
+
+QCoro::Task<> AllSupplierDetailScreen::runSearch(QString t)
+{
+    QPointer<AllSupplierDetailScreen> self(this);
+    auto call = GrnData::searchSuppliers(this, std::move(t));
+    const auto reply = co_await std::move(call);
+    if (self)
+        m_search.setResponse(reply);
+}
+
+void AllSupplierDetailScreen::openRow(int row)
+{
+    const auto &reply = m_searching ? m_search.response() : m_all.response();
+    const auto rows = reply.records.value_or(std::vector<SupplierDetail::Records>{});
+    if (row < 0 || size_t(row) >= rows.size())
+        return;
+    const QString id = text(rows[size_t(row)].supplierId);
+    if (m_searching)
+        m_text->clear();
+    m_searching = false;
+    Navigator::of(this).push(new SupplierHistoryScreen(m_history, id));
+}

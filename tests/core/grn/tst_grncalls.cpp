@@ -1,0 +1,153 @@
+// The goods-received calls against the stand-in back end: request bodies, replies and the
+// server side of the data-mode operations.
+
+#include "../backend/backendtesting.h"
+
+#include "backend/grnnetwork.h"
+#include "common/preferences.h"
+#include "grn/grndata.h"
+#include "json/codec.h"
+
+#include <nlohmann/json.hpp>
+
+using json = nlohmann::ordered_json;
+
+namespace {
+json lastBody(LocalStandin &standin)
+{
+    const auto received = standin->received();
+    EXPECT_FALSE(received.empty());
+    return received.empty() ? json() : json::parse(received.back().body.toStdString());
+}
+
+SaveGrnModel::Info grn(const QString &shop)
+{
+    SaveGrnModel::Info info;
+    info.distributorId = QStringLiteral("1");
+    info.empId = 7;
+    info.InvoiceDate = QStringLiteral("2026-12-10");
+    info.invoiceNo = QStringLiteral("INV-1");
+    info.paid = QStringLiteral("200.50");
+    info.payment = QStringLiteral("Cash");
+    info.shopId = shop;
+    info.total = QStringLiteral("354.0");
+    info.chequeNo = QStringLiteral("0");
+    SaveGrnModel::Products p;
+    p.barcode = QStringLiteral("8901234512345");
+    p.productName = QStringLiteral("Green Tea");
+    p.quantity = QStringLiteral("2.0");
+    p.purchasePrice = QStringLiteral("50.0");
+    p.mrp = QStringLiteral("60.0");
+    p.sellingPrice = QStringLiteral("55.0");
+    p.gst = QStringLiteral("18");
+    p.cess = QStringLiteral("0");
+    p.categoryId = QStringLiteral("1");
+    p.measureUnit = QStringLiteral("U");
+    info.products.push_back(p);
+    return info;
+}
+}
+
+TEST_F(BackendTest, productSearchSendsOneOfThreeBodiesAndAnswersEmptyWhenRefused)
+{
+    const LoginResponse session = signInOwner();
+    const std::string shop = session.shopId.toStdString();
+    runTask(GrnPageNetwork::getProductByNameOrBarcode(nullptr, QStringLiteral("12345"), {}, QStringLiteral("tea"),
+                                                      QStringLiteral("4")));
+    EXPECT_EQ(lastBody(standin), (json{{"info", {{"productName", "tea"}, {"shopId", shop}, {"distributorId", "4"}}}}));
+    runTask(GrnPageNetwork::getProductByNameOrBarcode(nullptr, QStringLiteral("12345"), {}, QString(),
+                                                      QStringLiteral("4")));
+    EXPECT_EQ(lastBody(standin), (json{{"info", {{"barcode", "12345"}, {"shopId", shop}, {"distributorId", "4"}}}}));
+    runTask(GrnPageNetwork::getProductByNameOrBarcode(nullptr, QString(), {}, QString(), QStringLiteral("4"),
+                                                      QStringLiteral("8901")));
+    EXPECT_EQ(lastBody(standin), (json{{"info", {{"barcode", "8901"}, {"shopId", shop}, {"distributorId", "4"}}}}));
+    EXPECT_THROW(runTask(GrnPageNetwork::getProductByNameOrBarcode(nullptr, {}, {}, {}, QStringLiteral("4"))),
+                 PosError);
+
+    standin->forceReply(QStringLiteral("/api/grn/getGrnProduct"), 404, "{}");
+    EXPECT_EQ(runTask(GrnPageNetwork::getProductByNameOrBarcode(nullptr, QStringLiteral("12345"), {}, {},
+                                                                QStringLiteral("4"))),
+              GrnProductResponse::empty());
+}
+
+TEST_F(BackendTest, addSupplierReadsTheIdAsTextAndARefusalCarriesTheReply)
+{
+    signInOwner();
+    standin->forceReply(QStringLiteral("/api/grn/addSuppliers"), 200, R"({"distributorId": 42})");
+    EXPECT_EQ(runTask(GrnPageNetwork::addSupplier({}, nullptr)).distributorId, QStringLiteral("42"));
+    standin->forceReply(QStringLiteral("/api/grn/addSuppliers"), 500, R"({"distributorId": "9"})");
+    try {
+        runTask(GrnPageNetwork::addSupplier({}, nullptr));
+        ADD_FAILURE() << "a refusal must fail";
+    } catch (const AddSupplierRefused &refused) {
+        EXPECT_EQ(refused.status, 500);
+        EXPECT_EQ(refused.reply.distributorId, QStringLiteral("9"));
+    }
+}
+
+TEST_F(BackendTest, saveSendsEmpIdOneAndOnlyOkWithANumberCountsAsSaved)
+{
+    const LoginResponse session = signInOwner();
+    const SaveGrnResponse saved = runTask(GrnData::saveGrn(nullptr, {}, grn(session.shopId)));
+    EXPECT_TRUE(saved.saved());
+    EXPECT_EQ(saved.grnNo, QStringLiteral("1"));
+    EXPECT_EQ(lastBody(standin)["info"]["empId"], 1);
+
+    standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), 200, R"({"success": "error", "grnNo": "9"})");
+    EXPECT_FALSE(runTask(GrnData::saveGrn(nullptr, {}, grn(session.shopId))).saved());
+    standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), 500, R"({"success": "ok", "grnNo": "9"})");
+    EXPECT_THROW(runTask(GrnData::saveGrn(nullptr, {}, grn(session.shopId))), PosError);
+}
+
+TEST_F(BackendTest, theServerModeKeepsTheLedgerAsTheShopFileDoes)
+{
+    const LoginResponse session = signInOwner();
+    AddSupplier::Info supplier;
+    supplier.shopId = session.shopId;
+    supplier.name = QStringLiteral("Sharma Traders");
+    supplier.mobile = QStringLiteral("9876543210");
+    supplier.GSTIN = QStringLiteral("29ABCDE1234F1Z5");
+    supplier.address = QStringLiteral("MG Road");
+    const QString id = *runTask(GrnData::addSupplier(nullptr, supplier)).distributorId;
+    EXPECT_EQ(runTask(GrnData::searchSuppliers(nullptr, QStringLiteral("sharma"))).records->size(), 1u);
+    EXPECT_EQ(runTask(GrnData::allSuppliers(nullptr)).records->at(0).supplierId, id);
+
+    auto note = grn(session.shopId);
+    note.distributorId = id;
+    EXPECT_EQ(runTask(GrnData::saveGrn(nullptr, {}, note)).grnNo, QStringLiteral("1"));
+    EXPECT_EQ(runTask(GrnData::saveGrn(nullptr, {}, note)).grnNo, QStringLiteral("2"));
+    auto rows = *runTask(GrnData::history(nullptr)).records;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].dueAmount, QStringLiteral("153.5"));
+    EXPECT_EQ(rows[0].name, QStringLiteral("Sharma Traders"));
+
+    PayGrnDueAmount::Info pay;
+    pay.grnTransactionId = rows[0].grnTransactionId;
+    pay.shopId = session.shopId;
+    pay.invoiceNo = rows[0].grnInvoiceNo;
+    pay.total = rows[0].total;
+    pay.distributorId = rows[0].distributorId;
+    pay.InvoiceDate = rows[0].billing_Date;
+    pay.empId = QStringLiteral("5");
+    pay.paid = QStringLiteral("100");
+    pay.payment = QStringLiteral("Cheque");
+    pay.dueAmount = rows[0].dueAmount;
+    pay.chequeNo = QStringLiteral("4411");
+    EXPECT_TRUE(runTask(GrnData::payDue(nullptr, pay)));
+    const json body = lastBody(standin)["info"];
+    EXPECT_EQ(body["empId"], "1");
+    EXPECT_EQ(body["extraPaid"], "0");
+    EXPECT_FALSE(body.contains("chequeNo"));
+    EXPECT_EQ(runTask(GrnData::history(nullptr)).records->at(0).dueAmount, QStringLiteral("53.5"));
+
+    const auto scan = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), id));
+    ASSERT_TRUE(scan.count);
+    EXPECT_EQ(scan.records->at(0).productName, QStringLiteral("Green Tea"));
+    EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("000000"), id)).count);
+    EXPECT_EQ(runTask(GrnData::transactionDetail(nullptr, QStringLiteral("2"))).records->size(), 2u);
+    EXPECT_EQ(runTask(GrnData::productDetail(nullptr, QStringLiteral("1"))).records->size(), 1u);
+    EXPECT_EQ(runTask(GrnData::stockTotals(nullptr)).Total_Item_In_GRN, QStringLiteral("2"));
+
+    standin->forceReply(QStringLiteral("/api/grn/payDueAmount"), 200, "{}");
+    EXPECT_THROW(runTask(GrnData::payDue(nullptr, pay)), PosError);
+}

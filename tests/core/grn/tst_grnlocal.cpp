@@ -1,0 +1,303 @@
+// Distributors, GRN saves, the ledger and its payments in the shop file.
+
+#include "../localdb/localdbfixture.h"
+
+#include "common/comman.h"
+#include "common/moneyformat.h"
+#include "common/preferences.h"
+#include "grn/grndata.h"
+#include "localdb/grnoperations.h"
+#include "records/grn.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace {
+SaveGrnModel::Products line(const QString &barcode, const QString &quantity, const QString &mrp,
+                            const QString &pp, const QString &sp, const QString &name = QStringLiteral("Tea"))
+{
+    SaveGrnModel::Products p;
+    p.alertOnProductQuantity = QStringLiteral("2");
+    p.barcode = barcode;
+    p.categoryId = QStringLiteral("3");
+    p.cess = QStringLiteral("0");
+    p.quantity = quantity;
+    p.discount = QStringLiteral("0.0");
+    p.exp_time = QStringLiteral("2027-05-01");
+    p.gst = QStringLiteral("18");
+    p.hsnNo = QStringLiteral("0902");
+    p.mrp = mrp;
+    p.parentPosition = QStringLiteral("1");
+    p.productName = name;
+    p.purchasePrice = pp;
+    p.rouge = QStringLiteral("N");
+    p.sellingPrice = sp;
+    p.measureUnit = QStringLiteral("U");
+    return p;
+}
+
+SaveGrnModel::Info note(std::vector<SaveGrnModel::Products> products, const QString &total = QStringLiteral("354.0"),
+                        const QString &paid = QStringLiteral("200.50"))
+{
+    SaveGrnModel::Info info;
+    info.distributorId = QStringLiteral("1");
+    info.InvoiceDate = QStringLiteral("2026-12-10");
+    info.invoiceNo = QStringLiteral("INV-7");
+    info.paid = paid;
+    info.payment = QStringLiteral("Cash");
+    info.products = std::move(products);
+    info.shopId = QStringLiteral("12");
+    info.total = total;
+    info.chequeNo = QStringLiteral("0");
+    return info;
+}
+
+PayGrnDueAmount::Info payment(const GrnHistory::Records &row, const QString &amount,
+                              const QString &mode = QStringLiteral("Cash"), const QString &cheque = {})
+{
+    PayGrnDueAmount::Info info;
+    info.grnTransactionId = row.grnTransactionId;
+    info.shopId = QStringLiteral("12");
+    info.invoiceNo = row.grnInvoiceNo;
+    info.total = row.total;
+    info.distributorId = row.distributorId;
+    info.InvoiceDate = row.billing_Date;
+    info.paid = amount;
+    info.payment = mode;
+    info.dueAmount = row.dueAmount;
+    if (!cheque.isEmpty())
+        info.chequeNo = cheque;
+    return info;
+}
+
+class GrnLocalTest : public LocalDbTest
+{
+protected:
+    GrnLocalTest() { Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y")); }
+
+    QString addSupplier(const QString &name, const QString &shop = QStringLiteral("12"))
+    {
+        AddSupplier::Info info;
+        info.shopId = shop;
+        info.name = name;
+        info.mobile = QStringLiteral("9876543210");
+        info.GSTIN = QStringLiteral("29ABCDE1234F1Z5");
+        info.address = QStringLiteral("MG Road");
+        info.landLine = QStringLiteral("0");
+        info.email = QStringLiteral("NA");
+        const AddSupplierResponse reply = runTask(GrnData::addSupplier(nullptr, info));
+        return reply.distributorId.value_or(QString());
+    }
+
+    std::vector<GrnHistory::Records> history()
+    {
+        return runTask(GrnData::history(nullptr)).records.value_or(std::vector<GrnHistory::Records>{});
+    }
+
+    qint64 count(const char *sql) { return file()->scalar(sql).toLongLong(); }
+};
+}
+
+TEST_F(GrnLocalTest, suppliersAreAddedWithTheirOwnIdAndSearchedByAnyPartOfTheName)
+{
+    EXPECT_EQ(addSupplier(QStringLiteral("Sharma Traders")), QStringLiteral("1"));
+    // A later row of another shop does not change what the first insert answered.
+    EXPECT_EQ(addSupplier(QStringLiteral("Gupta Agencies"), QStringLiteral("99")), QStringLiteral("2"));
+    EXPECT_EQ(addSupplier(QStringLiteral("Sharma Traders")), QStringLiteral("3"));
+
+    const auto all = runTask(GrnData::allSuppliers(nullptr));
+    ASSERT_EQ(all.records->size(), 2u); // shop 12 only
+    EXPECT_EQ(all.records->at(0).mobile, QStringLiteral("9876543210"));
+    const auto found = runTask(GrnData::searchSuppliers(nullptr, QStringLiteral("AGEN")));
+    ASSERT_EQ(found.records->size(), 1u); // every shop, any case
+    EXPECT_EQ(found.records->at(0).name, QStringLiteral("Gupta Agencies"));
+}
+
+TEST_F(GrnLocalTest, aSavedGrnStoresLinesStockAndItsDueInPaise)
+{
+    addSupplier(QStringLiteral("Sharma Traders"));
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 60, 55, 18, 50, 4);
+    file()->execute("UPDATE product SET IsActive = 'N' WHERE productCatelogId = ?", {tea});
+
+    auto grn = note({line(QStringLiteral("890100"), QStringLiteral("2.0"), QStringLiteral("60.0"),
+                          QStringLiteral("50.0"), QStringLiteral("55.0")),
+                     line(QStringLiteral("890100"), QStringLiteral("3.0"), QStringLiteral("60.0"),
+                          QStringLiteral("50.0"), QStringLiteral("58.0")),
+                     line(QStringLiteral("777"), QStringLiteral("1.5"), QStringLiteral("19.999"),
+                          QStringLiteral("10.0"), QStringLiteral("12.5"), QStringLiteral("Salt"))});
+    const SaveGrnResponse reply = runTask(GrnData::saveGrn(nullptr, {}, grn));
+    EXPECT_TRUE(reply.saved());
+    EXPECT_EQ(reply.grnNo, QStringLiteral("1"));
+
+    // The first line matched the product (stock up, active again); a new selling price is a
+    // new product; a new barcode too, with prices at two decimals.
+    EXPECT_DOUBLE_EQ(stockOf(tea), 6);
+    EXPECT_EQ(file()->scalar("SELECT IsActive FROM product WHERE productCatelogId = ?", {tea}).toString(),
+              QStringLiteral("Y"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product WHERE barcode = '890100'"), 2);
+    const auto salt = file()->selectFirst("SELECT * FROM product WHERE barcode = '777'");
+    ASSERT_TRUE(salt);
+    EXPECT_EQ(salt->text(u"price"), QStringLiteral("20.0"));
+    EXPECT_EQ(salt->text(u"quantity"), QStringLiteral("1.5"));
+    EXPECT_EQ(salt->text(u"isAdded"), QStringLiteral("N"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn WHERE transactionId = '1' AND flag = 'grn'"), 3);
+
+    const auto rows = history();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, QStringLiteral("Sharma Traders"));
+    EXPECT_EQ(rows[0].status, QStringLiteral("1"));
+    EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].total)), QStringLiteral("354.00"));
+    EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].dueAmount)), QStringLiteral("153.50"));
+    EXPECT_EQ(rows[0].dueAmount, QStringLiteral("153.5"));
+}
+
+TEST_F(GrnLocalTest, paymentsAppendLedgerRowsDownToAnOverpaidDue)
+{
+    addSupplier(QStringLiteral("Sharma Traders"));
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(QStringLiteral("1"), QStringLiteral("1"),
+                                                     QStringLiteral("10"), QStringLiteral("5"),
+                                                     QStringLiteral("8"))})));
+    EXPECT_TRUE(runTask(GrnData::payDue(nullptr, payment(history().at(0), QStringLiteral("100")))));
+    EXPECT_EQ(history().at(0).dueAmount, QStringLiteral("53.5"));
+    EXPECT_EQ(history().at(0).status, QStringLiteral("1"));
+    EXPECT_TRUE(runTask(GrnData::payDue(
+        nullptr, payment(history().at(0), QStringLiteral("60"), QStringLiteral("Cheque"), QStringLiteral("4411")))));
+    const auto last = history().at(0);
+    EXPECT_EQ(last.dueAmount, QStringLiteral("-6.5"));
+    EXPECT_EQ(last.status, QStringLiteral("2"));
+
+    const auto ledger = runTask(GrnData::transactionDetail(nullptr, QStringLiteral("1")));
+    ASSERT_EQ(ledger.records->size(), 3u);
+    EXPECT_EQ(ledger.records->at(0).paidAmount, QStringLiteral("200.50"));
+    EXPECT_EQ(ledger.records->at(2).chequeNo, QStringLiteral("4411"));
+    EXPECT_EQ(ledger.records->at(2).name, QStringLiteral("admin"));
+
+    // A due that is not a number writes nothing.
+    auto bad = payment(last, QStringLiteral("1.2.3"));
+    EXPECT_THROW(runTask(GrnData::payDue(nullptr, bad)), DbError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn_Transaction"), 3);
+}
+
+TEST_F(GrnLocalTest, dueStatusFollowsThePaiseDue)
+{
+    const struct {
+        const char *total, *paid, *due;
+        const char *status;
+    } cases[] = {{"10.0", "4.4", "5.6", "1"}, {"10.0", "10", "0.0", "0"}, {"10.0", "10.4", "-0.4", "2"},
+                 {"11.0", "10.99", "0.01", "1"}};
+    for (const auto &c : cases) {
+        runTask(GrnData::saveGrn(nullptr, {}, note({line(QStringLiteral("5"), QStringLiteral("1"), QStringLiteral("10"),
+                                                         QStringLiteral("5"), QStringLiteral("8"))},
+                                                   QString::fromLatin1(c.total), QString::fromLatin1(c.paid))));
+        const auto row = file()->selectFirst("SELECT dueAmount, status FROM grn_Transaction ORDER BY Id DESC");
+        EXPECT_EQ(row->text(u"dueAmount"), QString::fromLatin1(c.due)) << c.paid;
+        EXPECT_EQ(row->text(u"status"), QString::fromLatin1(c.status)) << c.paid;
+    }
+}
+
+TEST_F(GrnLocalTest, aLineThatCannotBeStoredFailsTheWholeSave)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 60, 55, 18, 50, 4);
+    auto broken = line(QStringLiteral("999"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("5"),
+                       QStringLiteral("8"));
+    broken.productName.reset(); // NOT NULL in the lines
+    auto grn = note({line(QStringLiteral("890100"), QStringLiteral("2"), QStringLiteral("60"),
+                          QStringLiteral("50"), QStringLiteral("55")),
+                     broken});
+    EXPECT_THROW(runTask(GrnData::saveGrn(nullptr, {}, grn)), DbError);
+    EXPECT_DOUBLE_EQ(stockOf(tea), 4);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn_Transaction"), 0);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product"), 1);
+
+    auto notANumber = note({line(QStringLiteral("890100"), QStringLiteral("two"), QStringLiteral("60"),
+                                 QStringLiteral("50"), QStringLiteral("55"))});
+    EXPECT_THROW(runTask(GrnData::saveGrn(nullptr, {}, notANumber)), DbError);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn"), 0);
+}
+
+TEST_F(GrnLocalTest, grnNumbersRiseAndAreNeverSharedByTwoConnections)
+{
+    const auto one = note({line(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("10"),
+                                QStringLiteral("5"), QStringLiteral("8"))});
+    for (const char *expected : {"1", "2", "3"})
+        EXPECT_EQ(runTask(GrnData::saveGrn(nullptr, {}, one)).grnNo, QString::fromLatin1(expected));
+    // A stray number in an older file does not restart the series.
+    file()->execute("UPDATE grn SET transactionId = 'x' WHERE grnNo = (SELECT MAX(grnNo) FROM grn)");
+    EXPECT_EQ(runTask(GrnData::saveGrn(nullptr, {}, one)).grnNo, QStringLiteral("4"));
+
+    // Two processes' connections saving at once.
+    std::vector<QString> numbers(8);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            auto db = SqliteConnection::open(dbPath());
+            db->execScript("PRAGMA busy_timeout = 10000");
+            for (int i = 0; i < 4; ++i)
+                numbers[size_t(t * 4 + i)] = *GrnOperations::grnActivity(*db, one).grnNo;
+        });
+    }
+    for (auto &thread : threads)
+        thread.join();
+    std::sort(numbers.begin(), numbers.end(), [](const QString &a, const QString &b) { return a.toInt() < b.toInt(); });
+    EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end());
+    EXPECT_EQ(numbers.front(), QStringLiteral("5"));
+    EXPECT_EQ(numbers.back(), QStringLiteral("12"));
+}
+
+TEST_F(GrnLocalTest, historyListsTheLatestRowOfEachGrnAndNaForAnUnknownDistributor)
+{
+    addSupplier(QStringLiteral("Sharma Traders"));
+    auto first = note({line(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("5"),
+                            QStringLiteral("8"))});
+    runTask(GrnData::saveGrn(nullptr, {}, first));
+    auto second = first;
+    second.distributorId = QStringLiteral("42");
+    second.InvoiceDate = QStringLiteral("2026-12-12");
+    runTask(GrnData::saveGrn(nullptr, {}, second));
+    auto otherShop = first;
+    otherShop.shopId = QStringLiteral("99");
+    runTask(GrnData::saveGrn(nullptr, {}, otherShop));
+
+    const auto rows = history();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].grnTransactionId, QStringLiteral("2"));
+    EXPECT_EQ(rows[0].name, QStringLiteral("NA"));
+    EXPECT_EQ(rows[1].name, QStringLiteral("Sharma Traders"));
+
+    const auto ofSharma = runTask(GrnData::supplierHistory(nullptr, QStringLiteral("1")));
+    ASSERT_EQ(ofSharma.records->size(), 1u);
+    EXPECT_EQ(ofSharma.records->at(0).grnTransactionId, QStringLiteral("1"));
+
+    const auto lines = runTask(GrnData::productDetail(nullptr, QStringLiteral("2")));
+    ASSERT_EQ(lines.records->size(), 1u);
+    EXPECT_EQ(lines.records->at(0).quantity, QStringLiteral("1.0"));
+
+    const auto totals = runTask(GrnData::stockTotals(nullptr));
+    EXPECT_EQ(totals.Total_Item_In_GRN, QStringLiteral("3"));
+    EXPECT_EQ(totals.Total_Stock_In_GRN, QStringLiteral("3.0"));
+    EXPECT_EQ(totals.Total_Purchase_Price, QStringLiteral("15.0"));
+}
+
+TEST_F(GrnLocalTest, searchesOfferTheLatestDeliveryOfEachBarcode)
+{
+    auto older = note({line(QStringLiteral("8901234512345"), QStringLiteral("1"), QStringLiteral("10"),
+                            QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("Green Tea"))});
+    runTask(GrnData::saveGrn(nullptr, {}, older));
+    file()->execute("UPDATE grn SET entryDate = '2020-01-01 10:00:00'");
+    auto newer = note({line(QStringLiteral("8901234512345"), QStringLiteral("1"), QStringLiteral("12"),
+                            QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("Green Tea"))});
+    runTask(GrnData::saveGrn(nullptr, {}, newer));
+
+    for (const auto &reply : {runTask(GrnData::searchProducts(nullptr, {}, QStringLiteral("green"), QStringLiteral("1"))),
+                              runTask(GrnData::searchProducts(nullptr, QStringLiteral("12345"), {}, QStringLiteral("1"))),
+                              runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), QStringLiteral("1")))}) {
+        ASSERT_TRUE(reply.records);
+        ASSERT_EQ(reply.records->size(), 1u);
+        EXPECT_EQ(reply.records->at(0).mrp, QStringLiteral("12.0"));
+        EXPECT_EQ(reply.records->at(0).entrydate, reply.records->at(0).entryDate);
+    }
+    const auto none = runTask(GrnData::scanProduct(nullptr, QStringLiteral("000"), QStringLiteral("1")));
+    EXPECT_FALSE(none.records);
+    EXPECT_FALSE(none.count);
+}
