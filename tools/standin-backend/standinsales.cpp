@@ -466,8 +466,18 @@ StandinReply checkoutUpdate(StandinStore &store, const json &request)
     const QString state = text(fields, "state").isEmpty() ? QStringLiteral("purchased")
                                                           : text(fields, "state");
     StandinDb::Transaction transaction(db);
+    // Each saved bill gets the shop's next invoice number of the month, "yyyyMM" and three digits.
+    const QString month = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMM"));
+    const auto saved = db.query("SELECT COUNT(*) AS n FROM orders WHERE shopId = ? AND"
+                                " state <> 'checkout' AND substr(created, 1, 7) = ?",
+                                {value(order, "shopId"),
+                                 QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM"))});
+    json stored = fields;
+    const QString invoice = month
+        + QString::number(number(value(saved[0], "n")) + 1, 'f', 0).rightJustified(3, u'0');
+    stored["invoiceId"] = invoice.toStdString();
     db.exec("UPDATE orders SET state = ?, update_info = ? WHERE authId = ?",
-            {state, QString::fromStdString(fields.dump()), value(order, "authId")});
+            {state, QString::fromStdString(stored.dump()), value(order, "authId")});
     const auto bill = Json::read<RegisterRequest::Info>(
         info(json::parse(value(order, "request").toStdString())));
     for (const Product &line : bill.product.value_or(std::vector<Product>{})) {

@@ -4,7 +4,9 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "common/preferences.h"
+#include "orders/orderfigures.h"
 #include "records/checkout.h"
+#include "records/orders.h"
 
 #include <algorithm>
 
@@ -176,4 +178,98 @@ InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
     row.total = Comman::numberText(total);
     row.taxable = Comman::numberText(taxable);
     return row;
+}
+
+namespace {
+double pastNumber(const QString &text, const char *what)
+{
+    const auto value = Comman::tryParseDouble(text);
+    if (!value)
+        throw PosError(QStringLiteral("The bill's %1 is not a number: \"%2\"")
+                           .arg(QLatin1String(what), text));
+    return *value;
+}
+
+QString shownUnless(const std::optional<QString> &text, std::initializer_list<const char *> hidden)
+{
+    if (!text)
+        return QString();
+    for (const char *h : hidden) {
+        if (*text == QLatin1String(h))
+            return QString();
+    }
+    return *text;
+}
+}
+
+InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::History &bill,
+                                                 const QString &paid, const QString &contactone)
+{
+    const OrderHistoryModel::Order order = bill.order.value_or(OrderHistoryModel::Order{});
+    InvoiceFigures f;
+    const std::optional<QString> shopMobile = bill.shop_info ? bill.shop_info->mobile : std::nullopt;
+    f.contactNo = shopMobile && !shopMobile->isEmpty() ? *shopMobile : contactone;
+    f.subTotal = OrderFigures::number(order.price, "price");
+    f.netValue = order.total;
+
+    const double discount = Comman::tryParseDouble(order.discount).value_or(0.0);
+    const double instant = pastNumber(order.instantDiscount, "instant discount");
+    f.discount = discount > 0 || instant > 0 ? discount + instant : discount;
+
+    if (order.credit_clear != u"null" && order.credit_clear != u"0") {
+        f.creditFlag = QStringLiteral("CR");
+        f.creditAmount = pastNumber(order.credit_clear, "cleared credit");
+    } else if (order.pending_clear != u"null" && order.pending_clear != u"0") {
+        f.creditFlag = QStringLiteral("P");
+        f.creditAmount = pastNumber(order.pending_clear, "cleared extra");
+    }
+
+    if (order.gst && order.gst->inclusive && order.gst->inclusive->totalAmountWithInclusiveGst > 0) {
+        for (const auto &row : order.gst->inclusive->gstInPercentages.value_or(
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
+            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
+                return r.rate == row.gst_percentage;
+            });
+            if (it == f.rates.end()) {
+                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
+            } else {
+                it->taxable += row.total_amount_without_gst;
+                it->tax += row.gst_amount;
+            }
+        }
+    }
+    f.inclusiveRows = !f.rates.empty();
+
+    const User user = bill.user.value_or(User{});
+    f.buyerName = shownUnless(user.name, {"null", "NA"});
+    f.buyerAddress = shownUnless(user.address, {"null", "NA"});
+    f.buyerPhone = shownUnless(user.mobile, {"11111111"});
+    f.buyerGstNo = user.gst_no.value_or(QString());
+
+    const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText();
+    f.invoiceNo = invoice.isEmpty() || invoice == u"null" ? order.id.toText() : invoice;
+    f.invoiceDate = order.time.toText();
+    f.taxExclusive = OrderFigures::numberOrZero(order.gst_exclusive, "gst_exclusive");
+    f.paidAmount = paid;
+
+    if (order.credit != u"null" && pastNumber(order.credit, "credit") > 0)
+        f.balanceText = QStringLiteral("Remaining : Rs ") + order.credit;
+    else if (order.pending != u"null" && pastNumber(order.pending, "pending") > 0)
+        f.balanceText = QStringLiteral("Extra : Rs ") + order.pending;
+    else
+        f.balanceText = QStringLiteral("0");
+    return f;
+}
+
+InvoiceItemRow InvoiceFigureRules::pastOrderRow(const OrderHistoryModel::Products &line, int index)
+{
+    InvoiceItemRow r;
+    r.srNo = QString::number(index + 1);
+    r.item = line.name.value_or(QStringLiteral("null"));
+    r.price = line.price.toText();
+    r.qty = line.quantity.toText();
+    r.unit = line.MeasureUnit.value_or(QStringLiteral("null"));
+    r.rate = line.selling_price.toText();
+    r.total = Comman::numberText(OrderFigures::lineAmount(line));
+    return r;
 }

@@ -6,6 +6,7 @@
 
 struct CheckoutResponse;
 struct Product;
+namespace OrderHistoryModel { struct History; struct Products; }
 
 /// Value without GST and GST of one rate of a bill's GST-inclusive rows.
 struct RateTotals
@@ -77,4 +78,18 @@ InvoiceFigures lastBill();
 /// takes the GST out of the selling price and is rounded to two decimals. An unreadable
 /// selling price leaves both amounts empty.
 InvoiceItemRow itemRow(const Product &item, int index);
+
+/// The figures of a past bill from its record alone. `paid` is the paid total the order
+/// detail worked out (its plain number text); `contactone` the shop's stored contact, used
+/// when the record carries no shop mobile. The invoice number is the bill's invoice number,
+/// its order id when it has none. Throws PosError when the price, a discount, a cleared or
+/// open credit amount or the tax-exclusive amount does not read; a bill without a GST split
+/// simply has no rate rows.
+InvoiceFigures fromPastOrder(const OrderHistoryModel::History &bill, const QString &paid,
+                             const QString &contactone);
+
+/// A past bill's item row (seven columns: SR No., Item, Price, QTY, Unit, Rate, Total; the
+/// other cells stay empty): the total is the line's amount as the counter computed it.
+/// Absent values show as "null". Throws PosError when the line's amount does not read.
+InvoiceItemRow pastOrderRow(const OrderHistoryModel::Products &line, int index);
 }

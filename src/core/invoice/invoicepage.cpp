@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -112,7 +113,8 @@ QString InvoicePage::panOf(const QString &gstNo)
     return gstNo.size() >= 12 ? gstNo.mid(2, 10) : QString();
 }
 
-double InvoicePage::height(const InvoiceDocument &doc)
+namespace {
+double counterHeight(const InvoiceDocument &doc)
 {
     double h = 2 * partyBlock + tableRow * (1 + double(doc.items.size()));
     h += pad + totalLine * double(totalLines(doc.figures).size()) + pad;
@@ -122,7 +124,7 @@ double InvoicePage::height(const InvoiceDocument &doc)
     return h + closingBlock;
 }
 
-void InvoicePage::paint(QPainter &p, const InvoiceDocument &doc)
+void paintCounter(QPainter &p, const InvoiceDocument &doc)
 {
     const InvoiceFigures &f = doc.figures;
     const BusinessBillingSellerDetails seller = doc.seller.value_or(BusinessBillingSellerDetails{});
@@ -209,7 +211,7 @@ void InvoicePage::paint(QPainter &p, const InvoiceDocument &doc)
     p.drawLine(QPointF(0, y), QPointF(W, y));
     p.drawLine(QPointF(half, y), QPointF(half, y + closingBlock));
     lines(p, pad, y + pad, half - 2 * pad,
-          {QStringLiteral("Company pan: ") + panOf(text(seller.gstNo))});
+          {QStringLiteral("Company pan: ") + InvoicePage::panOf(text(seller.gstNo))});
     p.setFont(bold);
     lines(p, pad, y + pad + 30, half - 2 * pad, {QStringLiteral("Declaration")});
     p.setFont(font);
@@ -237,6 +239,194 @@ void InvoicePage::paint(QPainter &p, const InvoiceDocument &doc)
     p.setBrush(Qt::NoBrush);
     p.drawRect(QRectF(0, 0, W, y));
     p.restore();
+}
+
+// The past bill's layout.
+constexpr double logoBlock = 150;
+constexpr double headingRow = 60;
+constexpr double minMainBlock = 1650;
+constexpr double bankGap = 18;
+constexpr double bankBlock = 150 + 2 * pad;
+
+std::vector<QString> pastTotalLines(const InvoiceFigures &f)
+{
+    std::vector<QString> lines{QStringLiteral("Sub Total: ") + num(f.subTotal)};
+    if (f.discount > 0)
+        lines.push_back(QStringLiteral("Discount: ") + num(f.discount));
+    if (f.creditFlag == u"CR")
+        lines.push_back(QStringLiteral("Old Balance: ") + num(f.creditAmount));
+    if (f.creditFlag == u"P")
+        lines.push_back(QStringLiteral("Extra Paid: ") + num(f.creditAmount));
+    if (f.taxExclusive > 0)
+        lines.push_back(QStringLiteral("Tax exc: ") + num(f.taxExclusive));
+    lines.push_back(QStringLiteral("Net Invoice  Value: ") + num(f.netValue));
+    lines.push_back(QStringLiteral("Paid : Rs ") + f.paidAmount);
+    if (f.balanceText != u"0")
+        lines.push_back(QStringLiteral(" ") + f.balanceText);
+    return lines;
+}
+
+double pastMainContent(const InvoiceDocument &doc)
+{
+    double h = headingRow + partyBlock + tableRow * (1 + double(doc.pastRows.size()));
+    h += pad + totalLine * double(pastTotalLines(doc.figures).size()) + pad;
+    if (doc.figures.inclusiveRows)
+        h += 8 + tableRow * (1 + double(rateRows(doc.figures).size()));
+    return h;
+}
+
+double pastHeight(const InvoiceDocument &doc)
+{
+    return logoBlock + std::max(minMainBlock, pastMainContent(doc)) + bankGap + bankBlock;
+}
+
+void drawImage(QPainter &p, const QByteArray &bytes, const QRectF &box)
+{
+    QImage image;
+    if (bytes.isEmpty() || !image.loadFromData(bytes))
+        return;
+    const QSizeF fitted = QSizeF(image.size()).scaled(box.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRectF(box.center().x() - fitted.width() / 2, box.center().y() - fitted.height() / 2,
+                       fitted.width(), fitted.height()),
+                image);
+}
+
+void paintPastOrder(QPainter &p, const InvoiceDocument &doc)
+{
+    const InvoiceFigures &f = doc.figures;
+    const BusinessBillingSellerDetails seller = doc.seller.value_or(BusinessBillingSellerDetails{});
+    auto text = [](const std::optional<QString> &t) { return t.value_or(QStringLiteral("null")); };
+    const QPen thin(ink, 1);
+    const QPen thick(ink, 3);
+
+    p.save();
+    QFont font = p.font();
+    font.setPixelSize(20);
+    p.setFont(font);
+    p.setPen(thin);
+
+    drawImage(p, doc.logo, QRectF(half - 125, 0, 250, logoBlock));
+    double y = logoBlock;
+    p.drawLine(QPointF(0, y), QPointF(W, y));
+
+    // Heading: invoice number and date.
+    const double quarter = half / 2;
+    p.drawText(QRectF(pad, y, quarter, headingRow), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Invoice No."));
+    p.drawText(QRectF(quarter, y, quarter - pad, headingRow), Qt::AlignLeft | Qt::AlignVCenter,
+               f.invoiceNo);
+    p.setPen(thick);
+    p.drawLine(QPointF(half, y), QPointF(half, y + headingRow));
+    p.setPen(thin);
+    p.drawText(QRectF(half + pad, y, quarter, headingRow), Qt::AlignLeft | Qt::AlignVCenter,
+               QStringLiteral("Date"));
+    p.drawText(QRectF(half + quarter, y, quarter - pad, headingRow), Qt::AlignLeft | Qt::AlignVCenter,
+               f.invoiceDate);
+    y += headingRow;
+
+    // Seller and buyer.
+    p.setPen(thick);
+    p.drawLine(QPointF(0, y), QPointF(W, y));
+    p.drawLine(QPointF(half, y), QPointF(half, y + partyBlock));
+    p.setPen(thin);
+    lines(p, pad, y + 5, half - 2 * pad,
+          {QStringLiteral("Sellers"), text(seller.companyName),
+           QStringLiteral("Contact No: ") + f.contactNo,
+           QStringLiteral("Address: ") + text(seller.address),
+           QStringLiteral("Gst No. ") + text(seller.gstNo)});
+    lines(p, half + pad, y + 5, half - 2 * pad,
+          {QStringLiteral("Buyers"), QStringLiteral("Name: ") + f.buyerName,
+           QStringLiteral("Address: ") + f.buyerAddress, QStringLiteral("Phone no. ") + f.buyerPhone,
+           QStringLiteral("Gst No. ") + f.buyerGstNo});
+    y += partyBlock;
+
+    // Items.
+    static const double columns[] = {1, 2, 1, 1, 1, 1, 1};
+    p.setPen(thick);
+    p.drawLine(QPointF(0, y), QPointF(W, y));
+    p.setPen(thin);
+    cells(p, y, tableRow,
+          {QStringLiteral("SR No."), QStringLiteral("Item"), QStringLiteral("Price"),
+           QStringLiteral("QTY"), QStringLiteral("Unit"), QStringLiteral("Rate"),
+           QStringLiteral("Total")},
+          columns, 7);
+    y += tableRow;
+    p.setPen(thick);
+    p.drawLine(QPointF(0, y), QPointF(W, y));
+    p.setPen(thin);
+    for (const InvoiceItemRow &r : doc.pastRows) {
+        cells(p, y, tableRow, {r.srNo, r.item, r.price, r.qty, r.unit, r.rate, r.total}, columns, 7);
+        y += tableRow;
+        p.drawLine(QPointF(0, y), QPointF(W, y));
+    }
+
+    // Totals.
+    y += pad;
+    for (const QString &line : pastTotalLines(f)) {
+        p.drawText(QRectF(pad, y, W - 2 * pad, totalLine), Qt::AlignRight | Qt::AlignVCenter, line);
+        y += totalLine;
+    }
+    y += pad;
+
+    // Tax by rate.
+    if (f.inclusiveRows) {
+        static const double rateColumns[] = {1, 1, 1, 1, 1};
+        y += 8;
+        p.setPen(thick);
+        p.drawLine(QPointF(0, y), QPointF(W, y));
+        p.setPen(thin);
+        cells(p, y, tableRow,
+              {QStringLiteral("Taxable Value"), QStringLiteral("CGST"), QStringLiteral("SGST"),
+               QStringLiteral("IGST"), QStringLiteral("Total Tax Amount")},
+              rateColumns, 5);
+        y += tableRow;
+        p.setPen(thick);
+        p.drawLine(QPointF(0, y), QPointF(W, y));
+        p.setPen(thin);
+        for (const RateRow &r : rateRows(f)) {
+            cells(p, y, tableRow, {num(r.taxable), r.cgst, r.sgst, r.igst, num(r.tax)}, rateColumns, 5);
+            y += tableRow;
+            p.drawLine(QPointF(0, y), QPointF(W, y));
+        }
+    }
+
+    // Bank details and signature at the bottom.
+    y = logoBlock + std::max(minMainBlock, pastMainContent(doc)) + bankGap;
+    p.drawLine(QPointF(0, y), QPointF(W, y));
+    lines(p, pad, y + pad, half - 2 * pad, {QStringLiteral("Company's Bank Details")});
+    const std::pair<QString, QString> bank[] = {
+        {QStringLiteral("Bank Name"), text(seller.bankName)},
+        {QStringLiteral("A/C No."), text(seller.accountNo)},
+        {QStringLiteral("Branch IFSC Code"), text(seller.ifsCode)}};
+    double by = y + pad + 30;
+    for (const auto &[label, value] : bank) {
+        lines(p, pad, by, quarter - pad, {label});
+        lines(p, quarter, by, quarter, {value});
+        by += 30;
+    }
+    p.setPen(QPen(ink, 2));
+    p.drawLine(QPointF(half + 100, y + pad), QPointF(half + 100, y + pad + 150));
+    p.setPen(thin);
+    drawImage(p, doc.signature, QRectF(half + 150, y + pad, 250, 150));
+    y += bankBlock;
+
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0, 0, W, y));
+    p.restore();
+}
+}
+
+double InvoicePage::height(const InvoiceDocument &doc)
+{
+    return doc.layout == InvoiceDocument::Layout::pastOrder ? pastHeight(doc) : counterHeight(doc);
+}
+
+void InvoicePage::paint(QPainter &p, const InvoiceDocument &doc)
+{
+    if (doc.layout == InvoiceDocument::Layout::pastOrder)
+        paintPastOrder(p, doc);
+    else
+        paintCounter(p, doc);
 }
 
 QByteArray InvoicePage::a4Pdf(const InvoiceDocument &doc)

@@ -13,9 +13,19 @@ class QPainter;
 /// sold items in bill order and the figures of the bill.
 struct InvoiceDocument
 {
+    /// The counter's invoice of the bill just saved, or the invoice of a past bill (logo on
+    /// top, seven item columns, the signature beside the bank details).
+    enum class Layout { counter, pastOrder };
+
     std::optional<BusinessBillingSellerDetails> seller;
     std::vector<Product> items;
     InvoiceFigures figures;
+    Layout layout = Layout::counter;
+    /// The past bill's item rows (InvoiceFigureRules::pastOrderRow).
+    std::vector<InvoiceItemRow> pastRows;
+    /// The shop's logo and signature images; empty for none.
+    QByteArray logo;
+    QByteArray signature;
 };
 
 /// The invoice view, drawn the same way on the screen and on the PDF page: a column

@@ -24,6 +24,7 @@ struct CustomerSearchResponse;
 struct FavoriteProductsResponse;
 struct InsertAddedProductResponse;
 struct LoginResponse;
+struct OrderHistoryResponse;
 struct PaymentModeResponse;
 struct PrinterSettingResponse;
 struct ProductDam;
@@ -190,6 +191,12 @@ public:
     // Purchase returns and damaged stock.
 
     // Order history.
+    /// Page `page` (from 1) of the shop's purchased, returned and cancelled bills, newest
+    /// first, 20 a page, as the back end's shop history answers it ("orderDate" "sdf").
+    QCoro::Task<OrderHistoryResponse> getShopHistory(int page);
+    /// The same page of the bills whose invoice number ("Invoice No."), order id ("Order Id")
+    /// or customer mobile ("Mobile No." and any other field) equals `text` exactly.
+    QCoro::Task<OrderHistoryResponse> getparticularShopHistory(int page, QString text, QString field);
 
     // Sales by GST, HSN and category; GST returns.
 

@@ -310,6 +310,7 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
         {"product", "CREATE INDEX IF NOT EXISTS idx_product_barcode ON product(barcode)"},
         {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_shop ON orders(shopId, status, time)"},
         {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_invoice ON orders(invId)"},
+        {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_mobile ON orders(mobile, time)"},
         {"user", "CREATE INDEX IF NOT EXISTS idx_user_mobile ON user(mobile)"},
         {"cart", "CREATE INDEX IF NOT EXISTS idx_cart_auth ON cart(authId, shopId)"},
         {"user_shop_relation",

@@ -6,10 +6,12 @@
 
 GstLists groupGst(const CheckoutResponse &reply)
 {
+    return reply.gst_detail ? groupGst(*reply.gst_detail) : GstLists{};
+}
+
+GstLists groupGst(const CheckoutWithregisterModel::GstDetail &detail)
+{
     GstLists lists;
-    if (!reply.gst_detail)
-        return lists;
-    const auto &detail = *reply.gst_detail;
 
     if (detail.notInclusive && detail.notInclusive->totalAmountWithNotInclusiveGst > 0) {
         const auto &part = *detail.notInclusive;

@@ -4,6 +4,7 @@
 #include <vector>
 
 struct CheckoutResponse;
+namespace CheckoutWithregisterModel { struct GstDetail; }
 
 /// The GST amounts of one rate on a receipt: the taxable value and the tax.
 struct InclusiveGstCalculation
@@ -28,3 +29,5 @@ struct GstLists
 /// GST is above 0; the inclusive rows are summed per rate, each rate keeping the place of its
 /// first row. A missing part of the detail just gives fewer rows; this never fails.
 GstLists groupGst(const CheckoutResponse &reply);
+/// The same grouping of a GST split itself (a past bill's, say).
+GstLists groupGst(const CheckoutWithregisterModel::GstDetail &detail);

@@ -4,6 +4,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "printing/inclusivegstcalculation.h"
+#include "printing/receiptcolumn.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -90,46 +91,6 @@ Roll roll58()
                 QStringLiteral("GST Detail       "), {2, 1, 1, 1, 2}, {2, 1, 1, 2}};
 }
 
-class Column
-{
-public:
-    void gap(double points)
-    {
-        ReceiptPage::Line l;
-        l.gap = points;
-        m_lines.push_back(std::move(l));
-    }
-    void text(const QString &text, double size, bool bold = false, bool centred = false)
-    {
-        ReceiptPage::Line l;
-        l.kind = ReceiptPage::Line::Kind::text;
-        l.text = text;
-        l.size = size;
-        l.bold = bold;
-        l.centred = centred;
-        m_lines.push_back(std::move(l));
-    }
-    void cells(std::vector<std::pair<QString, int>> cells, double size)
-    {
-        ReceiptPage::Line l;
-        l.kind = ReceiptPage::Line::Kind::cells;
-        l.cells = std::move(cells);
-        l.size = size;
-        m_lines.push_back(std::move(l));
-    }
-    void image(QImage image)
-    {
-        ReceiptPage::Line l;
-        l.kind = ReceiptPage::Line::Kind::image;
-        l.image = std::move(image);
-        m_lines.push_back(std::move(l));
-    }
-    std::vector<ReceiptPage::Line> take() { return std::move(m_lines); }
-
-private:
-    std::vector<ReceiptPage::Line> m_lines;
-};
-
 ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
 {
     const ReceiptSettings &s = data.settings;
@@ -138,7 +99,7 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
     const ReceiptFigures &figures = data.bill.figures;
     const QString rule(roll.ruleWidth, QLatin1Char('*'));
     const double ruleSize = 12;
-    Column c;
+    ReceiptColumn c;
 
     if (on(s.logoprint)) {
         // A stored logo that no longer loads must not cost the customer the receipt.

@@ -3,6 +3,7 @@
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "countercontrols.h"
+#include "networkimage.h"
 
 #include "cartstore/database.h"
 #include "cartstore/producttable.h"
@@ -17,8 +18,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
@@ -37,32 +36,10 @@ void reportFailure(const QString &cause)
     Async::reportUncaught(std::make_exception_ptr(PosError(trace)));
 }
 
-QNetworkAccessManager &imageLoader()
-{
-    static QNetworkAccessManager manager;
-    return manager;
-}
-
 // A category picture from the image host: "…" while it loads, "⚠" when it cannot be loaded.
 QLabel *categoryImage(const QString &categoryId, QWidget *parent)
 {
-    auto *image = new QLabel(QStringLiteral("\u2026"), parent);
-    image->setAlignment(Qt::AlignCenter);
-    image->setFixedSize(64, 56);
-    QNetworkReply *reply = imageLoader().get(QNetworkRequest(QUrl(Comman::makeCategoryImageUrl(categoryId))));
-    QPointer<QLabel> target(image);
-    QObject::connect(reply, &QNetworkReply::finished, image, [reply, target] {
-        reply->deleteLater();
-        if (!target)
-            return;
-        QPixmap picture;
-        if (reply->error() == QNetworkReply::NoError && picture.loadFromData(reply->readAll()))
-            target->setPixmap(picture.scaled(target->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        else
-            target->setText(QStringLiteral("\u26A0"));
-    });
-    QObject::connect(image, &QObject::destroyed, reply, [reply] { reply->abort(); });
-    return image;
+    return NetworkImage::label(QUrl(Comman::makeCategoryImageUrl(categoryId)), QSize(64, 56), parent);
 }
 }
 

@@ -1,0 +1,72 @@
+#include "orders/orderhistoryservice.h"
+
+#include "backend/orderhistorynetwork.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "localdb/databasehelper.h"
+#include "localdb/orderhistory.h"
+
+namespace {
+bool localMode()
+{
+    return Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N"))
+           == QLatin1String("Y");
+}
+
+std::vector<OrderHistoryModel::History> rowsOf(OrderHistoryResponse response)
+{
+    if (!response.history)
+        throw PosError(QStringLiteral("The order history answer has no \"history\" list."));
+    return std::move(*response.history);
+}
+}
+
+QCoro::Task<std::vector<OrderHistoryModel::History>> OrderHistoryService::historyPage(QObject *context,
+                                                                                       int page)
+{
+    if (localMode()) {
+        auto local = Databasehelper::instance().getShopHistory(page);
+        co_return rowsOf(co_await std::move(local));
+    }
+    auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context, page);
+    co_return rowsOf(co_await std::move(remote));
+}
+
+bool OrderHistoryService::matches(const OrderHistoryModel::History &bill, const QString &text,
+                                  const QString &field)
+{
+    if (field == OrderHistory::invoiceKey)
+        return bill.order && !bill.order->invoice.isNull() && bill.order->invoice.toText() == text;
+    if (field == OrderHistory::orderIdKey)
+        return bill.order && !bill.order->id.isNull() && bill.order->id.toText() == text;
+    return bill.user && bill.user->mobile == text;
+}
+
+QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QObject *context,
+                                                                               int page, QString text,
+                                                                               QString field)
+{
+    SearchPage result;
+    if (localMode()) {
+        auto local = Databasehelper::instance().getparticularShopHistory(page, text, field);
+        result.rows = rowsOf(co_await std::move(local));
+        result.nextPage = page + 1;
+        co_return result;
+    }
+    int next = page;
+    for (;;) {
+        auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context, next);
+        std::vector<OrderHistoryModel::History> rows = rowsOf(co_await std::move(remote));
+        if (rows.empty())
+            break;
+        ++next;
+        for (auto &bill : rows) {
+            if (matches(bill, text, field))
+                result.rows.push_back(std::move(bill));
+        }
+        if (int(result.rows.size()) >= OrderHistory::pageSize)
+            break;
+    }
+    result.nextPage = next;
+    co_return result;
+}

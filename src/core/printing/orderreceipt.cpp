@@ -1,0 +1,306 @@
+#include "printing/orderreceipt.h"
+
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/money.h"
+#include "common/preferences.h"
+#include "orders/orderfigures.h"
+#include "printing/inclusivegstcalculation.h"
+#include "printing/receiptcolumn.h"
+#include "printing/receiptprinterport.h"
+#include "printing/receiptprinting.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+constexpr double pointsPerMm = 72.0 / 25.4;
+
+std::optional<QString> g_printer;
+
+QString num(double v) { return Comman::numberText(v); }
+bool on(const QString &flag) { return flag == QLatin1String("Y"); }
+
+[[noreturn]] void missing(const char *what)
+{
+    throw PosError(QStringLiteral("Reprint: no %1").arg(QLatin1String(what)));
+}
+
+QString required(const Json::Value &value, const char *what)
+{
+    if (value.isNull())
+        missing(what);
+    return value.toText();
+}
+
+QString required(const std::optional<QString> &value, const char *what)
+{
+    if (!value)
+        missing(what);
+    return *value;
+}
+
+/// What sets the two rolls apart.
+struct Roll
+{
+    bool narrow;
+    double width;
+    double margins[4];
+    int nameWidth, headerWidth, ruleWidth;
+    double shopNameGap, bodySize, itemSize, netSize, creditSize, gstSize, trailerSize;
+    QString subTotal, netInvoice, gstTitle;
+    int itemWeights[5];
+    int gstWeights[4];
+};
+
+Roll roll80()
+{
+    // The print job's page is the 80 mm roll (226.77 pt) for both widths.
+    return Roll{false, 80 * pointsPerMm, {0, 0, 0, 0}, 41, 41, 41, 10, 9, 9, 10, 10, 9, 10,
+                QStringLiteral("    SUB TOTAL : "), QStringLiteral("  NET INVOICE VALUE: Rs. "),
+                QStringLiteral("GST Detail"), {6, 3, 3, 3, 4}, {5, 3, 3, 4}};
+}
+
+Roll roll58()
+{
+    return Roll{true, 57 * pointsPerMm, {0, 0, 5, 0}, 26, 31, 26, 5, 8, 7, 9, 9, 7, 9,
+                QStringLiteral("      SUB TOTAL : "), QStringLiteral("  NET INVOICE VALUE:"),
+                QStringLiteral("GST Detail       "), {2, 1, 1, 1, 2}, {2, 1, 1, 2}};
+}
+
+bool presentNot(const Json::Value &v, std::initializer_list<const char *> values)
+{
+    if (v.isNull())
+        return false;
+    const QString text = v.toText();
+    for (const char *value : values) {
+        if (text == QLatin1String(value))
+            return false;
+    }
+    return true;
+}
+
+ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
+{
+    const ReceiptSettings &s = data.settings;
+    const OrderReceipt::Switches &sw = data.switches;
+    const ShopInfo shop = data.bill.shop_info.value_or(ShopInfo{});
+    const OrderHistoryModel::Order order = data.bill.order.value_or(OrderHistoryModel::Order{});
+    const QString rule(roll.ruleWidth, QLatin1Char('*'));
+    const double ruleSize = 12;
+
+    struct Row
+    {
+        QString name, qty, mrp, sp, total;
+    };
+    std::vector<Row> rows;
+    double itemCount = 0;
+    for (const auto &line : data.bill.products.value_or(std::vector<OrderHistoryModel::Products>{})) {
+        if (line.quantity.isNull())
+            missing("line quantity");
+        rows.push_back({required(line.name, "line name").toLower(), line.quantity.toText(),
+                        line.price.toText(), required(line.selling_price, "line selling price"),
+                        num(OrderFigures::lineAmount(line))});
+        itemCount += OrderFigures::number(line.quantity, "quantity");
+    }
+    const double subTotal = round2(OrderFigures::number(order.price, "price"));
+
+    ReceiptColumn c;
+    if (on(s.logoprint)) {
+        QImage logo;
+        if (logo.loadFromData(s.logoBytes()))
+            c.image(std::move(logo));
+    }
+    if (roll.narrow)
+        c.gap(5);
+    c.text(OnDoneBottomLayout::addMargin(required(shop.name, "shop name"), roll.nameWidth), 12);
+    c.gap(roll.shopNameGap);
+    if (on(s.printfooteroneonreceipt))
+        c.text(OnDoneBottomLayout::addMargin(s.printfooterone, roll.headerWidth), 10);
+    c.gap(3);
+    if (on(s.printfootertwoonreceipt))
+        c.text(OnDoneBottomLayout::addMargin(s.printfootertwo, roll.headerWidth), 10);
+    c.gap(5);
+    if (sw.printAddress)
+        c.text(required(shop.address, "shop address"), roll.bodySize);
+    if (sw.printContactNumber)
+        c.text(QStringLiteral("Contact : ") + s.contactText(), roll.bodySize);
+    if (sw.printGst)
+        c.text(QStringLiteral("GST : ") + required(shop.gstNo, "shop GST number"), roll.bodySize);
+    c.text(QStringLiteral("Date : ") + required(order.time, "bill date"), roll.bodySize);
+    c.text(QStringLiteral("Bill No : ") + required(order.id, "bill number"), roll.bodySize);
+    c.gap(3);
+    c.text(rule, ruleSize);
+    c.gap(3);
+
+    const User user = data.bill.user.value_or(User{});
+    if (user.name) {
+        const QString trimmed = user.name->trimmed();
+        if (trimmed != QLatin1String("NA") && trimmed != QLatin1String("null"))
+            c.text(QStringLiteral("Name : ") + *user.name, roll.bodySize);
+    }
+    const bool withMobile = user.mobile && *user.mobile != QLatin1String("11111111")
+                            && *user.mobile != QLatin1String("1111111111");
+    if (withMobile)
+        c.text(QStringLiteral("Mobile : ") + *user.mobile, roll.bodySize);
+    c.gap(3);
+    if (withMobile)
+        c.text(rule, ruleSize);
+    c.gap(3);
+
+    const auto itemRow = [&](const Row &r) {
+        std::vector<std::pair<QString, int>> cells{{r.name, roll.itemWeights[0]},
+                                                   {r.qty, roll.itemWeights[1]}};
+        if (sw.printMrp)
+            cells.emplace_back(r.mrp, roll.itemWeights[2]);
+        if (sw.printSp)
+            cells.emplace_back(r.sp, roll.itemWeights[3]);
+        cells.emplace_back(r.total, roll.itemWeights[4]);
+        c.cells(std::move(cells), roll.itemSize);
+    };
+    itemRow({QStringLiteral("NAME"), QStringLiteral("QTY"), QStringLiteral("MRP"),
+             QStringLiteral("SP"), QStringLiteral("TOTAL")});
+    c.gap(3);
+    for (const Row &r : rows)
+        itemRow(r);
+    c.gap(3);
+    c.text(rule, ruleSize);
+
+    c.text(QStringLiteral("     Item Count : ") + num(itemCount), roll.bodySize);
+    c.text(roll.subTotal + num(subTotal), roll.bodySize);
+    if (presentNot(order.gst_exclusive, {"0", "0.0"})) {
+        c.text(QStringLiteral("           Tax (exc) : ")
+                   + num(OrderFigures::number(order.gst_exclusive, "gst_exclusive")
+                         + OrderFigures::number(order.tax, "tax")),
+               roll.bodySize);
+    } else {
+        c.gap(1);
+    }
+    if (presentNot(order.loyaltyAmountUsed, {"0", "0.0"}))
+        c.text(QStringLiteral("    Loyality : ") + order.loyaltyAmountUsed.toText(), roll.bodySize);
+    else
+        c.gap(1);
+    if (order.instantDiscount != u"0" && order.instantDiscount != u"0.0")
+        c.text(QStringLiteral("  INSTANT DIS : ") + order.instantDiscount, roll.bodySize);
+    if (order.credit_clear != u"0")
+        c.text(QStringLiteral("       Old Credit: ") + order.credit_clear, roll.bodySize);
+    if (order.pending_clear != u"0")
+        c.text(QStringLiteral("       Old Extra : ") + order.pending_clear, roll.bodySize);
+    c.gap(2);
+    c.text(roll.netInvoice + num(order.total), roll.netSize);
+    c.text(rule, ruleSize);
+    if (order.credit != u"0" && order.credit != u"null")
+        c.text(QStringLiteral("CREDIT: ") + order.credit, roll.creditSize);
+    if (order.pending != u"0" && order.pending != u"null")
+        c.text(QStringLiteral("Pending : ") + order.pending, roll.creditSize);
+    // The record always carries both texts ("0" when the bill had none).
+    c.text(rule, ruleSize);
+
+    if (on(s.printgst)) {
+        c.gap(3);
+        c.text(roll.gstTitle, 10, false, true);
+        c.gap(1);
+        const int *w = roll.gstWeights;
+        c.cells({{QStringLiteral("ItemValue"), w[0]}, {QStringLiteral("CGST"), w[1]},
+                 {QStringLiteral("SGST"), w[2]}, {QStringLiteral("TAX"), w[3]}},
+                roll.gstSize);
+        if (order.gst) {
+            const GstLists gst = groupGst(
+                CheckoutWithregisterModel::GstDetail{order.gst->inclusive, order.gst->notInclusive});
+            for (const GstRateList *list : {&gst.exclusive, &gst.inclusive}) {
+                for (const auto &[rate, amounts] : *list) {
+                    c.cells({{num(amounts.totalAmoubtWithoutGst), w[0]}, {num(rate / 2), w[1]},
+                             {num(rate / 2), w[2]}, {num(amounts.gst_amount), w[3]}},
+                            roll.gstSize);
+                }
+            }
+        }
+    }
+    if (sw.printTermsAndCondition) {
+        c.gap(3);
+        c.text(s.printtc, roll.trailerSize);
+    }
+    c.gap(3);
+    if (on(s.printfooteroneonreceipt))
+        c.text(s.footerone, roll.trailerSize);
+    if (on(s.printfootertwoonreceipt)) {
+        c.gap(3);
+        c.text(s.footertwo, roll.trailerSize);
+    }
+    if (on(s.printfooterthreeonreceipt)) {
+        c.gap(3);
+        c.text(s.footerthree, roll.trailerSize);
+    }
+    return ReceiptPage(roll.width, roll.margins, c.take());
+}
+
+} // namespace
+
+OrderReceipt::Switches OrderReceipt::Switches::fromPreferences(const Preferences &store)
+{
+    const auto flag = [&store](const char *key) {
+        return store.getString(QString::fromLatin1(key), QStringLiteral("N")) == QLatin1String("Y");
+    };
+    Switches s;
+    s.printMrp = flag("printmrp");
+    s.printSp = flag("printsp");
+    s.printContactNumber = flag("printcontactnumberonreceipt");
+    s.printAddress = flag("printaddressonreceipt");
+    s.printGst = flag("printgst");
+    s.printTermsAndCondition = flag("printtermsandconditiononreceipt");
+    return s;
+}
+
+ReceiptPage OrderReceipt::generatePdfHtml80(const Data &data) { return buildPage(data, roll80()); }
+
+ReceiptPage OrderReceipt::generatePdfHtml(const Data &data) { return buildPage(data, roll58()); }
+
+ReceiptPage OrderReceipt::receiptPage(const Data &data, RollWidth width)
+{
+    return width == RollWidth::mm58 ? generatePdfHtml(data) : generatePdfHtml80(data);
+}
+
+std::optional<QString> OrderReceipt::PrinterSlot::printer() { return g_printer; }
+
+void OrderReceipt::PrinterSlot::offer(const QString &printer)
+{
+    if (!g_printer && !printer.isEmpty())
+        g_printer = printer;
+}
+
+void OrderReceipt::PrinterSlot::clearForTests() { g_printer.reset(); }
+
+QCoro::Task<bool> OrderReceipt::callToPrint(ReceiptPrinterPort &port, const Preferences &store,
+                                            OrderHistoryModel::History bill, QString printerSize,
+                                            Switches switches)
+{
+    if (!PrinterSlot::printer()) {
+        if (const auto picked = co_await port.pickPrinter())
+            PrinterSlot::offer(*picked);
+    }
+    const auto printer = PrinterSlot::printer();
+    if (!printer)
+        co_return false;
+
+    const auto fail = [](const std::exception &e) {
+        const QString trace = exceptionText(e) + u'\n' + CrashReport::currentStackTrace();
+        CrashReport::send(trace);
+        throw PosError(trace);
+    };
+    std::optional<ReceiptPage> page;
+    try {
+        Data data{std::move(bill), ReceiptSettings::fromPreferences(store), switches};
+        page.emplace(receiptPage(data, rollWidthFromPreference(printerSize)));
+    } catch (const std::exception &e) {
+        fail(e);
+    }
+    QString name = *printer;
+    QString jobName = receiptJobName;
+    try {
+        co_await port.printPage(std::move(name), *page, std::move(jobName));
+    } catch (const std::exception &e) {
+        fail(e);
+    }
+    co_return true;
+}

@@ -1,0 +1,84 @@
+#include "particularorderscreen.h"
+
+#include "orderhistoryprovider.h"
+#include "orderlistloader.h"
+
+#include "localdb/orderhistory.h"
+#include "orders/orderhistoryservice.h"
+#include "shell/appbar.h"
+#include "shell/navigator.h"
+#include "shell/theme.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWidget *parent)
+    : QWidget(parent), m_provider(provider), m_key(OrderHistory::invoiceKey)
+{
+    QPointer<ParticularOrderScreen> self(this);
+    m_loader = new OrderListLoader(
+        OrderListLoader::Mode::replace,
+        [self](int page) -> QCoro::Task<OrderListLoader::Page> {
+            const QString text = self ? self->m_text : QString();
+            const QString key = self ? self->m_key : QString();
+            auto task = OrderHistoryService::searchPage(self, page, text, key);
+            const OrderHistoryService::SearchPage found = co_await std::move(task);
+            co_return OrderListLoader::Page{found.rows, found.nextPage};
+        },
+        this);
+
+    auto *bar = new AppBar(QString(), [this] { Navigator::of(this).pop(); }, this);
+    m_field = new QLineEdit(bar);
+    m_field->setPlaceholderText(QStringLiteral("Enter ") + m_key);
+    m_field->setStyleSheet(QStringLiteral("background: white; color: black; padding: 4px;"));
+    if (auto *row = bar->findChild<QHBoxLayout *>())
+        row->insertWidget(2, m_field, 1);
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { search(m_field->text()); });
+
+    auto *keyRow = new QHBoxLayout;
+    keyRow->setContentsMargins(12, 8, 12, 8);
+    auto *label = new QLabel(QStringLiteral("Search By"), this);
+    label->setStyleSheet(Theme::normalTextStyle.withWeight(700).styleSheet());
+    keyRow->addWidget(label);
+    m_keys = new QComboBox(this);
+    m_keys->addItems({OrderHistory::invoiceKey, OrderHistory::orderIdKey, OrderHistory::mobileKey});
+    keyRow->addWidget(m_keys);
+    keyRow->addStretch(1);
+    connect(m_keys, &QComboBox::currentTextChanged, this, [this](const QString &key) {
+        m_field->setPlaceholderText(QStringLiteral("Enter ") + key);
+    });
+
+    m_parts = OrderListView::make(this, *m_loader);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addLayout(keyRow);
+    layout->addWidget(m_parts.scroll, 1);
+
+    connect(m_loader, &OrderListLoader::changed, this, [this] {
+        if (!m_loader->isLoading())
+            m_provider.notifyListeners();
+        rebuild();
+    });
+    connect(&m_provider, &StateHolder::changed, this, [this] { rebuild(); });
+    m_field->setFocus();
+}
+
+void ParticularOrderScreen::search(const QString &text)
+{
+    m_text = text;
+    m_key = m_keys->currentText();
+    m_loader->restart();
+}
+
+void ParticularOrderScreen::rebuild()
+{
+    // Each answer replaces the rows: the cards are made again from the top.
+    OrderListView::sync(m_parts, *m_loader, m_shown, this, true);
+}

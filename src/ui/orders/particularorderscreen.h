@@ -1,0 +1,41 @@
+#pragma once
+
+#include "orderhistoryscreen.h"
+
+#include <QString>
+#include <QWidget>
+
+class OrderHistoryProvider;
+class OrderListLoader;
+class QComboBox;
+class QLineEdit;
+
+/// The order search: "Search By" invoice number, order id or mobile number; Enter shows the
+/// first page of the bills whose key equals the text, and the list's end asks the next page
+/// in place of the one shown. Opening it searches nothing.
+class ParticularOrderScreen : public QWidget
+{
+    Q_OBJECT
+public:
+    ParticularOrderScreen(OrderHistoryProvider &provider, QWidget *parent = nullptr);
+
+    OrderListLoader &loader() const { return *m_loader; }
+    QLineEdit *searchField() const { return m_field; }
+    QComboBox *keyChoice() const { return m_keys; }
+    int rowCount() const { return m_shown; }
+
+    /// Runs the search of `text` under the chosen key from page 1 (what Enter does).
+    void search(const QString &text);
+
+private:
+    void rebuild();
+
+    OrderHistoryProvider &m_provider;
+    OrderListLoader *m_loader;
+    QLineEdit *m_field;
+    QComboBox *m_keys;
+    OrderListView::Parts m_parts;
+    QString m_text;
+    QString m_key;
+    int m_shown = 0;
+};

@@ -1,0 +1,193 @@
+// The receipt reprint and the A4 invoice of a past bill, read back as a person would.
+#include "../printing/receiptfixtures.h"
+#include "../printing/recordingprinter.h"
+#include "orderfixtures.h"
+
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "invoice/invoicefigures.h"
+#include "invoice/invoicepage.h"
+#include "printing/orderreceipt.h"
+#include "runtask.h"
+#include "temphome.h"
+
+#include <QBuffer>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+using namespace OrderFixtures;
+
+namespace {
+OrderReceipt::Data receiptOf(OrderHistoryModel::History bill)
+{
+    OrderReceipt::Data data;
+    data.bill = std::move(bill);
+    data.settings.printgst = QStringLiteral("Y");
+    return data;
+}
+
+QString pdfText(const QByteArray &pdf)
+{
+    return receiptLines(pdf).join(u'\n');
+}
+
+QByteArray png(Qt::GlobalColor colour)
+{
+    QImage image(40, 20, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+}
+
+TEST(OrderReceipt, ReprintsTheBillAsSoldWithoutNulls)
+{
+    const QStringList lines = receiptLines(OrderReceipt::generatePdfHtml80(receiptOf(firstBill())).toPdf());
+    const QString text = lines.join(u'\n');
+    EXPECT_TRUE(inOrder(lines, {QStringLiteral("tea 2.0 105.0"), QStringLiteral("toor dal 500.0 210.0"),
+                                QStringLiteral("rice 0.75 90.0"), QStringLiteral("SUB TOTAL : 405.0"),
+                                QStringLiteral("NET INVOICE VALUE: Rs. 405.0"),
+                                QStringLiteral("300.0 2.5 2.5 15.0"), QStringLiteral("80.36 6.0 6.0 9.64")}))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Date : 2026-12-14 00:30:00")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Bill No : 7_12_1")));
+    EXPECT_FALSE(text.contains(QStringLiteral("null"))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Old Credit")));
+    EXPECT_FALSE(text.contains(QStringLiteral("CREDIT")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Name :")));
+}
+
+TEST(OrderReceipt, SwitchesAndOptionalLines)
+{
+    OrderHistoryModel::History bill = firstBill();
+    bill.user->name = QStringLiteral("  NA ");
+    bill.order->credit = QStringLiteral("40");
+    bill.order->credit_clear = QStringLiteral("0.0");
+    bill.order->instantDiscount = QStringLiteral("0.0");
+    bill.order->gst.reset();
+    OrderReceipt::Data data = receiptOf(bill);
+    data.switches.printMrp = data.switches.printSp = true;
+    data.switches.printAddress = true;
+    const QString text = pdfText(OrderReceipt::generatePdfHtml(data).toPdf());
+    EXPECT_TRUE(text.contains(QStringLiteral("NAME QTY MRP SP TOTAL"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("4 Station Road")));
+    EXPECT_TRUE(text.contains(QStringLiteral("Old Credit: 0.0")));
+    EXPECT_TRUE(text.contains(QStringLiteral("CREDIT: 40")));
+    EXPECT_TRUE(text.contains(QStringLiteral("NET INVOICE VALUE:405.0")));
+    EXPECT_FALSE(text.contains(QStringLiteral("INSTANT DIS")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Name :")));
+    // No GST split: the table's heading and labels, no rows, and the rest in full.
+    EXPECT_TRUE(text.contains(QStringLiteral("ItemValue CGST SGST TAX")));
+    EXPECT_FALSE(text.contains(QStringLiteral("2.5 2.5")));
+
+    OrderHistoryModel::History noName = firstBill();
+    noName.shop_info->name.reset();
+    EXPECT_THROW(OrderReceipt::generatePdfHtml80(receiptOf(noName)), PosError);
+}
+
+TEST(OrderReceipt, OwnPrinterForTheRunAndThe80mmRollByDefault)
+{
+    TempHome home;
+    OrderReceipt::PrinterSlot::clearForTests();
+    RecordingPrinter printer;
+    EXPECT_FALSE(runTask(OrderReceipt::callToPrint(printer, Preferences::instance(), firstBill(),
+                                                   QString(), {})));
+    EXPECT_TRUE(printer.jobs.empty());
+
+    printer.pickAnswer = QStringLiteral("PDF");
+    EXPECT_TRUE(runTask(OrderReceipt::callToPrint(printer, Preferences::instance(), firstBill(),
+                                                  QString(), {})));
+    EXPECT_TRUE(runTask(OrderReceipt::callToPrint(printer, Preferences::instance(), firstBill(),
+                                                  QStringLiteral("58"), {})));
+    EXPECT_EQ(printer.picks, 2);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_EQ(printer.jobs[0].jobName, "POS-58");
+    EXPECT_NEAR(printer.jobs[0].widthPt, 226.77, 0.01);
+    EXPECT_NEAR(printer.jobs[1].widthPt, 161.57, 0.01);
+    OrderReceipt::PrinterSlot::clearForTests();
+}
+
+TEST(PastOrderInvoice, FiguresFromTheRecordAlone)
+{
+    const OrderHistoryModel::History bill = firstBill();
+    const InvoiceFigures f = InvoiceFigureRules::fromPastOrder(bill, QStringLiteral("405.0"),
+                                                               QStringLiteral("9000000001"));
+    EXPECT_EQ(f.invoiceNo, "202612002");
+    EXPECT_EQ(f.contactNo, "9000000001");
+    EXPECT_EQ(f.subTotal, 405);
+    EXPECT_EQ(f.netValue, 405);
+    EXPECT_EQ(f.paidAmount, "405.0");
+    EXPECT_EQ(f.balanceText, "0");
+    EXPECT_DOUBLE_EQ(f.taxableAt(5), 300);
+    EXPECT_DOUBLE_EQ(f.taxAt(12), 9.64);
+    EXPECT_EQ(f.otherRate(), 911);
+    EXPECT_TRUE(f.buyerName.isEmpty());
+
+    OrderHistoryModel::History other = bill;
+    other.order->invoice = Json::Value();
+    other.order->credit_clear = QStringLiteral("0");
+    other.order->pending_clear = QStringLiteral("25");
+    other.order->credit = QStringLiteral("0");
+    other.order->pending = QStringLiteral("15");
+    other.order->discount = QStringLiteral("0");
+    other.order->instantDiscount = QStringLiteral("5");
+    other.shop_info->mobile = QStringLiteral("9812345678");
+    other.user->mobile = QStringLiteral("11111111");
+    const InvoiceFigures g = InvoiceFigureRules::fromPastOrder(other, QStringLiteral("420.0"), QString());
+    EXPECT_EQ(g.invoiceNo, "7_12_1");
+    EXPECT_EQ(g.contactNo, "9812345678");
+    EXPECT_EQ(g.creditFlag, "P");
+    EXPECT_EQ(g.creditAmount, 25);
+    EXPECT_EQ(g.discount, 5);
+    EXPECT_EQ(g.balanceText, "Extra : Rs 15");
+    EXPECT_TRUE(g.buyerPhone.isEmpty());
+
+    OrderHistoryModel::History noSplit = bill;
+    noSplit.order->gst.reset();
+    EXPECT_FALSE(InvoiceFigureRules::fromPastOrder(noSplit, QStringLiteral("405.0"), QString()).inclusiveRows);
+}
+
+TEST(PastOrderInvoice, A4PageReadsBackWithItsImages)
+{
+    const OrderHistoryModel::History bill = firstBill();
+    InvoiceDocument doc;
+    doc.layout = InvoiceDocument::Layout::pastOrder;
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Corner Store");
+    seller.bankName = QStringLiteral("Demo Bank");
+    doc.seller = seller;
+    doc.figures = InvoiceFigureRules::fromPastOrder(bill, QStringLiteral("405.0"), QString());
+    int index = 0;
+    for (const auto &l : *bill.products)
+        doc.pastRows.push_back(InvoiceFigureRules::pastOrderRow(l, index++));
+
+    const QByteArray plain = InvoicePage::a4Pdf(doc);
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout")}, plain)
+                             .simplified();
+    for (const char *expected : {"Invoice No. 202612002", "Sub Total: 405.0", "Net Invoice Value: 405.0",
+                                 "Paid : Rs 405.0", "300.0 2.5% 2.5% 5% 15.0", "80.36 6% 6% 12% 9.64",
+                                 "Toor Dal 110.0 500.0 GM 105.0 210.0", "Rice 130.0 0.75 K 120.0 90.0"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_TRUE(popplerOutput(QStringLiteral("pdfinfo"), {}, plain).simplified().contains(QStringLiteral("Pages: 1 ")));
+
+    const auto imageCount = [](const QByteArray &pdf) {
+        QTemporaryFile file(QStringLiteral("invoice-XXXXXX.pdf"));
+        if (!file.open())
+            return qsizetype(-1);
+        file.write(pdf);
+        file.flush();
+        QProcess p;
+        p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), file.fileName()});
+        p.waitForFinished(20000);
+        const QStringList rows = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+        return rows.size() - 2; // two header lines
+    };
+    EXPECT_EQ(imageCount(plain), 0);
+    doc.logo = png(Qt::red);
+    doc.signature = png(Qt::blue);
+    EXPECT_EQ(imageCount(InvoicePage::a4Pdf(doc)), 2);
+}

@@ -1,0 +1,232 @@
+#include "../../core/orders/orderfixtures.h"
+#include "../../core/printing/recordingprinter.h"
+
+#include "backend/shopsession.h"
+#include "checkout/pdfconverterprovider.h"
+#include "common/apppaths.h"
+#include "common/preferences.h"
+#include "localdb/databasehelper.h"
+#include "localdb/sqliteconnection.h"
+#include "orders/orderdetailscreen.h"
+#include "orders/orderhistoryprovider.h"
+#include "orders/orderrowcard.h"
+#include "orders/orderhistoryscreen.h"
+#include "orders/orderlistloader.h"
+#include "orders/particularorderscreen.h"
+#include "orders/pdforderscreen.h"
+#include "pdftools.h"
+#include "printing/orderreceipt.h"
+#include "runtask.h"
+#include "shell/featureregistry.h"
+#include "shell/navigator.h"
+#include "shell/snackbar.h"
+#include "shell/zandrelapp.h"
+#include "temphome.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace OrderFixtures;
+
+namespace {
+class OrderScreensTest : public ::testing::Test
+{
+protected:
+    OrderScreensTest() : app(ZandrelApp::FirstRoute::Skip)
+    {
+        LoginResponse session;
+        session.shopId = QStringLiteral("12");
+        session.name = QStringLiteral("Corner Store");
+        session.latitude = session.longitude = QStringLiteral("0");
+        session.gst = QStringLiteral("5");
+        session.zoneId = QStringLiteral("7");
+        session.shopCode = QStringLiteral("12");
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+        app.resize(1024, 768);
+        app.show();
+    }
+    ~OrderScreensTest() override { runTask(Databasehelper::instance().close()); }
+
+    // `count` finished bills of shop 12, bill n made at minute n; customers by n % 2.
+    void storeBills(int count)
+    {
+        runTask(Databasehelper::instance().databse());
+        auto db = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
+        for (int n = 1; n <= count; ++n) {
+            const QString mobile = n % 2 ? QStringLiteral("9000000001") : QStringLiteral("9000000002");
+            const QString raw = QStringLiteral(R"({"mobile":"%1","product":[{"productName":"Tea","quantity":2.0,)"
+                                               R"("selling_price":"10.0","price":"12"}],"totalAmount":20.0,"gstDetail":{}})")
+                                    .arg(mobile);
+            const QString update = QStringLiteral(R"({"clintType":"andoidPos","instant_discount":0.0,"order_id":"7_12_%1",)"
+                                                  R"("payment":"self","state":"purchased","total":20.0,"type":"POS","RoundoffAmount":"0"})")
+                                       .arg(n);
+            db->execute("INSERT INTO orders (ordersId, invId, shopId, status, mobile, raw, update_raw, time) "
+                        "VALUES (?, ?, 12, 'purchased', ?, ?, ?, ?)",
+                        {QStringLiteral("7_12_%1").arg(n), QStringLiteral("INV%1").arg(n), mobile, raw, update,
+                         QStringLiteral("2026-11-01 %1:%2:00").arg(10 + n / 60).arg(n % 60, 2, 10, QLatin1Char('0'))});
+        }
+    }
+
+    static QStringList labelTexts(const QWidget *screen)
+    {
+        QStringList texts;
+        for (const QLabel *label : screen->findChildren<QLabel *>())
+            texts << label->text();
+        return texts;
+    }
+
+    static void scrollToEnd(QWidget *screen)
+    {
+        QScrollBar *bar = screen->findChild<QScrollArea *>()->verticalScrollBar();
+        // The new cards are laid out before the list can reach its new end.
+        (void)QTest::qWaitFor([bar] { return bar->maximum() > bar->value(); }, 2000);
+        bar->setValue(bar->maximum());
+    }
+
+    TempHome home;
+    ZandrelApp app;
+};
+}
+
+TEST_F(OrderScreensTest, HistoryPagesOnScrollAndOpensTheDetail)
+{
+    storeBills(45);
+    auto *screen = static_cast<OrderHistoryScreen *>(app.navigator().pushNamed(QStringLiteral("/order_history_screen")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rowCount() == 20; }, 5000));
+    EXPECT_TRUE(labelTexts(screen).contains(QStringLiteral("Invoice No: INV45")));
+    EXPECT_TRUE(labelTexts(screen).contains(QStringLiteral("Actual Price: \u20B9 20.0")));
+    scrollToEnd(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rowCount() == 40; }, 5000));
+    scrollToEnd(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rowCount() == 45; }, 5000));
+    scrollToEnd(screen);
+    QTest::qWait(200);
+    EXPECT_EQ(screen->rowCount(), 45);
+    EXPECT_EQ(screen->loader().page(), 4); // the empty page 4 is asked again, not skipped
+
+    QPushButton *knowMore = nullptr;
+    for (auto *button : screen->findChildren<QPushButton *>())
+        if (button->text() == u"Known more" && !knowMore)
+            knowMore = button;
+    ASSERT_NE(knowMore, nullptr);
+    knowMore->click();
+    auto *detail = qobject_cast<OrderDetailScreen *>(app.navigator().top());
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->bill().order->id.toText(), "7_12_45");
+}
+
+TEST_F(OrderScreensTest, SearchStartsAtPageOneAndDropsAnEarlierAnswer)
+{
+    storeBills(30);
+    auto *screen = new ParticularOrderScreen(app.registry().get<OrderHistoryProvider>());
+    app.navigator().push(screen);
+    EXPECT_EQ(screen->searchField()->placeholderText(), "Enter Invoice No.");
+    screen->keyChoice()->setCurrentText(QStringLiteral("Mobile No."));
+    EXPECT_EQ(screen->searchField()->placeholderText(), "Enter Mobile No.");
+    EXPECT_EQ(screen->rowCount(), 0);
+
+    screen->search(QStringLiteral("9000000001"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 5000));
+    EXPECT_EQ(screen->rowCount(), 15);
+
+    // A second search while the first runs: only the second one's bills show.
+    screen->keyChoice()->setCurrentText(QStringLiteral("Invoice No."));
+    screen->search(QStringLiteral("INV7"));
+    screen->search(QStringLiteral("INV8"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 5000));
+    QTest::qWait(100);
+    ASSERT_EQ(screen->loader().rows().size(), 1u);
+    EXPECT_EQ(screen->loader().rows()[0].order->invoice.toText(), "INV8");
+    EXPECT_EQ(screen->loader().page(), 2);
+}
+
+TEST_F(OrderScreensTest, DetailShowsTheBillAndItsPanels)
+{
+    auto *screen = new OrderDetailScreen(firstBill());
+    app.navigator().push(screen);
+    const QStringList texts = labelTexts(screen);
+    const QString all = texts.join(u'|');
+    for (const char *expected : {"ITEMS: 3, AMOUNT: \u20B9 405.0 ", " Paid : At Counter", "POS",
+                                 "Invoice No: 202612002", "Order No: 7_12_1", " 300.0", " 2.5 %", " 15.0",
+                                 " 80.36", " 6.0 %", " 9.64", "\u20B9 210.0", "\u20B9 90.0", "105.0 X 500.0",
+                                 "Unkown", "NA", "9876543210"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected;
+    for (const QString &text : texts)
+        EXPECT_FALSE(text.contains(QStringLiteral("null"))) << text.toStdString();
+    // Opening a past bill leaves the counter's last paid amount alone.
+    EXPECT_FALSE(Preferences::instance().getString(QStringLiteral("asdf")));
+}
+
+TEST_F(OrderScreensTest, PrintBillUsesTheReprintsOwnPrinter)
+{
+    OrderReceipt::PrinterSlot::clearForTests();
+    RecordingPrinter printer;
+    printer.pickAnswer = QStringLiteral("PDF");
+    OrderDetailScreen::printerPort = &printer;
+    auto *screen = new OrderDetailScreen(firstBill());
+    app.navigator().push(screen);
+    runTask(screen->printBill());
+    runTask(screen->printBill());
+    OrderDetailScreen::printerPort = nullptr;
+    EXPECT_EQ(printer.picks, 1);
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_NEAR(printer.jobs[0].widthPt, 226.77, 0.01);
+    OrderReceipt::PrinterSlot::clearForTests();
+}
+
+TEST_F(OrderScreensTest, ExportNeedsSellersThenReplacesTheDetailWithTheInvoice)
+{
+    auto *detail = new OrderDetailScreen(firstBill());
+    app.navigator().push(detail);
+    const int depth = app.navigator().depth();
+    detail->exportInvoice();
+    EXPECT_EQ(app.navigator().top(), detail);
+    ASSERT_NE(SnackBar::current(&app), nullptr);
+
+    LoginResponse session = ShopSession::restore();
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Corner Store");
+    seller.bankName = QStringLiteral("Demo Bank");
+    session.businessBillingSellerDetails = std::vector{seller};
+    ShopSession::store(session);
+    detail->exportInvoice();
+    auto *invoice = qobject_cast<PdfOrderScreen *>(app.navigator().top());
+    ASSERT_NE(invoice, nullptr);
+    EXPECT_EQ(app.navigator().depth(), depth);
+    ASSERT_TRUE(invoice->isLoaded()) << invoice->loadError().toStdString();
+    EXPECT_EQ(app.registry().get<PdfConverterProvider>().figures().paidAmount, "405.0");
+
+    QUrl opened;
+    PdfOrderScreen::openFile = [&](const QUrl &url) {
+        opened = url;
+        return true;
+    };
+    const QString path = home.documents() + QStringLiteral("/document.pdf");
+    ASSERT_TRUE(invoice->exportTo(path));
+    PdfOrderScreen::openFile = nullptr;
+    EXPECT_EQ(opened, QUrl::fromLocalFile(path));
+    const QString text = PdfTools::text(path).simplified();
+    EXPECT_TRUE(text.contains(QStringLiteral("Net Invoice Value: 405.0"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Demo Bank")));
+}
+
+TEST_F(OrderScreensTest, InvoiceWithoutSellersShowsWhyAndNoExport)
+{
+    PdfConverterProvider &provider = app.registry().get<PdfConverterProvider>();
+    InvoiceFigures stale;
+    stale.invoiceNo = QStringLiteral("OTHER-BILL");
+    provider.setFigures(stale);
+    auto *screen = static_cast<PdfOrderScreen *>(app.navigator().pushNamed(
+        QStringLiteral("/business_order_screen"), QVariant::fromValue(firstBill())));
+    EXPECT_FALSE(screen->isLoaded());
+    EXPECT_FALSE(screen->loadError().isEmpty());
+    EXPECT_TRUE(provider.figures().invoiceNo.isEmpty());
+}
