@@ -127,8 +127,9 @@ StandinReply staffLogin(StandinStore &store, const json &request)
     out["staffId"] = value(rows[0], "staffId").toStdString();
     out["staff_roleId"] = value(rows[0], "roleId").toStdString();
     json tabs = json::array();
-    for (const auto &row : store.db().query("SELECT tabId FROM access_tab WHERE staffId = ?",
-                                            {value(rows[0], "staffId")}))
+    // An employee opens the tabs granted to their role (the role screens keep them).
+    for (const auto &row : store.db().query("SELECT tabId FROM role_tab WHERE roleId = ? ORDER BY rowid",
+                                            {value(rows[0], "roleId")}))
         tabs.push_back({{"tabId", value(row, "tabId").toStdString()}});
     out["access_tabs"] = tabs;
     return StandinStore::reply(200, out);

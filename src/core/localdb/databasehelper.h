@@ -18,7 +18,14 @@ class DbWorker;
 struct Allinfo;
 struct Category;
 struct CategoryWiseProductResponse;
+struct AddNewRoleResponse;
+struct AllAccessTabResponse;
 struct CheckoutResponse;
+struct InsertNewStaffResponse;
+struct ShopAllRoleResponse;
+struct ShopExpensesLogResponse;
+struct ShopExpensesResponse;
+struct ShopStaffResponse;
 struct CreditNote;
 struct CustomerSearchResponse;
 struct FavoriteProductsResponse;
@@ -31,6 +38,7 @@ struct ProductDam;
 struct ProductFav;
 struct ShopPrinterUpdateResponse;
 struct TopSellingProductResponse;
+namespace AddNewRole { struct Info; }
 namespace AddProductWhileBillingPkg { struct Info; }
 namespace AddSupplier { struct Info; }
 namespace GrnHistory { struct Info; }
@@ -39,6 +47,14 @@ namespace SaveGrnModel { struct Info; }
 namespace SingleGrnTransactionDetail { struct Info; }
 struct SaveGrnResponse;
 struct GrnStock;
+namespace InsertNewStaff { struct Info; }
+namespace InsertShopExpenses { struct Info; }
+namespace ShopAllRole { struct Info; }
+namespace ShopExpenses { struct Info; }
+namespace ShopExpensesLog { struct Info; }
+namespace UpdateAccessTab { struct Info; }
+namespace UpdateShopExpenses { struct Info; }
+namespace UpdateStaffInfo { struct Info; }
 namespace CustomerSearchPkj { struct Info; }
 namespace RegisterRequest { struct Info; }
 namespace ShopPrinterUpdateModel { struct Info; }
@@ -203,6 +219,34 @@ public:
     // Settlement, invoice, product-wise, performance, purchase, creditors and customer reports.
 
     // Staff, roles, expenses.
+    /// Every menu tab, "Flag" "1" where the role has it.
+    QCoro::Task<AllAccessTabResponse> getTabsbyRole(QString roleId);
+    /// The session shop's roles.
+    QCoro::Task<ShopAllRoleResponse> getAllRoles();
+    /// Adds a role (first page "Order") and answers its new id.
+    QCoro::Task<AddNewRoleResponse> insertRole(AddNewRole::Info info);
+    /// Replaces the role's tabs by the ticked ones and stores its first page: 204, or 0 with
+    /// nothing changed.
+    QCoro::Task<int> updateRoleTab(UpdateAccessTab::Info info);
+    /// The shop's accounts but the deleted ones (passwords listed as ""), and its roles.
+    QCoro::Task<ShopStaffResponse> getAllStaff(ShopAllRole::Info info);
+    /// Adds or revives an account, its password stored hashed: "response" "inserted"; no
+    /// "response" when the mobile is already active or inactive in the shop.
+    QCoro::Task<InsertNewStaffResponse> insertStaff(InsertNewStaff::Info info);
+    /// Changes the shop's account of that id (an empty password keeps the stored one): 204
+    /// when a row changed, else 0.
+    QCoro::Task<int> updateStaff(UpdateStaffInfo::Info info);
+    /// Marks the shop's account deleted: 204 when a row changed, else 0.
+    QCoro::Task<int> deleteStaff(QString shopId, QString stafId);
+    /// Adds an expense; answers the current month's list.
+    QCoro::Task<ShopExpensesResponse> insertShopExpense(InsertShopExpenses::Info info);
+    /// Logs the stored version and writes the edit or deletion over it, all or nothing;
+    /// answers the current month's list.
+    QCoro::Task<ShopExpensesResponse> updateExpense(UpdateShopExpenses::Info info);
+    /// The expenses added in the info's local month ("yyyy-MM"; empty: this month).
+    QCoro::Task<ShopExpensesResponse> getShopExpense(ShopExpenses::Info info);
+    /// The logged versions of one expense and its present state.
+    QCoro::Task<ShopExpensesLogResponse> getShopExpenseLogbyid(ShopExpensesLog::Info info);
 
 private:
     Databasehelper();

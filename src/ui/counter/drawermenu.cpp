@@ -1,5 +1,6 @@
 #include "drawermenu.h"
 
+#include "admin/adminaccess.h"
 #include "common/async.h"
 #include "records/session.h"
 #include "shell/helper.h"
@@ -21,6 +22,9 @@ const QString reorder = QStringLiteral("\u21C5");
 const QString chart = QStringLiteral("\u2585");
 const QString settings = QStringLiteral("\u2699");
 const QString payment = QStringLiteral("\u20B9");
+const QString person = QStringLiteral("\u263A");
+const QString role = QStringLiteral("\u2691");
+const QString star = QStringLiteral("\u2605");
 
 DrawerEntry heading(const char *title)
 {
@@ -60,7 +64,10 @@ std::vector<DrawerEntry> DrawerMenu::getListItemsForAdmin()
         entry("Product Performance Report", chart, "/product_performance_report_screen"),
         heading("Accounts"),
         entry("Settings", settings, "/settingpage_screen"),
+        entry("Create Staff", person, "/create_staff_screen"),
+        entry("Define Role", role, "/define_role_screen"),
         entry("PaymentMode", payment, "/payment_mode_screen"),
+        entry("Loyality", star, "/shop_loyality_screen"),
         entry("Shop Expense", pencil, "/shop_expenses_screen"),
         entry("Export/Import", chart, "/exportimport_screen"),
         entry("Check for Update", chart, "/update_screen"),
@@ -97,7 +104,7 @@ std::vector<DrawerEntry> DrawerMenu::getListItemsForStaff(const LoginResponse &s
 
 bool DrawerMenu::showsFullMenu(const LoginResponse &session)
 {
-    return session.access_tabs.empty() || session.staff_roleId == u"3";
+    return AdminAccess::hasFullMenu(session);
 }
 
 bool DrawerMenu::showsStaffMenu(const LoginResponse &session)

@@ -21,15 +21,16 @@ struct DrawerEntry
 };
 
 namespace DrawerMenu {
-/// The full menu, in its order: 26 rows under the headings "Inventory Management",
+/// The full menu, in its order: 29 rows under the headings "Inventory Management",
 /// "Products", "Reports" and "Accounts".
 std::vector<DrawerEntry> getListItemsForAdmin();
 /// The entries of the session's access tabs, tab by tab in the session's order ("2" order
 /// history, "4" uploads and product info, "10" payment modes, "11" reports, "13" GRN,
 /// "14" GRN history and distributors; other tabs add nothing, a repeated tab adds again).
 std::vector<DrawerEntry> getListItemsForStaff(const LoginResponse &session);
-/// Which menus the drawer shows: the full menu without access tabs or for role "3"; the
-/// access-tab menu whenever there are access tabs.
+/// Which menus the drawer shows: the full menu for the owner's login and for staff of role
+/// "3" (AdminAccess); the access-tab menu whenever there are access tabs. An employee
+/// without access tabs sees "Logout" alone.
 bool showsFullMenu(const LoginResponse &session);
 bool showsStaffMenu(const LoginResponse &session);
 }

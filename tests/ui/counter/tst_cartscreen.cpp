@@ -131,35 +131,49 @@ QStringList titles(const std::vector<DrawerEntry> &entries)
 }
 }
 
-TEST(DrawerMenu, MenusFollowTheSessionsAccessTabs)
+TEST(DrawerMenu, MenusFollowTheLoginAndTheAccessTabs)
 {
+    TempHome home;
     const auto full = DrawerMenu::getListItemsForAdmin();
-    EXPECT_EQ(full.size(), 26u);
+    EXPECT_EQ(full.size(), 29u);
     EXPECT_EQ(full.front().title, QStringLiteral("Inventory Management"));
     EXPECT_TRUE(full.front().isHeading());
     EXPECT_EQ(full[10].route, QStringLiteral("/favorite_product_screen"));
     EXPECT_EQ(full.back().route, QStringLiteral("/update_screen"));
+    QStringList accounts;
+    for (size_t i = 20; i < full.size(); ++i)
+        accounts << full[i].title;
+    EXPECT_EQ(accounts, (QStringList{"Accounts", "Settings", "Create Staff", "Define Role", "PaymentMode",
+                                     "Loyality", "Shop Expense", "Export/Import", "Check for Update"}));
 
     DrawerView drawer;
+    // The owner's login keeps its data locally ("Y" = "Y") and has the full menu.
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     const LoginResponse owner = sessionWithTabs({});
     drawer.setSession(&owner);
-    EXPECT_EQ(drawer.rowTitles().size(), 27);
+    EXPECT_EQ(drawer.rowTitles().size(), 30);
     EXPECT_EQ(drawer.rowTitles().last(), QStringLiteral("Logout"));
 
-    const LoginResponse staff = sessionWithTabs({"11", "2"});
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    const LoginResponse staff = sessionWithTabs({"11", "2"}, "2");
     drawer.setSession(&staff);
     EXPECT_EQ(drawer.rowTitles(), (QStringList{"Report", "Settlement Report", "Sales Report",
                                                "Purchase Report", "Order History", "Logout"}));
 
-    const LoginResponse nothing = sessionWithTabs({"1", "8"});
-    drawer.setSession(&nothing);
-    EXPECT_EQ(drawer.rowTitles(), QStringList{"Logout"});
+    // An employee whose session carries no tab gets no administration by default.
+    for (const LoginResponse &none : {sessionWithTabs({"1", "8"}), sessionWithTabs({}, "2"), sessionWithTabs({})}) {
+        drawer.setSession(&none);
+        EXPECT_EQ(drawer.rowTitles(), QStringList{"Logout"});
+    }
 
     const LoginResponse manager = sessionWithTabs({"13"}, "3");
     EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(manager)), QStringList{"Create GRN"});
     drawer.setSession(&manager);
-    EXPECT_EQ(drawer.rowTitles().size(), 28);
-    EXPECT_EQ(drawer.rowTitles().at(26), QStringLiteral("Create GRN"));
+    EXPECT_EQ(drawer.rowTitles().size(), 31);
+    EXPECT_EQ(drawer.rowTitles().at(29), QStringLiteral("Create GRN"));
+    const LoginResponse managerWithoutTabs = sessionWithTabs({}, "3");
+    drawer.setSession(&managerWithoutTabs);
+    EXPECT_EQ(drawer.rowTitles().size(), 30);
 
     EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(sessionWithTabs({"14", "14"}))),
               (QStringList{"GRN History", "Distributor List", "GRN History", "Distributor List"}));

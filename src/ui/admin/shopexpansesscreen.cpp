@@ -1,0 +1,441 @@
+#include "admin/shopexpansesscreen.h"
+
+#include "admin/admindata.h"
+#include "admin/shopexpansesprovider.h"
+#include "backend/shopsession.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/moneyformat.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/datepicker.h"
+#include "shell/monthpickerdialog.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+const QString none = QStringLiteral("None");
+const QStringList expenseTypes{none,
+                               QStringLiteral("Rent"),
+                               QStringLiteral("Salaries"),
+                               QStringLiteral("Electricity Bill"),
+                               QStringLiteral("Food"),
+                               QStringLiteral("Drinks"),
+                               QStringLiteral("Repair"),
+                               QStringLiteral("Internet Bill"),
+                               QStringLiteral("Fuel Bill"),
+                               QStringLiteral("Social Work"),
+                               QStringLiteral("Miscellaneous")};
+const QStringList paymentModes{none, QStringLiteral("Cash"), QStringLiteral("Card"), QStringLiteral("Online")};
+const QStringList flags{none, QStringLiteral("Credit"), QStringLiteral("Debit")};
+
+QDate monthOnShow()
+{
+    if (!ShopExpansesScreen::selectedDateForDialog)
+        ShopExpansesScreen::selectedDateForDialog = QDate::currentDate();
+    return *ShopExpansesScreen::selectedDateForDialog;
+}
+
+// An amount as the lists show it: Indian grouping with two decimals; a text that is no
+// number is shown as it came.
+QString amountText(const std::optional<QString> &amount)
+{
+    const QString text = amount.value_or(QString());
+    const std::optional<double> value = Comman::tryParseDouble(text);
+    return value ? MoneyFormat::indian(*value) : text;
+}
+
+QComboBox *choice(const QStringList &items, const QString &current, const char *name, QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(QLatin1String(name));
+    box->addItems(items);
+    box->setCurrentIndex(std::max(0, int(items.indexOf(current))));
+    return box;
+}
+
+QString staffIdOfSession()
+{
+    const LoginResponse session = ShopSession::restore();
+    return session.staffId && !session.staffId->isEmpty() ? *session.staffId : QStringLiteral("1");
+}
+}
+
+ShopExpansesScreen::ShopExpansesScreen(ShopExpansesProvider &provider, QWidget *parent)
+    : AdminPage(QStringLiteral("Shop Expenses"), QStringLiteral("/shop_expenses_screen"), parent),
+      m_provider(provider)
+{
+    if (!allowed())
+        return;
+    appBar()->addAction(QStringLiteral("+"), [this] { showDialogForAddAndEditShopExpanses(std::nullopt); });
+    auto *monthRow = new QHBoxLayout;
+    monthRow->addWidget(new QLabel(QStringLiteral("Month"), this));
+    m_month = new QPushButton(this);
+    m_month->setObjectName(QStringLiteral("month"));
+    m_month->setFlat(true);
+    connect(m_month, &QPushButton::clicked, this, [this] { Async::startGuarded(openMonthPicker()); });
+    monthRow->addWidget(m_month);
+    monthRow->addStretch();
+    body()->addLayout(monthRow);
+    m_list = AdminKit::table({QStringLiteral("Regd. By"), QStringLiteral("Date"), QStringLiteral("Expense Type"),
+                              QStringLiteral("Paid To"), QStringLiteral("Type"), QStringLiteral("Amount (\u20B9)"),
+                              QString()},
+                             this);
+    m_list->horizontalHeader()->setSectionResizeMode(6, QHeaderView::ResizeToContents);
+    body()->addWidget(m_list, 1);
+    connect(&m_provider, &StateHolder::changed, this, &ShopExpansesScreen::redraw);
+    m_month->setText(monthText() + QStringLiteral("  \u25BE"));
+    redraw();
+    Async::startGuarded(getShopExpenses(monthOnShow()));
+}
+
+QString ShopExpansesScreen::monthText() const
+{
+    return QLocale(QLocale::English).toString(monthOnShow(), QStringLiteral("yyyy-MMM"));
+}
+
+QCoro::Task<> ShopExpansesScreen::getShopExpenses(QDate month)
+{
+    ShopExpenses::Info info;
+    info.month = month.toString(QStringLiteral("yyyy-MM"));
+    info.shopId = ShopSession::restore().shopId;
+    QPointer<ShopExpansesScreen> self(this);
+    try {
+        auto load = AdminData::getShopExpenses(this, std::move(info));
+        ShopExpensesResponse expenses = co_await std::move(load);
+        if (self)
+            m_provider.setExpenses(std::move(expenses));
+    } catch (...) {
+        if (self)
+            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+    }
+}
+
+QCoro::Task<> ShopExpansesScreen::openMonthPicker()
+{
+    const int year = QDate::currentDate().year();
+    QPointer<ShopExpansesScreen> self(this);
+    auto picker = showMonthPicker(this, QDate(year - 1, 5, 1), monthOnShow(), QDate(year + 1, 9, 1));
+    const std::optional<QDate> picked = co_await std::move(picker);
+    if (!self || !picked)
+        co_return;
+    auto pick = pickMonth(*picked);
+    co_await std::move(pick);
+}
+
+QCoro::Task<> ShopExpansesScreen::pickMonth(QDate month)
+{
+    selectedDateForDialog = QDate(month.year(), month.month(), 1);
+    m_month->setText(monthText() + QStringLiteral("  \u25BE"));
+    auto load = getShopExpenses(*selectedDateForDialog);
+    co_await std::move(load);
+}
+
+void ShopExpansesScreen::redraw()
+{
+    const auto rows = m_provider.expenses().records.value_or(std::vector<ShopExpenses::Records>{});
+    m_list->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const ShopExpenses::Records &r = rows[size_t(i)];
+        AdminKit::setCell(m_list, i, 0, r.name.value_or(QString()));
+        AdminKit::setCell(m_list, i, 1, r.dateEntered.value_or(QString()));
+        AdminKit::setCell(m_list, i, 2, r.expenseType.value_or(QString()));
+        AdminKit::setCell(m_list, i, 3, r.paidTo.value_or(QString()));
+        AdminKit::setCell(m_list, i, 4, r.flag.value_or(QString()));
+        AdminKit::setCell(m_list, i, 5, amountText(r.amount), true);
+        auto *actions = new QWidget(m_list);
+        auto *row = new QHBoxLayout(actions);
+        row->setContentsMargins(2, 0, 2, 0);
+        auto button = [&](const QString &glyph, const QString &name) {
+            auto *b = new QToolButton(actions);
+            b->setText(glyph);
+            b->setObjectName(name + QString::number(i));
+            row->addWidget(b);
+            return b;
+        };
+        if (r.IsActive == u"Y") {
+            connect(button(QStringLiteral("\u2716"), QStringLiteral("delete")), &QToolButton::clicked, this,
+                    [this, i] {
+                        Async::startGuarded([](QPointer<ShopExpansesScreen> s, int p) -> QCoro::Task<> {
+                            if (!s)
+                                co_return;
+                            auto del = s->deleteExpense(p);
+                            co_await std::move(del);
+                        }(QPointer<ShopExpansesScreen>(this), i));
+                    });
+            connect(button(QStringLiteral("\u270E"), QStringLiteral("edit")), &QToolButton::clicked, this,
+                    [this, i] { showDialogForAddAndEditShopExpanses(i); });
+        }
+        connect(button(QStringLiteral("\u2630"), QStringLiteral("log")), &QToolButton::clicked, this,
+                [this, i] { openLog(i); });
+        m_list->setCellWidget(i, 6, actions);
+    }
+}
+
+void ShopExpansesScreen::openLog(int position)
+{
+    const auto &rows = m_provider.expenses().records;
+    if (!rows || position < 0 || position >= int(rows->size()))
+        return;
+    Navigator::of(this).push(
+        new ShowShopExpensesLogScreen(m_provider, (*rows)[size_t(position)].expenseId.value_or(QString())));
+}
+
+void ShopExpansesScreen::showDialogForAddAndEditShopExpanses(std::optional<int> position)
+{
+    if (m_dialog)
+        return;
+    std::optional<ShopExpenses::Records> expense;
+    if (position) {
+        const auto &rows = m_provider.expenses().records;
+        if (!rows || *position < 0 || *position >= int(rows->size()))
+            return;
+        expense = (*rows)[size_t(*position)];
+    }
+    m_position = position;
+    if (!todayDateForDialogString)
+        todayDateForDialogString = monthOnShow().toString(QStringLiteral("yyyy-MM-dd"));
+    // An edit keeps the expense's own day unless another one is picked.
+    m_dialogDate = expense ? expense->dateEntered.value_or(*todayDateForDialogString) : *todayDateForDialogString;
+
+    m_dialog = new OverlayDialog(this);
+    m_dialog->setDismissible(false);
+    auto *card = new QFrame;
+    card->setObjectName(QStringLiteral("expenseDialog"));
+    card->setStyleSheet(QStringLiteral("#expenseDialog { background: white; border-radius: 4px; }"));
+    card->setMinimumWidth(640);
+    auto *column = new QVBoxLayout(card);
+    auto *titleRow = new QHBoxLayout;
+    auto *title = new QLabel(QStringLiteral("Add Expenses"), card);
+    title->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px;"));
+    auto *close = new QToolButton(card);
+    close->setText(QStringLiteral("\u2715"));
+    close->setObjectName(QStringLiteral("closeDialog"));
+    connect(close, &QToolButton::clicked, this, [this] { m_dialog->close(0); });
+    titleRow->addWidget(title, 1);
+    titleRow->addWidget(close);
+    column->addLayout(titleRow);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Expense Type"), true, card), 0, 0);
+    grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Amount"), true, card), 0, 1);
+    grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Payment Mode"), true, card), 0, 2);
+    m_type = choice(expenseTypes, expense ? expense->expenseType.value_or(none) : none, "expenseType", card);
+    m_amount = new QLineEdit(expense ? expense->amount.value_or(QString()) : QString(), card);
+    m_amount->setObjectName(QStringLiteral("amount"));
+    m_paymentMode = choice(paymentModes, expense ? expense->paymentMode.value_or(none) : none, "paymentMode", card);
+    grid->addWidget(m_type, 1, 0);
+    grid->addWidget(m_amount, 1, 1);
+    grid->addWidget(m_paymentMode, 1, 2);
+    grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Flag"), true, card), 2, 0);
+    grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Date"), true, card), 2, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Paid To"), card), 2, 2);
+    m_flag = choice(flags, expense ? expense->flag.value_or(none) : none, "flag", card);
+    auto *date = new DatePicker(nullptr, [this, editing = expense.has_value()](const QDate &day) {
+        m_dialogDate = day.toString(QStringLiteral("yyyy-MM-dd"));
+        if (!editing)
+            todayDateForDialogString = m_dialogDate;
+    }, m_dialogDate, card);
+    date->setObjectName(QStringLiteral("date"));
+    m_paidTo = new QLineEdit(expense ? expense->paidTo.value_or(QString()) : QString(), card);
+    m_paidTo->setObjectName(QStringLiteral("paidTo"));
+    grid->addWidget(m_flag, 3, 0);
+    grid->addWidget(date, 3, 1);
+    grid->addWidget(m_paidTo, 3, 2);
+    column->addLayout(grid);
+    column->addWidget(new QLabel(QStringLiteral("Comments"), card));
+    m_comments = new QLineEdit(expense ? expense->comments.value_or(QString()) : QString(), card);
+    m_comments->setObjectName(QStringLiteral("comments"));
+    column->addWidget(m_comments);
+    auto *saveButton = new QPushButton(QStringLiteral("Save  "), card);
+    saveButton->setObjectName(QStringLiteral("Save  "));
+    connect(saveButton, &QPushButton::clicked, this, [this] {
+        Async::startGuarded([](QPointer<ShopExpansesScreen> s) -> QCoro::Task<> {
+            if (!s)
+                co_return;
+            auto run = s->save();
+            co_await std::move(run);
+        }(QPointer<ShopExpansesScreen>(this)));
+    });
+    column->addWidget(saveButton, 0, Qt::AlignRight);
+    m_dialog->setContent(card);
+    m_dialog->open();
+}
+
+QCoro::Task<bool> ShopExpansesScreen::save()
+{
+    if (!m_dialog || m_busy)
+        co_return false;
+    const QString amount = m_amount->text().trimmed();
+    const std::optional<double> value = Comman::tryParseDouble(amount);
+    QString refusal;
+    if (!value || !(*value > 0))
+        refusal = QStringLiteral("Amount Should be greater than zero ");
+    else if (m_type->currentText() == none)
+        refusal = QStringLiteral("Please Select Expenses Type");
+    else if (m_paymentMode->currentText() == none)
+        refusal = QStringLiteral("Please Select PaymentMode");
+    else if (m_flag->currentText() == none)
+        refusal = QStringLiteral("Please Select type");
+    if (!refusal.isEmpty()) {
+        Comman::showSnackBar(this, refusal);
+        co_return false;
+    }
+    std::optional<ShopExpenses::Records> edited;
+    if (m_position)
+        edited = (*m_provider.expenses().records)[size_t(*m_position)];
+    const QString paidTo = m_paidTo->text().isEmpty()
+                               ? (edited ? edited->paidTo.value_or(QString()) : QStringLiteral("NA"))
+                               : m_paidTo->text();
+    const QString comments = m_comments->text().isEmpty()
+                                 ? (edited ? edited->comments.value_or(QString()) : QStringLiteral("NA"))
+                                 : m_comments->text();
+    QPointer<ShopExpansesScreen> self(this);
+    auto sending = send(edited, amount, paidTo, comments, QStringLiteral("Y"), m_type->currentText(),
+                        m_paymentMode->currentText(), m_flag->currentText(), m_dialogDate);
+    const bool saved = co_await std::move(sending);
+    if (saved && self && m_dialog)
+        m_dialog->close(1);
+    co_return saved;
+}
+
+QCoro::Task<bool> ShopExpansesScreen::deleteExpense(int position)
+{
+    const auto &rows = m_provider.expenses().records;
+    if (m_busy || !rows || position < 0 || position >= int(rows->size()))
+        co_return false;
+    // A deletion carries the expense's own values, whatever a dialog last showed.
+    const ShopExpenses::Records expense = (*rows)[size_t(position)];
+    auto sending = send(expense, expense.amount.value_or(QString()), expense.paidTo.value_or(QString()),
+                        expense.comments.value_or(QString()), QStringLiteral("N"),
+                        expense.expenseType.value_or(QString()), expense.paymentMode.value_or(QString()),
+                        expense.flag.value_or(QString()), expense.dateEntered.value_or(QString()));
+    co_return co_await std::move(sending);
+}
+
+QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> edited, QString amount,
+                                           QString paidTo, QString comments, QString isActive,
+                                           QString expenseType, QString paymentMode, QString flag,
+                                           QString dateEntered)
+{
+    QPointer<ShopExpansesScreen> self(this);
+    const LoginResponse session = ShopSession::restore();
+    m_busy = true;
+    ShopExpensesResponse answer;
+    try {
+        if (!edited) {
+            InsertShopExpenses::Info info;
+            info.IsActive = QStringLiteral("Y");
+            info.amount = amount;
+            info.comments = comments;
+            info.dateEntered = dateEntered;
+            info.empId = staffIdOfSession();
+            info.expenseType = expenseType;
+            info.flag = flag;
+            info.isUpdated = QStringLiteral("N");
+            info.paidTo = paidTo;
+            info.paymentMode = paymentMode;
+            info.shopId = session.shopId;
+            auto call = AdminData::insertShopExpense(this, std::move(info));
+            answer = co_await std::move(call);
+        } else {
+            UpdateShopExpenses::Info info;
+            info.IsActive = isActive;
+            info.amount = amount;
+            info.comments = comments;
+            info.dateEntered = dateEntered;
+            info.empId = staffIdOfSession();
+            info.expenseId = edited->expenseId;
+            info.expenseType = expenseType;
+            info.flag = flag;
+            info.isUpdated = QStringLiteral("Y");
+            info.paidTo = paidTo;
+            info.paymentMode = paymentMode;
+            info.shopId = session.shopId;
+            auto call = AdminData::updateShopExpense(this, std::move(info));
+            answer = co_await std::move(call);
+        }
+    } catch (...) {
+        if (self) {
+            m_busy = false;
+            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        }
+        co_return false;
+    }
+    if (!self)
+        co_return true;
+    m_busy = false;
+    // A save answers the current month's list; the screen keeps to the month under its heading.
+    if (answer.month == monthOnShow().toString(QStringLiteral("yyyy-MM"))) {
+        m_provider.setExpenses(std::move(answer));
+        co_return true;
+    }
+    auto reload = getShopExpenses(monthOnShow());
+    co_await std::move(reload);
+    co_return true;
+}
+
+ShowShopExpensesLogScreen::ShowShopExpensesLogScreen(ShopExpansesProvider &provider, QString expenseId,
+                                                     QWidget *parent)
+    : AdminPage(QStringLiteral("Expenses Log"), QStringLiteral("/shop_expenses_screen"), parent),
+      m_provider(provider), m_expenseId(std::move(expenseId))
+{
+    if (!allowed())
+        return;
+    m_list = AdminKit::table({QStringLiteral("Regd. By"), QStringLiteral("Date"), QStringLiteral("Expense Type"),
+                              QStringLiteral("Paid To"), QStringLiteral("Type"), QStringLiteral("Payment Mode"),
+                              QStringLiteral("Amount (\u20B9)"), QStringLiteral("Action"), QStringLiteral("Comment")},
+                             this);
+    body()->addWidget(m_list, 1);
+    connect(&m_provider, &StateHolder::changed, this, &ShowShopExpensesLogScreen::redraw);
+    redraw();
+    Async::startGuarded(getShopExpensesLog());
+}
+
+QCoro::Task<> ShowShopExpensesLogScreen::getShopExpensesLog()
+{
+    ShopExpensesLog::Info info;
+    info.expenseId = m_expenseId;
+    info.shopId = ShopSession::restore().shopId;
+    QPointer<ShowShopExpensesLogScreen> self(this);
+    try {
+        auto load = AdminData::getShopExpensesLog(this, std::move(info));
+        ShopExpensesLogResponse log = co_await std::move(load);
+        if (self)
+            m_provider.setLog(std::move(log));
+    } catch (...) {
+        if (self)
+            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+    }
+}
+
+void ShowShopExpensesLogScreen::redraw()
+{
+    const auto rows = m_provider.log().records.value_or(std::vector<ShopExpensesLog::Records>{});
+    m_list->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const ShopExpensesLog::Records &r = rows[size_t(i)];
+        AdminKit::setCell(m_list, i, 0, r.name.value_or(QString()));
+        AdminKit::setCell(m_list, i, 1, r.dateEntered.value_or(QString()));
+        AdminKit::setCell(m_list, i, 2, r.expenseType.value_or(QString()));
+        AdminKit::setCell(m_list, i, 3, r.paidTo.value_or(QString()));
+        AdminKit::setCell(m_list, i, 4, r.flag.value_or(QString()));
+        AdminKit::setCell(m_list, i, 5, r.paymentMode.value_or(QString()));
+        AdminKit::setCell(m_list, i, 6, amountText(r.amount), true);
+        AdminKit::setCell(m_list, i, 7, r.Action.value_or(QString()));
+        AdminKit::setCell(m_list, i, 8, r.comments.value_or(QString()));
+    }
+}

@@ -1,0 +1,417 @@
+#include "../counter/counterfixture.h"
+
+#include "admin/adminaccess.h"
+#include "admin/definerolescreen.h"
+#include "admin/loyalitysetupscreen.h"
+#include "admin/paymentmodescreen.h"
+#include "admin/settingpagescreen.h"
+#include "admin/shopexpansesscreen.h"
+#include "admin/shoprolesprovider.h"
+#include "admin/staffaddandinfoscreen.h"
+#include "admin/staffpassword.h"
+#include "localstandin.h"
+#include "records/admin.h"
+#include "shell/navigator.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+#include "standinstore.h"
+#include "shell/zandrelapp.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+namespace {
+/// Administration screens in a root view of their own, over a local shop file (the owner's
+/// login) unless a test signs in as an employee against the stand-in.
+class AdminScreenTest : public CounterTest
+{
+protected:
+    AdminScreenTest()
+    {
+        app.resize(1024, 768);
+        app.show();
+        ShopExpansesScreen::selectedDateForDialog.reset();
+        ShopExpansesScreen::todayDateForDialogString.reset();
+        LoyalitySetUpScreen::readOnly = false;
+    }
+
+    template<class Screen>
+    Screen *open(const char *route)
+    {
+        auto *screen = qobject_cast<Screen *>(app.navigator().pushNamed(QString::fromLatin1(route)));
+        settle();
+        return screen;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(app.window());
+        return bar ? bar->text() : QString();
+    }
+
+    static QStringList column(QTableWidget *table, int column)
+    {
+        QStringList texts;
+        for (int row = 0; row < table->rowCount(); ++row)
+            texts << (table->item(row, column) ? table->item(row, column)->text() : QString());
+        return texts;
+    }
+
+    template<class T>
+    static T *in(QWidget *dialog, const char *name)
+    {
+        T *child = dialog->findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    static void type(QLineEdit *field, const QString &text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    /// Signs in as an employee of the stand-in's demo shop (server mode).
+    void signInEmployee(const QString &role, std::vector<const char *> tabs)
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        session.staffId = QStringLiteral("12");
+        session.staff_roleId = role;
+        session.access_tabs.clear();
+        for (const char *t : tabs)
+            session.access_tabs.push_back(AccessTabs{QString::fromLatin1(t)});
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+};
+}
+
+TEST_F(AdminScreenTest, StaffAreCreatedWithTheirRoleAndTheirPasswordNeverShows)
+{
+    shopFile().execute("INSERT INTO roles (roleId, shopId, role_name) VALUES (5, 12, 'Cashier')");
+    auto *screen = open<StaffAddAndInfoScreen>("/create_staff_screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->list()->rowCount(), 0);
+
+    screen->showDialogForAddAndEditStaff(std::nullopt);
+    QWidget *dialog = screen->dialog();
+    ASSERT_NE(dialog, nullptr);
+    type(in<QLineEdit>(dialog, "staffMobile"), QStringLiteral("987654321"));
+    type(in<QLineEdit>(dialog, "staffPassword"), QStringLiteral("123"));
+    runTask(screen->save());
+    EXPECT_EQ(in<QLabel>(dialog, "nameError")->text(), QStringLiteral("Please Enter Staff Name"));
+    EXPECT_EQ(in<QLabel>(dialog, "mobileError")->text(), QStringLiteral("Mobile Number should be of 10 digits"));
+    EXPECT_EQ(in<QLabel>(dialog, "passwordError")->text(), QStringLiteral("Password should be of at least 4 digit"));
+
+    // Letters and a hyphen cannot be typed into the number fields or the name.
+    type(in<QLineEdit>(dialog, "staffName"), QStringLiteral("Asha-"));
+    type(in<QLineEdit>(dialog, "staffMobile"), QStringLiteral("98765432109"));
+    type(in<QLineEdit>(dialog, "staffPassword"), QStringLiteral("43a21"));
+    EXPECT_EQ(in<QLineEdit>(dialog, "staffName")->text(), QStringLiteral("Asha"));
+    EXPECT_EQ(in<QLineEdit>(dialog, "staffMobile")->text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(in<QLineEdit>(dialog, "staffPassword")->text(), QStringLiteral("4321"));
+    EXPECT_EQ(in<QComboBox>(dialog, "staffRole")->currentText(), QStringLiteral("Undefined"));
+    runTask(screen->save());
+    EXPECT_EQ(snack(), QStringLiteral("Please Select Role"));
+    EXPECT_TRUE(screen->dialog());
+
+    in<QComboBox>(dialog, "staffRole")->setCurrentText(QStringLiteral("Cashier"));
+    runTask(screen->save());
+    EXPECT_EQ(snack(), QStringLiteral("Staff Inserted Successfully"));
+    settle();
+    EXPECT_FALSE(screen->dialog());
+    const QString stored = shopFile().scalar("SELECT password FROM multiLogin WHERE mobile = 9876543210").toString();
+    EXPECT_TRUE(StaffPassword::matches(QStringLiteral("4321"), stored));
+
+    // The same mobile again is refused and the dialog stays.
+    screen->showDialogForAddAndEditStaff(std::nullopt);
+    dialog = screen->dialog();
+    type(in<QLineEdit>(dialog, "staffName"), QStringLiteral("Other"));
+    type(in<QLineEdit>(dialog, "staffMobile"), QStringLiteral("9876543210"));
+    type(in<QLineEdit>(dialog, "staffPassword"), QStringLiteral("1111"));
+    in<QComboBox>(dialog, "staffRole")->setCurrentText(QStringLiteral("Cashier"));
+    runTask(screen->save());
+    EXPECT_EQ(snack(), QStringLiteral("Mobile number already exists"));
+    EXPECT_TRUE(screen->dialog());
+    in<QToolButton>(dialog, "closeDialog")->click();
+    settle();
+
+    app.navigator().pop();
+    screen = open<StaffAddAndInfoScreen>("/create_staff_screen");
+    ASSERT_EQ(screen->list()->rowCount(), 1);
+    EXPECT_EQ(column(screen->list(), 0), QStringList{"Asha"});
+    EXPECT_EQ(column(screen->list(), 2), QStringList{"Cashier"});
+    EXPECT_EQ(column(screen->list(), 3), QStringList{"Y"});
+
+    // The edit opens with an empty password; UPDATE with it empty keeps the stored one.
+    screen->showDialogForAddAndEditStaff(0);
+    dialog = screen->dialog();
+    EXPECT_EQ(in<QLineEdit>(dialog, "staffPassword")->text(), QString());
+    in<QCheckBox>(dialog, "staffActive")->setChecked(false);
+    runTask(screen->save());
+    EXPECT_EQ(snack(), QStringLiteral("Staff Details Updated Successfully"));
+    EXPECT_EQ(column(screen->list(), 3), QStringList{"N"});
+    EXPECT_EQ(shopFile().scalar("SELECT password FROM multiLogin WHERE mobile = 9876543210").toString(), stored);
+    settle();
+
+    screen->showDialogForAddAndEditStaff(0);
+    runTask(screen->deleteStaff());
+    EXPECT_EQ(snack(), QStringLiteral("Staff Deleted Successfully"));
+    EXPECT_EQ(column(screen->list(), 3), QStringList{"D"});
+    settle();
+    app.navigator().pop();
+    screen = open<StaffAddAndInfoScreen>("/create_staff_screen");
+    EXPECT_EQ(screen->list()->rowCount(), 0);
+}
+
+TEST_F(AdminScreenTest, ARolesTicksAreSavedAsItsAccessTabs)
+{
+    auto *roles = open<DefineRoleScreen>("/define_role_screen");
+    ASSERT_NE(roles, nullptr);
+    roles->showDialogForAddRole();
+    runTask(roles->addNewShopRole());
+    EXPECT_EQ(in<QLabel>(roles->dialog(), "roleError")->text(), QStringLiteral("Please Enter Role Name"));
+    type(in<QLineEdit>(roles->dialog(), "roleName"), QStringLiteral("Billing. Desk"));
+    EXPECT_EQ(in<QLineEdit>(roles->dialog(), "roleName")->text(), QStringLiteral("Billing Desk"));
+    runTask(roles->addNewShopRole());
+    EXPECT_EQ(snack(), QStringLiteral("Role is added successfully"));
+    settle();
+    app.navigator().pop();
+    roles = open<DefineRoleScreen>("/define_role_screen");
+    ASSERT_EQ(column(roles->list(), 0), QStringList{"Billing Desk"});
+
+    roles->openRole(0);
+    settle();
+    auto *tabs = qobject_cast<AllAccessTabScreen *>(app.navigator().top());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->list()->rowCount(), 16);
+    const QStringList names = column(tabs->list(), 0);
+    for (int i = 0; i < 16; ++i)
+        EXPECT_FALSE(qobject_cast<QCheckBox *>(tabs->list()->cellWidget(i, 1))->isChecked());
+    qobject_cast<QCheckBox *>(tabs->list()->cellWidget(int(names.indexOf("Transaction")), 1))->setChecked(true);
+    qobject_cast<QCheckBox *>(tabs->list()->cellWidget(int(names.indexOf("Report")), 1))->setChecked(true);
+    EXPECT_TRUE(runTask(tabs->updateAccessTab()));
+    QStringList granted;
+    for (const DbRow &row : shopFile().select("SELECT access_tabId FROM accessible_tab ORDER BY 1"))
+        granted << row.text(u"access_tabId");
+    EXPECT_EQ(granted, (QStringList{"2", "11"}));
+    EXPECT_EQ(shopFile().scalar("SELECT first_page FROM roles").toString(), QStringLiteral("Order"));
+}
+
+TEST_F(AdminScreenTest, AFailedTabLoadOffersNothingToSave)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {});
+    auto &holder = app.registry().get<ShopRolesProvider>();
+    AllAccessTabResponse earlier;
+    earlier.records = std::vector{AllAccessTab::Records{QStringLiteral("Report"), QStringLiteral("11"),
+                                                        QStringLiteral("Report"), QStringLiteral("1")}};
+    holder.setTabs(earlier);
+    standin->forceReply(QStringLiteral("/api/shop/getRoleTabs"), 500, "{}");
+    auto *tabs = new AllAccessTabScreen(holder, QStringLiteral("2"), QStringLiteral("Cashier"), QStringLiteral("Order"));
+    app.navigator().push(tabs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tabs->failure()->isVisible(); }));
+    EXPECT_EQ(tabs->list()->rowCount(), 0);
+    EXPECT_FALSE(tabs->saveButton()->isEnabled());
+    EXPECT_FALSE(runTask(tabs->updateAccessTab()));
+    for (const auto &call : standin->received())
+        EXPECT_NE(call.path, QStringLiteral("/api/shop/updateRoleTab"));
+}
+
+TEST_F(AdminScreenTest, AnEmployeeWithoutTheFullMenuIsRefused)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("2"), {"11", "2"});
+    for (const char *route : {"/create_staff_screen", "/define_role_screen", "/payment_mode_screen",
+                              "/settingpage_screen", "/shop_expenses_screen", "/shop_loyality_screen"}) {
+        QWidget *screen = app.navigator().pushNamed(QString::fromLatin1(route));
+        settle();
+        auto *refusal = screen->findChild<QLabel *>(QStringLiteral("refusal"));
+        ASSERT_NE(refusal, nullptr) << route;
+        EXPECT_EQ(refusal->text(), QStringLiteral("You have no access to this page."));
+        app.navigator().pop();
+    }
+    EXPECT_TRUE(standin->received().empty());
+
+    // Tab "10" opens the payment modes, and only them.
+    signInEmployee(QStringLiteral("2"), {"10"});
+    auto *modes = open<PaymentModeScreen>("/payment_mode_screen");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modes->list() && modes->list()->rowCount() == 7; }));
+    EXPECT_FALSE(AdminAccess::mayOpen(QStringLiteral("/create_staff_screen")));
+}
+
+TEST_F(AdminScreenTest, RoleThreeStaffWorkOnTheBackEnd)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {"2", "10", "11"});
+    auto *screen = open<StaffAddAndInfoScreen>("/create_staff_screen");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->list()->rowCount() == 1; }));
+    EXPECT_EQ(column(screen->list(), 0), QStringList{"Ravi Counter"});
+    EXPECT_EQ(column(screen->list(), 2), QStringList{"Manager"});
+
+    // A server save of the payment modes leaves the stored session as it was.
+    const QByteArray before = Preferences::instance().getString(PrefKey::shopInfo, QString()).toUtf8();
+    auto *modes = open<PaymentModeScreen>("/payment_mode_screen");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return modes->list()->rowCount() == 7; }));
+    modes->setTicked(0, false);
+    EXPECT_TRUE(runTask(modes->updatePaymentmode()));
+    EXPECT_EQ(snack(), QStringLiteral("PaymentMode Updated Successfully"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::shopInfo, QString()).toUtf8(), before);
+}
+
+TEST_F(AdminScreenTest, SettingsShowWhatTheCounterDoesAndCountTables)
+{
+    Preferences::instance().setString(QStringLiteral("printgst"), QStringLiteral("N"));
+    Preferences::instance().setString(PrefKey::tableCount, QStringLiteral("6"));
+    auto *page = open<SettingPageScreen>("/settingpage_screen");
+    ASSERT_NE(page, nullptr);
+    for (const char *label : {"Credit Model ", "Skip User Number", "Show customer's name while billing",
+                              "Product added at the time of billing", "Edit MRP and SP while billing"})
+        EXPECT_TRUE(page->switchFor(QString::fromLatin1(label))->isChecked()) << label;
+    EXPECT_FALSE(page->switchFor(QStringLiteral("Print GST on Receipt"))->isChecked());
+    page->switchFor(QStringLiteral("Skip User Number"))->setChecked(false);
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("skipnumber"), QString()), QStringLiteral("N"));
+
+    BillingPageProvider &counter = app.registry().get<BillingPageProvider>();
+    counter.setnooftable(QStringLiteral("6"));
+    for (int i = 0; i < 3; ++i)
+        page->moreTables();
+    EXPECT_EQ(page->tableCountText(), QStringLiteral("9"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::tableCount, QString()), QStringLiteral("9"));
+    counter.setnooftable(QStringLiteral("27"));
+    page->moreTables();
+    EXPECT_EQ(counter.nooftable(), QStringLiteral("27"));
+    counter.setnooftable(QStringLiteral("1"));
+    page->fewerTables();
+    EXPECT_EQ(counter.nooftable(), QStringLiteral("1"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::tableCount, QString()), QStringLiteral("9"));
+}
+
+TEST_F(AdminScreenTest, ExpensesAreCheckedListedInRupeesAndLogged)
+{
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+    QWidget *dialog = screen->dialog();
+    for (const char *amount : {"", "0", "-5", "12a"}) {
+        type(in<QLineEdit>(dialog, "amount"), QString::fromLatin1(amount));
+        EXPECT_FALSE(runTask(screen->save()));
+        EXPECT_EQ(snack(), QStringLiteral("Amount Should be greater than zero ")) << amount;
+    }
+    type(in<QLineEdit>(dialog, "amount"), QStringLiteral("1234567.5"));
+    EXPECT_FALSE(runTask(screen->save()));
+    EXPECT_EQ(snack(), QStringLiteral("Please Select Expenses Type"));
+    in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+    in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+    EXPECT_FALSE(runTask(screen->save()));
+    EXPECT_EQ(snack(), QStringLiteral("Please Select type"));
+    in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+    EXPECT_TRUE(runTask(screen->save()));
+    settle();
+    EXPECT_FALSE(screen->dialog());
+    ASSERT_EQ(screen->list()->rowCount(), 1);
+    EXPECT_EQ(screen->list()->item(0, 5)->text(), QStringLiteral("12,34,567.50"));
+    EXPECT_EQ(screen->list()->item(0, 3)->text(), QStringLiteral("NA"));
+    EXPECT_EQ(shopFile().scalar("SELECT comments FROM expenses").toString(), QStringLiteral("NA"));
+
+    // An edit keeps the expense's own date; the deletion sends the expense's own values.
+    shopFile().execute("UPDATE expenses SET dateEntered = '2026-01-05'");
+    runTask(screen->getShopExpenses(QDate::currentDate()));
+    screen->showDialogForAddAndEditShopExpanses(0);
+    type(in<QLineEdit>(screen->dialog(), "amount"), QStringLiteral("100"));
+    EXPECT_TRUE(runTask(screen->save()));
+    settle();
+    EXPECT_EQ(shopFile().scalar("SELECT dateEntered FROM expenses").toString(), QStringLiteral("2026-01-05"));
+    EXPECT_TRUE(runTask(screen->deleteExpense(0)));
+    EXPECT_EQ(shopFile().scalar("SELECT IsActive || amount || expenseType FROM expenses").toString(),
+              QStringLiteral("N100.0Rent"));
+    QWidget *actions = screen->list()->cellWidget(0, 6);
+    EXPECT_EQ(actions->findChild<QToolButton *>(QStringLiteral("delete0")), nullptr);
+    EXPECT_EQ(actions->findChild<QToolButton *>(QStringLiteral("edit0")), nullptr);
+    ASSERT_NE(actions->findChild<QToolButton *>(QStringLiteral("log0")), nullptr);
+
+    screen->openLog(0);
+    auto *log = qobject_cast<ShowShopExpensesLogScreen *>(app.navigator().top());
+    ASSERT_NE(log, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return log->list()->rowCount() == 3; }));
+    EXPECT_EQ(column(log->list(), 7), (QStringList{"Inserted", "Updated", "Deleted"}));
+    EXPECT_EQ(column(log->list(), 6), (QStringList{"12,34,567.50", "100.00", "100.00"}));
+}
+
+TEST_F(AdminScreenTest, LoyaltyIsSetUpBehindTheOwnersPassword)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {});
+    for (const char *key : {"Min_Point_To_Redeem", "Min_Amt_To_Redeem_LP", "Reward_Amount_Key", "Reward_Point_Value",
+                            "Redeem_Point_Key", "Redeem_Amount_Value"})
+        LoyalitySetUpScreen::field(QString::fromLatin1(key)).clear();
+    auto *screen = open<LoyalitySetUpScreen>("/shop_loyality_screen");
+    ASSERT_NE(screen, nullptr);
+    screen->enableSwitch()->setChecked(true);
+    EXPECT_EQ(snack(), QStringLiteral("Eligible Point to Redeem should not be empty"));
+    EXPECT_FALSE(screen->enableSwitch()->isChecked());
+
+    const std::pair<const char *, const char *> values[] = {
+        {"Min_Point_To_Redeem", "50"}, {"Min_Amt_To_Redeem_LP", "200"}, {"Reward_Amount_Key", "100"},
+        {"Reward_Point_Value", "2"},   {"Redeem_Point_Key", "10"},      {"Redeem_Amount_Value", "1"}};
+    for (const auto &[key, value] : values)
+        type(screen->findChild<QLineEdit *>(QString::fromLatin1(key)), QString::fromLatin1(value));
+    EXPECT_EQ(screen->rewardSentence()->text(),
+              QStringLiteral("For every '\u20B9 100' consumer will receive '2' point(S)"));
+    EXPECT_EQ(screen->redeemSentence()->text(), QStringLiteral("For every '10' point(S) consumer can avail '\u20B9 1'"));
+
+    screen->enableSwitch()->setChecked(true);
+    ASSERT_NE(screen->dialog(), nullptr);
+    type(screen->passwordField(), QStringLiteral("wrong-one"));
+    runTask(screen->submitPassword());
+    EXPECT_EQ(snack(), QStringLiteral("Password not accepted"));
+    EXPECT_TRUE(screen->dialog());
+    for (const auto &call : standin->received())
+        EXPECT_NE(call.path, QStringLiteral("/api/Loyalty/setUployalty"));
+
+    type(screen->passwordField(), QStringLiteral("owner123"));
+    runTask(screen->submitPassword());
+    settle();
+    EXPECT_FALSE(screen->dialog());
+    EXPECT_TRUE(screen->infoHeading()->isVisible());
+    EXPECT_FALSE(screen->enableSwitch()->isVisible());
+    const auto stored = standin->store().db().query("SELECT IsActive, Reward_Amount_Key FROM loyalty");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].at(QStringLiteral("IsActive")), QStringLiteral("Y"));
+    for (const auto &call : standin->received())
+        EXPECT_FALSE(call.path == u"/api/Loyalty/setUployalty" && call.body.contains("owner123"));
+}
+
+TEST_F(AdminScreenTest, ThePasswordDialogAlwaysOpensEmpty)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {});
+    const std::pair<const char *, const char *> values[] = {
+        {"Min_Point_To_Redeem", "5"}, {"Min_Amt_To_Redeem_LP", "5"}, {"Reward_Amount_Key", "5"},
+        {"Reward_Point_Value", "5"},  {"Redeem_Point_Key", "5"},     {"Redeem_Amount_Value", "5"}};
+    for (const auto &[key, value] : values)
+        LoyalitySetUpScreen::field(QString::fromLatin1(key)).setText(QString::fromLatin1(value));
+    auto *screen = open<LoyalitySetUpScreen>("/shop_loyality_screen");
+    screen->enableSwitch()->setChecked(true);
+    type(screen->passwordField(), QStringLiteral("secret"));
+    screen->dialog()->findChild<QPushButton *>(QStringLiteral("CANCEL"))->click();
+    settle();
+    EXPECT_FALSE(screen->enableSwitch()->isChecked());
+    screen->enableSwitch()->setChecked(true);
+    ASSERT_NE(screen->passwordField(), nullptr);
+    EXPECT_EQ(screen->passwordField()->text(), QString());
+}
