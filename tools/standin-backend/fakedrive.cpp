@@ -336,6 +336,8 @@ void FakeDrive::Private::routes()
 
 FakeDrive::FakeDrive() : d(std::make_unique<Private>())
 {
+    // One request per connection: no idle connection outlives a test or holds up stop().
+    d->server.set_keep_alive_max_count(1);
     d->routes();
 }
 

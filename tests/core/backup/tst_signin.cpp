@@ -16,7 +16,7 @@ TEST(Pkce, TheChallengeIsTheBase64UrlOfTheVerifiersSha256)
 {
     // The worked example of RFC 7636, appendix B.
     EXPECT_EQ(Pkce::challengeOf(QStringLiteral("dBjftJeZ4CVP-mB92K27uhbUJU1p1r_wW1gFWFOEjXk")),
-              "E9Melhoa2OwvFrQyJoPvXzd-V1oVUFFfvhUtqEuocqM");
+              QStringLiteral("E9Melhoa2OwvFrEMTJguCHaoeK1t8URWbuGJSstw-cM"));
     const QString verifier = Pkce::makeVerifier();
     EXPECT_EQ(verifier.size(), 43);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^[A-Za-z0-9_-]+$")).match(verifier).hasMatch());

@@ -43,6 +43,8 @@ protected:
     {
         ++opened;
         QNetworkRequest request(url);
+        // A fresh connection for each page, as a browser opening a new tab does.
+        request.setRawHeader("Connection", "close");
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         QNetworkReply *reply = browser.get(request);
         QObject::connect(reply, &QNetworkReply::finished, reply, [this, reply] {
@@ -82,7 +84,7 @@ protected:
         runTask(Databasehelper::instance().exportTo(path));
         {
             auto file = SqliteConnection::open(path);
-            file->execute("DELETE FROM product");
+            file->execScript("DELETE FROM product; DROP TABLE tabs;");
             file->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) VALUES ('12', ?, '1', 100, 90)", {productName});
         }
         QFile file(path);

@@ -30,7 +30,7 @@ TEST_F(ExportImportTest, ExportRightAfterASavedBillHoldsTheBillInOneCheckedFile)
 
     const QString path = ExportImportScreenState::exportPath();
     EXPECT_EQ(path, docPath(QStringLiteral("velnodb.sqlite")));
-    EXPECT_EQ(dialogTexts(&window), QStringLiteral("Export Successfully|") + path + QStringLiteral("|OK"));
+    EXPECT_EQ(dialogTexts(&window), QStringLiteral("Export Successfully|") + path);
     EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
     auto copy = SqliteConnection::openReadOnly(path);
     EXPECT_EQ(copy->scalar("PRAGMA integrity_check").toString(), "ok");
@@ -55,7 +55,8 @@ TEST_F(ExportImportTest, ImportReplacesTheDataAndAddsTheTablesTheFileLacks)
         file->execScript("DELETE FROM product; DROP TABLE expenses;");
         file->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) VALUES ('12', 'Basmati Rice', '111', 100, 90)");
     }
-    shopFile().execute("INSERT INTO expenses (shopId, empId, expenseType, amount) VALUES ('12', '1', 'Tea', 40)");
+    shopFile().execute("INSERT INTO expenses (shopId, empId, expenseType, flag, amount, dateEntered, paymentMode, IsActive)"
+                       " VALUES ('12', '1', 'Tea', 'D', 40, '2026-12-14', 'Cash', 'Y')");
     pickFile(other);
 
     runTask(screen->state()._importLocal());
