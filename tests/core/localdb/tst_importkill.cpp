@@ -160,13 +160,16 @@ TEST(ImportUnderKill, TheShopFileHoldsTheOldOrTheNewData)
 
     int oldSeen = 0;
     int newSeen = 0;
-    for (int moment = 0; moment < 10; ++moment) {
+    // Ten moments over the whole import, closer together at its end, where the check has
+    // finished and the pages are being replaced.
+    const double moments[] = {0, 0.2, 0.4, 0.6, 0.8, 0.84, 0.88, 0.92, 0.96, 1.0};
+    for (double moment : moments) {
         SCOPED_TRACE(moment);
         restoreOld();
         Child child;
         child.start(documents, source);
         ASSERT_TRUE(child.waitFor("importing"));
-        QThread::msleep(static_cast<unsigned long>(duration * moment / 10));
+        QThread::msleep(static_cast<unsigned long>(double(duration) * moment));
         child.process.kill();
         child.process.waitForFinished(10000);
         const QString holds = whatTheShopHolds(documents);
