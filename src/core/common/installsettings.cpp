@@ -19,6 +19,12 @@ QString value(const QSettings &file, const char *key, const char *env)
         return fromEnv;
     return file.value(QLatin1String(key)).toString();
 }
+
+QString valueOr(const QSettings &file, const char *key, const char *env, const char *fallback)
+{
+    const QString set = value(file, key, env);
+    return set.isEmpty() ? QString::fromLatin1(fallback) : set;
+}
 }
 
 QString InstallSettings::defaultFile()
@@ -43,6 +49,20 @@ InstallSettings InstallSettings::load(const QString &path)
     s.updaterPath = value(file, "update/updaterPath", "VELNO_UPDATER_PATH");
     s.driveClientId = value(file, "drive/clientId", "VELNO_DRIVE_CLIENT_ID");
     s.driveClientSecret = value(file, "drive/clientSecret", "VELNO_DRIVE_CLIENT_SECRET");
+    s.driveAuthorizationUrl = valueOr(file, "drive/authorizationUrl", "VELNO_DRIVE_AUTHORIZATION_URL",
+                                      "https://accounts.google.com/o/oauth2/v2/auth");
+    s.driveTokenUrl = valueOr(file, "drive/tokenUrl", "VELNO_DRIVE_TOKEN_URL",
+                              "https://oauth2.googleapis.com/token");
+    s.driveUserInfoUrl = valueOr(file, "drive/userInfoUrl", "VELNO_DRIVE_USERINFO_URL",
+                                 "https://www.googleapis.com/oauth2/v3/userinfo");
+    s.driveFilesUrl = valueOr(file, "drive/filesUrl", "VELNO_DRIVE_FILES_URL",
+                              "https://www.googleapis.com/drive/v3/files");
+    s.driveUploadUrl = valueOr(file, "drive/uploadUrl", "VELNO_DRIVE_UPLOAD_URL",
+                               "https://www.googleapis.com/upload/drive/v3/files");
+    bool timeoutOk = false;
+    const int timeout = value(file, "drive/consentTimeoutSeconds", "VELNO_DRIVE_CONSENT_TIMEOUT").toInt(&timeoutOk);
+    if (timeoutOk && timeout > 0)
+        s.driveConsentTimeoutSeconds = timeout;
     s.staffPlaceholderPassword =
         value(file, "localdb/staffPlaceholderPassword", "VELNO_STAFF_PLACEHOLDER_PASSWORD");
     return s;

@@ -13,6 +13,17 @@ struct InstallSettings
     QString updaterPath;        ///< the updater program, relative to the application folder (above the program's folder) or absolute; VELNO_UPDATER_PATH
     QString driveClientId;      ///< cloud-drive OAuth client; VELNO_DRIVE_CLIENT_ID
     QString driveClientSecret;  ///< VELNO_DRIVE_CLIENT_SECRET
+    /// The cloud drive's consent page, token, user-information, files and upload addresses;
+    /// VELNO_DRIVE_AUTHORIZATION_URL, VELNO_DRIVE_TOKEN_URL, VELNO_DRIVE_USERINFO_URL,
+    /// VELNO_DRIVE_FILES_URL, VELNO_DRIVE_UPLOAD_URL (defaults: the provider's published ones).
+    QString driveAuthorizationUrl;
+    QString driveTokenUrl;
+    QString driveUserInfoUrl;
+    QString driveFilesUrl;
+    QString driveUploadUrl;
+    /// How long the sign-in waits for the browser's answer, in seconds (300);
+    /// VELNO_DRIVE_CONSENT_TIMEOUT.
+    int driveConsentTimeoutSeconds = 300;
     QString staffPlaceholderPassword; ///< password of the local schema's placeholder staff row; VELNO_STAFF_PLACEHOLDER_PASSWORD
 
     /// The settings in force; loaded on first use.

@@ -12,6 +12,7 @@
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
 #include "localdb/productsearchindex.h"
+#include "localdb/shopfilecheck.h"
 #include "localdb/shopsettings.h"
 #include "localdb/stock.h"
 #include "records/checkout.h"
@@ -141,15 +142,17 @@ QCoro::Task<> Databasehelper::importFrom(QString path)
 {
     return m_worker->run([path](SqliteConnection &db) {
         const auto source = SqliteConnection::openReadOnly(path);
-        const QString check = source->scalar("PRAGMA quick_check").toString();
-        if (check != QLatin1String("ok"))
-            throw DbError(QStringLiteral("the file is damaged: ") + check);
-        if (!LocalSchema::holdsAnyTable(*source))
-            throw DbError(QStringLiteral("the file is not a shop database"));
+        ShopFileCheck::check(*source);
         db.replaceFrom(*source);
         applyJournalMode(db);
         db.attachment<ProductSearchIndex>().invalidate();
     });
+}
+
+QCoro::Task<> Databasehelper::checkImportFile(QString path)
+{
+    // On the worker: a large file's full check reads every page.
+    return m_worker->run([path](SqliteConnection &) { ShopFileCheck::checkFile(path); });
 }
 
 QCoro::Task<QVariantMap> Databasehelper::registerUser(RegisterRequest::Info request)

@@ -93,6 +93,9 @@ public:
     /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
     /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.
     QCoro::Task<> importFrom(QString path);
+    /// The check `importFrom` applies, alone: throws DbError with the reason when the file at
+    /// `path` is missing, not a database, damaged or holds none of the shop's tables.
+    QCoro::Task<> checkImportFile(QString path);
 
     // Customers and credit.
     /// The customer of the request's mobile, created when new: "userid", "authiD" (the

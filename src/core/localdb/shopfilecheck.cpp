@@ -1,0 +1,21 @@
+#include "localdb/shopfilecheck.h"
+
+#include "localdb/localschema.h"
+#include "localdb/sqliteconnection.h"
+
+void ShopFileCheck::check(SqliteConnection &file)
+{
+    // The full check, not the quick one: a file cut short or with a broken index must never
+    // replace a shop's good data.
+    const QString result = file.scalar("PRAGMA integrity_check").toString();
+    if (result != QLatin1String("ok"))
+        throw DbError(QStringLiteral("the file is damaged: ") + result);
+    if (!LocalSchema::holdsAnyTable(file))
+        throw DbError(QStringLiteral("the file is not a shop database"));
+}
+
+void ShopFileCheck::checkFile(const QString &path)
+{
+    const auto file = SqliteConnection::openReadOnly(path);
+    check(*file);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+class SqliteConnection;
+
+/// What a file must pass before it may replace the shop's data (an import or a restore).
+namespace ShopFileCheck {
+/// Throws DbError with the reason unless the open file answers `integrity_check` with "ok"
+/// and holds at least one of the shop's tables.
+void check(SqliteConnection &file);
+/// Opens the file at `path` read-only and checks it; throws DbError with SQLite's reason
+/// ("file is not a database", ...) or the check's.
+void checkFile(const QString &path);
+}

@@ -1,0 +1,198 @@
+#include "admin/exportimportscreen.h"
+
+#include "backup/drivebackup.h"
+#include "common/apppaths.h"
+#include "common/async.h"
+#include "common/errors.h"
+#include "localdb/databasehelper.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/navigator.h"
+#include "shell/theme.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <qcoro/qcorosignal.h>
+
+namespace {
+QCoro::Task<std::optional<QString>> systemFilePicker(QWidget *context)
+{
+    // Opened without a nested event loop: the window keeps drawing while it is up.
+    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr,
+                                                   QStringLiteral("Select a DB file"));
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
+    if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())
+        co_return std::nullopt;
+    co_return dialog->selectedFiles().constFirst();
+}
+
+QString failureText(std::exception_ptr error)
+{
+    return exceptionText(error);
+}
+}
+
+ExportImportScreenState::ExportImportScreenState(QWidget *context)
+    : QObject(context), m_context(context),
+      m_drive(std::make_unique<DriveBackup>(
+          [this](const QString &message) {
+              if (m_context)
+                  Comman::showSnackBar(m_context, message);
+          },
+          [this](QDateTime created) { return confirmRestore(created); }))
+{
+}
+
+QString ExportImportScreenState::email() const
+{
+    return m_drive->email();
+}
+
+QString ExportImportScreenState::restoreQuestion(const QDateTime &created)
+{
+    return QStringLiteral("Replace this shop's data with the backup of ")
+           + created.toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")) + u'?';
+}
+
+QCoro::Task<bool> ExportImportScreenState::confirmRestore(QDateTime created)
+{
+    QPointer<QWidget> context = m_context;
+    if (!context)
+        co_return false;
+    auto restore = std::make_shared<bool>(false);
+    Comman::Callback onRestore = [restore, context] {
+        *restore = true;
+        Comman::closeDialog(context);
+    };
+    Comman::Callback onCancel = [context] { Comman::closeDialog(context); };
+    auto asking = Comman::DialogWithTwoButton(QStringLiteral("RESTORE"), QStringLiteral("CANCEL"), std::move(onRestore),
+                                              std::move(onCancel), context, restoreQuestion(created),
+                                              QStringLiteral("Restore from Google Drive"));
+    co_await std::move(asking);
+    co_return *restore;
+}
+
+ExportImportScreenState::~ExportImportScreenState() = default;
+
+QString ExportImportScreenState::exportPath()
+{
+    return QDir(AppPaths::documentsDir()).filePath(QStringLiteral("velnodb.sqlite"));
+}
+
+QCoro::Task<> ExportImportScreenState::_exportLocal()
+{
+    QPointer<QWidget> context = m_context;
+    const QString path = exportPath();
+    std::exception_ptr failure;
+    try {
+        // A copy through the database rather than the file's bytes: the bills still in the
+        // write-ahead log are in it, and the copy is one file without a log beside it.
+        auto copying = Databasehelper::instance().exportTo(path);
+        co_await std::move(copying);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!context)
+        co_return;
+    if (failure) {
+        Comman::showSnackBar(context, QStringLiteral("Couldn't read file ") + failureText(failure));
+        co_return;
+    }
+    auto shown = Comman::showAlertDialog({}, context, QDir::toNativeSeparators(path),
+                                         QStringLiteral("Export Successfully"));
+    co_await std::move(shown);
+}
+
+QCoro::Task<> ExportImportScreenState::_importLocal()
+{
+    QPointer<QWidget> context = m_context;
+    std::optional<QString> picked;
+    QString failure;
+    try {
+        const FilePicker picker = filePicker ? filePicker : FilePicker(&systemFilePicker);
+        auto picking = picker(context);
+        picked = co_await std::move(picking);
+        if (picked) {
+            Databasehelper &db = Databasehelper::instance();
+            // Checked before anything changes, then replaced in one step: a refused file
+            // leaves the shop's data as it was.
+            auto checking = db.checkImportFile(*picked);
+            co_await std::move(checking);
+            auto importing = db.importFrom(*picked);
+            co_await std::move(importing);
+            auto adding = db.updateimport();
+            co_await std::move(adding);
+        }
+    } catch (...) {
+        failure = failureText(std::current_exception());
+        if (failure.isEmpty())
+            failure = QStringLiteral("unknown failure");
+    }
+    if (!context)
+        co_return;
+    if (!failure.isEmpty())
+        Comman::showSnackBar(context, QStringLiteral("Import failed: ") + failure);
+    else if (!picked)
+        Comman::showSnackBar(context, QStringLiteral("File selection cancelled."));
+    else
+        Comman::showSnackBar(context, QStringLiteral("Import done"));
+}
+
+QCoro::Task<> ExportImportScreenState::_backupToDrive()
+{
+    return m_drive->_backupToDrive();
+}
+
+QCoro::Task<> ExportImportScreenState::_restoreFromDrive()
+{
+    return m_drive->_restoreFromDrive();
+}
+
+ExportImportScreen::ExportImportScreen(QWidget *parent)
+    : QWidget(parent), m_state(new ExportImportScreenState(this))
+{
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AppBar(QStringLiteral("Export/Import"), [this] { Navigator::of(this).pop(); }, this));
+    layout->addStretch(1);
+
+    auto *column = new QVBoxLayout;
+    column->setSpacing(16);
+    const struct
+    {
+        const char *label;
+        QCoro::Task<> (ExportImportScreenState::*operation)();
+    } buttons[] = {{"Export (Local)", &ExportImportScreenState::_exportLocal},
+                   {"Import (Local)", &ExportImportScreenState::_importLocal},
+                   {"Backup to Google Drive", &ExportImportScreenState::_backupToDrive},
+                   {"Restore from Google Drive", &ExportImportScreenState::_restoreFromDrive}};
+    for (const auto &entry : buttons) {
+        auto *button = new QPushButton(QString::fromLatin1(entry.label), this);
+        button->setObjectName(QString::fromLatin1(entry.label));
+        button->setFixedWidth(260);
+        button->setMinimumHeight(44);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
+                                             " border-radius: 4px; font-size: 15px; }"
+                                             "QPushButton:pressed { background: %2; }")
+                                  .arg(Theme::BUTTON_COLOR.name(), Theme::BUTTON_COLOR.darker(120).name()));
+        const auto operation = entry.operation;
+        connect(button, &QPushButton::clicked, m_state, [this, operation] {
+            Async::startGuarded((m_state->*operation)());
+        });
+        column->addWidget(button, 0, Qt::AlignHCenter);
+    }
+    layout->addLayout(column);
+    layout->addStretch(1);
+}
+
+QPushButton *ExportImportScreen::button(const QString &label) const
+{
+    return findChild<QPushButton *>(label);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "../counter/counterfixture.h"
+
+#include "admin/exportimportscreen.h"
+#include "shell/snackbar.h"
+
+#include <QDir>
+#include <QFile>
+
+/// The export/import screen in a window over a local shop with two products.
+class ExportImportTest : public CounterTest
+{
+protected:
+    ExportImportTest()
+    {
+        addProduct(QStringLiteral("Toor Dal"), QStringLiteral("8901000000011"), 120, 110);
+        addProduct(QStringLiteral("Green Tea"), QStringLiteral("8901000000028"), 90, 85);
+        window.resize(1024, 768);
+        screen = new ExportImportScreen(&window);
+        screen->resize(window.size());
+        window.show();
+    }
+    ~ExportImportTest() override { ExportImportScreenState::filePicker = nullptr; }
+
+    QString snack()
+    {
+        QCoreApplication::processEvents();
+        SnackBar *bar = SnackBar::current(&window);
+        return bar ? bar->text() : QString();
+    }
+
+    QStringList productNames()
+    {
+        QStringList names;
+        for (const DbRow &row : shopFile().select("SELECT productName FROM product ORDER BY productCatelogId"))
+            names.append(row.text(u"productName"));
+        return names;
+    }
+
+    /// The picker answers this path (nothing: a cancelled dialog).
+    static void pickFile(std::optional<QString> path)
+    {
+        ExportImportScreenState::filePicker = [path](QWidget *) -> QCoro::Task<std::optional<QString>> {
+            co_return path;
+        };
+    }
+
+    QString docPath(const QString &name) const { return QDir(AppPaths::documentsDir()).filePath(name); }
+
+    void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    QWidget window;
+    ExportImportScreen *screen = nullptr;
+};

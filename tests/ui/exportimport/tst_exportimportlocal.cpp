@@ -1,0 +1,112 @@
+#include "exportimportfixture.h"
+
+#include "../../core/localdb/checkoutbuilders.h"
+
+#include "records/checkout.h"
+
+TEST_F(ExportImportTest, TheScreenHoldsItsFourButtonsAndOpensByRoute)
+{
+    for (const char *label : {"Export (Local)", "Import (Local)", "Backup to Google Drive",
+                              "Restore from Google Drive"}) {
+        SCOPED_TRACE(label);
+        QPushButton *button = screen->button(QString::fromLatin1(label));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isVisible());
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_EQ(button->width(), screen->button(QStringLiteral("Export (Local)"))->width());
+    }
+}
+
+TEST_F(ExportImportTest, ExportRightAfterASavedBillHoldsTheBillInOneCheckedFile)
+{
+    const qint64 pid = shopFile().scalar("SELECT productCatelogId FROM product LIMIT 1").toLongLong();
+    const CheckoutResponse checkout = runTask(
+        Databasehelper::instance().checkoutRegister(counterRequest(QStringLiteral("9876543210"), {counterLine(pid, 120, 110, 2)})));
+    ASSERT_EQ(runTask(Databasehelper::instance().checkout_update(panelUpdate(checkout))), 1);
+    // The bill is only in the shop file's write-ahead log as long as the program runs.
+    ASSERT_TRUE(QFile::exists(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite-wal")));
+
+    runTask(screen->state()._exportLocal());
+
+    const QString path = ExportImportScreenState::exportPath();
+    EXPECT_EQ(path, docPath(QStringLiteral("velnodb.sqlite")));
+    EXPECT_EQ(dialogTexts(&window), QStringLiteral("Export Successfully|") + path);
+    EXPECT_FALSE(QFile::exists(path + QStringLiteral("-wal")));
+    auto copy = SqliteConnection::openReadOnly(path);
+    EXPECT_EQ(copy->scalar("PRAGMA integrity_check").toString(), "ok");
+    EXPECT_EQ(copy->scalar("SELECT status FROM orders WHERE ordersId = ?", {*checkout.orderId}).toString(),
+              "purchased");
+}
+
+TEST_F(ExportImportTest, AnExportThatCannotBeWrittenSaysWhy)
+{
+    QDir().mkpath(docPath(QStringLiteral("velnodb.sqlite")));
+    runTask(screen->state()._exportLocal());
+    EXPECT_TRUE(snack().startsWith(QStringLiteral("Couldn't read file cannot replace "))) << snack().toStdString();
+    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+}
+
+TEST_F(ExportImportTest, ImportReplacesTheDataAndAddsTheTablesTheFileLacks)
+{
+    const QString other = docPath(QStringLiteral("other-shop.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other));
+    {
+        auto file = SqliteConnection::open(other);
+        file->execScript("DELETE FROM product; DROP TABLE expenses;");
+        file->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) VALUES ('12', 'Basmati Rice', '111', 100, 90)");
+    }
+    shopFile().execute("INSERT INTO expenses (shopId, empId, expenseType, flag, amount, dateEntered, paymentMode, IsActive)"
+                       " VALUES ('12', '1', 'Tea', 'D', 40, '2026-12-14', 'Cash', 'Y')");
+    pickFile(other);
+
+    runTask(screen->state()._importLocal());
+
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM expenses").toInt(), 0);
+    EXPECT_EQ(shopFile().scalar("PRAGMA integrity_check").toString(), "ok");
+}
+
+TEST_F(ExportImportTest, ARefusedOrCancelledImportLeavesTheShopDataAsItWas)
+{
+    const QString text = docPath(QStringLiteral("notes.sqlite"));
+    writeFile(text, QByteArray("rice, dal, oil\n").repeated(300));
+    const QString recipes = docPath(QStringLiteral("recipes.sqlite"));
+    SqliteConnection::open(recipes)->execScript("CREATE TABLE recipes (name TEXT)");
+    const QString cut = docPath(QStringLiteral("cut.sqlite"));
+    runTask(Databasehelper::instance().exportTo(docPath(QStringLiteral("whole.sqlite"))));
+    {
+        QFile whole(docPath(QStringLiteral("whole.sqlite")));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        writeFile(cut, whole.read(whole.size() / 2));
+    }
+
+    const struct
+    {
+        const char *name;
+        std::optional<QString> picked;
+        bool pickerFails;
+        QString message;
+    } cases[] = {
+        {"cancelled", std::nullopt, false, QStringLiteral("File selection cancelled.")},
+        {"plain text", text, false, QStringLiteral("Import failed: file is not a database")},
+        {"another program's database", recipes, false, QStringLiteral("Import failed: the file is not a shop database")},
+        {"cut half-way", cut, false, QStringLiteral("Import failed: ")},
+        {"missing", docPath(QStringLiteral("gone.sqlite")), false, QStringLiteral("Import failed: no such file: ")},
+        {"dialog fails", std::nullopt, true, QStringLiteral("Import failed: no file dialog")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.pickerFails) {
+            ExportImportScreenState::filePicker = [](QWidget *) -> QCoro::Task<std::optional<QString>> {
+                throw PosError(QStringLiteral("no file dialog"));
+                co_return std::nullopt;
+            };
+        } else {
+            pickFile(c.picked);
+        }
+        runTask(screen->state()._importLocal());
+        EXPECT_TRUE(snack().startsWith(c.message)) << snack().toStdString();
+        EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+    }
+}
