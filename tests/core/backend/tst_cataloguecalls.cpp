@@ -157,3 +157,53 @@ TEST_F(CatalogueCallsTest, ServerModeGoesThroughTheBackEnd)
     const auto expiry = runTask(CatalogueData::expiryProducts(nullptr));
     EXPECT_EQ(lastBody(), QByteArray(R"({"info":{"shopId":"501","type":null,"offset":1,"categoryId":null}})"));
 }
+
+TEST_F(CatalogueCallsTest, TheStandinKeepsAProductThroughUploadLookupChangeAndRemoval)
+{
+    signInOwner();
+    InsertProduct::Info insert;
+    insert.barcode = QStringLiteral("8909999000011");
+    insert.productName = QStringLiteral("Desi Ghee 500ml");
+    insert.price = 320.0;
+    insert.sellingPrice = QStringLiteral("300");
+    insert.purchaseprice = QStringLiteral("260");
+    insert.categoryId = QStringLiteral("3");
+    insert.shopId = QStringLiteral("501");
+    EXPECT_EQ(runTask(CatalogueData::createProduct(nullptr, insert)), 204);
+
+    ProductByNameOrBarcode::Info byCode;
+    byCode.shop_id = QStringLiteral("501");
+    byCode.field = Field{QStringLiteral("barcode"), QStringLiteral("000011")};
+    byCode.searchFromMasterTable = QStringLiteral("Y");
+    const auto found = runTask(CatalogueData::lookupProduct(nullptr, byCode));
+    ASSERT_TRUE(found.records && found.records->size() == 1);
+    const ProductByNameOrBarcode::Records product = found.records->front();
+    EXPECT_EQ(product.purchase_price, "260");
+    EXPECT_EQ(product.isAdded, "Z");
+
+    UpdateProductModel::Info change;
+    change.productCatelogId = product.productCatelogId.toText();
+    change.shopId = QStringLiteral("501");
+    change.IsActive = QStringLiteral("Y");
+    change.sellingPrice = QStringLiteral("290");
+    change.quantity = QStringLiteral("2");
+    change.alertOnProductQuantity = QStringLiteral("5");
+    EXPECT_EQ(runTask(CatalogueData::changeProduct(nullptr, change)), 204);
+
+    ShopProductInfoModel::Info low;
+    low.shopId = QStringLiteral("501");
+    low.type = QStringLiteral("lowInventry");
+    low.offset = 1;
+    const auto lowPage = runTask(CatalogueData::productPage(nullptr, low));
+    ASSERT_TRUE(lowPage.records);
+    ASSERT_EQ(lowPage.records->size(), 1u);
+    EXPECT_EQ(lowPage.records->front().sellingPrice, "290");
+
+    ShopProductInfoUpdateModel::Info off;
+    off.shopId = QStringLiteral("501");
+    off.productCatelogId = change.productCatelogId;
+    EXPECT_EQ(runTask(CatalogueData::setProductActive(nullptr, off, QStringLiteral("N"))), 204);
+    ShopProductInfoModel::Info inactive = low;
+    inactive.type = QStringLiteral("inActive");
+    EXPECT_EQ(runTask(CatalogueData::productPage(nullptr, inactive)).records->size(), 1u);
+}
