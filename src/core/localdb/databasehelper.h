@@ -3,6 +3,7 @@
 #include "localdb/sqliteconnection.h"
 
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -59,6 +60,11 @@ namespace CustomerSearchPkj { struct Info; }
 namespace RegisterRequest { struct Info; }
 namespace ShopPrinterUpdateModel { struct Info; }
 namespace UpdatePaymentMode { struct Info; }
+struct Field;
+namespace InsertProduct { struct Info; }
+namespace ShopProductInfoModel { struct Info; }
+namespace ShopProductInfoUpdateModel { struct Info; }
+namespace UpdateProductModel { struct Info; }
 
 /// The shop's own SQLite file of the local mode, "<Documents>/VelnoPosData/VelnoDb.sqlite".
 /// One shared instance; the file is opened by the first operation and stays open. Every
@@ -175,6 +181,22 @@ public:
     QCoro::Task<ShopPrinterUpdateResponse> update_Printer_Setting(ShopPrinterUpdateModel::Info info);
 
     // Catalogue: product lists, edit, upload.
+    /// One page of 20 rows (page `offset` from 1) of a catalogue list by `type`:
+    /// "damageProduct", "lowInventry", "inActive", "homeDeliveryOff"; otherwise one category's
+    /// products (inactive too) or the active products. See CatalogueOperations::getAllProduct.
+    QCoro::Task<DbRows> getAllProduct(ShopProductInfoModel::Info info);
+    /// The upload lookup: active products by name ("productName") or barcode tail.
+    QCoro::Task<DbRows> getProduct(Field field);
+    /// A new product from the record's non-null keys; answers its key.
+    QCoro::Task<qint64> createItem(InsertProduct::Info info);
+    /// Sets the record's non-null keys on its product; answers the rows changed.
+    QCoro::Task<int> updateProduct(UpdateProductModel::Info info);
+    /// As updateProduct, leaving the product inactive.
+    QCoro::Task<int> deleteProduct(UpdateProductModel::Info info);
+    /// Sets IsActive to `flag` ("N" off, "Y" back on) and the record's shop id; rows changed.
+    QCoro::Task<int> deleteProductBy(ShopProductInfoUpdateModel::Info info, QString flag);
+    /// The barcodes of the catalogue that start with `prefix` (for generated barcodes).
+    QCoro::Task<QSet<QString>> barcodesStartingWith(QString prefix);
 
     // Goods received and suppliers.
     /// The shop's distributors in id order.

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "localdb/sqliteconnection.h"
+#include "records/catalogue.h"
+#include "records/counter.h"
+
+#include <QSet>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+class QObject;
+
+/// The catalogue screens' reads and writes of shop data in both data modes: the local shop
+/// database when the preference "Y" holds "Y", otherwise the back end; both paths answer the
+/// same records and statuses. `context` is the calling screen, over which a back-end call
+/// opens its no-connection dialog. Failures reach the caller.
+namespace CatalogueData {
+
+/// One page of a product list; the local rows become records (every column as its text) and
+/// the reply's count is their number.
+QCoro::Task<ShopProductInfoResponse> productPage(QObject *context, ShopProductInfoModel::Info info);
+
+/// Takes a product out of the active catalogue (`localFlag` "N"; "Y" puts it back, locally
+/// only: the back end knows one removal). Answers 204 when a row changed, 0 when none did.
+QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::Info info,
+                                  QString localFlag);
+
+/// The product search: names containing `name` when it is not empty, else barcodes ending in
+/// `barcodeTail`; active products only. The back end's other statuses give an empty list.
+QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
+                                                               QString name);
+
+/// The upload lookup. Locally the hits of the field are wrapped as code 100, "done", the
+/// purchase price also under "purchase_price".
+QCoro::Task<ProductByNameOrBarcodeResponse> lookupProduct(QObject *context,
+                                                          ProductByNameOrBarcode::Info info);
+
+/// Creates a product: 204 when created (locally: a new key), 0 when not.
+QCoro::Task<int> createProduct(QObject *context, InsertProduct::Info info);
+
+/// Changes a product from an upload form: 204 when a row changed, 0 when none did.
+QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info);
+
+/// The edit screen's save: the same change through the edit screen's call.
+QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info);
+
+/// Deactivates a product from an upload form: 204 when a row changed, 0 when none did.
+QCoro::Task<int> removeProduct(QObject *context, UpdateProductModel::Info info);
+
+/// The codes in the local catalogue that start with `prefix` (none in the server mode, whose
+/// catalogue the program cannot list).
+QCoro::Task<QSet<QString>> barcodesInUse(QString prefix);
+
+/// The expiry report: always the back end, first unfiltered page.
+QCoro::Task<ShopProductInfoResponse> expiryProducts(QObject *context);
+
+/// The free-product list: always the back end.
+QCoro::Task<FreeProductInfoResponse> freeProducts(QObject *context);
+
+/// Records of local rows (every column as its text).
+std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows);
+ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row);
+}

@@ -1,0 +1,415 @@
+#include "productforms.h"
+
+#include "common/comman.h"
+
+namespace ProductForms {
+namespace {
+const QString none = QStringLiteral("None");
+
+std::optional<double> readNumber(const QString &text)
+{
+    return Comman::tryParseDouble(text);
+}
+
+double numberOr(const QString &text, double fallback)
+{
+    return readNumber(text).value_or(fallback);
+}
+
+QString validNumberMessage(const QString &label)
+{
+    return QStringLiteral("Enter valid number for ") + label;
+}
+
+// The fields that hold text but no number, as messages in the order given.
+QStringList unreadable(std::initializer_list<std::pair<const QString *, const char *>> fields)
+{
+    QStringList messages;
+    for (const auto &[text, label] : fields) {
+        if (!text->isEmpty() && !readNumber(*text))
+            messages.append(validNumberMessage(QString::fromLatin1(label)));
+    }
+    return messages;
+}
+
+// The check "not empty and not above 0", or the unreadable-number message in its place.
+void zeroCheck(QStringList &messages, const QString &text, const char *label, const char *message)
+{
+    if (text.isEmpty())
+        return;
+    const std::optional<double> value = readNumber(text);
+    if (!value)
+        messages.append(validNumberMessage(QString::fromLatin1(label)));
+    else if (!(*value > 0))
+        messages.append(QString::fromLatin1(message));
+}
+
+QString staffOr(const LoginResponse &session, const QString &fallback)
+{
+    return session.staffId.value_or(fallback);
+}
+
+QString flag(bool on)
+{
+    return on ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+// The price rule of the upload forms: MRP at least the selling price, which is above the
+// purchase price.
+QStringList priceMessages(double mrp, double sellingPrice, double purchasePrice)
+{
+    QStringList messages;
+    if (mrp < sellingPrice)
+        messages.append(QStringLiteral("Mrp should be greater than Selling Price"));
+    if (!(sellingPrice > purchasePrice))
+        messages.append(QStringLiteral("Selling Price should be greater than Purchase Price"));
+    return messages;
+}
+
+void incompleteUploadMessages(QStringList &m, const UploadForm &form, bool withBarcode)
+{
+    if (form.name.isEmpty())
+        m.append(QStringLiteral("Please Enter Product Name"));
+    if (withBarcode && form.barcode.isEmpty())
+        m.append(QStringLiteral("Please Enter Barcode"));
+    if (form.mrp.isEmpty())
+        m.append(QStringLiteral("Please Enter MRP"));
+    if (form.sellingPrice.isEmpty())
+        m.append(QStringLiteral("Please Enter Selling Price"));
+    if (form.purchasePrice.isEmpty())
+        m.append(QStringLiteral("Please Enter Purchase Price"));
+    if (form.stock.isEmpty())
+        m.append(QStringLiteral("Please Enter Stock"));
+    zeroCheck(m, form.stock, "Stock", "Stock Should be greater than Zero");
+    zeroCheck(m, form.mrp, "MRP", "MRP Should be greater than Zero");
+    zeroCheck(m, form.sellingPrice, "Selling Price", "Selling Price Should be greater than Zero");
+    zeroCheck(m, form.purchasePrice, "Purchase Price", "Purchase Price Should be greater than Zero");
+    if (form.categoryName == none)
+        m.append(QStringLiteral("Please Select Category"));
+}
+}
+
+QString categoryNameOf(const Categories &categories, const std::optional<QString> &id)
+{
+    if (id) {
+        for (const ShopCategory::Records &category : categories) {
+            if (category.categoryId == *id)
+                return category.Name.toText();
+        }
+    }
+    return none;
+}
+
+QString categoryIdOf(const Categories &categories, const QString &name)
+{
+    for (const ShopCategory::Records &category : categories) {
+        if (category.Name.toText() == name)
+            return category.categoryId.value_or(QString());
+    }
+    return QString();
+}
+
+QString editUnitCode(const QString &label)
+{
+    if (label == u"Kg")
+        return QStringLiteral("K");
+    if (label == u"Meter")
+        return QStringLiteral("M");
+    if (label == u"Liter")
+        return QStringLiteral("L");
+    if (label == u"Gram")
+        return QStringLiteral("GM");
+    if (label == u"Unit")
+        return QStringLiteral("U");
+    if (label == u"NA")
+        return QStringLiteral("NA");
+    return QString();
+}
+
+QString editUnitLabel(const std::optional<QString> &code)
+{
+    const QString c = code.value_or(QString());
+    if (c == u"K")
+        return QStringLiteral("Kg");
+    if (c == u"M")
+        return QStringLiteral("Meter");
+    if (c == u"L")
+        return QStringLiteral("Liter");
+    if (c == u"GM" || c == u"Gm")
+        return QStringLiteral("Gram");
+    if (c == u"U")
+        return QStringLiteral("Unit");
+    if (c == u"NA")
+        return QStringLiteral("NA");
+    return QString();
+}
+
+QString numberText(double value)
+{
+    return Comman::numberText(value);
+}
+
+QString discountText(double mrp, double sellingPrice)
+{
+    return numberText(mrp > 0 && sellingPrice > 0 ? mrp - sellingPrice : 0.0);
+}
+
+EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const Categories &categories,
+                      const LoginResponse &session)
+{
+    EditOutcome outcome;
+    QStringList &m = outcome.messages;
+    const bool complete = !form.name.isEmpty() && !form.mrp.isEmpty() && !form.sellingPrice.isEmpty()
+                          && !form.stock.isEmpty() && form.categoryName != none;
+    if (!complete) {
+        if (form.name.isEmpty())
+            m.append(QStringLiteral("Please Enter Product Name"));
+        if (form.mrp.isEmpty())
+            m.append(QStringLiteral("Please Enter MRP"));
+        if (form.sellingPrice.isEmpty())
+            m.append(QStringLiteral("Please Enter Selling Price"));
+        if (form.stock.isEmpty())
+            m.append(QStringLiteral("Please Enter Stock"));
+        zeroCheck(m, form.stock, "Stock", "Stock Should be greater than Zero");
+        zeroCheck(m, form.mrp, "MRP", "MRP Should be greater than Zero");
+        zeroCheck(m, form.sellingPrice, "Selling Price", "Selling Price Should be greater than Zero");
+        if (form.categoryName == none)
+            m.append(QStringLiteral("Please Select Category"));
+        return outcome;
+    }
+    const QString trimmedPurchase = form.purchasePrice.trimmed();
+    m = unreadable({{&form.mrp, "MRP"},
+                    {&form.sellingPrice, "Selling Price"},
+                    {&trimmedPurchase, "Purchase Price"},
+                    {&form.stock, "Stock"},
+                    {&form.weight, "Weight"},
+                    {&form.alertQuantity, "Alert Quantity"}});
+    if (!m.isEmpty())
+        return outcome;
+    const double purchase = trimmedPurchase.isEmpty() ? 0.0 : numberOr(trimmedPurchase, 0);
+    const double mrp = numberOr(form.mrp, 0);
+    const double sellingPrice = numberOr(form.sellingPrice, 0);
+    if (mrp < sellingPrice) {
+        m.append(QStringLiteral("Mrp should be greater than Selling Price"));
+        return outcome;
+    }
+    UpdateProductModel::Info info;
+    info.IsActive = form.isActive;
+    info.barcode = product.barcode;
+    info.categoryId = categoryIdOf(categories, form.categoryName);
+    info.discount = discountText(mrp, sellingPrice);
+    info.empId = staffOr(session, QStringLiteral("1"));
+    info.gstPercent = form.gst;
+    info.homeDelivery = form.homeDelivery;
+    info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
+    // The product is sold loose exactly when it is an open-stock item.
+    info.isMeasurable = form.openStock;
+    info.openStock = form.openStock;
+    info.price = numberText(mrp);
+    info.productCatelogId = product.productCatelogId;
+    info.productName = form.name;
+    info.purchaseprice = numberText(purchase);
+    info.quantity = form.stock.trimmed().isEmpty() ? QStringLiteral("0") : form.stock;
+    info.rouge = product.rouge;
+    info.sellingPrice = numberText(sellingPrice);
+    info.shopId = session.shopId;
+    info.weight = form.weight.isEmpty() ? QStringLiteral("0") : form.weight;
+    const QString unit = editUnitCode(form.unitLabel);
+    if (!unit.isEmpty())
+        info.MeasureUnit = unit;
+    info.alertOnProductQuantity = form.alertQuantity.isEmpty() ? QStringLiteral("0") : form.alertQuantity;
+    info.offer_present = form.isOffer == u"Y" ? QStringLiteral("1") : QStringLiteral("0");
+    info.expiry_date = form.expiryDate;
+    outcome.update = std::move(info);
+    return outcome;
+}
+
+void applyEdit(ShopProductInfoModel::Records &record, const EditForm &form, const UpdateProductModel::Info &sent)
+{
+    record.productName = sent.productName;
+    record.categoryId = sent.categoryId;
+    if (sent.MeasureUnit)
+        record.MeasureUnit = sent.MeasureUnit;
+    record.purchaseprice = sent.purchaseprice;
+    record.price = sent.price;
+    record.sellingPrice = sent.sellingPrice;
+    record.quantity = sent.quantity;
+    record.gstPercent = sent.gstPercent;
+    record.weight = sent.weight;
+    record.alertOnProductQuantity = sent.alertOnProductQuantity;
+    record.IsActive = sent.IsActive;
+    record.homeDelivery = sent.homeDelivery;
+    record.openStock = sent.openStock;
+    record.discount = sent.discount;
+    record.hsn = sent.hsn;
+    record.isMeasurable = form.isMeasurable;
+    record.expiry_date = sent.expiry_date;
+}
+
+QStringList checkBarcodeForm(const UploadForm &form)
+{
+    QStringList m;
+    const bool complete = !form.name.isEmpty() && !form.barcode.isEmpty() && !form.mrp.isEmpty()
+                          && !form.sellingPrice.isEmpty() && !form.purchasePrice.isEmpty()
+                          && !form.stock.isEmpty() && form.categoryName != none;
+    if (!complete) {
+        incompleteUploadMessages(m, form, true);
+        return m;
+    }
+    m = unreadable({{&form.mrp, "MRP"},
+                    {&form.sellingPrice, "Selling Price"},
+                    {&form.purchasePrice, "Purchase Price"},
+                    {&form.stock, "Stock"}});
+    if (!m.isEmpty())
+        return m;
+    return priceMessages(numberOr(form.mrp, 0), numberOr(form.sellingPrice, 0), numberOr(form.purchasePrice, 0));
+}
+
+InsertProduct::Info barcodeUpload(const UploadForm &form, const Categories &categories,
+                                  const LoginResponse &session)
+{
+    InsertProduct::Info info;
+    const double mrp = numberOr(form.mrp, 0);
+    info.barcode = form.barcode;
+    info.categoryId = categoryIdOf(categories, form.categoryName);
+    info.discount = discountText(mrp, numberOr(form.sellingPrice, 0));
+    info.empId = session.staffId;
+    info.gstPercent = form.gst;
+    info.homeDelivery = flag(form.homeDelivery);
+    info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
+    info.openStock = QStringLiteral("N");
+    info.price = mrp;
+    info.productName = form.name;
+    info.purchaseprice = form.purchasePrice;
+    info.quantity = form.stock;
+    info.rouge = flag(form.rouge);
+    info.sellingPrice = form.sellingPrice;
+    info.shopId = session.shopId;
+    info.weight = QStringLiteral("0");
+    info.MeasureUnit = QStringLiteral("NA");
+    info.isMeasurable = QStringLiteral("N");
+    return info;
+}
+
+namespace {
+UpdateProductModel::Info commonUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
+                                      const Categories &categories, const LoginResponse &session)
+{
+    UpdateProductModel::Info info;
+    info.IsActive = QStringLiteral("Y");
+    info.categoryId = categoryIdOf(categories, form.categoryName);
+    info.discount = discountText(numberOr(form.mrp, 0), numberOr(form.sellingPrice, 0));
+    info.empId = staffOr(session, QStringLiteral("1"));
+    info.gstPercent = form.gst;
+    info.homeDelivery = flag(form.homeDelivery);
+    info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
+    info.price = form.mrp;
+    info.productCatelogId = record.productCatelogId.toText();
+    info.productName = form.name;
+    info.purchaseprice = form.purchasePrice;
+    info.quantity = form.stock;
+    info.rouge = flag(form.rouge);
+    info.sellingPrice = form.sellingPrice;
+    info.shopId = session.shopId;
+    info.alertOnProductQuantity = record.alertOnProductQuantity;
+    info.offer_present = record.offer_present;
+    return info;
+}
+}
+
+UpdateProductModel::Info barcodeUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
+                                       const Categories &categories, const LoginResponse &session)
+{
+    UpdateProductModel::Info info = commonUpdate(form, record, categories, session);
+    info.barcode = form.barcode;
+    info.isMeasurable = record.isMeasurable;
+    info.openStock = record.openStock;
+    // The form has no weight field: the product keeps its own.
+    info.weight = record.weight;
+    info.MeasureUnit = record.MeasureUnit;
+    return info;
+}
+
+QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown)
+{
+    QStringList m;
+    const bool weightNeeded = upload && weightShown;
+    const bool complete = !form.name.isEmpty() && !form.mrp.isEmpty() && !form.sellingPrice.isEmpty()
+                          && !form.purchasePrice.isEmpty() && !form.stock.isEmpty()
+                          && form.categoryName != none && (!weightNeeded || !form.weight.isEmpty());
+    if (!complete) {
+        incompleteUploadMessages(m, form, false);
+        if (weightNeeded && form.weight.isEmpty())
+            m.append(QStringLiteral("Please Enter Weight"));
+        return m;
+    }
+    const QString weight = weightShown ? form.weight : QString();
+    m = unreadable({{&form.mrp, "MRP"},
+                    {&form.sellingPrice, "Selling Price"},
+                    {&form.purchasePrice, "Purchase Price"},
+                    {&form.stock, "Stock"},
+                    {&weight, "Weight"}});
+    if (!m.isEmpty())
+        return m;
+    return priceMessages(numberOr(form.mrp, 0), numberOr(form.sellingPrice, 0), numberOr(form.purchasePrice, 0));
+}
+
+QString nameUnitCode(const std::optional<QString> &stored)
+{
+    const QString c = stored.value_or(QString());
+    if (c == u"K" || c == u"L" || c == u"M")
+        return c;
+    if (c == u"GM" || c == u"Gm")
+        return QStringLiteral("GM");
+    return QStringLiteral("U");
+}
+
+InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, const Categories &categories,
+                               const LoginResponse &session)
+{
+    InsertProduct::Info info;
+    const double mrp = numberOr(form.mrp, 0);
+    const bool unit = form.unitCode == u"U";
+    info.barcode = barcode;
+    info.categoryId = categoryIdOf(categories, form.categoryName);
+    info.discount = discountText(mrp, numberOr(form.sellingPrice, 0));
+    info.empId = session.staffId;
+    info.gstPercent = form.gst;
+    info.homeDelivery = flag(form.homeDelivery);
+    info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
+    info.openStock = unit ? QStringLiteral("N") : QStringLiteral("Y");
+    info.price = mrp;
+    info.productName = form.name;
+    info.purchaseprice = form.purchasePrice;
+    info.quantity = form.stock;
+    info.rouge = flag(form.rouge);
+    info.sellingPrice = form.sellingPrice;
+    info.shopId = session.shopId;
+    info.weight = numberText(numberOr(form.weight, 1));
+    info.MeasureUnit = form.unitCode;
+    info.isMeasurable = unit ? QStringLiteral("N") : QStringLiteral("Y");
+    return info;
+}
+
+UpdateProductModel::Info nameUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
+                                    const Categories &categories, const LoginResponse &session)
+{
+    UpdateProductModel::Info info = commonUpdate(form, record, categories, session);
+    const bool none = record.MeasureUnit == QStringLiteral("NA");
+    info.barcode = record.barcode;
+    info.isMeasurable = none ? QStringLiteral("N") : QStringLiteral("Y");
+    info.openStock = info.isMeasurable;
+    info.weight = none ? QStringLiteral("0") : (form.weight.isEmpty() ? QStringLiteral("1") : form.weight);
+    info.MeasureUnit = none ? QStringLiteral("NA") : form.unitCode;
+    return info;
+}
+
+UpdateProductModel::Info deactivation(const ProductByNameOrBarcode::Records &record, const LoginResponse &session)
+{
+    UpdateProductModel::Info info;
+    info.IsActive = QStringLiteral("N");
+    info.productCatelogId = record.productCatelogId.toText();
+    info.shopId = session.shopId;
+    return info;
+}
+}

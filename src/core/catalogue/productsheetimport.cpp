@@ -1,0 +1,184 @@
+#include "productsheetimport.h"
+
+#include "common/comman.h"
+#include "common/generatedbarcode.h"
+#include "exports/xlsxreader.h"
+#include "localdb/localvalues.h"
+
+namespace ProductSheetImport {
+namespace {
+enum Column { name, barcode, category, quantity, purchase, mrp, sale, unit, gst, hsn, expiry, columnCount };
+
+struct Problem
+{
+    QString text;
+};
+
+std::optional<QString> unitCode(const QString &cell)
+{
+    QString text = cell;
+    text.remove(u' ');
+    text = text.toUpper();
+    if (text == u"KILOGRAM" || text == u"K")
+        return QStringLiteral("K");
+    if (text == u"GRAM" || text == u"GM")
+        return QStringLiteral("GM");
+    if (text == u"LITER" || text == u"L")
+        return QStringLiteral("L");
+    if (text == u"UNIT" || text == u"U")
+        return QStringLiteral("U");
+    if (text == u"METER" || text == u"M")
+        return QStringLiteral("M");
+    if (text == u"NA")
+        return QStringLiteral("NA");
+    return std::nullopt;
+}
+
+std::optional<QString> categoryIdOf(const std::vector<ShopCategory::Records> &categories, QString text)
+{
+    if (text == u"NULL" || text == u"null")
+        text = QStringLiteral("Miscellaneous");
+    for (const ShopCategory::Records &c : categories) {
+        if (c.Name.toText() == text) {
+            if (!c.categoryId || c.categoryId->isEmpty() || *c.categoryId == u"0")
+                return std::nullopt;
+            return *c.categoryId;
+        }
+    }
+    return std::nullopt;
+}
+}
+
+const QStringList &titles()
+{
+    static const QStringList list{
+        QStringLiteral("PRODUCT NAME"), QStringLiteral("BARCODE"),     QStringLiteral("CATEGORY"),
+        QStringLiteral("QUANTITY"),     QStringLiteral("PURCHASE PRICE"), QStringLiteral("MRP"),
+        QStringLiteral("SALE PRICE"),   QStringLiteral("MEASURE UNIT"), QStringLiteral("GST PERCENT"),
+        QStringLiteral("HSN"),          QStringLiteral("EXPIRY DATE")};
+    return list;
+}
+
+QString rulesText()
+{
+    return QStringLiteral(
+        "1. Barcode field may be blank or enter min 6 numeric digit number and don't use any special character only 0-9 digit accepted.\n"
+        "2.Category can't be blank and only those category will accept which showing on category dropdown list of upload product page.\n"
+        "3. quantity can't be blank.\n"
+        "4. purchase price can't be blank.\n"
+        "5. mrp can't be blank.\n"
+        "6. sale price can't be blank.\n"
+        "7. measure unit can't be blank .any one of them you can use.    kilogram  , gram , liter , meter , unit , na\n"
+        "8. gst percent can't be blank . don't use percent sign . you can use only these gst options  0 , 5 , 12 , 18 , 28\n"
+        "9. hsn may be blank .\n"
+        "10. expiry date can't be blank.\n"
+        "11. product name can't be blank don't use single or double quotes.\n");
+}
+
+Result read(const QByteArray &bytes, const QString &shopId,
+            const std::vector<ShopCategory::Records> &categories, const QDateTime &now,
+            const QSet<QString> &taken, const std::function<int()> &random)
+{
+    Result result;
+    Xlsx::Workbook workbook;
+    try {
+        workbook = Xlsx::read(bytes);
+    } catch (const Xlsx::ReadError &) {
+        result.problem = QStringLiteral("not a readable workbook");
+        return result;
+    }
+    const QString prefix = GeneratedBarcode::prefix(shopId, now);
+    QSet<QString> used = taken;
+    Allinfo sheet;
+    sheet.shopId = shopId;
+    bool headerSeen = false;
+    auto problem = [&](const Xlsx::Sheet &s, std::size_t row, int column, const QString &reason) {
+        result.problem = s.name + QStringLiteral(", row ") + QString::number(row + 1) + QStringLiteral(", column ")
+                         + Xlsx::columnLetter(column) + QStringLiteral(": ") + reason;
+    };
+    for (const Xlsx::Sheet &s : workbook.sheets) {
+        for (std::size_t r = 0; r < s.rows.size(); ++r) {
+            const std::vector<Xlsx::Cell> &cells = s.rows[r];
+            auto text = [&](int column) {
+                return std::size_t(column) < cells.size()
+                           ? Xlsx::cellText(cells[std::size_t(column)], workbook.date1904)
+                           : QString();
+            };
+            if (!headerSeen) {
+                headerSeen = true;
+                for (int c = 0; c < columnCount; ++c) {
+                    if (text(c).trimmed().toUpper() != titles().at(c)) {
+                        problem(s, r, c, QStringLiteral("should be ") + titles().at(c));
+                        return result;
+                    }
+                }
+                continue;
+            }
+            SaveGrnModel::Products line;
+            QString values[columnCount];
+            for (int c = 0; c < columnCount; ++c) {
+                // A cell of blanks is an empty cell; the unit loses every blank, not only
+                // those at its ends.
+                values[c] = c == unit ? text(c) : text(c).trimmed();
+                const bool empty = values[c].trimmed().isEmpty();
+                const bool required = c != barcode && c != hsn;
+                if (empty && required) {
+                    problem(s, r, c, QStringLiteral("empty"));
+                    return result;
+                }
+            }
+            line.productName = values[name];
+            if (values[barcode].isEmpty()) {
+                const QString code = GeneratedBarcode::pick(prefix, used, random);
+                used.insert(code);
+                line.barcode = code;
+            } else {
+                line.barcode = values[barcode];
+            }
+            const std::optional<QString> categoryId = categoryIdOf(categories, values[category]);
+            if (!categoryId) {
+                problem(s, r, category, QStringLiteral("no such category"));
+                return result;
+            }
+            line.categoryId = *categoryId;
+            for (const int c : {quantity, purchase, mrp, sale}) {
+                if (!Comman::tryParseDouble(values[c])) {
+                    problem(s, r, c, QStringLiteral("not a number"));
+                    return result;
+                }
+            }
+            line.quantity = values[quantity];
+            line.purchasePrice = values[purchase];
+            line.mrp = values[mrp];
+            line.sellingPrice = values[sale];
+            const std::optional<QString> code = unitCode(values[unit]);
+            if (!code) {
+                problem(s, r, unit, QStringLiteral("unknown measure unit"));
+                return result;
+            }
+            line.measureUnit = *code;
+            if (!LocalValues::wholeNumber(values[gst])) {
+                problem(s, r, gst, QStringLiteral("not a whole number"));
+                return result;
+            }
+            line.gst = values[gst];
+            line.hsnNo = values[hsn].isEmpty() ? QStringLiteral("0") : values[hsn];
+            line.exp_time = values[expiry];
+            line.empId = QStringLiteral("1");
+            line.alertOnProductQuantity = QStringLiteral("0");
+            line.cess = QStringLiteral("0");
+            line.discount = QStringLiteral("0");
+            line.parentPosition = QStringLiteral("1");
+            line.rouge = QStringLiteral("N");
+            sheet.products.push_back(std::move(line));
+        }
+    }
+    if (!headerSeen) {
+        const QString sheetName = workbook.sheets.empty() ? QString() : workbook.sheets.front().name;
+        result.problem = sheetName + QStringLiteral(", row 1, column A: should be ") + titles().at(0);
+        return result;
+    }
+    result.sheet = std::move(sheet);
+    return result;
+}
+}

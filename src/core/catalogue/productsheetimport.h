@@ -1,0 +1,44 @@
+#pragma once
+
+#include "records/productimport.h"
+#include "records/session.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+/// The spreadsheet import's reading of a workbook in the product template into the batch the
+/// local shop database stores. The first row of the first sheet is the header; every later
+/// row, on whichever sheet, is one product.
+namespace ProductSheetImport {
+
+/// The eleven titles of columns A to K, in order.
+const QStringList &titles();
+
+/// The rules shown when the template is handed out: eleven lines, each ending in a break.
+QString rulesText();
+
+struct Result
+{
+    /// The batch when every row passed.
+    std::optional<Allinfo> sheet;
+    /// Why the file was refused: "not a readable workbook", or
+    /// "<sheet>, row <n>, column <letter>: <reason>" (n counted within its sheet from 1).
+    QString problem;
+};
+
+/// Reads and checks the workbook. A cell holding only blanks counts as empty; the quantity
+/// and the three prices must read as numbers and the GST rate as a whole number, as the
+/// local save requires. A row without a barcode gets one made of the shop id, the minute
+/// `now` ("yyMMddHHmm") and a number from 0 to 99 that neither `taken` (the catalogue's codes
+/// with that start) nor an earlier row holds; `random` draws it (uniform when not given).
+Result read(const QByteArray &bytes, const QString &shopId,
+            const std::vector<ShopCategory::Records> &categories, const QDateTime &now,
+            const QSet<QString> &taken, const std::function<int()> &random = {});
+}

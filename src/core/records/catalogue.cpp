@@ -1,0 +1,27 @@
+#include "records/catalogue.h"
+
+#include "json/codec.h"
+
+VELNO_JSON_RECORD(ShopProductInfoModel::Info)
+VELNO_JSON_RECORD(ShopProductInfoModel::Records)
+VELNO_JSON_RECORD(ShopProductInfoRequest)
+VELNO_JSON_RECORD(ShopProductInfoResponse)
+VELNO_JSON_RECORD(ShopProductInfoUpdateModel::Info)
+VELNO_JSON_RECORD(ShopProductInfoUpdateRequest)
+VELNO_JSON_RECORD(FreeProductInfo::Info)
+VELNO_JSON_RECORD(FreeProductInfo::Records)
+VELNO_JSON_RECORD(FreeProductInfoRequest)
+VELNO_JSON_RECORD(FreeProductInfoResponse)
+VELNO_JSON_RECORD(::Field)
+VELNO_JSON_RECORD(ProductByNameOrBarcode::Info)
+VELNO_JSON_RECORD(ProductByNameOrBarcode::Records)
+VELNO_JSON_RECORD(ProductByNameOrBarcodeRequest)
+VELNO_JSON_RECORD(ProductByNameOrBarcodeResponse)
+VELNO_JSON_RECORD(InsertProduct::Info)
+VELNO_JSON_RECORD(InsertProductRequest)
+VELNO_JSON_RECORD(UpdateProductModel::Info)
+VELNO_JSON_RECORD(UpdateProductRequest)
+VELNO_JSON_RECORD(ShopCategoryRequest)
+VELNO_JSON_RECORD(ShopCategoryResponse)
+VELNO_JSON_RECORD(CreateCategory::Info)
+VELNO_JSON_RECORD(CreateCategoryRequest)

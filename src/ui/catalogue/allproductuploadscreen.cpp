@@ -1,0 +1,188 @@
+#include "allproductuploadscreen.h"
+
+#include "backend/shopsession.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/productsheetimport.h"
+#include "common/async.h"
+#include "common/generatedbarcode.h"
+#include "exports/producttemplate.h"
+#include "localdb/databasehelper.h"
+#include "records/productimport.h"
+#include "scanning/counterlookup.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/loadingoverlay.h"
+#include "shell/navigator.h"
+#include "shell/raisedbutton.h"
+#include "shell/theme.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QFileDialog>
+#include <QVBoxLayout>
+
+namespace {
+QString pickWithDialog(QWidget *parent)
+{
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Upload All Product"));
+}
+
+// An alert whose OK closes the dialog and then the import screen.
+QCoro::Task<> alertAndLeave(QWidget *screen, QString title, QString message)
+{
+    QPointer<QWidget> self(screen);
+    Comman::Callback leave = [self] {
+        if (self)
+            Navigator::of(self).pop();
+    };
+    auto alert = Comman::showAlertDialog(std::move(leave), screen, std::move(message), std::move(title));
+    co_await std::move(alert);
+}
+}
+
+AllProductUploadScreen::AllProductUploadScreen(QWidget *parent) : QWidget(parent)
+{
+    getShopCategory();
+    auto *bar = new AppBar(QStringLiteral("All Product upload"), [this] { Navigator::of(this).pop(); }, this);
+    RaisedButton::Look look;
+    look.color = Theme::BUTTON_COLOR;
+    look.minimumWidth = 280;
+    auto *download = new RaisedButton(QStringLiteral("Download Product format file"), QIcon(), look,
+                                      [this] { Async::startGuarded(readExcelFile()); }, this);
+    auto *upload = new RaisedButton(QStringLiteral("Upload All Product"), QIcon(), look,
+                                    [this] { Async::startGuarded(openExcelPicker()); }, this);
+    auto *body = new QVBoxLayout;
+    body->setContentsMargins(24, 24, 24, 24);
+    body->setSpacing(16);
+    body->addWidget(download, 0, Qt::AlignHCenter);
+    body->addWidget(upload, 0, Qt::AlignHCenter);
+    body->addStretch(1);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(bar);
+    layout->addLayout(body, 1);
+}
+
+void AllProductUploadScreen::getShopCategory()
+{
+    try {
+        const LoginResponse session = ShopSession::restore();
+        shopId = session.shopId;
+        if (session.category && session.category->records)
+            globalCategoryList = *session.category->records;
+    } catch (...) {
+        // The values held before stay.
+    }
+}
+
+QCoro::Task<> AllProductUploadScreen::readExcelFile()
+{
+    QPointer<AllProductUploadScreen> self(this);
+    const QString path = ProductTemplate::path();
+    if (QFile::exists(path)) {
+        // An earlier copy may hold the shopkeeper's own rows: ask before replacing it.
+        auto answer = std::make_shared<bool>(false);
+        Comman::Callback yes = [answer, self] {
+            *answer = true;
+            if (self)
+                Comman::closeDialog(self);
+        };
+        Comman::Callback no = [self] {
+            if (self)
+                Comman::closeDialog(self);
+        };
+        QString first = QStringLiteral("Replace");
+        QString second = QStringLiteral("Keep");
+        QString message = QStringLiteral("AllProductFormat.xlsx is already in Documents. Replace it with an empty template?");
+        QString title = QStringLiteral("Replace File");
+        auto ask = Comman::DialogWithTwoButton(std::move(first), std::move(second), std::move(yes), std::move(no), this,
+                                               std::move(message), std::move(title));
+        co_await std::move(ask);
+        if (!self || !*answer)
+            co_return;
+    }
+    const QString failure = ProductTemplate::write(path);
+    if (!self)
+        co_return;
+    if (!failure.isEmpty()) {
+        Comman::Callback done = [] {};
+        QString message = failure;
+        QString title = QStringLiteral("AllProductFormat File Not Saved");
+        auto alert = Comman::showAlertDialog(std::move(done), self, std::move(message), std::move(title));
+        co_await std::move(alert);
+        co_return;
+    }
+    Comman::Callback done = [] {};
+    QString message = ProductSheetImport::rulesText();
+    QString title = QStringLiteral("AllProductFormat File Saved in Documents");
+    auto alert = Comman::showAlertDialog(std::move(done), self, std::move(message), std::move(title));
+    co_await std::move(alert);
+}
+
+QCoro::Task<> AllProductUploadScreen::openExcelPicker()
+{
+    const QString path = pickFile ? pickFile(this) : pickWithDialog(this);
+    if (path.isEmpty())
+        co_return;
+    QFile file(path);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    auto run = importBytes(std::move(bytes));
+    co_await std::move(run);
+}
+
+QCoro::Task<> AllProductUploadScreen::importBytes(QByteArray bytes)
+{
+    QPointer<AllProductUploadScreen> self(this);
+    LoadingOverlay::show(this);
+    const QDateTime now = QDateTime::currentDateTime();
+    QSet<QString> taken;
+    const bool local = CounterLookup::isLocalMode();
+    try {
+        if (local) {
+            auto inUse = CatalogueData::barcodesInUse(GeneratedBarcode::prefix(shopId, now));
+            taken = co_await std::move(inUse);
+        }
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+    if (!self)
+        co_return;
+    const ProductSheetImport::Result read = ProductSheetImport::read(bytes, shopId, globalCategoryList, now, taken);
+    if (!read.sheet) {
+        LoadingOverlay::dismiss(self);
+        qInfo().noquote() << "plz correct the file format";
+        auto leave = alertAndLeave(self, QStringLiteral("Product Data Error"), QStringLiteral("failed\n") + read.problem);
+        co_await std::move(leave);
+        co_return;
+    }
+    if (!local) {
+        LoadingOverlay::dismiss(self);
+        auto leave = alertAndLeave(self, QStringLiteral("AllProduct Data Error"),
+                                   QStringLiteral("Import works only in the local mode; nothing was stored"));
+        co_await std::move(leave);
+        co_return;
+    }
+    QString result;
+    try {
+        if (shopId.isEmpty())
+            throw PosError(QStringLiteral("no shop id"));
+        auto save = Databasehelper::instance().AllProduct(*read.sheet);
+        result = co_await std::move(save);
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+        result = QStringLiteral("error");
+    }
+    if (!self)
+        co_return;
+    LoadingOverlay::dismiss(self);
+    if (result == u"success") {
+        auto leave = alertAndLeave(self, QStringLiteral("AllProduct Saved"), QStringLiteral("successfull"));
+        co_await std::move(leave);
+        co_return;
+    }
+    qInfo().noquote() << "Error in Saving";
+    auto leave = alertAndLeave(self, QStringLiteral("AllProduct Data Error"), QStringLiteral("failed"));
+    co_await std::move(leave);
+}

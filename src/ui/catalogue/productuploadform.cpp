@@ -1,0 +1,179 @@
+#include "productuploadform.h"
+
+#include "backend/shopsession.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/catalogueui.h"
+#include "catalogue/uploadproductscreen.h"
+#include "common/async.h"
+#include "shell/appbar.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
+#include "shell/navigator.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+ProductUploadForm::ProductUploadForm(const QString &title, std::optional<ProductByNameOrBarcode::Records> record,
+                                     QWidget *parent)
+    : QWidget(parent), m_record(std::move(record))
+{
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
+    auto *body = new QWidget;
+    m_rows = new QFormLayout(body);
+    m_rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    m_rows->setContentsMargins(24, 12, 24, 12);
+    m_rouge = new QCheckBox(body);
+    auto *rougeRow = new QHBoxLayout;
+    rougeRow->addStretch(1);
+    rougeRow->addWidget(m_rouge);
+    m_rows->addRow(rougeRow);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidget(body);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(bar);
+    layout->addWidget(scroll, 1);
+}
+
+TextController &ProductUploadForm::controller(const QString &caption) const
+{
+    return *m_controllers.at(caption);
+}
+
+void ProductUploadForm::addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
+                                 const QString &characters)
+{
+    auto *controller = new TextController(value, this);
+    m_controllers[caption] = controller;
+    QList<InputFilter> filters{InputFilters::lengthLimit(maxLength)};
+    if (!characters.isEmpty())
+        filters.append(InputFilters::allow(characters));
+    auto *field = new EditTextWithValue({}, value, hint, 4, controller, filters, false);
+    m_rows->addRow(caption, field);
+}
+
+void ProductUploadForm::finish(const QString &cancelLabel, const QString &gst, const QStringList &gstItems,
+                               const QString &categoryName, bool homeDelivery, bool rouge)
+{
+    m_rouge->setChecked(rouge);
+    m_homeDelivery = new QCheckBox;
+    m_homeDelivery->setChecked(homeDelivery);
+    m_category = new QComboBox;
+    for (const ShopCategory::Records &c : UploadProductScreen::categoryList)
+        m_category->addItem(c.Name.toText());
+    m_category->addItem(QStringLiteral("None"));
+    m_category->setCurrentText(categoryName);
+    m_gst = new QComboBox;
+    m_gst->addItems(gstItems);
+    // A rate outside the items keeps its value until another is chosen.
+    if (!gstItems.contains(gst))
+        m_gst->insertItem(0, gst);
+    m_gst->setCurrentText(gst);
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(new QLabel(QStringLiteral("HomeDelivery")));
+    choices->addWidget(m_homeDelivery);
+    choices->addSpacing(12);
+    choices->addWidget(new QLabel(QStringLiteral("Category")));
+    choices->addWidget(m_category, 1);
+    choices->addSpacing(12);
+    choices->addWidget(new QLabel(QStringLiteral("GST")));
+    choices->addWidget(m_gst);
+    m_rows->addRow(choices);
+
+    const bool existing = m_record && m_record->productName;
+    m_other = new QPushButton(existing ? QStringLiteral("DELETE  ") : cancelLabel);
+    m_save = new QPushButton(existing ? QStringLiteral("UPDATE ") : QStringLiteral("UPLOAD "));
+    connect(m_other, &QPushButton::clicked, this, [this, existing] {
+        if (existing)
+            onDelete();
+        else
+            Navigator::of(this).pop();
+    });
+    connect(m_save, &QPushButton::clicked, this, [this] { onSave(); });
+    auto *buttons = new QHBoxLayout;
+    buttons->setContentsMargins(16, 8, 16, 12);
+    buttons->addStretch(1);
+    buttons->addWidget(m_other);
+    buttons->addWidget(m_save);
+    static_cast<QVBoxLayout *>(layout())->addLayout(buttons);
+}
+
+ProductForms::UploadForm ProductUploadForm::form() const
+{
+    ProductForms::UploadForm f;
+    auto text = [this](const char *caption) {
+        const auto it = m_controllers.find(QString::fromLatin1(caption));
+        return it == m_controllers.end() ? QString() : it->second->text();
+    };
+    f.name = text("Product  Name *");
+    f.barcode = text("Product Barcode *");
+    f.mrp = text("Mrp *");
+    f.sellingPrice = text("Selling Price *");
+    f.purchasePrice = text("Purchase Price *");
+    f.stock = text("Stock *");
+    f.hsn = text("HSN Number");
+    f.weight = text("Quantiy to mrp");
+    f.gst = m_gst->currentText();
+    f.categoryName = m_category->currentText();
+    f.homeDelivery = m_homeDelivery->isChecked();
+    f.rouge = m_rouge->isChecked();
+    return f;
+}
+
+void ProductUploadForm::onDelete()
+{
+    if (m_saving || !m_record)
+        return;
+    LoginResponse session;
+    try {
+        session = ShopSession::restore();
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+        return;
+    }
+    const UpdateProductModel::Info info = ProductForms::deactivation(*m_record, session);
+    QPointer<ProductUploadForm> self(this);
+    Async::startGuarded(runSave([self, info]() -> QCoro::Task<int> {
+        return CatalogueData::removeProduct(self, info);
+    }, QStringLiteral("Product Deleted Successfully")));
+}
+
+QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call, QString success)
+{
+    if (m_saving)
+        co_return;
+    m_saving = true;
+    QPointer<ProductUploadForm> self(this);
+    LoadingOverlay::show(this);
+    int status = 0;
+    try {
+        auto task = call();
+        status = co_await std::move(task);
+    } catch (...) {
+        if (self) {
+            LoadingOverlay::dismiss(self);
+            self->m_saving = false;
+        }
+        throw;
+    }
+    if (!self)
+        co_return;
+    LoadingOverlay::dismiss(self);
+    self->m_saving = false;
+    if (status != 204)
+        co_return;
+    // The message outlives the form: it is shown in the window below it.
+    SnackBar::show(self->window(), success);
+    Navigator::of(self).pop();
+}

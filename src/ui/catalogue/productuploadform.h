@@ -1,0 +1,69 @@
+#pragma once
+
+#include "catalogue/productforms.h"
+#include "records/catalogue.h"
+
+#include <QWidget>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QFormLayout;
+class QPushButton;
+class TextController;
+
+/// What the two upload forms share: the rouge and home-delivery switches, the category and
+/// GST choices, the text fields, the buttons, and a save that shows "Please wait...", blocks
+/// a second press while it runs and closes the form after its success message.
+class ProductUploadForm : public QWidget
+{
+    Q_OBJECT
+public:
+    ProductUploadForm(const QString &title, std::optional<ProductByNameOrBarcode::Records> record,
+                      QWidget *parent = nullptr);
+
+    TextController &controller(const QString &caption) const;
+    QComboBox *categoryChoice() const { return m_category; }
+    QComboBox *gstChoice() const { return m_gst; }
+    QCheckBox *homeDeliverySwitch() const { return m_homeDelivery; }
+    QCheckBox *rougeSwitch() const { return m_rouge; }
+    /// "UPLOAD " (no record) or "UPDATE ".
+    QPushButton *saveButton() const { return m_save; }
+    /// "CANCEL…" (no record) or "DELETE  ".
+    QPushButton *otherButton() const { return m_other; }
+    bool isSaving() const { return m_saving; }
+    const std::optional<ProductByNameOrBarcode::Records> &record() const { return m_record; }
+
+    /// The form's values in the shape its checks take.
+    virtual ProductForms::UploadForm form() const;
+    virtual void onSave() = 0;
+    void onDelete();
+
+protected:
+    /// Adds "caption" with a field (hint, length and characters) to the form's rows.
+    void addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
+                  const QString &characters);
+    /// The switch and choice row and the buttons; `cancelLabel` names CANCEL.
+    void finish(const QString &cancelLabel, const QString &gst, const QStringList &gstItems,
+                const QString &categoryName, bool homeDelivery, bool rouge);
+    /// Runs one save: overlay, the call, the overlay off; 204 shows `success` and closes.
+    QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success);
+
+    QFormLayout *m_rows = nullptr;
+    std::optional<ProductByNameOrBarcode::Records> m_record;
+
+private:
+    std::map<QString, TextController *> m_controllers;
+    QComboBox *m_category = nullptr;
+    QComboBox *m_gst = nullptr;
+    QCheckBox *m_homeDelivery = nullptr;
+    QCheckBox *m_rouge = nullptr;
+    QPushButton *m_save = nullptr;
+    QPushButton *m_other = nullptr;
+    bool m_saving = false;
+};

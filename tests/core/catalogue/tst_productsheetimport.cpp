@@ -1,0 +1,216 @@
+#include "../localdb/localdbfixture.h"
+
+#include "catalogue/productsheetimport.h"
+#include "common/generatedbarcode.h"
+#include "exports/producttemplate.h"
+#include "exports/xlsxreader.h"
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+// Runs openpyxl (Debian's python3-openpyxl) once for all `bodies`, each filling a new
+// workbook `wb` (first sheet `ws`, named "Sheet1"), and answers the saved files' bytes.
+QList<QByteArray> openpyxlWorkbooks(const QStringList &bodies)
+{
+    QTemporaryDir dir;
+    QString script = QStringLiteral("import openpyxl, datetime, sys\n"
+                                    "from openpyxl.utils.datetime import CALENDAR_MAC_1904\n");
+    for (int i = 0; i < bodies.size(); ++i) {
+        script += QStringLiteral("wb = openpyxl.Workbook()\nws = wb.active\nws.title = 'Sheet1'\n") + bodies.at(i)
+                  + QStringLiteral("\nwb.save(sys.argv[1] + '/book%1.xlsx')\n").arg(i);
+    }
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, dir.path()});
+    QList<QByteArray> books;
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        ADD_FAILURE() << python.readAllStandardError().toStdString();
+        return books;
+    }
+    for (int i = 0; i < bodies.size(); ++i) {
+        QFile file(dir.filePath(QStringLiteral("book%1.xlsx").arg(i)));
+        file.open(QIODevice::ReadOnly);
+        books.append(file.readAll());
+    }
+    return books;
+}
+
+QByteArray openpyxlWorkbook(const QString &body)
+{
+    const QList<QByteArray> books = openpyxlWorkbooks({body});
+    return books.isEmpty() ? QByteArray() : books.front();
+}
+
+const QString header = QStringLiteral(
+    "ws.append([' product name ', 'barcode', 'Category ', 'quantity', 'purchase price', 'mrp', 'sale price',"
+    " 'measure unit', 'gst percent', 'hsn', 'expiry date'])\n");
+
+std::vector<ShopCategory::Records> categories()
+{
+    std::vector<ShopCategory::Records> list;
+    for (const auto &[id, name] : {std::pair{"3", "Dairy"}, std::pair{"9", "Miscellaneous"}, std::pair{"0", "Broken"}}) {
+        ShopCategory::Records c;
+        c.categoryId = QString::fromLatin1(id);
+        c.Name = Json::Value(nlohmann::ordered_json(name));
+        list.push_back(c);
+    }
+    return list;
+}
+
+const QDateTime minute(QDate(2026, 3, 5), QTime(14, 7));
+
+ProductSheetImport::Result import(const QByteArray &bytes, const QSet<QString> &taken = {})
+{
+    return ProductSheetImport::read(bytes, QStringLiteral("12"), categories(), minute, taken);
+}
+}
+
+TEST(ProductSheetImport, GeneratedBarcodesSkipCodesInUse)
+{
+    const QString prefix = GeneratedBarcode::prefix(QStringLiteral("12"), minute);
+    EXPECT_EQ(GeneratedBarcode::pick(prefix, {}, [] { return 7; }), "1226030514077");
+    int draws = 0;
+    EXPECT_EQ(GeneratedBarcode::pick(prefix, {QStringLiteral("1226030514077")}, [&] { return draws++ == 0 ? 7 : 8; }),
+              "1226030514078");
+}
+
+TEST(ProductSheetImport, ReasonsNameSheetRowAndColumn)
+{
+    struct Case
+    {
+        const char *name;
+        const char *rows; // python appended after the header
+        const char *problem;
+    };
+    const Case cases[] = {
+        {"unit Kg in row 5",
+         "for i in range(3): ws.append(['Milk', '', 'Dairy', 1, 20, 30, 28, 'unit', 5, '', '2026-03-31'])\n"
+         "ws.append(['Curd', '', 'Dairy', 1, 20, 30, 28, 'Kg', 5, '', '2026-03-31'])",
+         "Sheet1, row 5, column H: unknown measure unit"},
+        {"blank-only name", "ws.append(['   ', '1', 'Dairy', 1, 2, 3, 3, 'U', 5, '', 'x'])",
+         "Sheet1, row 2, column A: empty"},
+        {"unknown category", "ws.append(['Tea', '1', 'Tea', 1, 2, 3, 3, 'U', 5, '', 'x'])",
+         "Sheet1, row 2, column C: no such category"},
+        {"category with id 0", "ws.append(['Tea', '1', 'Broken', 1, 2, 3, 3, 'U', 5, '', 'x'])",
+         "Sheet1, row 2, column C: no such category"},
+        {"quantity not a number", "ws.append(['Tea', '1', 'null', 'two', 2, 3, 3, 'U', 5, '', 'x'])",
+         "Sheet1, row 2, column D: not a number"},
+        {"gst not whole", "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', '5.5', '', 'x'])",
+         "Sheet1, row 2, column I: not a whole number"},
+        {"gst with a sign", "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', '5%', '', 'x'])",
+         "Sheet1, row 2, column I: not a whole number"},
+        {"row shorter than eleven cells", "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', 5])",
+         "Sheet1, row 2, column K: empty"},
+        {"blank row between products",
+         "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', 5, '', 'x'])\nws.append([])\n"
+         "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', 5, '', 'x'])",
+         "Sheet1, row 3, column A: empty"},
+    };
+    QStringList bodies;
+    for (const Case &c : cases)
+        bodies.append(header + QString::fromLatin1(c.rows));
+    bodies.append(QStringLiteral("ws.append(['PRODUCT NAME', 'BARCODE', 'CATEGORY', 'QUANTITY', 'PURCHASE  PRICE'])"));
+    bodies.append(QStringLiteral("ws['A2'] = 'PRODUCT NAME'"));
+    const QList<QByteArray> books = openpyxlWorkbooks(bodies);
+    ASSERT_EQ(books.size(), bodies.size());
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto result = import(books.at(qsizetype(i)));
+        EXPECT_EQ(result.problem, cases[i].problem) << cases[i].name;
+        EXPECT_FALSE(result.sheet) << cases[i].name;
+    }
+    EXPECT_EQ(import(books.at(books.size() - 2)).problem, "Sheet1, row 1, column E: should be PURCHASE PRICE");
+    EXPECT_EQ(import(books.back()).problem, "Sheet1, row 1, column A: should be PRODUCT NAME");
+    EXPECT_EQ(import("PK\x03\x04 not really a zip").problem, "not a readable workbook");
+    EXPECT_EQ(import(QByteArray("name,barcode\n")).problem, "not a readable workbook");
+}
+
+TEST(ProductSheetImport, CellTextsOfTypesAndDateSystems)
+{
+    const QByteArray bytes = openpyxlWorkbook(QStringLiteral(
+        "ws.append([12, 12.5, 3.0, True, datetime.datetime(2026, 3, 31), datetime.datetime(2026, 3, 31, 10, 30),"
+        " datetime.time(10, 30), '=1+1', '  x  '])\n"
+        "ws2 = wb.create_sheet('Second')\nws2['C3'] = 'far'"));
+    const Xlsx::Workbook book = Xlsx::read(bytes);
+    ASSERT_EQ(book.sheets.size(), 2u);
+    QStringList texts;
+    for (const Xlsx::Cell &cell : book.sheets[0].rows.at(0))
+        texts.append(Xlsx::cellText(cell, book.date1904));
+    EXPECT_EQ(texts, QStringList({"12", "12.5", "3", "true", "2026-03-31T00:00:00.000Z", "2026-03-31T10:30:00.000Z",
+                                  "10:30:00", "", "  x  "}));
+    EXPECT_EQ(book.sheets[1].name, "Second");
+    ASSERT_EQ(book.sheets[1].rows.size(), 3u);
+    EXPECT_EQ(book.sheets[1].rows[0].size(), 3u);
+    EXPECT_EQ(Xlsx::cellText(book.sheets[1].rows[2][2], false), "far");
+
+    const Xlsx::Workbook mac = Xlsx::read(openpyxlWorkbook(
+        QStringLiteral("wb.epoch = CALENDAR_MAC_1904\nws['A1'] = datetime.datetime(2026, 3, 31)")));
+    EXPECT_TRUE(mac.date1904);
+    EXPECT_EQ(Xlsx::cellText(mac.sheets[0].rows[0][0], mac.date1904), "2026-03-31T00:00:00.000Z");
+}
+
+class ProductImportStoreTest : public LocalDbTest
+{
+};
+
+TEST_F(ProductImportStoreTest, AWorkbookIsStoredWithUnitsCodesAndGeneratedBarcodes)
+{
+    const QByteArray bytes = openpyxlWorkbook(
+        header
+        + QStringLiteral(
+            "ws.append(['Milk', None, 'Dairy', 2, 20, 30, 28, 'kilo gram', 5, None, datetime.datetime(2026, 3, 31)])\n"
+            "ws['K2'].number_format = 'dd-mm-yyyy'\n"
+            "ws.append(['Curd', '   ', 'NULL', '3', '20', '30', '28', ' k ', '0', '  ', datetime.datetime(2026, 3, 31)])\n"
+            "ws2 = wb.create_sheet('More')\n"
+            "ws2.append(['Paneer', '', 'Dairy', 1.5, 100, 120, 110, 'KILOGRAM', 12, '', datetime.datetime(2026, 3, 31)])"));
+    const QString prefix = GeneratedBarcode::prefix(QStringLiteral("12"), minute);
+    QSet<QString> taken;
+    for (int n = 0; n < 100; ++n)
+        if (n != 40 && n != 41)
+            taken.insert(prefix + QString::number(n));
+    const auto result = import(bytes, taken);
+    ASSERT_TRUE(result.sheet) << result.problem.toStdString();
+    ASSERT_EQ(result.sheet->products.size(), 3u);
+    // Two numbers free below 100, then the first free from 100.
+    QSet<QString> codes;
+    for (const auto &line : result.sheet->products)
+        codes.insert(*line.barcode);
+    EXPECT_EQ(codes, QSet<QString>({prefix + "40", prefix + "41", prefix + "100"}));
+    EXPECT_EQ(result.sheet->products[1].categoryId, "9");
+    EXPECT_EQ(result.sheet->products[1].hsnNo, "0");
+
+    EXPECT_EQ(runTask(helper().AllProduct(*result.sheet)), "success");
+    const DbRows rows = file()->select("SELECT * FROM product ORDER BY productCatelogId");
+    ASSERT_EQ(rows.size(), 3u);
+    for (const DbRow &row : rows) {
+        EXPECT_EQ(row.text(u"isAdded"), "Z");
+        EXPECT_EQ(row.text(u"MeasureUnit"), "K");
+        EXPECT_EQ(row.text(u"hsn"), "0");
+        EXPECT_EQ(row.text(u"expiry_date"), "2026-03-31T00:00:00.000Z");
+        EXPECT_TRUE(row.text(u"barcode").startsWith(prefix));
+    }
+}
+
+TEST_F(ProductImportStoreTest, TheTemplateHoldsTheTitlesAndImportsAsNothing)
+{
+    const QString path = ProductTemplate::path();
+    ASSERT_EQ(ProductTemplate::write(path), "");
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\nws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                                 "print('|'.join(str(c.value) for c in ws[1]), ws.max_row)"),
+                  path});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    EXPECT_EQ(QString::fromUtf8(python.readAllStandardOutput()).trimmed(),
+              ProductSheetImport::titles().join(u'|') + QStringLiteral(" 1"));
+
+    QFile book(path);
+    ASSERT_TRUE(book.open(QIODevice::ReadOnly));
+    const auto result = import(book.readAll());
+    ASSERT_TRUE(result.sheet);
+    EXPECT_TRUE(result.sheet->products.empty());
+    EXPECT_EQ(runTask(helper().AllProduct(*result.sheet)), "success");
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM product").toInt(), 0);
+}

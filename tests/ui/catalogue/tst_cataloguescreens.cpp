@@ -1,0 +1,247 @@
+#include "../counter/counterfixture.h"
+
+#include "catalogue/allproductuploadscreen.h"
+#include "catalogue/barcodeproductuploadscreen.h"
+#include "catalogue/catalogueui.h"
+#include "catalogue/createcategoryscreen.h"
+#include "catalogue/editshopproductinfoscreen.h"
+#include "catalogue/shopproductinfoprovider.h"
+#include "catalogue/shopproductinfoscreen.h"
+#include "catalogue/shopproductsearchscreen.h"
+#include "catalogue/uploadproductscreen.h"
+#include "scanning/scankeybuffer.h"
+#include "counter/cartscreen.h"
+#include "exports/producttemplate.h"
+#include "localstandin.h"
+#include "noticerecorder.h"
+#include "shell/navigator.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+#include "shell/zandrelapp.h"
+
+#include <QComboBox>
+#include <QListWidget>
+#include <QProcess>
+#include <QTabWidget>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+ShopCategory::Records category(const char *id, const char *name)
+{
+    ShopCategory::Records c;
+    c.categoryId = QString::fromLatin1(id);
+    c.Name = Json::Value(nlohmann::ordered_json(name));
+    return c;
+}
+
+void waitUntil(const std::function<bool()> &done, int ms = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < ms)
+        QTest::qWait(20);
+}
+}
+
+class CatalogueScreensTest : public CounterTest
+{
+protected:
+    void SetUp() override
+    {
+        LoginResponse session = ShopSession::restore();
+        Category categories;
+        categories.records = std::vector{category("3", "Dairy"), category("4", "Snacks")};
+        session.category = categories;
+        CartScreen::CATRGORY_WHOLE_LIST = *categories.records;
+        session.staffId = QStringLiteral("7");
+        ShopSession::store(session);
+        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Skip);
+        app->resize(1024, 768);
+        app->show();
+    }
+    void TearDown() override { app.reset(); }
+
+    Navigator &nav() { return app->navigator(); }
+
+    QString snack()
+    {
+        SnackBar *bar = SnackBar::current(app->window());
+        return bar ? bar->text() : QString();
+    }
+
+    std::unique_ptr<ZandrelApp> app;
+};
+
+TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
+{
+    for (int i = 0; i < 23; ++i)
+        addProduct(QStringLiteral("Item %1").arg(i), QStringLiteral("89%1").arg(1000 + i), 1234567.5, 0);
+    auto *screen = new ShopProductInfoScreen;
+    nav().push(screen);
+    auto &holder = app->registry().get<ShopProductInfoProvider>();
+    waitUntil([&] { return holder.productInfo().size() == 20; });
+    ASSERT_EQ(holder.productInfo().size(), 20u);
+    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(tab->table()->textAt(0, 3), "12,34,567.50");
+    EXPECT_EQ(tab->table()->textAt(0, 4), ".00");
+    EXPECT_EQ(tab->table()->textAt(0, 7), "GRN");
+
+    Async::startGuarded(tab->loadPage(2));
+    waitUntil([&] { return holder.productInfo().size() == 23; });
+    EXPECT_EQ(holder.productInfo().size(), 23u);
+
+    // A filter picked while a page loads wins: the older answer is dropped.
+    Async::startGuarded(tab->loadPage(2));
+    tab->onCategoryPicked(QStringLiteral("Snacks"));
+    waitUntil([&] { return holder.productInfo().empty(); });
+    QTest::qWait(100);
+    EXPECT_TRUE(holder.productInfo().empty());
+
+    tab->onCategoryPicked(QStringLiteral("All"));
+    waitUntil([&] { return holder.productInfo().size() == 20; });
+    tab->editProduct(holder.productInfo().front().productCatelogId.value_or(QString()));
+    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ASSERT_NE(edit, nullptr);
+    edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("100"));
+    edit->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("90"));
+    edit->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+    edit->onUpdate();
+    edit->onUpdate(); // a second press while saving does nothing
+    waitUntil([&] { return nav().top() == screen; });
+    EXPECT_EQ(holder.productInfo().front().price, "100.0");
+    EXPECT_EQ(holder.productInfo().front().categoryId, "3");
+    EXPECT_EQ(shopFile().scalar("SELECT discount FROM product WHERE productCatelogId = 1").toDouble(), 10.0);
+
+    // A scan of six characters opens the search with the code.
+    screen->scanBuffer()->codeScanned(QStringLiteral("891000"));
+    ASSERT_EQ(nav().settingsOf(nav().top()).name, "/product_search_screen");
+}
+
+TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
+{
+    ShopProductInfoModel::Records record;
+    record.productCatelogId = QStringLiteral("999");
+    record.productName = QStringLiteral("Ghost");
+    record.price = QStringLiteral("50");
+    record.sellingPrice = QStringLiteral("40");
+    record.quantity = QStringLiteral("3");
+    record.categoryId = QStringLiteral("3");
+    std::optional<std::optional<ShopProductInfoModel::Records>> result;
+    auto *root = new QWidget;
+    nav().push(root);
+    nav().push(new EditShopProductInfoScreen(record, std::nullopt, [&](auto edited) { result = edited; }));
+    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("1.2.3"));
+    edit->onUpdate();
+    EXPECT_EQ(snack(), "Enter valid number for MRP");
+    edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("60"));
+    edit->onUpdate();
+    waitUntil([&] { return result.has_value(); });
+    ASSERT_TRUE(result.has_value());
+    EXPECT_FALSE(result->has_value());
+    waitUntil([&] { return !dialogTexts(app->window()).isEmpty(); });
+    EXPECT_EQ(dialogTexts(app->window()), "Error|Unable to update, Try again after some time");
+}
+
+TEST_F(CatalogueScreensTest, BarcodeFormQueuesItsMessagesAndUploads)
+{
+    UploadProductScreen::getShopCategory();
+    auto *form = new BarcodeProductUploadScreen(QStringLiteral("8901234567"), std::nullopt);
+    nav().push(new QWidget);
+    nav().push(form);
+    form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Dal"));
+    form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("90"));
+    form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("100"));
+    form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("120"));
+    form->categoryChoice()->setCurrentText(QStringLiteral("Snacks"));
+    form->onSave();
+    EXPECT_EQ(snack(), "Mrp should be greater than Selling Price");
+    EXPECT_EQ(PlainSnackBars::pending(form), QStringList({"Selling Price should be greater than Purchase Price"}));
+
+    form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("100"));
+    form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("90"));
+    form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("80"));
+    form->onSave();
+    form->onSave();
+    waitUntil([&] { return nav().top() != form; });
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE barcode = '8901234567' AND isAdded = 'Z'").toInt(), 1);
+    EXPECT_EQ(shopFile().scalar("SELECT categoryId FROM product WHERE barcode = '8901234567'").toInt(), 4);
+}
+
+TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
+{
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("products.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                 "ws.append(['PRODUCT NAME','BARCODE','CATEGORY','QUANTITY','PURCHASE PRICE','MRP',"
+                                 "'SALE PRICE','MEASURE UNIT','GST PERCENT','HSN','EXPIRY DATE'])\n"
+                                 "ws.append(['Milk', '', 'Dairy', 2, 20, 30, 28, 'unit', 5, '', '2026-03-31'])\n"
+                                 "wb.save(sys.argv[1])"),
+                  book});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    AllProductUploadScreen::pickFile = [book](QWidget *) { return book; };
+    nav().push(new QWidget);
+    auto *screen = new AllProductUploadScreen;
+    nav().push(screen);
+    runTask(screen->openExcelPicker());
+    EXPECT_EQ(dialogTexts(app->window()), "AllProduct Saved|successfull");
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
+
+    OverlayDialog::closeTop(app->window());
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    auto *again = new AllProductUploadScreen;
+    nav().push(again);
+    runTask(again->openExcelPicker());
+    QTest::qWait(50);
+    EXPECT_EQ(dialogTexts(app->window()), "AllProduct Data Error|Import works only in the local mode; nothing was stored");
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
+    AllProductUploadScreen::pickFile = {};
+}
+
+TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
+{
+    LocalStandin standin;
+    NoticeRecorder notices;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    CreateCategoryScreen::connectionNotice = false;
+    auto *screen = new CreateCategoryScreen;
+    nav().push(new QWidget);
+    nav().push(screen);
+    runTask(screen->getCategoryOfShop(QStringLiteral("155")));
+    auto received = standin->received();
+    ASSERT_FALSE(received.empty());
+    EXPECT_EQ(received.back().body, QByteArray(R"({"shopId":"155"})"));
+    auto *list = OverlayDialog::top(app->window())->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 3; ++i)
+        list->item(i)->setCheckState(Qt::Checked);
+
+    standin->clearReceived();
+    runTask(screen->saveTicked({QStringLiteral("Milk"), QStringLiteral("Curd"), QStringLiteral("Paneer")}));
+    received = standin->received();
+    ASSERT_EQ(received.size(), 3u);
+    QStringList names;
+    for (const auto &r : received) {
+        const auto body = nlohmann::ordered_json::parse(r.body.toStdString());
+        names.append(QString::fromStdString(body["info"]["Name"].get<std::string>()));
+        EXPECT_EQ(body["info"]["homeDelivery"], "Y");
+        EXPECT_EQ(body["info"]["categoryDescription"], "");
+        EXPECT_TRUE(body["info"]["image"].is_null());
+    }
+    EXPECT_EQ(names, QStringList({"Milk", "Curd", "Paneer"}));
+    EXPECT_EQ(snack(), "Category Updated Successfully.Please login the App");
+
+    // Refused categories each say so, and no success follows.
+    QTest::qWait(PlainSnackBars::durationMs + 100);
+    standin->forceReply(QStringLiteral("/api/booking/category_update"), 500, "{}");
+    runTask(screen->saveTicked({QStringLiteral("Milk"), QStringLiteral("Curd")}));
+    EXPECT_EQ(snack(), "Category Update Failed.");
+    EXPECT_EQ(PlainSnackBars::pending(screen), QStringList({"Category Update Failed."}));
+}
