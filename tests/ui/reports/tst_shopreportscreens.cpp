@@ -12,6 +12,8 @@
 #include "reports/reporttable.h"
 #include "reports/settlementreportprovider.h"
 #include "reports/settlementreportscreen.h"
+#include "reports/userreportscreen.h"
+#include "shell/datepicker.h"
 #include "shell/dialogcard.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -20,7 +22,9 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QThread>
 
 namespace {
@@ -180,4 +184,46 @@ TEST_F(ReportScreens, ProductPerformanceIsEmptyInServerModeAndClearedOnClose)
     // return to; deleting it now drops that pending deletion.
     delete screen;
     EXPECT_FALSE(holder.productPerformanceReportResponse().orderWiseArray);
+}
+
+TEST_F(ReportScreens, TheReportsDayPickerSpans2015To2050AndOpensOnToday)
+{
+    QWidget *screen = app.navigator().pushNamed(QStringLiteral("/invoice_report_screen"));
+    auto pick = pickReportDay(screen);
+    ASSERT_TRUE(waitUntil([&] { return OverlayDialog::top(screen) != nullptr; }));
+    auto *calendar = OverlayDialog::top(screen)->findChild<QCalendarWidget *>();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2015, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2050, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    calendar->setSelectedDate(QDate(2027, 1, 15));
+    for (QPushButton *button : OverlayDialog::top(screen)->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("OK"))
+            button->click();
+    }
+    EXPECT_EQ(runTask(std::move(pick)), QDate(2027, 1, 15));
+}
+
+TEST_F(ReportScreens, CustomerSearchAndReportShowTheCustomersBills)
+{
+    auto *search = qobject_cast<CreditorsReportSeachScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_search_screen")));
+    ASSERT_TRUE(search);
+    search->field()->setText(QStringLiteral("98"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(search->table()->rowCount(), 0); // fewer than 3 characters search nothing
+    search->field()->setText(QStringLiteral("980"));
+    ASSERT_TRUE(waitUntil([&] { return search->table()->rowCount() == 2; }));
+    EXPECT_EQ(search->table()->textAt(1, 1), QStringLiteral("Binu"));
+
+    search->table()->cellClicked(1, 0);
+    auto *report = qobject_cast<UserReportScreen *>(app.navigator().top());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report->table()->rowCount() == 2; }));
+    EXPECT_EQ(UserReportScreen::customerName(), QStringLiteral("Binu"));
+    // B4: asked 120 with B2's 20 of credit cleared; B2: 20 left on credit.
+    EXPECT_EQ(report->table()->textAt(0, 4), QStringLiteral("120.00"));
+    EXPECT_EQ(report->table()->textAt(0, 5), QStringLiteral("20.00 (Old Balance)"));
+    EXPECT_EQ(report->table()->textAt(1, 4), QStringLiteral("120.00"));
+    EXPECT_EQ(report->table()->textAt(1, 6), QStringLiteral("20.00 (Credit)"));
 }
