@@ -24,6 +24,10 @@ CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info re
 /// The pricing and booking pass (the response before customer fields and credit note).
 CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,
                             std::int64_t userId, std::int64_t authId, const LoginResponse &shop);
+/// The amount of a line at a unit price: by weight for a measured line (price per `weight`
+/// units, `quantity` units bought), by pieces otherwise. Throws DbError for a line without
+/// quantity or a measured line whose weight is 0 or not a number.
+double lineAmount(double unitPrice, const Product &line);
 /// The selling-price total of the lines.
 double calculatediscountPercentage(const std::vector<Product> &lines);
 /// "Sno", "Shopid", "Gstshow", "Gstinproductdisplay", "Isinclusiveproduct" of the shop's

@@ -17,6 +17,20 @@
 
 class DbWorker;
 struct Allinfo;
+struct AllUserReportResponse;
+struct CreditorsReportResponse;
+struct InvoiceReportRequest;
+struct InvoiceReportResponse;
+struct ProductPerformanceReportRequest;
+struct ProductPerformanceReportResponse;
+struct PurchaseReportDetailsModelResponse;
+struct PurchaseReportResponse;
+struct SalesReportProductAndEmployeeWiseResponse;
+struct SettlementReportResponse;
+struct UserReportResponse;
+namespace PurchaseReportDetailsModel { struct Info; }
+namespace PurchaseReportRequest { struct Info; }
+namespace SettlementReportModel { struct Info; }
 struct Category;
 struct CategoryWiseProductResponse;
 struct AddNewRoleResponse;
@@ -242,6 +256,21 @@ public:
     // Sales by GST, HSN and category; GST returns.
 
     // Settlement, invoice, product-wise, performance, purchase, creditors and customer reports.
+    // Read only; days and months are local ones (see ReportQueries).
+    QCoro::Task<SettlementReportResponse> getSettlementReport(SettlementReportModel::Info info);
+    /// The session shop's bills of the month in `request.info.month` ("yyyy-MM").
+    QCoro::Task<InvoiceReportResponse> getinvoicereport(InvoiceReportRequest request);
+    /// The session shop's net sales per product of a day "yyyy-MM-dd" ("" for every day).
+    QCoro::Task<SalesReportProductAndEmployeeWiseResponse> productwisesales(QString day);
+    QCoro::Task<ProductPerformanceReportResponse> getProductPerformanceReport(ProductPerformanceReportRequest request);
+    QCoro::Task<PurchaseReportResponse> getPurchaseReport(PurchaseReportRequest::Info info);
+    QCoro::Task<PurchaseReportDetailsModelResponse> getPurchaseDetailReport(PurchaseReportDetailsModel::Info info);
+    /// The shop's customers; no list when it has none.
+    QCoro::Task<AllUserReportResponse> getalluserdetails(QString shopId);
+    /// Each customer's latest credit entry when it is open ("CR" or "P"), newest first.
+    QCoro::Task<CreditorsReportResponse> getcreditorreport(QString shopId);
+    /// The purchased bills of the shop's customer with that mobile, newest first.
+    QCoro::Task<UserReportResponse> customerNotes(QString mobile, QString shopId);
 
     // Staff, roles, expenses.
     /// Every menu tab, "Flag" "1" where the role has it.

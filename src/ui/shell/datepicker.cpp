@@ -77,17 +77,14 @@ void DatePicker::mouseReleaseEvent(QMouseEvent *event)
         Async::startGuarded(selectDate());
 }
 
-QCoro::Task<> DatePicker::selectDate()
+QCoro::Task<std::optional<QDate>> showDayPicker(QWidget *context, QDate first, QDate initial,
+                                                QDate last)
 {
-    QPointer<DatePicker> self(this);
-    if (m_holder)
-        m_holder->notifyListeners();
-
-    auto *dialog = new OverlayDialog(this);
+    auto *dialog = new OverlayDialog(context);
     auto *card = new DialogCard;
     auto *calendar = new QCalendarWidget;
-    calendar->setDateRange(firstDate(), lastDate());
-    calendar->setSelectedDate(m_shown.date());
+    calendar->setDateRange(first, last);
+    calendar->setSelectedDate(initial);
     calendar->setGridVisible(false);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     card->setBody(calendar);
@@ -105,7 +102,25 @@ QCoro::Task<> DatePicker::selectDate()
     dialog->open();
 
     const int result = co_await dialog->waitClosed();
-    if (!self || result != pickedResult || !picked->isValid() || *picked == m_shown.date())
+    if (result != pickedResult || !picked->isValid())
+        co_return std::nullopt;
+    co_return *picked;
+}
+
+QCoro::Task<std::optional<QDate>> pickReportDay(QWidget *context)
+{
+    return showDayPicker(context, reportFirstDay(), QDate::currentDate(), reportLastDay());
+}
+
+QCoro::Task<> DatePicker::selectDate()
+{
+    QPointer<DatePicker> self(this);
+    if (m_holder)
+        m_holder->notifyListeners();
+
+    auto dialog = showDayPicker(this, firstDate(), m_shown.date(), lastDate());
+    const std::optional<QDate> picked = co_await std::move(dialog);
+    if (!self || !picked || *picked == m_shown.date())
         co_return;
     if (m_onPicked)
         m_onPicked(*picked);

@@ -8,9 +8,19 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class StateHolder;
+
+/// Opens a calendar over the context's window (days first..last, `initial` selected) and
+/// completes with the picked day after "OK" or a double click, or with nothing after "CANCEL".
+QCoro::Task<std::optional<QDate>> showDayPicker(QWidget *context, QDate first, QDate initial, QDate last);
+
+/// The reports' day picker: 1 January 2015 to 1 January 2050, opening on today.
+inline QDate reportFirstDay() { return QDate(2015, 1, 1); }
+inline QDate reportLastDay() { return QDate(2050, 1, 1); }
+QCoro::Task<std::optional<QDate>> pickReportDay(QWidget *context);
 
 /// A date field: the shown day as "dd-MM-yyyy" with a calendar icon; a tap opens a calendar
 /// (1 August 2020 to 1 January 2101) and a picked day that differs from the shown one goes

@@ -1,0 +1,307 @@
+// The local settlement, invoice, product-wise, performance, purchase, creditors and customer
+// reports over bills saved through the checkout, in India time.
+#include "reportshop.h"
+
+#include "common/comman.h"
+#include "exports/csvwriter.h"
+#include "records/shopreports.h"
+#include "reports/shopreportfigures.h"
+
+#include <QFile>
+
+namespace {
+
+SettlementReportModel::Info period(const char *start, const char *end = nullptr)
+{
+    SettlementReportModel::Info info;
+    info.shopId = QStringLiteral("12");
+    info.startDate = QString::fromLatin1(start);
+    if (end)
+        info.endDate = QString::fromLatin1(end);
+    return info;
+}
+
+std::string s(const std::optional<QString> &text)
+{
+    return text ? text->toStdString() : std::string("<none>");
+}
+
+class ShopReports : public ReportShop
+{
+protected:
+    void SetUp() override
+    {
+        if (!inIndia())
+            GTEST_SKIP() << "needs TZ=IST-5:30";
+        saveStory();
+    }
+};
+
+} // namespace
+
+TEST_F(ShopReports, SettlementOfOneDayCountsMeasuredLinesExtrasAndCreditWithTheirSigns)
+{
+    const SettlementReportResponse day = runTask(helper().getSettlementReport(period("2027-01-15")));
+    EXPECT_EQ(day.no_of_billing, "2");
+    EXPECT_EQ(day.total_price_by_shop, "395.00");
+    EXPECT_EQ(day.total_selling_price_by_shop, "360.00");
+    EXPECT_EQ(day.total_due_sum, "-10.00");
+    EXPECT_EQ(day.total_collaction_price_by_shop, "370.00");
+    EXPECT_EQ(day.total_profit_by_shop, "67.50");
+
+    ASSERT_EQ(day.order_detail->size(), 2u);
+    const auto &ravi = day.order_detail->at(0);
+    EXPECT_EQ(s(ravi.employee_name), "Ravi");
+    EXPECT_EQ(ravi.cash, "120.0"); // Cash 100 and UPI 20 land on one field
+    EXPECT_EQ(ravi.card, "0.0");   // the untouched split field
+    EXPECT_EQ(ravi.collection, "120.0");
+    EXPECT_EQ(ravi.due_sum, "20.0");
+    EXPECT_EQ(ravi.total_selling_prices, "140.0");
+    const auto &admin = day.order_detail->at(1);
+    EXPECT_EQ(s(admin.employee_name), "Admin");
+    EXPECT_EQ(admin.employee_mobile, "0000000000");
+    EXPECT_EQ(admin.cash, "250.0");
+    EXPECT_EQ(admin.collection, "250.0");
+    EXPECT_EQ(admin.due_sum, "-30.0");
+}
+
+TEST_F(ShopReports, SettlementOfARangeTakesLocalDaysAndNetsAReturn)
+{
+    // B3 was made at 00:30 on 16 Jan (18:00 UTC on the 15th): it belongs to the 16th only.
+    const auto fifteenth = runTask(helper().getSettlementReport(period("2027-01-15")));
+    EXPECT_EQ(fifteenth.no_of_billing, "2");
+    const auto sixteenth = runTask(helper().getSettlementReport(period("2027-01-16")));
+    EXPECT_EQ(sixteenth.no_of_billing, "1");
+    ASSERT_EQ(sixteenth.order_detail->size(), 1u);
+    EXPECT_EQ(sixteenth.order_detail->at(0).cash, "-120.0");
+    EXPECT_EQ(sixteenth.order_detail->at(0).card, "10.0"); // "-10" of a return, not "--10"
+
+    const auto both = runTask(helper().getSettlementReport(period("2027-01-15", "2027-01-16")));
+    EXPECT_EQ(both.no_of_billing, "3");
+    EXPECT_EQ(both.total_collaction_price_by_shop, "260.00");
+    const auto &ravi = both.order_detail->at(0);
+    EXPECT_EQ(s(ravi.employee_name), "Ravi");
+    EXPECT_EQ(ravi.cash, "0.00");
+    EXPECT_EQ(ravi.card, "10.00");
+
+    // The owner's two bills combined: extras kept 30 and credit cleared 20 both lower the due.
+    const auto month = runTask(helper().getSettlementReport(period("2027-01-15", "2027-02-01")));
+    EXPECT_EQ(month.no_of_billing, "4");
+    const auto &admin = month.order_detail->at(0);
+    EXPECT_EQ(s(admin.employee_name), "Admin");
+    EXPECT_EQ(admin.due_sum, "-50.00");
+    EXPECT_EQ(admin.collection, "370.00");
+
+    const auto none = runTask(helper().getSettlementReport(period("2027-01-16", "2027-01-15")));
+    EXPECT_EQ(none.no_of_billing, "0");
+    EXPECT_TRUE(none.order_detail->empty());
+    EXPECT_EQ(none.total_price_by_shop, "0.00");
+}
+
+TEST_F(ShopReports, SettlementReadsBillsWithoutGstSplitAndOddAmountTexts)
+{
+    // A bill stored with GST display off has no split; a card saves "-" for an untouched field.
+    file()->execute("UPDATE orders SET raw = json_remove(raw, '$.gstDetail'), "
+                    "update_raw = json_set(update_raw, '$.\"pay-modes\".Card', '-') WHERE ordersId = ?",
+                    {b1});
+    const auto day = runTask(helper().getSettlementReport(period("2027-01-15")));
+    EXPECT_EQ(day.total_collaction_price_by_shop, "370.00");
+    EXPECT_EQ(day.order_detail->at(1).card, "0.0");
+
+    file()->execute("UPDATE orders SET update_raw = json_set(update_raw, '$.\"pay-modes\".Card', 'ten') "
+                    "WHERE ordersId = ?", {b1});
+    EXPECT_THROW(runTask(helper().getSettlementReport(period("2027-01-15"))), DbError);
+}
+
+TEST_F(ShopReports, InvoiceReportFileHoldsTheMonthsBillsNewestFirst)
+{
+    InvoiceReportRequest request;
+    request.info.month = QStringLiteral("2027-01");
+    const InvoiceReportResponse january = runTask(helper().getinvoicereport(request));
+    const QString path = ShopReportFigures::invoiceFile(home.path(), QDate(2027, 1, 20));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/2027-01 InvoiceReport.csv")));
+    ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::invoiceRows(january)), QString());
+
+    const auto rows = readCsv(path);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].size(), 21u);
+    EXPECT_EQ(rows[0][13], "GSt");
+    EXPECT_EQ(rows[1][2], b3.toStdString());
+    EXPECT_EQ(rows[1][18], "1"); // the return
+    EXPECT_EQ(rows[1][19], "2027-01-16");
+    EXPECT_EQ(rows[1][20], "00:30:00");
+    EXPECT_EQ(rows[3][2], b1.toStdString());
+    EXPECT_EQ(rows[2][4], "Rice \"Sona\", loose");
+
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines[2].toStdString(),
+              "AB12,Demo Store," + b2.toStdString()
+                  + ",202701003,\"Rice \"\"Sona\"\", loose\",8900000000102,500.0,60.0,30.0,45.0,140.0,140.0,"
+                    "None,0.0,1006,0.0,,,0,2027-01-15,18:00:00\r");
+
+    request.info.month = QStringLiteral("2027-02");
+    const auto february = runTask(helper().getinvoicereport(request));
+    ASSERT_EQ(february.invoiceWiseArray->size(), 1u);
+    EXPECT_EQ(s(february.invoiceWiseArray->at(0).orderId), b4.toStdString());
+    EXPECT_EQ(s(february.invoiceWiseArray->at(0).Category), "Beverages");
+    EXPECT_EQ(*february.invoiceWiseArray->at(0).InstantDiscount, 10.0);
+}
+
+TEST_F(ShopReports, ProductWiseSalesOfADayNetsReturnsAndWritesTheFile)
+{
+    const auto day = runTask(helper().productwisesales(QStringLiteral("2027-01-15")));
+    const QString path = ShopReportFigures::productWiseFile(home.path(), QDate(2027, 1, 15));
+    ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::productWiseRows(day)), QString());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(),
+              "Product Name,Quantity,SP\r\nTea 250g,3.0,110.0\r\n\"Rice \"\"Sona\"\", loose\",500.0,60.0");
+    EXPECT_EQ(readCsv(path).at(2).at(0), "Rice \"Sona\", loose");
+
+    const auto range = runTask(helper().productwisesales(QString()));
+    ASSERT_EQ(range.Product_detail->size(), 2u);
+    EXPECT_EQ(range.Product_detail->at(0).quantity, "3.0"); // 2 + 1 - 1 + 1
+    const auto quiet = runTask(helper().productwisesales(QStringLiteral("2027-01-17")));
+    EXPECT_TRUE(quiet.Product_detail->empty());
+}
+
+TEST_F(ShopReports, ProductPerformanceListsSalesReturnsAndStockEntries)
+{
+    ProductPerformanceReportRequest request;
+    request.info.barcode = QStringLiteral("8900000000101");
+    request.info.startDate = QStringLiteral("2027-01-10");
+    request.info.endDate = QStringLiteral("2027-01-16");
+    const auto reply = runTask(helper().getProductPerformanceReport(request));
+    ASSERT_EQ(reply.orderWiseArray->size(), 4u);
+    const auto &ret = reply.orderWiseArray->at(0);
+    EXPECT_EQ(s(ret.transectionType), "Return Invoice No.");
+    EXPECT_EQ(ret.quantity.toText(), "-1.0");
+    EXPECT_EQ(ret.Profit.toText(), "-20");
+    EXPECT_EQ(s(reply.orderWiseArray->at(2).transectionType), "Invoice No.");
+    EXPECT_EQ(reply.orderWiseArray->at(2).Profit.toText(), "40");
+    const auto &entry = reply.orderWiseArray->at(3);
+    EXPECT_EQ(s(entry.transectionType), "GRN No.");
+    EXPECT_EQ(entry.Profit.toText(), "0");
+    EXPECT_EQ(s(entry.Date), "2027-01-10");
+
+    const auto totals = ShopReportFigures::performanceTotals(reply);
+    EXPECT_DOUBLE_EQ(totals.stockSold, 2);      // 2 + 1 sold, 1 brought back
+    EXPECT_DOUBLE_EQ(totals.stockBought, 10);   // the return is not stock bought
+    EXPECT_DOUBLE_EQ(totals.spentOnStock, 900);
+    EXPECT_DOUBLE_EQ(totals.profit, 40);
+
+    // Rice: the profit of 500 g is counted on the checkout's amount, not per gram.
+    request.info.barcode = QStringLiteral("8900000000102");
+    const auto rice = runTask(helper().getProductPerformanceReport(request));
+    ASSERT_EQ(rice.orderWiseArray->size(), 1u);
+    EXPECT_EQ(rice.orderWiseArray->at(0).Profit.toText(), "8"); // 30 - 22.5 = 7.5, halves away from zero
+}
+
+TEST_F(ShopReports, PurchaseReportNetsLocalReturnsAndNamesACategoryOnce)
+{
+    PurchaseReportRequest::Info info;
+    info.invoiceDate = QStringLiteral("2027-01");
+    info.type = QStringLiteral("gst");
+    const auto byGst = runTask(helper().getPurchaseReport(info));
+    ASSERT_EQ(byGst.order_detail->records->size(), 2u);
+    EXPECT_EQ(s(byGst.order_detail->records->at(0).id), "5");
+    EXPECT_EQ(s(byGst.order_detail->records->at(0).QTY), "8.0");
+    EXPECT_EQ(s(byGst.order_detail->records->at(0).Total), "720.0");
+    EXPECT_EQ(s(byGst.order_detail->records->at(1).id), "12");
+    EXPECT_EQ(s(byGst.order_detail->records->at(1).Total), "200.0");
+    EXPECT_DOUBLE_EQ(byGst.total_price, 920);
+
+    info.type = QStringLiteral("categoryId");
+    const auto byCategory = runTask(helper().getPurchaseReport(info));
+    ASSERT_EQ(byCategory.order_detail->records->size(), 2u);
+    EXPECT_EQ(s(byCategory.order_detail->records->at(0).id), "Beverages");
+    EXPECT_EQ(s(byCategory.order_detail->records->at(0).QTY), "8.0");
+    EXPECT_EQ(s(byCategory.order_detail->records->at(0).Total), "720.0");
+    EXPECT_EQ(s(byCategory.order_detail->records->at(1).id), "Staples");
+    EXPECT_DOUBLE_EQ(byCategory.total_price, 920);
+
+    // A repeated return number counts once, dated by the first return of that number.
+    file()->insert("INSERT INTO prn_Transaction (prnTransactionId, shopId, distributorId, stafId, total, "
+                   "dueAmount, status, billing_Date) VALUES ('1', 12, 1, '1', '189', '189', 0, '2027-02-03')");
+    info.type = QStringLiteral("hsnNo");
+    const auto byHsn = runTask(helper().getPurchaseReport(info));
+    EXPECT_EQ(s(byHsn.order_detail->records->at(0).id), "0902");
+    EXPECT_EQ(s(byHsn.order_detail->records->at(0).QTY), "8.0");
+    info.invoiceDate = QStringLiteral("2027-02");
+    const auto february = runTask(helper().getPurchaseReport(info));
+    EXPECT_TRUE(february.order_detail->records->empty());
+    EXPECT_DOUBLE_EQ(february.total_price, 0);
+
+    PurchaseReportDetailsModel::Info detailInfo;
+    detailInfo.invoiceDate = QStringLiteral("2027-01");
+    const auto detail = runTask(helper().getPurchaseDetailReport(detailInfo));
+    ASSERT_EQ(detail.purchase_detail->records->size(), 2u);
+    const auto &first = detail.purchase_detail->records->at(0);
+    EXPECT_EQ(s(first.Month), "01");
+    EXPECT_EQ(s(first.DistributorName), "Fresh Traders");
+    EXPECT_EQ(s(first.id), "5");
+    EXPECT_EQ(s(first.QTY), "8.0");
+
+    const QString path = ShopReportFigures::purchaseDetailFile(home.path(), QDate(2027, 1, 1));
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/2027-Jan PurchaseReport.csv")));
+    ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::purchaseDetailRows(*detail.purchase_detail)), QString());
+    const auto rows = readCsv(path);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0], (std::vector<std::string>{"Distributor Name", "GST", "Quantity", "Total"}));
+    EXPECT_EQ(rows[2], (std::vector<std::string>{"Fresh Traders", "12", "5.0", "200.0"}));
+}
+
+TEST_F(ShopReports, CreditorsListTheLatestOpenEntryOnly)
+{
+    const auto creditors = runTask(helper().getcreditorreport(QStringLiteral("12")));
+    ASSERT_EQ(creditors.records->size(), 1u); // Binu's credit was cleared by B4
+    const auto &asha = creditors.records->at(0);
+    EXPECT_EQ(s(asha.CustName), "Asha");
+    EXPECT_EQ(s(asha.creditFlag), "P");
+    EXPECT_EQ(s(asha.creditAmount), "30.0");
+    EXPECT_EQ(s(asha.EmployeeName), "Admin");
+    EXPECT_EQ(s(asha.ShopName), "Demo Store");
+
+    const auto users = runTask(helper().getalluserdetails(QStringLiteral("12")));
+    ASSERT_EQ(users.users_detail->size(), 3u);
+    EXPECT_EQ(s(users.users_detail->at(2).name), "null");
+
+    // Asha comes back and pays in full: nothing open is left.
+    save({QStringLiteral("1"), QStringLiteral("9800000001"), {{tea, 1}}, 1,
+          {{QStringLiteral("Cash"), QStringLiteral("80")}}, QString(), 0, 0, at(1, 20, 12)});
+    EXPECT_TRUE(runTask(helper().getcreditorreport(QStringLiteral("12"))).records->empty());
+    EXPECT_FALSE(runTask(helper().getalluserdetails(QStringLiteral("99"))).users_detail);
+}
+
+TEST_F(ShopReports, CustomerReportShowsWhatWasAskedPaidAndLeft)
+{
+    const auto asha = runTask(helper().customerNotes(QStringLiteral("9800000001"), QStringLiteral("12")));
+    ASSERT_EQ(asha.history->size(), 1u);
+    const auto &b1Order = *asha.history->at(0).order;
+    EXPECT_EQ(s(b1Order.orderId), b1.toStdString());
+    EXPECT_EQ(s(b1Order.time), "2027-01-15");
+    auto columns = ShopReportFigures::userReportColumns(b1Order);
+    EXPECT_EQ(columns.paid, "250.00");
+    EXPECT_EQ(columns.remaining, "30.00 (Extra Paid)");
+    EXPECT_EQ(columns.oldBalance, "0");
+
+    const auto binu = runTask(helper().customerNotes(QStringLiteral("9800000002"), QStringLiteral("12")));
+    ASSERT_EQ(binu.history->size(), 2u);
+    const auto &b4Order = *binu.history->at(0).order;
+    EXPECT_EQ(s(b4Order.instantDiscount), "10.0");
+    EXPECT_EQ(s(b4Order.pendingUsed), "0"); // the extra used, not the new extra
+    columns = ShopReportFigures::userReportColumns(b4Order);
+    EXPECT_EQ(columns.paid, "120.00");
+    EXPECT_EQ(columns.oldBalance, "20.00 (Old Balance)");
+    columns = ShopReportFigures::userReportColumns(*binu.history->at(1).order);
+    EXPECT_EQ(columns.paid, "120.00");
+    EXPECT_EQ(columns.remaining, "20.00 (Credit)");
+
+    EXPECT_FALSE(runTask(helper().customerNotes(QStringLiteral("9999999999"), QStringLiteral("12"))).history);
+    const nlohmann::ordered_json written = Json::write(b1Order);
+    EXPECT_TRUE(written.at("statusToken").is_null());
+    EXPECT_TRUE(written.at("delivery_charge").is_null());
+}

@@ -1,0 +1,229 @@
+// The settlement, product-wise sales, invoice export and creditors screens over the shop of
+// bills saved through the checkout.
+#include "../../core/reports/reportshop.h"
+
+#include "reports/creditorsreportprovider.h"
+#include "reports/creditorsreportscreen.h"
+#include "reports/invoicereportscreen.h"
+#include "reports/productperformancereportprovider.h"
+#include "reports/productperformancescreen.h"
+#include "reports/productwisesalesscreen.h"
+#include "reports/purchasereportscreen.h"
+#include "reports/reporttable.h"
+#include "reports/settlementreportprovider.h"
+#include "reports/settlementreportscreen.h"
+#include "reports/userreportscreen.h"
+#include "shell/datepicker.h"
+#include "shell/dialogcard.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
+#include "shell/zandrelapp.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QThread>
+
+namespace {
+
+template<class Condition>
+bool waitUntil(Condition condition)
+{
+    for (int i = 0; i < 300 && !condition(); ++i) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    return condition();
+}
+
+class ReportScreens : public ReportShop
+{
+protected:
+    void SetUp() override
+    {
+        if (!inIndia())
+            GTEST_SKIP() << "needs TZ=IST-5:30";
+        saveStory();
+        app.resize(1024, 768);
+        app.show();
+    }
+
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+};
+
+} // namespace
+
+TEST_F(ReportScreens, SettlementShowsTheDaysFiguresAndOneRowPerEmployee)
+{
+    PosSettlementReportScreen::selectStartDate() = QDate(2027, 1, 15);
+    PosSettlementReportScreen::dropDownChoice() = QStringLiteral("Particular Date");
+    QWidget *screen = app.navigator().pushNamed(QStringLiteral("/settlement_report_screen"));
+    auto *tab = screen->findChild<PosSettlementReportScreen *>();
+    ASSERT_TRUE(tab);
+    ASSERT_TRUE(waitUntil([&] { return tab->table()->rowCount() == 2; }));
+    EXPECT_EQ(tab->figureText(0), QStringLiteral("2"));
+    EXPECT_EQ(tab->figureText(4), QStringLiteral("370.00"));
+    EXPECT_EQ(tab->table()->textAt(0, 0), QStringLiteral("Ravi"));
+    EXPECT_EQ(tab->table()->textAt(0, 1), QStringLiteral("120.0")); // cash as it came
+    EXPECT_EQ(tab->table()->textAt(0, 13), QStringLiteral("20.00"));
+    EXPECT_EQ(tab->table()->textAt(1, 13), QStringLiteral("-30.00"));
+    EXPECT_EQ(tab->table()->textAt(1, 2), QStringLiteral(".00")); // "##,##,###.00" forces no digit
+
+    // A reopened screen shows the previous reply at once.
+    app.navigator().pop();
+    screen = app.navigator().pushNamed(QStringLiteral("/settlement_report_screen"));
+    EXPECT_EQ(screen->findChild<PosSettlementReportScreen *>()->table()->rowCount(), 2);
+}
+
+TEST_F(ReportScreens, ProductWiseSalesListsAndExportsTheDay)
+{
+    EmployeeProductWiseSalesReportScreen::selectDate() = QDate(2027, 1, 15);
+    auto *screen = qobject_cast<EmployeeProductWiseSalesReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/employee_product_wise_sales_report_screen")));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->table()->rowCount() == 2; }));
+    EXPECT_EQ(screen->table()->textAt(0, 2), QStringLiteral("110.00"));
+    const QString path = screen->exportReport();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/2027-01-15 ProductWiseSalesReport.csv")));
+    EXPECT_EQ(readCsv(path).size(), 3u);
+    ASSERT_TRUE(waitUntil([&] { return OverlayDialog::top(screen) != nullptr; }));
+    auto *card = OverlayDialog::top(screen)->findChild<DialogCard *>();
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("Exoprt Successfully"));
+}
+
+TEST_F(ReportScreens, InvoiceExportIsTheOwnersOnly)
+{
+    InvoiceReportScreen::selectDate() = QDate(2027, 1, 15);
+    auto *screen = qobject_cast<InvoiceReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/invoice_report_screen")));
+    ASSERT_TRUE(screen);
+    const QString expected = AppPaths::documentsDir() + QStringLiteral("/2027-01 InvoiceReport.csv");
+
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    EXPECT_TRUE(runTask(screen->exportReport()).isEmpty());
+    EXPECT_FALSE(QFile::exists(expected));
+    ASSERT_TRUE(SnackBar::current(screen->window()));
+    EXPECT_EQ(SnackBar::current(screen->window())->text(),
+              QStringLiteral("Invoice Report is available only when logged in as Owner"));
+
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    EXPECT_EQ(runTask(screen->exportReport()), expected);
+    EXPECT_EQ(readCsv(expected).size(), 4u);
+}
+
+TEST_F(ReportScreens, ASettledCustomerLeavesTheCreditList)
+{
+    CreditorsReportScreen::dropDownChoice() = QStringLiteral("All");
+    auto *screen = qobject_cast<CreditorsReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_report_detail_screen")));
+    ASSERT_TRUE(screen);
+    ASSERT_TRUE(waitUntil([&] { return screen->allTable()->rowCount() == 3; }));
+    runTask(screen->choose(QStringLiteral("Creditor Report")));
+    ASSERT_EQ(screen->creditTable()->rowCount(), 1);
+    EXPECT_EQ(screen->creditTable()->textAt(0, 0), QStringLiteral("Asha"));
+    EXPECT_EQ(screen->creditTable()->textAt(0, 4), QStringLiteral("30.0"));
+    EXPECT_EQ(screen->creditTable()->textAt(0, 5), QStringLiteral("P"));
+
+    save({QStringLiteral("1"), QStringLiteral("9800000001"), {{tea, 1}}, 1,
+          {{QStringLiteral("Cash"), QStringLiteral("80")}}, QString(), 0, 0, at(1, 20, 12)});
+    runTask(screen->choose(QStringLiteral("Creditor Report")));
+    EXPECT_EQ(screen->creditTable()->rowCount(), 0);
+}
+
+TEST_F(ReportScreens, PurchaseReportAndDetailShowTheMonthAndExportIt)
+{
+    auto *report = qobject_cast<PurchaseReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report->grandTotalText().endsWith(QStringLiteral(".00")); }));
+    PurchaseReportScreen::selectedDate() = QDate(2027, 1, 1);
+    PurchaseReportScreen::dropDownChoice() = QStringLiteral("Category");
+    runTask(report->callNetwork());
+    ASSERT_EQ(report->table()->rowCount(), 2);
+    EXPECT_EQ(report->table()->textAt(0, 0), QStringLiteral("Beverages"));
+    EXPECT_EQ(report->table()->textAt(0, 2), QStringLiteral("720.00"));
+    EXPECT_EQ(report->grandTotalText(), QStringLiteral("Grand Total (₹) : 920.00"));
+
+    auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
+    ASSERT_TRUE(detail);
+    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 1, 1);
+    runTask(detail->callNetwork());
+    EXPECT_EQ(detail->table()->rowCount(), 2);
+    const QString path = detail->exportReport();
+    EXPECT_TRUE(path.endsWith(QStringLiteral("/2027-Jan PurchaseReport.csv")));
+    const auto rows = readCsv(path);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"Fresh Traders", "5", "8.0", "720.0"}));
+}
+
+TEST_F(ReportScreens, ProductPerformanceIsEmptyInServerModeAndClearedOnClose)
+{
+    auto &holder = app.registry().get<ProductPerformanceReportProvider>();
+    auto *screen = qobject_cast<ProductPerformanceReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/product_performance_report_screen")));
+    ASSERT_TRUE(screen);
+    EXPECT_EQ(screen->startDate(), QDate::currentDate());
+    screen->barcodeField()->setText(QStringLiteral("8900000000101"));
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    runTask(screen->showDetail());
+    EXPECT_EQ(screen->table()->rowCount(), 0);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(screen->totalText(i), QStringLiteral("0.0"));
+
+    ProductPerformanceReportResponse held;
+    held.orderWiseArray.emplace(1);
+    holder.setProductPerformanceReportResponse(held);
+    EXPECT_EQ(screen->table()->rowCount(), 1);
+    app.navigator().pop();
+    // The navigator deletes a popped screen from the event loop, which the test does not
+    // return to; deleting it now drops that pending deletion.
+    delete screen;
+    EXPECT_FALSE(holder.productPerformanceReportResponse().orderWiseArray);
+}
+
+TEST_F(ReportScreens, TheReportsDayPickerSpans2015To2050AndOpensOnToday)
+{
+    QWidget *screen = app.navigator().pushNamed(QStringLiteral("/invoice_report_screen"));
+    auto pick = pickReportDay(screen);
+    ASSERT_TRUE(waitUntil([&] { return OverlayDialog::top(screen) != nullptr; }));
+    auto *calendar = OverlayDialog::top(screen)->findChild<QCalendarWidget *>();
+    ASSERT_TRUE(calendar);
+    EXPECT_EQ(calendar->minimumDate(), QDate(2015, 1, 1));
+    EXPECT_EQ(calendar->maximumDate(), QDate(2050, 1, 1));
+    EXPECT_EQ(calendar->selectedDate(), QDate::currentDate());
+    calendar->setSelectedDate(QDate(2027, 1, 15));
+    for (QPushButton *button : OverlayDialog::top(screen)->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("OK"))
+            button->click();
+    }
+    EXPECT_EQ(runTask(std::move(pick)), QDate(2027, 1, 15));
+}
+
+TEST_F(ReportScreens, CustomerSearchAndReportShowTheCustomersBills)
+{
+    auto *search = qobject_cast<CreditorsReportSeachScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_search_screen")));
+    ASSERT_TRUE(search);
+    search->field()->setText(QStringLiteral("98"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(search->table()->rowCount(), 0); // fewer than 3 characters search nothing
+    search->field()->setText(QStringLiteral("980"));
+    ASSERT_TRUE(waitUntil([&] { return search->table()->rowCount() == 2; }));
+    EXPECT_EQ(search->table()->textAt(1, 1), QStringLiteral("Binu"));
+
+    search->table()->cellClicked(1, 0);
+    auto *report = qobject_cast<UserReportScreen *>(app.navigator().top());
+    ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report->table()->rowCount() == 2; }));
+    EXPECT_EQ(UserReportScreen::customerName(), QStringLiteral("Binu"));
+    // B4: asked 120 with B2's 20 of credit cleared; B2: 20 left on credit.
+    EXPECT_EQ(report->table()->textAt(0, 4), QStringLiteral("120.00"));
+    EXPECT_EQ(report->table()->textAt(0, 5), QStringLiteral("20.00 (Old Balance)"));
+    EXPECT_EQ(report->table()->textAt(1, 4), QStringLiteral("120.00"));
+    EXPECT_EQ(report->table()->textAt(1, 6), QStringLiteral("20.00 (Credit)"));
+}
