@@ -15,24 +15,7 @@
 namespace {
 using LocalValues::number;
 
-bool isMeasured(const Product &line)
-{
-    return line.isMeasurable == u"Y" && line.MeasureUnit != u"NA";
-}
-
-// The amount of a line at a unit price: by weight for a measured line, by pieces otherwise.
-double lineAmount(double unitPrice, const Product &line)
-{
-    if (!line.quantity)
-        throw DbError(QStringLiteral("checkout line without quantity"));
-    if (!isMeasured(line))
-        return unitPrice * *line.quantity;
-    const double weight = number(line.weight, "weight");
-    // A measured line of weight 0 would store an infinite amount in the order.
-    if (weight == 0)
-        throw DbError(QStringLiteral("measured checkout line with weight 0"));
-    return unitPrice / weight * *line.quantity;
-}
+using CheckoutEngine::lineAmount;
 
 // The checkout's date text: local time with milliseconds.
 QString checkoutDate()
@@ -82,6 +65,24 @@ void normaliseNumberText(std::optional<QString> &text, const char *what)
 {
     text = Comman::numberText(number(text, what));
 }
+}
+
+bool CheckoutEngine::isMeasured(const Product &line)
+{
+    return line.isMeasurable == u"Y" && line.MeasureUnit != u"NA";
+}
+
+double CheckoutEngine::lineAmount(double unitPrice, const Product &line)
+{
+    if (!line.quantity)
+        throw DbError(QStringLiteral("checkout line without quantity"));
+    if (!isMeasured(line))
+        return unitPrice * *line.quantity;
+    const double weight = number(line.weight, "weight");
+    // A measured line of weight 0 would store an infinite amount in the order.
+    if (weight == 0)
+        throw DbError(QStringLiteral("measured checkout line with weight 0"));
+    return unitPrice / weight * *line.quantity;
 }
 
 CheckoutResponse CheckoutEngine::checkoutRegister(SqliteConnection &db, RegisterRequest::Info request,
