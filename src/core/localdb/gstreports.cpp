@@ -23,7 +23,9 @@ enum class Statuses { sold, soldAndReturned };
 
 // Hands the shop's bills of the local month to `each`, newest first, each decoded once. The
 // bounds are the month's local first instant and the next month's, as UTC text, so the range
-// runs on the index (shopId, status, time).
+// runs on the index (shopId, status, time). Each status is read in the index's own order and
+// the two runs are merged here: sorting whole bills in SQLite's temporary store would cost
+// more than the rest of the report.
 template<class Each>
 void forEachBill(SqliteConnection &db, const QString &shopId, const QString &month,
                  Statuses statuses, Each each)
@@ -31,15 +33,22 @@ void forEachBill(SqliteConnection &db, const QString &shopId, const QString &mon
     const ReportPeriod period = ReportPeriod::month(month);
     if (period.from.isEmpty())
         return;
-    const char *sql = statuses == Statuses::sold
-        ? "SELECT raw, status FROM orders WHERE shopId = ? AND status = 'purchased' "
-          "AND time >= ? AND time < ? ORDER BY time DESC"
-        : "SELECT raw, status FROM orders WHERE shopId = ? AND status IN ('purchased', 'returned') "
-          "AND time >= ? AND time < ? ORDER BY time DESC";
-    const DbRows rows = db.select(sql, {shopId, period.from, period.to});
-    for (const DbRow &row : rows) {
+    auto read = [&](const QString &status) {
+        return db.select("SELECT raw, time FROM orders WHERE shopId = ? AND status = ? "
+                         "AND time >= ? AND time < ? ORDER BY time DESC",
+                         {shopId, status, period.from, period.to});
+    };
+    const QString sold = QStringLiteral("purchased");
+    const QString returned = QStringLiteral("returned");
+    const DbRows sales = read(sold);
+    const DbRows returns = statuses == Statuses::soldAndReturned ? read(returned) : DbRows{};
+    size_t s = 0, r = 0;
+    while (s < sales.size() || r < returns.size()) {
+        const bool takeSale = r == returns.size()
+            || (s < sales.size() && sales[s].text(u"time") >= returns[r].text(u"time"));
+        const DbRow &row = takeSale ? sales[s++] : returns[r++];
         const StoredBill bill =
-            MonthSales::decode(row.value(u"raw").toString().toUtf8(), row.text(u"status"));
+            MonthSales::decode(row.value(u"raw").toString().toUtf8(), takeSale ? sold : returned);
         each(bill);
     }
 }

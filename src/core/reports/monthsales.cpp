@@ -8,6 +8,8 @@
 #include "localdb/localvalues.h"
 
 #include <cmath>
+#include <set>
+#include <string>
 
 namespace MonthSales {
 namespace {
@@ -66,7 +68,33 @@ const QStringList compositionHeader{QStringLiteral("Total Amount"), QStringLiter
 
 StoredBill decode(const QByteArray &raw, QString status)
 {
-    const nlohmann::ordered_json json = Json::detail::parseObject(raw);
+    // A month holds thousands of bills: only the keys the reports read are kept while the
+    // text is parsed (the line list with the line keys below, and the GST split), which
+    // spares building and reading the rest of each bill.
+    static const std::set<std::string, std::less<>> lineKeys{
+        "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
+        "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
+        "isMeasurable", "MeasureUnit", "weight"};
+    bool inLines = false;
+    auto keep = [&](int depth, nlohmann::ordered_json::parse_event_t event,
+                    nlohmann::ordered_json &parsed) {
+        if (event != nlohmann::ordered_json::parse_event_t::key)
+            return true;
+        const std::string &key = parsed.get_ref<const std::string &>();
+        if (depth == 1) {
+            inLines = key == "product";
+            return inLines || key == "gstDetail";
+        }
+        return depth != 3 || !inLines || lineKeys.count(key) > 0;
+    };
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), keep);
+    } catch (const nlohmann::json::parse_error &) {
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: not a JSON text"));
+    }
+    if (!json.is_object())
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: expected an object"));
     StoredBill bill;
     bill.status = std::move(status);
     bill.request = Json::read<RegisterRequest::Info>(json);
