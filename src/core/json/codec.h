@@ -86,7 +86,7 @@ void readField(const ordered_json &object, R &record, const Field<R, M, W> &fiel
     using Inner = typename Optional<M>::type;
 
     if constexpr (W == Word::text || W == Word::fixedText || W == Word::requiredText
-                  || W == Word::textOr) {
+                  || W == Word::textOr || W == Word::readOnlyText) {
         if (v && !v->is_string())
             fail(field.key, "a text");
         if (!v && W == Word::requiredText)
@@ -192,7 +192,9 @@ template<class R, class M, Word W>
 void writeField(ordered_json &object, const R &record, const Field<R, M, W> &field)
 {
     const M &in = record.*(field.member);
-    if constexpr (W == Word::fixedText) {
+    if constexpr (W == Word::readOnlyText) {
+        return;
+    } else if constexpr (W == Word::fixedText) {
         object[field.key] = field.fallback;
     } else if constexpr (W == Word::record || W == Word::list) {
         if constexpr (Optional<M>::value) {

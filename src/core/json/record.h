@@ -86,6 +86,7 @@ enum class Word {
     listOrEmpty,      ///< as list; an empty list, and the writer always writes the key
     listOrNull,       ///< as list; no list, which the writer writes as null
     alwaysNull,       ///< not read; always written as null
+    readOnlyText,     ///< a JSON text; null; never written (a key the back end sends only)
 };
 
 /// One row of a record's table: wire key, type word, member, fallback and alternate key.
@@ -131,6 +132,7 @@ template<class R, class M> constexpr Field<R, M, Word::record> record(const char
 template<class R, class M> constexpr Field<R, M, Word::list> list(const char *k, M R::*m) { return {k, m}; }
 template<class R, class M> constexpr Field<R, M, Word::listOrEmpty> listOrEmpty(const char *k, M R::*m) { return {k, m}; }
 template<class R, class M> constexpr Field<R, M, Word::listOrNull> listOrNull(const char *k, M R::*m) { return {k, m}; }
+template<class R, class M> constexpr Field<R, M, Word::readOnlyText> readOnlyText(const char *k, M R::*m) { return {k, m}; }
 constexpr NullField alwaysNull(const char *k) { return {k}; }
 
 /// Reads a decoded JSON value with T's table. Throws Json::ReadError (json/codec.h) when the

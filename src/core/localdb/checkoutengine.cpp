@@ -13,13 +13,9 @@
 #include <cmath>
 
 namespace {
+using CheckoutEngine::isMeasured;
 using CheckoutEngine::lineAmount;
 using LocalValues::number;
-
-bool isMeasured(const Product &line)
-{
-    return line.isMeasurable == u"Y" && line.MeasureUnit != u"NA";
-}
 
 // The checkout's date text: local time with milliseconds, and microseconds when not zero.
 QString checkoutDate()
@@ -69,6 +65,11 @@ void normaliseNumberText(std::optional<QString> &text, const char *what)
 {
     text = Comman::numberText(number(text, what));
 }
+}
+
+bool CheckoutEngine::isMeasured(const Product &line)
+{
+    return line.isMeasurable == u"Y" && line.MeasureUnit != u"NA";
 }
 
 double CheckoutEngine::lineAmount(double unitPrice, const Product &line)

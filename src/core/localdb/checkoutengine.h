@@ -19,15 +19,17 @@ namespace RegisterRequest { struct Info; }
 /// "Register" with its cart, relation and action rows, and answers the checkout response.
 /// Runs on the database worker; the caller holds the transaction.
 namespace CheckoutEngine {
+/// Whether a line is sold by weight: "isMeasurable" "Y" and a measure unit other than "NA".
+bool isMeasured(const Product &line);
+/// The amount of a line at a unit price: price ÷ weight × quantity for a line sold by weight,
+/// price × quantity otherwise. Throws DbError for a line without quantity, a weight that is
+/// not a number or a measured line of weight 0. The reports value stored lines with it too.
+double lineAmount(double unitPrice, const Product &line);
 CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info request,
                                   const LoginResponse &shop);
 /// The pricing and booking pass (the response before customer fields and credit note).
 CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,
                             std::int64_t userId, std::int64_t authId, const LoginResponse &shop);
-/// The amount of a line at a unit price: by weight for a measured line (price per `weight`
-/// units, `quantity` units bought), by pieces otherwise. Throws DbError for a line without
-/// quantity or a measured line whose weight is 0 or not a number.
-double lineAmount(double unitPrice, const Product &line);
 /// The selling-price total of the lines.
 double calculatediscountPercentage(const std::vector<Product> &lines);
 /// "Sno", "Shopid", "Gstshow", "Gstinproductdisplay", "Isinclusiveproduct" of the shop's

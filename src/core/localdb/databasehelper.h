@@ -13,6 +13,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class DbWorker;
@@ -43,6 +44,12 @@ struct ShopExpensesResponse;
 struct ShopStaffResponse;
 struct CreditNote;
 struct CustomerSearchResponse;
+struct FinalDocReport;
+struct GSTROneReportResponse;
+struct GSTRThreeBResponse;
+struct GstCompositionResponse;
+struct SalesReportResponse;
+struct SalesReportResponseGst;
 struct FavoriteProductsResponse;
 struct InsertAddedProductResponse;
 struct LoginResponse;
@@ -72,6 +79,7 @@ namespace UpdateShopExpenses { struct Info; }
 namespace UpdateStaffInfo { struct Info; }
 namespace CustomerSearchPkj { struct Info; }
 namespace RegisterRequest { struct Info; }
+namespace SalesReportModel { struct Info; }
 namespace ShopPrinterUpdateModel { struct Info; }
 namespace UpdatePaymentMode { struct Info; }
 struct Field;
@@ -254,6 +262,24 @@ public:
     QCoro::Task<OrderHistoryResponse> getparticularShopHistory(int page, QString text, QString field);
 
     // Sales by GST, HSN and category; GST returns.
+    // The session shop's bills "purchased" and "returned" of the request's local month
+    // ("yyyy-MM"), newest first; the rouge variants count only lines flagged with the
+    // request's "rouge". A request without "month" (rouge variants: without "rouge") and a
+    // stored bill that does not read fail the whole report.
+    QCoro::Task<SalesReportResponseGst> getSalesbyGst(SalesReportModel::Info info);
+    QCoro::Task<SalesReportResponseGst> getRougeSalesbyGst(SalesReportModel::Info info);
+    QCoro::Task<SalesReportResponse> getSalesbyHsn(SalesReportModel::Info info);
+    QCoro::Task<SalesReportResponse> getRougeSalesbyHsn(SalesReportModel::Info info);
+    QCoro::Task<SalesReportResponse> getSalesbyCategory(SalesReportModel::Info info);
+    QCoro::Task<SalesReportResponse> getRougeSalesbyCategory(SalesReportModel::Info info);
+    /// GSTR-1 of the shop's month: B2CS and HSN from one walk of its bills (rouge: only lines
+    /// flagged with it), and the documents issued (every purchased bill).
+    QCoro::Task<GSTROneReportResponse> getgstr1Report(std::optional<QString> rouge, QString shopId,
+                                                      QString month, QString placeOfSupply);
+    QCoro::Task<FinalDocReport> getgstr1doc(QString month, QString shopId);
+    QCoro::Task<GSTRThreeBResponse> getgstr3bReport(std::optional<QString> rouge, QString shopId,
+                                                    QString month);
+    QCoro::Task<GstCompositionResponse> getgstCompositionReport(QString shopId, QString month);
 
     // Settlement, invoice, product-wise, performance, purchase, creditors and customer reports.
     // Read only; days and months are local ones (see ReportQueries).

@@ -1,0 +1,458 @@
+#include "monthsales.h"
+
+#include "common/comman.h"
+#include "common/money.h"
+#include "common/moneyformat.h"
+#include "json/codec.h"
+#include "localdb/checkoutengine.h"
+#include "localdb/localvalues.h"
+
+#include <cmath>
+#include <set>
+#include <string>
+
+namespace MonthSales {
+namespace {
+using Comman::numberText;
+using LocalValues::number;
+
+// The percentage the bill put on top of its rate-0 lines; 0 when it put none.
+double taxOnTopRate(const StoredBill &bill)
+{
+    if (!bill.gstDetail.notInclusive)
+        return 0;
+    const double g = bill.gstDetail.notInclusive->gstpercent;
+    return std::isfinite(g) && g > 0 ? g : 0;
+}
+
+bool passes(const Product &line, const std::optional<QString> &rouge)
+{
+    return !rouge || (line.rouge && *line.rouge == *rouge);
+}
+
+double sellingAmount(const Product &line)
+{
+    return CheckoutEngine::lineAmount(number(line.selling_price, "selling_price"), line);
+}
+
+// Every sum starts at +0, so a group whose figures cancel out never shows "-0.0".
+double plus(double sum, double value)
+{
+    const double result = sum + value;
+    return result == 0 ? 0.0 : result;
+}
+
+const QStringList b2csHeader{QStringLiteral("Type"), QStringLiteral("Place of Supply"),
+                             QStringLiteral("Rate"), QStringLiteral("Taxable Value"),
+                             QStringLiteral("Tax"), QStringLiteral("Cess Amount"),
+                             QStringLiteral("Total"), QStringLiteral("E-Commerce GSTIN")};
+const QStringList hsnHeader{QStringLiteral("HSN"), QStringLiteral("Description"),
+                            QStringLiteral("UQC"), QStringLiteral("Total Quantity"),
+                            QStringLiteral("Total Value"), QStringLiteral("Taxable Value"),
+                            QStringLiteral("Integrated Tax Amount"),
+                            QStringLiteral("Central Tax Amount"),
+                            QStringLiteral("State/UT Tax Amount"), QStringLiteral("Cess Amount")};
+const QStringList docHeader{QStringLiteral("Nature of Document"), QStringLiteral("Sr. No. From"),
+                            QStringLiteral("Sr. No. To"), QStringLiteral("Total Number"),
+                            QStringLiteral("Cancelled")};
+const QStringList gstr3bHeader{
+    QStringLiteral("Outward Taxable Amount"), QStringLiteral("Outward CGST"),
+    QStringLiteral("Outward SGST"), QStringLiteral("Other Outward Subppiles (Nil Rated Exempted)"),
+    QStringLiteral("Other Outward Subppiles (Nil Rated Exempted) CGST"),
+    QStringLiteral("Other Outward Subppiles (Nil Rated Exempted) SGST"),
+    QStringLiteral("Al other ITC"), QStringLiteral("Al other ITC CGST"),
+    QStringLiteral("Al other ITC SGST")};
+const QStringList compositionHeader{QStringLiteral("Total Amount"), QStringLiteral("Total Tax"),
+                                    QStringLiteral("CGST Amount"), QStringLiteral("SGST Amount")};
+}
+
+StoredBill decode(const QByteArray &raw, QString status)
+{
+    // A month holds thousands of bills: only the keys the reports read are kept while the
+    // text is parsed (the line list with the line keys below, and the GST split), which
+    // spares building and reading the rest of each bill.
+    static const std::set<std::string, std::less<>> lineKeys{
+        "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
+        "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
+        "isMeasurable", "MeasureUnit", "weight"};
+    bool inLines = false;
+    auto keep = [&](int depth, nlohmann::ordered_json::parse_event_t event,
+                    nlohmann::ordered_json &parsed) {
+        if (event != nlohmann::ordered_json::parse_event_t::key)
+            return true;
+        const std::string &key = parsed.get_ref<const std::string &>();
+        if (depth == 1) {
+            inLines = key == "product";
+            return inLines || key == "gstDetail";
+        }
+        return depth != 3 || !inLines || lineKeys.count(key) > 0;
+    };
+    nlohmann::ordered_json json;
+    try {
+        json = nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), keep);
+    } catch (const nlohmann::json::parse_error &) {
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: not a JSON text"));
+    }
+    if (!json.is_object())
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: expected an object"));
+    StoredBill bill;
+    bill.status = std::move(status);
+    bill.request = Json::read<RegisterRequest::Info>(json);
+    if (!bill.request.product)
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"product\" must be a list (required)"));
+    const auto split = json.find("gstDetail");
+    if (split == json.end() || !split->is_object())
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"gstDetail\" must be an object (required)"));
+    bill.gstDetail = Json::read<CheckoutWithregisterModel::GstDetail>(*split);
+    return bill;
+}
+
+int rateOf(const Product &line)
+{
+    const double p = std::fabs(line.gst_percentage);
+    if (!std::isfinite(p) || p >= 1e9)
+        return 0;
+    return static_cast<int>(std::trunc(p));
+}
+
+SalesWalk::SalesWalk(int groupings, std::optional<QString> rouge)
+    : m_groupings(groupings), m_rouge(std::move(rouge))
+{}
+
+void SalesWalk::add(const StoredBill &bill)
+{
+    const double onTop = taxOnTopRate(bill);
+    for (const Product &line : *bill.request.product) {
+        if (m_groupings & byGst) {
+            if (!line.pid)
+                throw DbError(QStringLiteral("sold line without pid"));
+            if (!line.quantity)
+                throw DbError(QStringLiteral("quantity is not a number: null"));
+            number(line.price, "price");
+            number(line.selling_price, "selling_price");
+            if (passes(line, m_rouge))
+                addToGst(line, onTop);
+        }
+        if (!(m_groupings & (byHsn | byCategory)) || !passes(line, m_rouge))
+            continue;
+        if (!line.categoryId)
+            throw DbError(QStringLiteral("sold line without categoryId"));
+        if (!line.quantity)
+            throw DbError(QStringLiteral("quantity is not a number: null"));
+        const double sign = line.isReturn == u"Y" ? -1.0 : 1.0;
+        const double amount = sign * sellingAmount(line);
+        const double quantity = sign * *line.quantity;
+        const double cess = sign * line.cessAmount;
+        const int rate = rateOf(line);
+        const double taxOnTop = rate == 0 ? amount * onTop / 100 : 0.0;
+        auto addTo = [&](HsnGroup &group) {
+            group.categoryId = *line.categoryId;
+            group.quantity = plus(group.quantity, quantity);
+            group.amount = plus(group.amount, amount);
+            group.cess = plus(group.cess, cess);
+            group.taxOnTop = plus(group.taxOnTop, taxOnTop);
+        };
+        if (m_groupings & byHsn) {
+            const QString code = line.hsn.value_or(QStringLiteral("0"));
+            addTo(m_hsn[HsnKey{code, rate}]);
+        }
+        if (m_groupings & byCategory)
+            addTo(m_category[*line.categoryId]);
+    }
+}
+
+void SalesWalk::addToGst(const Product &line, double taxOnTopRate)
+{
+    const bool sale = line.transection_type == u"sell";
+    const double sign = sale ? 1.0 : -1.0;
+    const double amount = sign * sellingAmount(line);
+    const int rate = rateOf(line);
+    RateSums &sums = rate > 0 ? m_inclusive[rate] : m_exclusive[taxOnTopRate];
+    sums.quantity = plus(sums.quantity, sign * *line.quantity);
+    sums.amount = plus(sums.amount, amount);
+    sums.mrp = plus(sums.mrp, sign * CheckoutEngine::lineAmount(number(line.price, "price"), line));
+    sums.cess = plus(sums.cess, sign * line.cessAmount);
+    if (rate == 0)
+        sums.tax = plus(sums.tax, amount * taxOnTopRate / 100);
+    // The group shows the discount of its last sale line (bills come newest first).
+    if (sale || !sums.discountFromSale) {
+        sums.discount = line.discount;
+        sums.discountFromSale = sale;
+    }
+}
+
+SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
+{
+    ProductWiseArrayGst lists;
+    lists.inclusive.emplace();
+    lists.notInclusive.emplace();
+    double total = 0;
+    for (const auto &[rate, sums] : m_inclusive) {
+        total += sums.amount;
+        const double taxable = sums.amount / (rate / 100.0 + 1);
+        SalesReportModel::Inclusive row;
+        row.gst = QString::number(rate);
+        row.quantity = numberText(sums.quantity);
+        row.sp = numberText(sums.amount);
+        row.mrp = numberText(sums.mrp);
+        row.cessAmount = numberText(sums.cess);
+        row.gst_amount = MoneyFormat::grouped(sums.amount - taxable);
+        row.taxable_amount = numberText(taxable);
+        row.grand_total = numberText(sums.amount);
+        row.discount = LocalValues::textOrNull(sums.discount);
+        lists.inclusive->push_back(std::move(row));
+    }
+    for (const auto &[onTop, sums] : m_exclusive) {
+        total += sums.amount;
+        SalesReportModel::NotInclusive row;
+        row.gst = numberText(onTop);
+        row.quantity = numberText(sums.quantity);
+        row.sp = numberText(sums.amount);
+        row.mrp = numberText(sums.mrp);
+        row.cessAmount = numberText(sums.cess);
+        row.taxable_amount = numberText(sums.amount);
+        row.gst_amount = MoneyFormat::grouped(sums.tax);
+        row.grand_total = numberText(plus(sums.amount, sums.tax));
+        lists.notInclusive->push_back(std::move(row));
+    }
+    SalesReportResponseGst reply;
+    reply.month = month;
+    reply.total_price = numberText(plus(0, total));
+    reply.order_detail.emplace();
+    reply.order_detail->productWiseArray = std::move(lists);
+    return reply;
+}
+
+SalesReportResponse SalesWalk::hsnReply() const
+{
+    SalesReportResponse reply;
+    reply.order_detail.emplace();
+    reply.order_detail->productWiseArray.emplace();
+    double total = 0;
+    for (const auto &[key, group] : m_hsn) {
+        total += group.amount;
+        ProductWiseArray row;
+        row.catergory = group.categoryId;
+        row.quantity = numberText(group.quantity);
+        row.sp = numberText(group.amount);
+        row.gst = QString::number(key.rate);
+        row.cess = numberText(group.cess);
+        row.hsn = key.code;
+        reply.order_detail->productWiseArray->push_back(std::move(row));
+    }
+    reply.total_price = numberText(plus(0, total));
+    return reply;
+}
+
+SalesReportResponse SalesWalk::categoryReply(const QMap<QString, QString> &names) const
+{
+    SalesReportResponse reply;
+    reply.order_detail.emplace();
+    reply.order_detail->productWiseArray.emplace();
+    double total = 0;
+    for (const auto &[id, group] : m_category) {
+        total += group.amount;
+        ProductWiseArray row;
+        const auto name = names.constFind(id);
+        if (name != names.constEnd())
+            row.catergory = *name;
+        row.quantity = numberText(group.quantity);
+        row.sp = numberText(group.amount);
+        row.gst = QStringLiteral("0");
+        row.cess = numberText(group.cess);
+        reply.order_detail->productWiseArray->push_back(std::move(row));
+    }
+    reply.total_price = numberText(plus(0, total));
+    return reply;
+}
+
+QStringList SalesWalk::categoryIds() const
+{
+    QStringList ids;
+    for (const auto &entry : m_category)
+        ids.append(entry.first);
+    return ids;
+}
+
+B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply)
+{
+    B2cs section;
+    section.header = b2csHeader;
+    section.report.emplace();
+    const ProductWiseArrayGst lists = gst.order_detail && gst.order_detail->productWiseArray
+                                          ? *gst.order_detail->productWiseArray
+                                          : ProductWiseArrayGst{};
+    auto addRow = [&](const auto &line) {
+        const double taxable = LocalValues::number(line.taxable_amount, "taxable_amount");
+        section.total_taxable_amount += taxable;
+        Report row;
+        row.type = QStringLiteral("OE");
+        row.place_of_supply = placeOfSupply;
+        row.gst = line.gst;
+        row.quantity = line.quantity;
+        row.sp = line.sp;
+        row.mrp = line.mrp;
+        row.taxable_amount = MoneyFormat::grouped(taxable);
+        row.gst_amount = line.gst_amount;
+        row.grand_total = line.grand_total;
+        row.cessAmount = line.cessAmount;
+        section.report->push_back(std::move(row));
+    };
+    for (const auto &line : lists.inclusive.value_or(std::vector<SalesReportModel::Inclusive>{}))
+        addRow(line);
+    for (const auto &line : lists.notInclusive.value_or(std::vector<SalesReportModel::NotInclusive>{}))
+        addRow(line);
+    return section;
+}
+
+Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup &product)
+{
+    Hsn section;
+    section.header = hsnHeader;
+    section.report.emplace();
+    double quantity = 0, value = 0, taxable = 0, halfTax = 0, cess = 0;
+    for (const auto &[key, group] : groups) {
+        // A rate-0 row is worth its amount plus what was put on top; the others hold their
+        // tax inside the amount.
+        const double totalValue = key.rate > 0 ? group.amount : plus(group.amount, group.taxOnTop);
+        const double taxableValue = key.rate > 0 ? group.amount / (1 + key.rate / 100.0) : group.amount;
+        const double half = (totalValue - taxableValue) / 2;
+        const auto found = product(key.code, key.rate);
+        Report_1 row;
+        row.HSN = key.code;
+        row.Description = found ? found->first : QStringLiteral("null");
+        row.UQC = found ? found->second : QStringLiteral("null");
+        row.TotalQuantity = Json::Value(nlohmann::ordered_json(numberText(group.quantity).toStdString()));
+        row.TotalValue = numberText(totalValue);
+        row.TaxableValue = MoneyFormat::grouped(taxableValue);
+        row.IntegratedTaxAmount = QStringLiteral("0");
+        row.CentralTaxAmount = MoneyFormat::grouped(half);
+        row.StateTaxAmount = MoneyFormat::grouped(half);
+        row.CessAmount = MoneyFormat::grouped(group.cess);
+        section.report->push_back(std::move(row));
+        quantity = plus(quantity, group.quantity);
+        value = plus(value, round2(totalValue));
+        taxable = plus(taxable, round2(taxableValue));
+        halfTax = plus(halfTax, round2(half));
+        cess = plus(cess, round2(group.cess));
+    }
+    section.total_selling_price = value;
+    section.total_taxable_value = taxable;
+    section.total_C_tax_amount = halfTax;
+    section.total_cess_amount = cess;
+    Report_1 closing;
+    closing.HSN = closing.Description = closing.UQC = QStringLiteral("NA");
+    closing.TotalQuantity = Json::Value(nlohmann::ordered_json(quantity));
+    closing.TotalValue = MoneyFormat::grouped(value);
+    closing.TaxableValue = MoneyFormat::grouped(taxable);
+    closing.IntegratedTaxAmount = QStringLiteral("0");
+    closing.CentralTaxAmount = MoneyFormat::grouped(halfTax);
+    closing.StateTaxAmount = MoneyFormat::grouped(halfTax);
+    closing.CessAmount = MoneyFormat::grouped(cess);
+    section.report->push_back(std::move(closing));
+    return section;
+}
+
+FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count)
+{
+    // Invoice numbers grow a digit once a shop passes 999 bills ("202406999" comes before
+    // "2024061000"), so they are ordered by value; texts that are not numbers come last.
+    auto less = [](const QString &a, const QString &b) {
+        const std::optional<double> x = Comman::tryParseDouble(a);
+        const std::optional<double> y = Comman::tryParseDouble(b);
+        if (x && y && *x != *y)
+            return *x < *y;
+        if (x.has_value() != y.has_value())
+            return x.has_value();
+        return a < b;
+    };
+    std::optional<QString> first, last;
+    for (const QString &number : invoiceNumbers) {
+        if (!first || less(number, *first))
+            first = number;
+        if (!last || less(*last, number))
+            last = number;
+    }
+    Report_2 row;
+    row.NatureOfDocument = QStringLiteral("Invoices for outward Supply");
+    row.SrNoFrom = first.value_or(QStringLiteral("null"));
+    row.SrNoTo = last.value_or(QStringLiteral("null"));
+    row.TotalNumber = QString::number(count);
+    row.Cancelled = 0;
+    FinalDocReport section;
+    section.report = std::move(row);
+    section.header = docHeader;
+    return section;
+}
+
+Gstr3bWalk::Gstr3bWalk(std::optional<QString> rouge, PurchaseLookup purchase)
+    : m_rouge(std::move(rouge)), m_purchase(std::move(purchase))
+{}
+
+void Gstr3bWalk::add(const StoredBill &bill)
+{
+    const double onTop = taxOnTopRate(bill);
+    for (const Product &line : *bill.request.product) {
+        if (!passes(line, m_rouge))
+            continue;
+        if (!line.pid)
+            throw DbError(QStringLiteral("sold line without pid"));
+        const double sign = line.transection_type == u"return" ? -1.0 : 1.0;
+        const double amount = sign * sellingAmount(line);
+        const int rate = rateOf(line);
+        if (rate > 0) {
+            const double taxable = amount / (rate / 100.0 + 1);
+            m_taxable = plus(m_taxable, taxable);
+            m_tax = plus(m_tax, amount - taxable);
+        } else if (onTop > 0) {
+            m_taxable = plus(m_taxable, amount);
+            m_tax = plus(m_tax, amount * onTop / 100);
+        } else {
+            m_nilRated = plus(m_nilRated, amount);
+        }
+        if (const auto bought = m_purchase(*line.pid)) {
+            const double value = sign * CheckoutEngine::lineAmount(bought->first, line);
+            m_itc = plus(m_itc, value);
+            m_itcTax = plus(m_itcTax, value * bought->second / 100);
+        }
+    }
+}
+
+GSTRThreeBResponse Gstr3bWalk::reply() const
+{
+    GstrDetail detail;
+    detail.outwardTaxableAmount = plus(0, round2(m_taxable));
+    detail.outwardCgst = detail.outwardSgst = plus(0, round2(m_tax / 2));
+    detail.nilRated = plus(0, round2(m_nilRated));
+    detail.nilRatedCgst = detail.nilRatedSgst = 0;
+    detail.allOtherItc = m_itc;
+    detail.allOtherItcCgst = detail.allOtherItcSgst = plus(0, round2(m_itcTax / 2));
+    detail.header = gstr3bHeader;
+    GSTRThreeBResponse reply;
+    reply.gstr_detail = std::move(detail);
+    return reply;
+}
+
+void CompositionWalk::add(const StoredBill &bill)
+{
+    for (const Product &line : *bill.request.product) {
+        const double sign = line.transection_type == u"return" ? -1.0 : 1.0;
+        m_total = plus(m_total, sign * sellingAmount(line));
+    }
+}
+
+GstCompositionResponse CompositionWalk::reply() const
+{
+    const double tax = m_total - m_total / 1.01;
+    GstCompositionReport::GstDetail detail;
+    detail.totalAmount = MoneyFormat::grouped(m_total);
+    detail.totalTax = MoneyFormat::grouped(tax);
+    detail.cgstAmount = MoneyFormat::grouped(tax / 2);
+    detail.sgstAmount = MoneyFormat::grouped(tax / 2);
+    detail.header = compositionHeader;
+    GstCompositionResponse reply;
+    reply.gstDetail = std::move(detail);
+    return reply;
+}
+
+}
