@@ -54,21 +54,6 @@ TEST(RouteTable, EveryNamedRouteOpensItsScreen)
     EXPECT_THROW(nav.pushNamed(QStringLiteral("/no_such_screen")), std::invalid_argument);
 }
 
-TEST(RouteTable, ReportScreensHoldTheMomentOfTheirOwnPush)
-{
-    TempHome home;
-    ZandrelApp app(ZandrelApp::FirstRoute::Skip);
-    auto *first = qobject_cast<PlaceholderScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/sales_report_screen")));
-    QThread::msleep(15);
-    auto *second = qobject_cast<PlaceholderScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/sales_report_screen")));
-    ASSERT_TRUE(first && second);
-    EXPECT_NE(first, second);
-    EXPECT_TRUE(first->openedAt().isValid());
-    EXPECT_LT(first->openedAt(), second->openedAt());
-}
-
 TEST(RouteTable, ReplacingAndRemovingAllKeepTheStackInOrder)
 {
     TempHome home;

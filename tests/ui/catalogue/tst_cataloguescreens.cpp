@@ -121,6 +121,8 @@ TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
 
 TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
 {
+    // The categories the information screen loads when it opens; this test opens the editor alone.
+    ShopProductInfoScreen::getShopCategory();
     ShopProductInfoModel::Records record;
     record.productCatelogId = QStringLiteral("999");
     record.productName = QStringLiteral("Ghost");
