@@ -241,7 +241,9 @@ TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
     EXPECT_EQ(snack(), "Category Updated Successfully.Please login the App");
 
     // Refused categories each say so, and no success follows.
-    QTest::qWait(PlainSnackBars::durationMs + 100);
+    // The success message goes first (its time, however slow the machine).
+    waitUntil([&] { return snack() != "Category Updated Successfully.Please login the App"; },
+              PlainSnackBars::durationMs + 10000);
     standin->forceReply(QStringLiteral("/api/booking/category_update"), 500, "{}");
     runTask(screen->saveTicked({QStringLiteral("Milk"), QStringLiteral("Curd")}));
     EXPECT_EQ(snack(), "Category Update Failed.");
