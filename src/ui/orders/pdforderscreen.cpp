@@ -2,6 +2,7 @@
 
 #include "checkout/pdfconverterprovider.h"
 #include "common/apppaths.h"
+#include "invoice/invoiceexport.h"
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -125,32 +126,12 @@ InvoiceDocument PdfOrderScreen::document() const
 
 bool PdfOrderScreen::exportTo(const QString &path)
 {
-    try {
-        const QByteArray pdf = InvoicePage::a4Pdf(document());
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-            throw PosError(file.errorString());
-    } catch (const std::exception &e) {
-        Comman::showSnackBar(this, QStringLiteral("The invoice could not be saved: ") + exceptionText(e));
-        return false;
-    }
-    const QUrl url = QUrl::fromLocalFile(path);
-    const bool opened = openFile ? openFile(url) : QDesktopServices::openUrl(url);
-    if (!opened)
-        Comman::showSnackBar(this, QStringLiteral("Saved to ") + path);
-    return true;
+    return InvoiceExport::save(this, [this] { return document(); }, path, openFile);
 }
 
 void PdfOrderScreen::chooseExportFile()
 {
     if (!m_loaded)
         return;
-    auto *dialog = new QFileDialog(this, QStringLiteral("Save invoice"),
-                                   QDir(AppPaths::documentsDir()).filePath(QStringLiteral("document.pdf")),
-                                   QStringLiteral("PDF (*.pdf)"));
-    dialog->setAcceptMode(QFileDialog::AcceptSave);
-    dialog->setDefaultSuffix(QStringLiteral("pdf"));
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &path) { exportTo(path); });
-    dialog->open();
+    InvoiceExport::chooseFile(this, [this](const QString &path) { exportTo(path); });
 }
