@@ -10,11 +10,8 @@
 #include "shell/commandialogs.h"
 #include "shell/navigator.h"
 
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -15,12 +15,9 @@
 #include "shell/navigator.h"
 
 #include <QBuffer>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
-#include <QSaveFile>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
