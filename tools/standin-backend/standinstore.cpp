@@ -19,6 +19,7 @@ StandinStore::StandinStore(const QString &file)
     registerCatalogueRoutes(*this);
     registerGrnRoutes(*this);
     registerPrnRoutes(*this);
+    registerDamageRoutes(*this);
     registerOrdersRoutes(*this);
     registerGstReportRoutes(*this);
     registerReportRoutes(*this);

@@ -59,6 +59,7 @@ void registerSalesRoutes(StandinStore &store);
 void registerCatalogueRoutes(StandinStore &store);
 void registerGrnRoutes(StandinStore &store);
 void registerPrnRoutes(StandinStore &store);
+void registerDamageRoutes(StandinStore &store);
 void registerOrdersRoutes(StandinStore &store);
 void registerGstReportRoutes(StandinStore &store);
 void registerReportRoutes(StandinStore &store);

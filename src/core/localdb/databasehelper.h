@@ -251,7 +251,9 @@ public:
     /// Appends a payment to a GRN's ledger; answers the row's id.
     QCoro::Task<qint64> CleargrnTransaction(PayGrnDueAmount::Info payment);
 
-    // Purchase returns and damaged stock.
+    // Purchase returns.
+
+    // Damaged stock.
 
     // Order history.
     /// Page `page` (from 1) of the shop's purchased, returned and cancelled bills, newest

@@ -4,5 +4,5 @@
 
 class ZandrelApp;
 
-/// The purchase-return and damaged-stock routes.
+/// The purchase-return routes.
 QHash<QString, ScreenBuilder> prnRoutes(ZandrelApp &app);

@@ -14,6 +14,7 @@
 #include "invoice/invoiceroutes.h"
 #include "orders/ordersroutes.h"
 #include "printersettings/printersettingroutes.h"
+#include "prn/damageroutes.h"
 #include "prn/prnroutes.h"
 #include "reports/gstreportroutes.h"
 #include "reports/reportroutes.h"
@@ -94,6 +95,7 @@ QHash<QString, ScreenBuilder> appRoutes(ZandrelApp &app)
     routes.insert(catalogueRoutes(app));
     routes.insert(grnRoutes(app));
     routes.insert(prnRoutes(app));
+    routes.insert(damageRoutes(app));
     routes.insert(ordersRoutes(app));
     routes.insert(gstReportRoutes(app));
     routes.insert(reportRoutes(app));

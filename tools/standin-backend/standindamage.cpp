@@ -1,0 +1,6 @@
+#include "standinstore.h"
+
+void registerDamageRoutes(StandinStore &store)
+{
+    Q_UNUSED(store);
+}
