@@ -1,5 +1,7 @@
 #include "fakedrive.h"
 
+#include "loopbackserver.h"
+
 #include <QCryptographicHash>
 #include <QRandomGenerator>
 #include <QUrl>
@@ -61,9 +63,8 @@ bool parseQuery(const std::string &q, std::string &name, bool &untrashedOnly)
 
 struct FakeDrive::Private
 {
-    httplib::Server server;
-    std::thread thread;
-    int port = -1;
+    LoopbackServer listener;
+    httplib::Server &server = listener.http();
 
     mutable std::mutex mutex;
     QString account = QStringLiteral("owner@shop.in");
@@ -348,38 +349,22 @@ FakeDrive::~FakeDrive()
 
 int FakeDrive::start(int port)
 {
-    if (d->thread.joinable())
-        return d->port;
-    const char *host = "127.0.0.1";
-    if (port == 0)
-        d->port = d->server.bind_to_any_port(host);
-    else
-        d->port = d->server.bind_to_port(host, port) ? port : -1;
-    if (d->port <= 0)
-        return d->port = -1;
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!d->server.is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return d->port;
+    return d->listener.start(port);
 }
 
 void FakeDrive::stop()
 {
-    if (!d->thread.joinable())
-        return;
-    d->server.stop();
-    d->thread.join();
+    d->listener.stop();
 }
 
 int FakeDrive::port() const
 {
-    return d->port;
+    return d->listener.port();
 }
 
 QString FakeDrive::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return d->listener.baseUrl();
 }
 
 InstallSettings FakeDrive::pointedAt(InstallSettings base, int consentTimeoutSeconds) const

@@ -1,6 +1,7 @@
 // The stand-in's answers to the administration calls: roles and their tabs, staff accounts
 // (passwords kept hashed, never listed), payment modes, expenses with their log, loyalty.
 
+#include "standinrequest.h"
 #include "standinstore.h"
 
 #include "json/codec.h"
@@ -14,22 +15,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-QString text(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return Json::detail::textForm(*it);
-}
-
-const json &info(const json &request)
-{
-    static const json none = json::object();
-    const auto it = request.find("info");
-    return it != request.end() && it->is_object() ? *it : none;
-}
+using StandinRequest::text;
+using StandinRequest::info;
 
 std::string value(const StandinDb::Row &row, const char *column)
 {

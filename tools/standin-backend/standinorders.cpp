@@ -1,3 +1,4 @@
+#include "standinrequest.h"
 #include "standinstore.h"
 
 #include "json/extrawordscodec.h"
@@ -8,37 +9,14 @@
 
 namespace {
 
+using StandinRequest::text;
+using StandinRequest::info;
+using StandinRequest::column;
+using StandinRequest::maybe;
+
 using json = nlohmann::ordered_json;
 
 constexpr int pageSize = 20;
-
-QString text(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    return it->is_string() ? QString::fromStdString(it->get<std::string>())
-                           : Json::detail::textForm(*it);
-}
-
-const json &info(const json &request)
-{
-    static const json none = json::object();
-    const auto it = request.find("info");
-    return it != request.end() && it->is_object() ? *it : none;
-}
-
-QString column(const StandinDb::Row &row, const char *name)
-{
-    const auto it = row.find(QString::fromLatin1(name));
-    return it != row.end() && it->second ? *it->second : QString();
-}
-
-std::optional<QString> maybe(const StandinDb::Row &row, const char *name)
-{
-    const auto it = row.find(QString::fromLatin1(name));
-    return it != row.end() ? it->second : std::nullopt;
-}
 
 ShopInfo shopInfo(const json &profile)
 {

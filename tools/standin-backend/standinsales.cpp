@@ -1,5 +1,6 @@
 // The stand-in's answers to the session, counter, checkout, customer and printer calls.
 
+#include "standinrequest.h"
 #include "standinstore.h"
 
 #include "common/comman.h"
@@ -19,34 +20,10 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-QString text(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return Json::detail::textForm(*it);
-}
-
-const json &info(const json &request)
-{
-    static const json none = json::object();
-    const auto it = request.find("info");
-    return it != request.end() && it->is_object() ? *it : none;
-}
-
-QString value(const StandinDb::Row &row, const char *column)
-{
-    const auto it = row.find(QString::fromLatin1(column));
-    return it != row.end() && it->second ? *it->second : QString();
-}
-
-std::optional<QString> maybe(const StandinDb::Row &row, const char *column)
-{
-    const auto it = row.find(QString::fromLatin1(column));
-    return it != row.end() ? it->second : std::nullopt;
-}
+using StandinRequest::text;
+using StandinRequest::info;
+using StandinRequest::column;
+using StandinRequest::maybe;
 
 double number(const QString &text)
 {
@@ -83,20 +60,20 @@ StandinReply badRequest(const char *message = "Bad request")
 json session(StandinDb &db, const QString &shopId)
 {
     const auto shop = db.query("SELECT profile FROM shop WHERE shopId = ?", {shopId});
-    json out = json::parse(value(shop.at(0), "profile").toStdString());
+    json out = json::parse(column(shop.at(0), "profile").toStdString());
     json modes = json::array();
     for (const auto &row : db.query("SELECT paymentMode, paymodeId, flag FROM paymode WHERE shopId = ?"
                                      " ORDER BY CAST(paymodeId AS INTEGER)",
                                      {shopId}))
-        modes.push_back({{"paymentMode", value(row, "paymentMode").toStdString()},
-                         {"paymodeId", value(row, "paymodeId").toStdString()},
-                         {"Flag", value(row, "flag").toStdString()}});
+        modes.push_back({{"paymentMode", column(row, "paymentMode").toStdString()},
+                         {"paymodeId", column(row, "paymodeId").toStdString()},
+                         {"Flag", column(row, "flag").toStdString()}});
     out["paymentMode"] = modes;
     json records = json::array();
     for (const auto &row : db.query("SELECT record FROM category WHERE shopId = ?"
                                     " ORDER BY CAST(categoryId AS INTEGER)",
                                     {shopId}))
-        records.push_back(json::parse(value(row, "record").toStdString()));
+        records.push_back(json::parse(column(row, "record").toStdString()));
     out["category"] = {{"records", records}, {"count", records.size()}};
     return out;
 }
@@ -107,9 +84,9 @@ StandinReply ownerLogin(StandinStore &store, const json &request)
     const auto rows = store.db().query("SELECT shopId, ownerPassword FROM shop WHERE ownerMobile = ?",
                                        {text(fields, "mobile")});
     if (rows.empty() || !StandinStore::checkPassword(text(fields, "password"),
-                                                     value(rows[0], "ownerPassword")))
+                                                     column(rows[0], "ownerPassword")))
         return refused();
-    json out = session(store.db(), value(rows[0], "shopId"));
+    json out = session(store.db(), column(rows[0], "shopId"));
     out["access_tabs"] = json::array();
     return StandinStore::reply(200, out);
 }
@@ -121,16 +98,16 @@ StandinReply staffLogin(StandinStore &store, const json &request)
         "SELECT staffId, shopId, password, roleId FROM staff WHERE mobile = ? AND active = 'Y'",
         {text(fields, "mobile")});
     if (rows.empty() || !StandinStore::checkPassword(text(fields, "password"),
-                                                     value(rows[0], "password")))
+                                                     column(rows[0], "password")))
         return refused();
-    json out = session(store.db(), value(rows[0], "shopId"));
-    out["staffId"] = value(rows[0], "staffId").toStdString();
-    out["staff_roleId"] = value(rows[0], "roleId").toStdString();
+    json out = session(store.db(), column(rows[0], "shopId"));
+    out["staffId"] = column(rows[0], "staffId").toStdString();
+    out["staff_roleId"] = column(rows[0], "roleId").toStdString();
     json tabs = json::array();
     // An employee opens the tabs granted to their role (the role screens keep them).
     for (const auto &row : store.db().query("SELECT tabId FROM role_tab WHERE roleId = ? ORDER BY rowid",
-                                            {value(rows[0], "roleId")}))
-        tabs.push_back({{"tabId", value(row, "tabId").toStdString()}});
+                                            {column(rows[0], "roleId")}))
+        tabs.push_back({{"tabId", column(row, "tabId").toStdString()}});
     out["access_tabs"] = tabs;
     return StandinStore::reply(200, out);
 }
@@ -141,7 +118,7 @@ StandinReply printerInfo(StandinStore &store, const json &request)
                                        {text(info(request), "shopId")});
     json records = json::array();
     if (!rows.empty())
-        records.push_back(json::parse(value(rows[0], "record").toStdString()));
+        records.push_back(json::parse(column(rows[0], "record").toStdString()));
     return StandinStore::reply(200, {{"printer_detail", {{"records", records}}}});
 }
 
@@ -152,7 +129,7 @@ StandinReply updatePrinter(StandinStore &store, const json &request)
     const auto rows = store.db().query("SELECT record FROM printer WHERE shopId = ?", {shopId});
     if (rows.empty())
         return badRequest("Unknown shop");
-    json record = json::parse(value(rows[0], "record").toStdString());
+    json record = json::parse(column(rows[0], "record").toStdString());
     for (auto &[key, current] : record.items()) {
         const auto sent = fields.find(key);
         if (key != "shopId" && sent != fields.end() && sent->is_string())
@@ -173,24 +150,24 @@ StandinReply crashReport(StandinStore &store, const json &request)
 BillingPage::Products lookupProduct(const StandinDb::Row &row)
 {
     BillingPage::Products p;
-    p.productCatelogId = value(row, "productCatelogId");
-    p.shopId = value(row, "shopId");
+    p.productCatelogId = column(row, "productCatelogId");
+    p.shopId = column(row, "shopId");
     p.datetime = maybe(row, "datetime");
-    p.productName = value(row, "productName");
-    p.barcode = value(row, "barcode");
+    p.productName = column(row, "productName");
+    p.barcode = column(row, "barcode");
     p.hsn = maybe(row, "hsn");
     p.categoryId = maybe(row, "categoryId");
     p.IsActive = maybe(row, "IsActive");
     p.homeDelivery = maybe(row, "homeDelivery");
     p.quantity = maybe(row, "quantity");
     p.purchaseprice = maybe(row, "purchaseprice");
-    p.price = value(row, "price");
-    p.sellingPrice = value(row, "sellingPrice");
+    p.price = column(row, "price");
+    p.sellingPrice = column(row, "sellingPrice");
     p.discount = plain(number(p.price) - number(p.sellingPrice));
-    p.openStock = value(row, "openStock");
+    p.openStock = column(row, "openStock");
     p.weight = maybe(row, "weight");
-    p.isMeasurable = value(row, "isMeasurable");
-    p.MeasureUnit = value(row, "MeasureUnit");
+    p.isMeasurable = column(row, "isMeasurable");
+    p.MeasureUnit = column(row, "MeasureUnit");
     p.gstPercent = maybe(row, "gstPercent");
     p.isAdded = maybe(row, "isAdded");
     p.empId = maybe(row, "empId");
@@ -221,7 +198,7 @@ ProductFav favouriteProduct(const StandinDb::Row &row)
     p.isAdded = maybe(row, "isAdded");
     p.openStock = maybe(row, "openStock");
     p.measureUnit = maybe(row, "MeasureUnit");
-    p.discount = plain(number(value(row, "price")) - number(value(row, "sellingPrice")));
+    p.discount = plain(number(column(row, "price")) - number(column(row, "sellingPrice")));
     p.gstPercent = maybe(row, "gstPercent");
     p.isMeasurable = maybe(row, "isMeasurable");
     p.alertOnProductQuantity = maybe(row, "alertOnProductQuantity");
@@ -367,7 +344,7 @@ StandinReply checkout(StandinStore &store, const json &request)
     const auto shop = db.query("SELECT profile FROM shop WHERE shopId = ?", {shopId});
     if (shop.empty() || !bill.product || bill.product->empty())
         return badRequest();
-    const json profile = json::parse(value(shop[0], "profile").toStdString());
+    const json profile = json::parse(column(shop[0], "profile").toStdString());
 
     StandinDb::Transaction transaction(db);
     std::optional<std::int64_t> userId;
@@ -377,7 +354,7 @@ StandinReply checkout(StandinStore &store, const json &request)
         db.exec("INSERT OR IGNORE INTO customer (shopId, mobile) VALUES (?, ?)", {shopId, mobile});
         const auto customer = db.query("SELECT * FROM customer WHERE shopId = ? AND mobile = ?",
                                        {shopId, mobile});
-        userId = value(customer[0], "userId").toLongLong();
+        userId = column(customer[0], "userId").toLongLong();
         reply.customer_name = maybe(customer[0], "name");
         reply.customer_address = maybe(customer[0], "address");
         reply.mobile = mobile;
@@ -428,10 +405,10 @@ StandinReply checkout(StandinStore &store, const json &request)
             " COALESCE(SUM(amount), 0) AS spent FROM orders WHERE userId = ? AND state <> 'checkout'",
             {*userId});
         UserShopingInfo shopping;
-        shopping.total = number(value(history[0], "n"));
+        shopping.total = number(column(history[0], "n"));
         shopping.min_date = maybe(history[0], "first");
         shopping.max_date = maybe(history[0], "last");
-        shopping.total_prices = round2(number(value(history[0], "spent")));
+        shopping.total_prices = round2(number(column(history[0], "spent")));
         shopping.avg_purchased_price = shopping.total > 0
             ? round2(shopping.total_prices / shopping.total) : 0.0;
         reply.user_shoping_info = shopping;
@@ -442,7 +419,7 @@ StandinReply checkout(StandinStore &store, const json &request)
             CreditNote note;
             note.records.emplace();
             for (const auto &row : credits)
-                note.records->push_back({number(value(row, "amount")), maybe(row, "flag"),
+                note.records->push_back({number(column(row, "amount")), maybe(row, "flag"),
                                          maybe(row, "orderId")});
             note.count = static_cast<std::int64_t>(credits.size());
             reply.creditNote = note;
@@ -461,7 +438,7 @@ StandinReply checkoutUpdate(StandinStore &store, const json &request)
     const json &fields = info(request);
     const auto orders = db.query("SELECT * FROM orders WHERE orderId = ? AND shopId = ?",
                                  {text(fields, "order_id"), text(fields, "shop_id")});
-    if (orders.empty() || value(orders[0], "state") != u"checkout")
+    if (orders.empty() || column(orders[0], "state") != u"checkout")
         return badRequest("Unknown order");
     const auto &order = orders[0];
     const QString state = text(fields, "state").isEmpty() ? QStringLiteral("purchased")
@@ -471,25 +448,25 @@ StandinReply checkoutUpdate(StandinStore &store, const json &request)
     const QString month = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMM"));
     const auto saved = db.query("SELECT COUNT(*) AS n FROM orders WHERE shopId = ? AND"
                                 " state <> 'checkout' AND substr(created, 1, 7) = ?",
-                                {value(order, "shopId"),
+                                {column(order, "shopId"),
                                  QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM"))});
     json stored = fields;
     const QString invoice = month
-        + QString::number(number(value(saved[0], "n")) + 1, 'f', 0).rightJustified(3, u'0');
+        + QString::number(number(column(saved[0], "n")) + 1, 'f', 0).rightJustified(3, u'0');
     stored["invoiceId"] = invoice.toStdString();
     db.exec("UPDATE orders SET state = ?, update_info = ? WHERE authId = ?",
-            {state, QString::fromStdString(stored.dump()), value(order, "authId")});
+            {state, QString::fromStdString(stored.dump()), column(order, "authId")});
     const auto bill = Json::read<RegisterRequest::Info>(
-        info(json::parse(value(order, "request").toStdString())));
+        info(json::parse(column(order, "request").toStdString())));
     for (const Product &line : bill.product.value_or(std::vector<Product>{})) {
         const double q = line.quantity.value_or(0) * (state == u"returned" ? -1 : 1);
         const auto stock = db.query("SELECT quantity FROM product WHERE productCatelogId = ?",
                                     {line.pid.value_or(QString())});
         if (!stock.empty())
             db.exec("UPDATE product SET quantity = ? WHERE productCatelogId = ?",
-                    {plain(number(value(stock[0], "quantity")) - q), line.pid.value_or(QString())});
+                    {plain(number(column(stock[0], "quantity")) - q), line.pid.value_or(QString())});
     }
-    const QString userId = value(order, "userId");
+    const QString userId = column(order, "userId");
     if (!userId.isEmpty()) {
         const auto past = fields.find("pastCredit");
         if (past != fields.end() && past->is_object())
@@ -501,7 +478,7 @@ StandinReply checkoutUpdate(StandinStore &store, const json &request)
             if (rest > 0)
                 db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag)"
                         " VALUES (?, ?, ?, ?, ?)",
-                        {value(order, "shopId"), userId, value(order, "orderId"), rest,
+                        {column(order, "shopId"), userId, column(order, "orderId"), rest,
                          text(*credit, "action") == u"CR" ? QStringLiteral("CR")
                                                           : QStringLiteral("P")});
         }

@@ -1,5 +1,6 @@
 #include "standinserver.h"
 
+#include "loopbackserver.h"
 #include "standinstore.h"
 
 #include <httplib.h>
@@ -23,9 +24,7 @@ struct StandinServer::Private
     explicit Private(const QString &file) : store(file) {}
 
     StandinStore store;
-    httplib::Server server;
-    std::thread thread;
-    int port = -1;
+    LoopbackServer listener;
     mutable std::mutex mutex;
     std::vector<Received> received;
     std::map<QString, Forced> forced;
@@ -41,7 +40,7 @@ QByteArray StandinServer::Received::header(const QByteArray &name) const
 
 StandinServer::StandinServer(const QString &dataFile) : d(std::make_unique<Private>(dataFile))
 {
-    d->server.Post(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
+    d->listener.http().Post(R"(/.*)", [this](const httplib::Request &request, httplib::Response &response) {
         const QString path = QString::fromStdString(request.path);
         const QByteArray body(request.body.data(), static_cast<qsizetype>(request.body.size()));
         std::optional<Forced> forced;
@@ -81,40 +80,22 @@ StandinServer::~StandinServer()
 
 int StandinServer::start(int port)
 {
-    if (d->thread.joinable())
-        return d->port;
-    const char *host = "127.0.0.1";
-    if (port == 0)
-        d->port = d->server.bind_to_any_port(host);
-    else
-        d->port = d->server.bind_to_port(host, port) ? port : -1;
-    if (d->port <= 0) {
-        d->port = -1;
-        return -1;
-    }
-    d->thread = std::thread([this] { d->server.listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!d->server.is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return d->port;
+    return d->listener.start(port);
 }
 
 void StandinServer::stop()
 {
-    if (!d->thread.joinable())
-        return;
-    d->server.stop();
-    d->thread.join();
+    d->listener.stop();
 }
 
 int StandinServer::port() const
 {
-    return d->port;
+    return d->listener.port();
 }
 
 QString StandinServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(d->port);
+    return d->listener.baseUrl();
 }
 
 std::vector<StandinServer::Received> StandinServer::received() const
