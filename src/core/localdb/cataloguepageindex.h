@@ -1,15 +1,13 @@
 #pragma once
 
+#include "localdb/productrowcache.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
-
-class DbRow;
-class SqliteConnection;
 
 /// Which product list a page belongs to, with the same rules as the statements it replaces.
 enum class ProductList {
@@ -46,13 +44,7 @@ private:
         std::optional<double> categoryNumber; // a numeric categoryId
         std::string categoryText;             // its text form
     };
-    void refresh();
-    void reread(std::int64_t id);
-    Entry entryOf(std::int64_t id, const DbRow &row) const;
+    static Entry entryOf(std::int64_t id, const DbRow &row);
 
-    SqliteConnection &m_db;
-    std::vector<Entry> m_entries; // ascending id
-    std::unordered_set<std::int64_t> m_changed;
-    bool m_built = false;
-    std::int64_t m_dataVersion = 0;
+    ProductRowCache<Entry> m_rows;
 };

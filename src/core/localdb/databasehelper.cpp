@@ -11,7 +11,6 @@
 #include "localdb/grnoperations.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
-#include "localdb/productsearchindex.h"
 #include "localdb/shopfilecheck.h"
 #include "localdb/shopsettings.h"
 #include "localdb/stock.h"
@@ -129,7 +128,6 @@ QCoro::Task<> Databasehelper::updateimport()
     return m_worker->run([](SqliteConnection &db) {
         LocalSchema::refresh(db);
         LocalSchema::ensureIndexes(db);
-        db.attachment<ProductSearchIndex>().invalidate();
     });
 }
 
@@ -145,7 +143,6 @@ QCoro::Task<> Databasehelper::importFrom(QString path)
         ShopFileCheck::check(*source);
         db.replaceFrom(*source);
         applyJournalMode(db);
-        db.attachment<ProductSearchIndex>().invalidate();
     });
 }
 

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "localdb/productrowcache.h"
+
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_set>
 #include <vector>
-
-class SqliteConnection;
 
 /// The names and barcodes of the catalogue held in memory for the counter's searches, which
 /// otherwise read every product row on each keystroke. Kept per connection: rows this
@@ -26,8 +25,6 @@ public:
     std::optional<std::vector<std::int64_t>> nameContains(const QString &text);
     /// The same for the active products whose barcode ends with `text`.
     std::optional<std::vector<std::int64_t>> barcodeEndsWith(const QString &text);
-    /// Reads the whole table again before the next search.
-    void invalidate() { m_built = false; }
 
 private:
     struct Entry
@@ -39,12 +36,7 @@ private:
     };
     template<class Match>
     std::optional<std::vector<std::int64_t>> search(const QString &text, Match match);
-    void refresh();
-    void reread(std::int64_t id);
+    static Entry entryOf(std::int64_t id, const DbRow &row);
 
-    SqliteConnection &m_db;
-    std::vector<Entry> m_entries; // ascending id
-    std::unordered_set<std::int64_t> m_changed;
-    bool m_built = false;
-    std::int64_t m_dataVersion = 0;
+    ProductRowCache<Entry> m_rows;
 };

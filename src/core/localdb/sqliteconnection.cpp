@@ -208,6 +208,7 @@ void SqliteConnection::replaceFrom(SqliteConnection &source)
         sqlite3_finalize(prepared.stmt);
     m_statements.clear();
     restoreMode();
+    ++m_replacements;
 }
 
 SqliteConnection::~SqliteConnection()
@@ -411,7 +412,8 @@ void SqliteConnection::setUserVersion(int version)
 
 qint64 SqliteConnection::dataVersion()
 {
-    return scalar("PRAGMA data_version").toLongLong();
+    // SQLite's counter ignores this connection's own writes, a whole replacement included.
+    return scalar("PRAGMA data_version").toLongLong() + (m_replacements << 40);
 }
 
 void SqliteConnection::addRowChangeListener(RowChangeListener listener)

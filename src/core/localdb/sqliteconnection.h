@@ -107,7 +107,8 @@ public:
     int userVersion();
     void setUserVersion(int version);
     bool inTransaction() const;
-    /// Changes whenever another connection or process has changed the file since the last call.
+    /// Changes whenever another connection or process has changed the file, or replaceFrom has
+    /// replaced its content, since the last call.
     qint64 dataVersion();
 
     /// Called for every row this connection inserts, updates or deletes (also when the
@@ -145,6 +146,7 @@ private:
     QString m_path;
     std::unordered_map<std::string, Prepared> m_statements;
     std::vector<RowChangeListener> m_rowListeners;
+    qint64 m_replacements = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> m_attachments;
 };
 

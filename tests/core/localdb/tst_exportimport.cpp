@@ -1,6 +1,7 @@
 #include "localdbfixture.h"
 
 #include "common/apppaths.h"
+#include "records/catalogue.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,6 +70,35 @@ TEST_F(LocalDbTest, ImportReplacesTheShopDataEvenWithAnotherPageSize)
     EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM tabs").toInt(), 0);
     EXPECT_EQ(file()->scalar("PRAGMA journal_mode").toString(), "wal");
     // The operations keep working on the imported data.
+    const auto found = runTask(helper().getProductFromSearch(QStringLiteral("basmati"), QString()));
+    EXPECT_EQ(found.size(), 1u);
+}
+
+TEST_F(LocalDbTest, CatalogueListsShowTheImportedProductsNotTheOnesSeenBefore)
+{
+    addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
+    runTask(helper().exportTo(exportPath()));
+    {
+        auto other = SqliteConnection::open(exportPath());
+        other->execute("UPDATE product SET IsActive = 'N'");
+        other->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, IsActive) "
+                       "VALUES ('12', 'Basmati Rice', '333', 90, 85, 'Y')");
+    }
+    ShopProductInfoModel::Info active;
+    active.shopId = QStringLiteral("12");
+    active.offset = 1;
+    const auto listed = [&] {
+        QStringList names;
+        for (const DbRow &row : runTask(helper().getAllProduct(active)))
+            names.append(row.text(u"productName"));
+        return names;
+    };
+    ASSERT_EQ(listed(), QStringList({"Toor Dal"}));
+    runTask(helper().getProductFromSearch(QStringLiteral("toor"), QString()));
+
+    runTask(helper().importFrom(exportPath()));
+
+    EXPECT_EQ(listed(), QStringList({"Basmati Rice"}));
     const auto found = runTask(helper().getProductFromSearch(QStringLiteral("basmati"), QString()));
     EXPECT_EQ(found.size(), 1u);
 }
