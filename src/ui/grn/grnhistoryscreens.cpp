@@ -18,6 +18,7 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/elidedlabel.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -102,14 +103,19 @@ public:
         const QStringList values{MoneyFormat::indian(number(row.total)), MoneyFormat::indian(number(row.dueAmount)),
                                  QStringLiteral("0"),
                                  MoneyFormat::indian(number(row.total) - number(row.dueAmount))};
+        // Four equal columns, so nothing moves when the cheque field comes and goes; each
+        // figure stands right under its own heading.
         for (int i = 0; i < 4; ++i) {
-            grid->addWidget(new QLabel(heads[i], this), 0, i);
+            grid->setColumnStretch(i, 1);
+            auto *head = new QLabel(heads[i], this);
+            head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(head, 0, i);
             grid->addWidget(GrnWidgets::figureCell(values[i], this), 1, i);
         }
         grid->addWidget(new QLabel(QStringLiteral("Amount"), this), 2, 0);
         grid->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), 2, 1);
         m_chequeHead = new QLabel(QStringLiteral("Cheque Number"), this);
-        grid->addWidget(m_chequeHead, 2, 2);
+        grid->addWidget(m_chequeHead, 2, 2, 1, 2);
         const QList<InputFilter> filters{InputFilters::lengthLimit(7), InputFilters::allow(QStringLiteral("[0-9.]"))};
         m_amount = new EditTextWithValue({}, amountText().text(), QStringLiteral("Enter Amount"), 6, &amountText(),
                                          filters, true, this);
@@ -126,7 +132,7 @@ public:
         grid->addWidget(m_mode, 3, 1);
         m_cheque = new EditTextWithValue({}, chequeText().text(), QStringLiteral("Enter Cheque No."), 6,
                                          &chequeText(), filters, false, this);
-        grid->addWidget(m_cheque, 3, 2);
+        grid->addWidget(m_cheque, 3, 2, 1, 2);
         grid->addWidget(new QLabel(QStringLiteral("Invoice No."), this), 4, 0);
         grid->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 4, 1);
         grid->addWidget(GrnWidgets::textCell(text(row.grnInvoiceNo), this), 5, 0);
@@ -362,7 +368,9 @@ GrnDetailScreen::GrnDetailScreen(GrnHistoryProvider &history, SingleGrnTransacti
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new AppBar(QStringLiteral("GRN Detail"), [this] { Navigator::of(this).pop(); }, this);
-    m_right = new QLabel(distributorName + QStringLiteral("(Grn No. - ") + m_grnTransactionId + u')', bar);
+    // A long distributor name is cut, never the window widened.
+    m_right = new ElidedLabel(distributorName + QStringLiteral("(Grn No. - ") + m_grnTransactionId + u')', bar);
+    m_right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_right->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     bar->layout()->addWidget(m_right);
     column->addWidget(bar);
@@ -519,6 +527,9 @@ void AllSupplierDetailScreen::openRow(int row)
     const QString id = text(rows[size_t(row)].supplierId);
     if (m_searching)
         m_text->clear();
+    // The full list is what shows on the way back; emptying the field from here is no edit the
+    // field reports, so the list is redrawn here.
     m_searching = false;
+    redraw();
     Navigator::of(this).push(new SupplierHistoryScreen(m_history, id));
 }
