@@ -287,3 +287,36 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Already added in cart")));
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
 }
+
+TEST_F(GrnListsTest, payDialogShowsEveryFigureWholeAndKeepsItsPlacesAt1024x768)
+{
+    addSuppliers();
+    saveGrn(QStringLiteral("1"), QStringLiteral("1234567.0"), QStringLiteral("0.5"));
+    auto *history = qobject_cast<GrnTransactionHistory *>(app.navigator().pushNamed(QStringLiteral("/grn_history_screen")));
+    ASSERT_NE(history, nullptr);
+    waitUntil([&] { return history->table()->rowCount() == 1 && history->table()->cellWidget(0, 6); });
+    OverlayDialog *dialog = openPay(history);
+    ASSERT_NE(dialog, nullptr);
+    auto *mode = dialog->findChild<QComboBox *>();
+    mode->setCurrentText(QStringLiteral("Cash"));
+    QCoreApplication::processEvents();
+    auto *amount = dialog->findChildren<EditTextWithValue *>().value(0);
+    auto *cheque = dialog->findChildren<EditTextWithValue *>().value(1);
+    const QPoint amountAt = amount->pos();
+    const QPoint modeAt = mode->pos();
+    mode->setCurrentText(QStringLiteral("Cheque"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(amount->pos(), amountAt);
+    EXPECT_EQ(mode->pos(), modeAt);
+
+    // 12,34,566.50 and the other figures are whole; both hints fit their fields.
+    for (QLabel *label : dialog->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+    }
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("12,34,566.50")));
+    for (EditTextWithValue *field : {amount, cheque})
+        EXPECT_GT(field->width(), field->fontMetrics().horizontalAdvance(field->placeholderText()) + 10)
+            << field->placeholderText().toStdString();
+}
