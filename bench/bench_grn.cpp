@@ -1,13 +1,19 @@
 // Saving a 50-line GRN (40 lines of catalogue products, 10 new) on the generated shop of
-// 100,000 products, through the shop file's worker with a full sync at each commit.
+// 100,000 products with two years of goods received behind it (2,000 GRNs, 100,000 lines),
+// through the shop file's worker with a full sync at each commit. Timed by the wall clock:
+// the work runs on the worker thread, so the calling thread's CPU time says nothing.
 #include "../tests/support/runtask.h"
 #include "benchshop.h"
+#include "common/apppaths.h"
 #include "localdb/databasehelper.h"
+#include "localdb/sqliteconnection.h"
 #include "records/grn.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 constexpr int productCount = 100000;
@@ -22,7 +28,26 @@ public:
     }
 
 private:
-    Shop() { BenchShop::fill(m_dir.path(), productCount); }
+    Shop()
+    {
+        BenchShop::fill(m_dir.path(), productCount);
+        runTask(Databasehelper::instance().databse());
+        auto file = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
+        // Past GRNs numbered 1 to 2,000, fifty lines and one ledger row each.
+        file->execScript(
+            "BEGIN;"
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 99999) "
+            "INSERT INTO grn (transactionId, flag, invoiceNo, invoiceDate, shopId, distributorId, quantity, barcode, "
+            "productName, purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId) "
+            "SELECT CAST(i / 50 + 1 AS TEXT), 'grn', 'OLD-' || (i / 50 + 1), '2025-01-01', 12, 1, 12, "
+            "'89' || printf('%011d', i % 100000), 'Old line ' || i, 90, '0', '12', '0402', 120, 110, 3 FROM n;"
+            "WITH RECURSIVE g(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM g WHERE i < 2000) "
+            "INSERT INTO grn_Transaction (grnTransactionId, shopId, distributorId, stafId, grnInvoiceNo, total, "
+            "paidAmount, dueAmount, paymentMode, billing_Date, getDate, status) "
+            "SELECT CAST(i AS TEXT), 12, 1, '1', 'OLD-' || i, '45000.0', '45000.0', '0.0', 'Cash', '2025-01-01', "
+            "'2025-01-01 10:00:00.000', 0 FROM g;"
+            "COMMIT;");
+    }
     QTemporaryDir m_dir;
 };
 
@@ -77,4 +102,12 @@ static void BM_GrnActivity50Lines(benchmark::State &state)
             state.SkipWithError("the GRN was not saved");
     }
 }
-BENCHMARK(BM_GrnActivity50Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// A fixed number of saves per repetition, so the history grows alike in every run.
+BENCHMARK(BM_GrnActivity50Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);

@@ -28,9 +28,13 @@ qint64 PurchaseNotes::nextNoteNumber(SqliteConnection &db, const std::vector<Num
     qint64 highest = 0;
     for (const NumberColumn &c : columns) {
         // Only texts made of digits count: a stray value elsewhere never restarts the series.
+        // Ordered by the number, so that an index on it (the GRN tables have one) answers at
+        // once instead of a scan of the whole table.
         const std::string column(c.column);
-        const std::string sql = "SELECT MAX(CAST(" + column + " AS INTEGER)) FROM " + std::string(c.table)
-                                + " WHERE " + column + " != '' AND " + column + " NOT GLOB '*[^0-9]*'";
+        const std::string number = "CAST(" + column + " AS INTEGER)";
+        const std::string sql = "SELECT " + number + " FROM " + std::string(c.table) + " WHERE " + column
+                                + " != '' AND " + column + " NOT GLOB '*[^0-9]*' ORDER BY " + number
+                                + " DESC LIMIT 1";
         const QVariant value = db.scalar(sql);
         if (!value.isNull())
             highest = std::max(highest, value.toLongLong());

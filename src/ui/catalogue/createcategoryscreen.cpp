@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace {
 std::unique_ptr<TextController> nameText, descriptionText;
 
@@ -216,8 +218,24 @@ void CreateCategoryScreen::showCheckboxDialog(const QStringList &names)
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
-    connect(list, &QListWidget::itemClicked, list, [](QListWidgetItem *item) {
+    // A tap on the name ticks the row too. A tap on the box itself is ticked by the list (it
+    // reports no press then, only the change) before the click arrives; toggling again would
+    // undo it.
+    auto boxTicked = std::make_shared<QListWidgetItem *>(nullptr);
+    auto toggling = std::make_shared<bool>(false);
+    connect(list, &QListWidget::itemPressed, list, [boxTicked](QListWidgetItem *) { *boxTicked = nullptr; });
+    connect(list, &QListWidget::itemChanged, list, [boxTicked, toggling](QListWidgetItem *item) {
+        if (!*toggling)
+            *boxTicked = item;
+    });
+    connect(list, &QListWidget::itemClicked, list, [boxTicked, toggling](QListWidgetItem *item) {
+        const bool byBox = *boxTicked == item;
+        *boxTicked = nullptr;
+        if (byBox)
+            return;
+        *toggling = true;
         item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        *toggling = false;
     });
     v->addWidget(list, 1);
     auto *cancel = new QPushButton(QStringLiteral("Cancel"), card);

@@ -30,7 +30,8 @@ ProductUploadForm::ProductUploadForm(const QString &title, std::optional<Product
     m_rows = new QFormLayout(body);
     m_rows->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     m_rows->setContentsMargins(24, 12, 24, 12);
-    m_rouge = new QCheckBox(body);
+    // Named as in the GRN line dialog, so a new user knows what the switch is.
+    m_rouge = new QCheckBox(QStringLiteral("Rouge"), body);
     auto *rougeRow = new QHBoxLayout;
     rougeRow->addStretch(1);
     rougeRow->addWidget(m_rouge);

@@ -15,6 +15,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/moneyformat.h"
+#include "localdb/catalogueoperations.h"
 #include "counter/cartscreen.h"
 #include "counter/scankeyfilter.h"
 #include "scanning/scankeybuffer.h"
@@ -24,10 +25,12 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -310,6 +313,11 @@ QCoro::Task<> ProductListTab::loadPage(std::int64_t page)
         co_return;
     self->m_loading = false;
     self->m_page = page;
+    self->m_morePages = response.records->size() >= std::size_t(CatalogueOperations::pageSize);
+    QTimer::singleShot(0, self, [self] {
+        if (self)
+            self->fillViewport();
+    });
     if (self->m_kind == Kind::all) {
         auto &holder = catalogueRegistry().get<ShopProductInfoProvider>();
         if (page == 1)
@@ -334,6 +342,19 @@ QCoro::Task<> ProductListTab::loadPage(std::int64_t page)
     self->redraw();
 }
 
+void ProductListTab::fillViewport()
+{
+    // The rows' total height, not the scroll range: that one is only updated by a later layout.
+    if (m_morePages && !m_loading && m_table->verticalHeader()->length() <= m_table->viewport()->height())
+        loadNextPage();
+}
+
+void ProductListTab::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    QTimer::singleShot(0, this, [this] { fillViewport(); });
+}
+
 void ProductListTab::loadNextPage()
 {
     if (m_loading)
@@ -354,6 +375,7 @@ void ProductListTab::onCategoryPicked(const QString &name)
     }
     m_page = 1;
     m_loading = false;
+    m_morePages = false;
     Async::startGuarded(loadPage(1));
 }
 

@@ -100,9 +100,15 @@ public:
     /// A price as "##,##,###.00"; a text that is no number as it stands.
     static QString money(const std::optional<QString> &text);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     std::vector<ShopProductInfoModel::Records> &list();
     void redraw();
+    /// Asks for the next page while the rows do not fill the table: without a scroll bar the
+    /// user could never scroll to the end that loads it.
+    void fillViewport();
     void replaceRow(const QString &productCatelogId, std::optional<ShopProductInfoModel::Records> record);
 
     Kind m_kind;
@@ -111,4 +117,6 @@ private:
     std::int64_t m_page = 1;
     quint64 m_generation = 0;
     bool m_loading = false;
+    /// The last page came back full, so another may follow.
+    bool m_morePages = false;
 };

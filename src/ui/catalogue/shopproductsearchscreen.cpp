@@ -22,7 +22,6 @@
 #include "shell/zandrelapp.h"
 
 #include <QHBoxLayout>
-#include <qcoro/qcorosignal.h>
 #include <QPointer>
 #include <QTimer>
 #include <QToolButton>
@@ -201,12 +200,10 @@ QCoro::Task<> ShopProductSearchScreen::editRow(int row)
     const auto &list = catalogueRegistry().get<ProductSearchProvider>().productSearchList();
     if (row < 0 || std::size_t(row) >= list.size())
         co_return;
-    QPointer<ShopProductSearchScreen> self(this);
     auto *screen = new EditShopProductInfoScreen(std::nullopt, list[std::size_t(row)]);
+    leaveWhenClosed(screen);
     Navigator::of(this).push(screen);
-    co_await qCoro(screen, &QObject::destroyed);
-    if (self)
-        self->leave();
+    co_return;
 }
 
 QCoro::Task<> ShopProductSearchScreen::labelsOfRow(int row)
@@ -214,10 +211,23 @@ QCoro::Task<> ShopProductSearchScreen::labelsOfRow(int row)
     const auto &list = catalogueRegistry().get<ProductSearchProvider>().productSearchList();
     if (row < 0 || std::size_t(row) >= list.size())
         co_return;
-    QPointer<ShopProductSearchScreen> self(this);
     auto *labels = new BarcodePrint(list[std::size_t(row)]);
+    leaveWhenClosed(labels);
     Navigator::of(this).push(labels);
-    co_await qCoro(labels, &QObject::destroyed);
-    if (self)
-        self->leave();
+    co_return;
+}
+
+void ShopProductSearchScreen::leaveWhenClosed(QWidget *screen)
+{
+    // A plain connection: the screen is deleted later, after it has left the navigator, and
+    // an awaited queued signal of a destroyed sender never came.
+    // Left on the next turn of the loop, so that nothing is popped while the navigator itself
+    // is being torn down.
+    QPointer<ShopProductSearchScreen> self(this);
+    connect(screen, &QObject::destroyed, this, [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->leave();
+        });
+    });
 }

@@ -39,6 +39,8 @@ public:
 private:
     void redraw();
     void leave();
+    /// Empties the list and closes this screen once `screen`, pushed over it, has closed.
+    void leaveWhenClosed(QWidget *screen);
 
     TextController *m_search;
     EditTextWithValue *m_field = nullptr;

@@ -13,6 +13,7 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/elidedlabel.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -186,15 +187,30 @@ void UploadProductScreen::showDialogForProduct(const QString &kind, const QStrin
     QFont big = list->font();
     big.setPixelSize(20);
     list->setFont(big);
-    auto fill = [list, this] {
+    // Each hit is a row of three equal columns: the name elides, MRP and SP are never cut.
+    list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto fill = [list, big] {
         list->clear();
         const auto &reply = catalogueRegistry().get<ProductByNameAndBarcodeProvider>().productResponse();
         if (!reply.records)
             return;
         for (const ProductByNameOrBarcode::Records &r : *reply.records) {
-            const QString line = r.productName.value_or(QString()) + QStringLiteral("    ") + r.price.value_or(QString())
-                                 + QStringLiteral("    ") + r.sellingPrice.value_or(QString());
-            list->addItem(line);
+            const QStringList cells{r.productName.value_or(QString()), r.price.value_or(QString()),
+                                    r.sellingPrice.value_or(QString())};
+            auto *item = new QListWidgetItem(list);
+            item->setToolTip(cells.join(QStringLiteral("    ")));
+            auto *row = new QWidget;
+            auto *h = new QHBoxLayout(row);
+            h->setContentsMargins(4, 4, 4, 4);
+            for (int i = 0; i < 3; ++i) {
+                QLabel *cell = i == 0 ? new ElidedLabel(cells[i], row) : new QLabel(cells[i], row);
+                cell->setFont(big);
+                cell->setAlignment(Qt::AlignCenter);
+                cell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+                h->addWidget(cell, 1);
+            }
+            item->setSizeHint(QSize(0, row->sizeHint().height()));
+            list->setItemWidget(item, row);
         }
     };
     fill();

@@ -18,6 +18,7 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/elidedlabel.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -102,18 +103,28 @@ public:
         const QStringList values{MoneyFormat::indian(number(row.total)), MoneyFormat::indian(number(row.dueAmount)),
                                  QStringLiteral("0"),
                                  MoneyFormat::indian(number(row.total) - number(row.dueAmount))};
+        // The figures in four equal columns, each right under its heading; the entries below
+        // in three equal columns, wide enough for their hints, with the cheque column kept
+        // while hidden so that nothing moves when it comes and goes.
         for (int i = 0; i < 4; ++i) {
-            grid->addWidget(new QLabel(heads[i], this), 0, i);
+            grid->setColumnStretch(i, 1);
+            auto *head = new QLabel(heads[i], this);
+            head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            grid->addWidget(head, 0, i);
             grid->addWidget(GrnWidgets::figureCell(values[i], this), 1, i);
         }
-        grid->addWidget(new QLabel(QStringLiteral("Amount"), this), 2, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), 2, 1);
+        auto *entries = new QGridLayout;
+        entries->setContentsMargins(12, 4, 12, 0);
+        for (int i = 0; i < 3; ++i)
+            entries->setColumnStretch(i, 1);
+        entries->addWidget(new QLabel(QStringLiteral("Amount"), this), 0, 0);
+        entries->addWidget(new QLabel(QStringLiteral("Payment Mode"), this), 0, 1);
         m_chequeHead = new QLabel(QStringLiteral("Cheque Number"), this);
-        grid->addWidget(m_chequeHead, 2, 2);
+        entries->addWidget(m_chequeHead, 0, 2);
         const QList<InputFilter> filters{InputFilters::lengthLimit(7), InputFilters::allow(QStringLiteral("[0-9.]"))};
         m_amount = new EditTextWithValue({}, amountText().text(), QStringLiteral("Enter Amount"), 6, &amountText(),
                                          filters, true, this);
-        grid->addWidget(m_amount, 3, 0);
+        entries->addWidget(m_amount, 1, 0);
         m_mode = new QComboBox(this);
         m_mode->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque"), QStringLiteral("Card"),
                           QStringLiteral("Ebanking")});
@@ -123,15 +134,21 @@ public:
                 keptMode() = mode;
             refresh();
         });
-        grid->addWidget(m_mode, 3, 1);
+        entries->addWidget(m_mode, 1, 1);
         m_cheque = new EditTextWithValue({}, chequeText().text(), QStringLiteral("Enter Cheque No."), 6,
                                          &chequeText(), filters, false, this);
-        grid->addWidget(m_cheque, 3, 2);
-        grid->addWidget(new QLabel(QStringLiteral("Invoice No."), this), 4, 0);
-        grid->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 4, 1);
-        grid->addWidget(GrnWidgets::textCell(text(row.grnInvoiceNo), this), 5, 0);
-        grid->addWidget(GrnWidgets::textCell(text(row.billing_Date), this), 5, 1);
+        entries->addWidget(m_cheque, 1, 2);
+        for (QWidget *w : {static_cast<QWidget *>(m_chequeHead), static_cast<QWidget *>(m_cheque)}) {
+            QSizePolicy keep = w->sizePolicy();
+            keep.setRetainSizeWhenHidden(true);
+            w->setSizePolicy(keep);
+        }
+        entries->addWidget(new QLabel(QStringLiteral("Invoice No."), this), 2, 0);
+        entries->addWidget(new QLabel(QStringLiteral("Invoice Date"), this), 2, 1);
+        entries->addWidget(GrnWidgets::textCell(text(row.grnInvoiceNo), this), 3, 0);
+        entries->addWidget(GrnWidgets::textCell(text(row.billing_Date), this), 3, 1);
         column->addLayout(grid);
+        column->addLayout(entries);
         m_pay = GrnWidgets::button(QStringLiteral("PAY"), this, [this] { Async::startGuarded(pay()); });
         column->addWidget(m_pay);
         refresh();
@@ -362,7 +379,9 @@ GrnDetailScreen::GrnDetailScreen(GrnHistoryProvider &history, SingleGrnTransacti
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new AppBar(QStringLiteral("GRN Detail"), [this] { Navigator::of(this).pop(); }, this);
-    m_right = new QLabel(distributorName + QStringLiteral("(Grn No. - ") + m_grnTransactionId + u')', bar);
+    // A long distributor name is cut, never the window widened.
+    m_right = new ElidedLabel(distributorName + QStringLiteral("(Grn No. - ") + m_grnTransactionId + u')', bar);
+    m_right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_right->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     bar->layout()->addWidget(m_right);
     column->addWidget(bar);
@@ -519,6 +538,9 @@ void AllSupplierDetailScreen::openRow(int row)
     const QString id = text(rows[size_t(row)].supplierId);
     if (m_searching)
         m_text->clear();
+    // The full list is what shows on the way back; emptying the field from here is no edit the
+    // field reports, so the list is redrawn here.
     m_searching = false;
+    redraw();
     Navigator::of(this).push(new SupplierHistoryScreen(m_history, id));
 }

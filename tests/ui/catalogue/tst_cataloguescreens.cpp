@@ -1,4 +1,4 @@
-#include "../counter/counterfixture.h"
+#include "cataloguefixture.h"
 
 #include "catalogue/allproductuploadscreen.h"
 #include "catalogue/barcodeproductuploadscreen.h"
@@ -25,53 +25,6 @@
 #include <QTabWidget>
 
 #include <nlohmann/json.hpp>
-
-namespace {
-ShopCategory::Records category(const char *id, const char *name)
-{
-    ShopCategory::Records c;
-    c.categoryId = QString::fromLatin1(id);
-    c.Name = Json::Value(nlohmann::ordered_json(name));
-    return c;
-}
-
-void waitUntil(const std::function<bool()> &done, int ms = 5000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < ms)
-        QTest::qWait(20);
-}
-}
-
-class CatalogueScreensTest : public CounterTest
-{
-protected:
-    void SetUp() override
-    {
-        LoginResponse session = ShopSession::restore();
-        Category categories;
-        categories.records = std::vector{category("3", "Dairy"), category("4", "Snacks")};
-        session.category = categories;
-        CartScreen::CATRGORY_WHOLE_LIST = *categories.records;
-        session.staffId = QStringLiteral("7");
-        ShopSession::store(session);
-        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Skip);
-        app->resize(1024, 768);
-        app->show();
-    }
-    void TearDown() override { app.reset(); }
-
-    Navigator &nav() { return app->navigator(); }
-
-    QString snack()
-    {
-        SnackBar *bar = SnackBar::current(app->window());
-        return bar ? bar->text() : QString();
-    }
-
-    std::unique_ptr<ZandrelApp> app;
-};
 
 TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
 {
