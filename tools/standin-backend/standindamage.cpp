@@ -27,7 +27,8 @@ StandinReply bookDamage(StandinStore &store, const json &request)
     const json info = it != request.end() && it->is_object() ? *it : json::object();
     const QString productId = text(info, "productCatalogId");
     const QString shopId = text(info, "shopId");
-    const std::optional<double> quantity = Comman::tryParseAmount(text(info, "quantity").trimmed());
+    const QString typed = text(info, "quantity").trimmed();
+    const std::optional<double> quantity = Comman::tryParseAmount(typed);
     if (!quantity || *quantity <= 0)
         return StandinStore::reply(400, {{"message", "Invalid quantity"}});
     const auto product = store.db().query("SELECT quantity FROM product WHERE productCatelogId = ? AND shopId = ?",
@@ -38,7 +39,7 @@ StandinReply bookDamage(StandinStore &store, const json &request)
         Comman::tryParseDouble(product[0].at(QStringLiteral("quantity")).value_or(QString())).value_or(0);
     StandinDb::Transaction transaction(store.db());
     store.db().exec("INSERT INTO damage_entry (productCatelogId, shopId, empId, quantity) VALUES (?, ?, ?, ?)",
-                    {productId, shopId, text(info, "empId"), Comman::numberText(*quantity)});
+                    {productId, shopId, text(info, "empId"), typed});
     store.db().exec("UPDATE product SET quantity = ? WHERE productCatelogId = ?",
                     {Comman::numberText(stock - *quantity), productId});
     transaction.commit();

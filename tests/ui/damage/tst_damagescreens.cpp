@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
+#include "counter/cartcells.h"
 #include "counter/productsearchlist.h"
 #include "localstandin.h"
 #include "prn/damagepageprovider.h"
@@ -268,4 +269,26 @@ TEST_F(DamageScreenTest, OnTheBackEndAFailedPageIsAskedForAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.table()->rowCount() == 1; }));
     EXPECT_EQ(tab.page(), 1);
     EXPECT_EQ(tab.table()->textAt(0, 2), QStringLiteral("2"));
+}
+
+TEST_F(DamageScreenTest, AtTheSmallestScreenALongListScrollsAndSaveStaysInView)
+{
+    for (int i = 0; i < 15; ++i)
+        addProduct(QStringLiteral("Premium Long Grain Basmati Rice Extra Aged Family Pack %1").arg(i),
+                   QStringLiteral("89000000002%1").arg(i, 2, 10, QLatin1Char('0')), 1234567.5, 1234500);
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    const auto found = runTask(CounterLookup::search(screen, QString(), QStringLiteral("Basmati")));
+    ASSERT_EQ(found.size(), 15u);
+    for (const auto &product : found)
+        screen->pickProduct(product);
+    settle();
+    QPushButton *save = screen->saveButton();
+    ASSERT_TRUE(save->isVisible());
+    EXPECT_TRUE(app.window()->rect().contains(QRect(save->mapTo(app.window(), QPoint(0, 0)), save->size())));
+    // Prices keep their whole figure.
+    for (CartCell *price : screen->findChildren<CartCell *>()) {
+        if (price->isVisible())
+            EXPECT_GE(price->width(), price->minimumSizeHint().width()) << price->valueText().toStdString();
+    }
 }
