@@ -46,6 +46,7 @@ DamageProductInfoScreen::DamageProductInfoScreen(DamageProductProvider &provider
         if (value > 0 && value == m_table->verticalScrollBar()->maximum())
             loadNextPage();
     });
+    m_table->viewport()->installEventFilter(this);
     connect(&m_provider, &StateHolder::changed, this, &DamageProductInfoScreen::redraw);
     redraw();
     Async::startGuarded(callNetworkForAllProduct(1));
@@ -75,17 +76,30 @@ QCoro::Task<> DamageProductInfoScreen::callNetworkForAllProduct(std::int64_t pag
     if (!self)
         co_return;
     m_loading = false;
-    if (!response.records || response.records->empty())
+    if (!response.records || response.records->empty()) {
+        m_atEnd = true;
         co_return;
+    }
     m_page = page;
     damageProductList.insert(damageProductList.end(), response.records->begin(), response.records->end());
     m_provider.notifyListeners();
-    // A list that fits the screen cannot be scrolled to its end: ask for the next page at once
-    // (an empty page ends this).
-    QTimer::singleShot(0, this, [this] {
-        if (isVisible() && m_table->verticalHeader()->length() <= m_table->viewport()->height())
-            loadNextPage();
-    });
+    QTimer::singleShot(0, this, &DamageProductInfoScreen::fillWhenShort);
+}
+
+void DamageProductInfoScreen::fillWhenShort()
+{
+    // A list that does not fill its view cannot be scrolled to its end, so the next page is
+    // asked for at once, until an empty page shows there is no more.
+    if (!m_atEnd && m_page > 0 && isVisible()
+        && m_table->verticalHeader()->length() <= m_table->viewport()->height())
+        loadNextPage();
+}
+
+bool DamageProductInfoScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_table->viewport() && event->type() == QEvent::Resize)
+        QTimer::singleShot(0, this, &DamageProductInfoScreen::fillWhenShort);
+    return QWidget::eventFilter(watched, event);
 }
 
 void DamageProductInfoScreen::redraw()

@@ -35,11 +35,17 @@ public:
     bool isLoading() const { return m_loading; }
     CatalogueTable *table() const { return m_table; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void redraw();
+    void fillWhenShort();
 
     DamageProductProvider &m_provider;
     CatalogueTable *m_table = nullptr;
     std::int64_t m_page = 0;
     bool m_loading = false;
+    /// An empty page has come: the list no longer fills itself up.
+    bool m_atEnd = false;
 };

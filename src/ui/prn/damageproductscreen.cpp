@@ -73,7 +73,7 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     setAutoFillBackground(true);
     // Rows left in the scratch cart by an earlier visit are not part of this list.
     damageProductList.clear();
-    m_provider.cartStore().deleteProductInCart(cartNumber);
+    clearScratchCart();
 
     m_wedge->setFocusPolicy(Qt::StrongFocus);
     m_wedge->setFixedSize(1, 1);
@@ -339,9 +339,23 @@ void DamageProductScreen::pickProduct(const BillingPage::Products &product)
         Async::startGuarded(productExists());
 }
 
+void DamageProductScreen::clearScratchCart(const std::optional<QString> &productCatelogId)
+{
+    // The scratch cart only mirrors the chosen list: a failure there is reported and the
+    // screen goes on with its list.
+    try {
+        if (productCatelogId)
+            m_provider.cartStore().deleteSingleProductInCart(cartNumber, *productCatelogId);
+        else
+            m_provider.cartStore().deleteProductInCart(cartNumber);
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
 void DamageProductScreen::deleteProduct(const QString &productCatelogId)
 {
-    m_provider.cartStore().deleteSingleProductInCart(cartNumber, productCatelogId);
+    clearScratchCart(productCatelogId);
     std::erase_if(damageProductList,
                   [&](const BillingPage::Products &p) { return p.productCatelogId == productCatelogId; });
     m_quantities.remove(productCatelogId);
@@ -403,13 +417,13 @@ QCoro::Task<> DamageProductScreen::save()
         std::erase_if(damageProductList,
                       [&](const BillingPage::Products &p) { return p.productCatelogId == ids[size_t(i)]; });
         m_quantities.remove(ids[size_t(i)]);
-        m_provider.cartStore().deleteSingleProductInCart(cartNumber, ids[size_t(i)]);
+        clearScratchCart(ids[size_t(i)]);
     }
     if (outcome.booked > 0)
         rebuildChosenList();
 
     if (outcome.status == 200 && outcome.booked == int(ids.size())) {
-        m_provider.cartStore().deleteProductInCart(cartNumber);
+        clearScratchCart();
         auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Damage Product update"));

@@ -4,10 +4,12 @@
 #include "scanning/scankeybuffer.h"
 
 #include <QHash>
+#include <QString>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <vector>
 
 class BillingPageProvider;
@@ -68,6 +70,8 @@ private:
     void refresh();
     void rebuildChosenList();
     void choose(const BillingPage::Products &product);
+    /// Empties the scratch cart, or takes one product's rows out of it.
+    void clearScratchCart(const std::optional<QString> &productCatelogId = std::nullopt);
     bool isChosen(const QString &productCatelogId) const;
     QCoro::Task<> productExists();
     QWidget *chosenRow(const BillingPage::Products &product);
