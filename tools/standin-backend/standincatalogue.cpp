@@ -64,8 +64,8 @@ StandinReply pageOfProducts(StandinStore &store, const json &request)
     const QString shopId = textOf(info, "shopId").value_or(QString());
     json records = json::array();
     // The free-product question carries no "type" key at all; the stand-in's products carry
-    // no offers, so its list is empty. Damaged stock is not kept by the stand-in either.
-    if (!info.contains("type") || textOf(info, "type") == QStringLiteral("damageProduct"))
+    // no offers, so its list is empty.
+    if (!info.contains("type"))
         return StandinStore::reply(200, {{"records", records}, {"count", 0}});
     const std::int64_t page = info.contains("offset") && info["offset"].is_number_integer()
                                   ? std::max<std::int64_t>(info["offset"].get<std::int64_t>(), 1)
@@ -74,7 +74,14 @@ StandinReply pageOfProducts(StandinStore &store, const json &request)
     const std::optional<QString> type = textOf(info, "type");
     const std::optional<QString> category = textOf(info, "categoryId");
     std::vector<StandinDb::Row> rows;
-    if (type == QStringLiteral("lowInventry"))
+    if (type == QStringLiteral("damageProduct")) {
+        // Each booking (standindamage.cpp) as its product, the damaged quantity as its stock.
+        rows = store.db().query("SELECT p.*, d.quantity AS damagedQuantity FROM damage_entry d JOIN product p"
+                                " ON p.productCatelogId = d.productCatelogId WHERE d.shopId = ?"
+                                " ORDER BY d.damageId LIMIT 20 OFFSET ?", {shopId, skip});
+        for (auto &row : rows)
+            row[QStringLiteral("quantity")] = row[QStringLiteral("damagedQuantity")];
+    } else if (type == QStringLiteral("lowInventry"))
         rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND IsActive = 'Y' AND CAST(quantity AS REAL)"
                                 " <= CAST(alertOnProductQuantity AS REAL) ORDER BY productCatelogId LIMIT 20 OFFSET ?",
                                 {shopId, skip});

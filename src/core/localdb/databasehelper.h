@@ -254,6 +254,10 @@ public:
     // Purchase returns.
 
     // Damaged stock.
+    /// Books several damage entries, each taking its quantity off its product's stock, in one
+    /// transaction: 200 when all are stored; 0, with nothing stored, when an entry's quantity
+    /// is not a finite number above 0, its product does not exist, or SQLite fails.
+    QCoro::Task<int> insertdamageProducts(std::vector<ProductDam> entries);
 
     // Order history.
     /// Page `page` (from 1) of the shop's purchased, returned and cancelled bills, newest

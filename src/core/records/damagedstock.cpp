@@ -3,3 +3,4 @@
 #include "json/codec.h"
 
 VELNO_JSON_RECORD(ProductDam)
+VELNO_JSON_RECORD(ProductDamage)

@@ -2,35 +2,38 @@
 
 #include "shell/stateholder.h"
 
-#include <QString>
+#include "records/counter.h"
 
-/// The damaged-products screen: result list hidden and damage quantity "1" at first.
+#include <vector>
+
+/// The damaged-products screen's pick list, kept above the screen for the run: a list that
+/// was showing when the screen closed shows again when it is next opened.
 class DamagePageProvider : public StateHolder
 {
     Q_OBJECT
 public:
     using StateHolder::StateHolder;
 
-    bool isResultVisible() const { return m_resultVisible; }
-    QString damageQty() const { return m_damageQty; }
-    void setResultVisible(bool visible)
+    const std::vector<BillingPage::Products> &productSearchList() const { return m_products; }
+    /// Replaces the pick list's products.
+    void setProductSearchList(const std::vector<BillingPage::Products> &products)
     {
-        m_resultVisible = visible;
-        notifyListeners();
-    }
-    void setDamageQty(const QString &qty)
-    {
-        m_damageQty = qty;
-        notifyListeners();
-    }
-    void reset() override
-    {
-        m_resultVisible = false;
-        m_damageQty = QStringLiteral("1");
+        m_products = products;
         notifyListeners();
     }
 
+    /// Whether the pick list shows in place of the chosen list; set by the screen, which
+    /// redraws itself (no notification).
+    bool isResultVisible() const { return m_resultVisible; }
+    void setResultVisible(bool visible) { m_resultVisible = visible; }
+
+    void reset() override
+    {
+        m_resultVisible = false;
+        setProductSearchList({});
+    }
+
 private:
+    std::vector<BillingPage::Products> m_products;
     bool m_resultVisible = false;
-    QString m_damageQty = QStringLiteral("1");
 };

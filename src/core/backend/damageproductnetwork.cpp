@@ -1,0 +1,32 @@
+#include "backend/damageproductnetwork.h"
+
+#include "backend/apiclient.h"
+#include "backend/shopsession.h"
+
+#include <nlohmann/json.hpp>
+
+namespace {
+nlohmann::ordered_json textOrNull(const std::optional<QString> &text)
+{
+    return text ? nlohmann::ordered_json(text->toStdString()) : nlohmann::ordered_json();
+}
+}
+
+QCoro::Task<int> DamageProductNetwork::saveDamageProducts(ProductDam product, QObject *context)
+{
+    const LoginResponse session = ShopSession::restore();
+    CallForm form;
+    form.variant = Variant::statusesHandedBack;
+    form.statuses = {200, 400};
+    form.reaction = NoConnection::closeOnly;
+    form.context = context;
+    nlohmann::ordered_json info;
+    info["productCatalogId"] = textOrNull(product.productCatalogId);
+    info["quantity"] = textOrNull(product.quantity);
+    info["empId"] = textOrNull(session.staffId);
+    info["shopId"] = textOrNull(product.shopId);
+    QString path = QStringLiteral("/api/DamagedProduct/damageProductInfo");
+    QByteArray body = ApiClient::infoBody(info);
+    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
+    co_return reply.result;
+}

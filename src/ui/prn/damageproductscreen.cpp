@@ -1,0 +1,436 @@
+#include "damageproductscreen.h"
+
+#include "damagepageprovider.h"
+
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "counter/billingpageprovider.h"
+#include "counter/cartcells.h"
+#include "counter/countercontrols.h"
+#include "counter/productsearchlist.h"
+#include "counter/scankeyfilter.h"
+#include "damage/damagedata.h"
+#include "scanning/countercart.h"
+#include "scanning/counterlookup.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/elidedlabel.h"
+#include "shell/icons.h"
+#include "shell/myprogressdialog.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+QLabel *valueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+double numberOr(const std::optional<QString> &text, double fallback)
+{
+    return text ? Comman::tryParseDouble(*text).value_or(fallback) : fallback;
+}
+
+// "Done" of the dialog after a complete save.
+Comman::Callback closeScreen(QPointer<DamageProductScreen> screen)
+{
+    return [screen] {
+        if (screen)
+            Navigator::of(screen).pop();
+    };
+}
+}
+
+DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePageProvider &page,
+                                         QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+    : QWidget(parent),
+      m_provider(provider),
+      m_page(page),
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
+      m_wedge(new QWidget(this))
+{
+    setAutoFillBackground(true);
+    // Rows left in the scratch cart by an earlier visit are not part of this list.
+    damageProductList.clear();
+    clearScratchCart();
+
+    m_wedge->setFocusPolicy(Qt::StrongFocus);
+    m_wedge->setFixedSize(1, 1);
+    new ScanKeyFilter(this, m_buffer);
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
+        m_wedge->setFocus();
+        Async::startGuarded(scanProduct(code));
+    });
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new AppBar(QStringLiteral("Damage Products"), [this] { Navigator::of(this).pop(); });
+    m_search = new QLineEdit(bar);
+    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
+    m_search->setMinimumWidth(320);
+    bar->layout()->addWidget(m_search);
+    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
+    column->addWidget(bar);
+    column->addWidget(m_wedge);
+
+    m_body = new QStackedWidget(this);
+    m_pickList = new ProductListLayout(false, m_body);
+    connect(m_pickList, &ProductListLayout::picked, this,
+            [this](const BillingPage::Products &p) { pickProduct(p); });
+    m_body->addWidget(m_pickList);
+
+    m_listPage = new QWidget(m_body);
+    auto *listColumn = new QVBoxLayout(m_listPage);
+    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
+    auto *scroll = new QScrollArea(m_listPage);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *rows = new QWidget;
+    m_rows = new QVBoxLayout(rows);
+    m_rows->setSpacing(4);
+    m_rows->addStretch();
+    scroll->setWidget(rows);
+    listColumn->addWidget(scroll, 1);
+    m_body->addWidget(m_listPage);
+    column->addWidget(m_body, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->setContentsMargins(8, 4, 8, 8);
+    bottom->addStretch();
+    m_save = new QPushButton(QStringLiteral("SAVE"), this);
+    m_save->setObjectName(QStringLiteral("save"));
+    m_save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }"
+                                         "QPushButton:disabled { background: #9E9E9E; }")
+                              .arg(Theme::BUTTON_COLOR.name()));
+    connect(m_save, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
+    bottom->addWidget(m_save);
+    column->addLayout(bottom);
+
+    connect(m_search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
+    connect(&m_page, &StateHolder::changed, this, &DamageProductScreen::refresh);
+    rebuildChosenList();
+    refresh();
+    m_wedge->setFocus();
+}
+
+DamageProductScreen::~DamageProductScreen()
+{
+    damageProductList.clear();
+}
+
+void DamageProductScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Scanner input goes to the keystroke buffer, not into the search field, from the start.
+    m_wedge->setFocus();
+}
+
+bool DamageProductScreen::showsPickList() const
+{
+    return m_body->currentWidget() == m_pickList;
+}
+
+QLineEdit *DamageProductScreen::quantityField(const QString &productCatelogId) const
+{
+    return m_quantityFields.value(productCatelogId);
+}
+
+QString DamageProductScreen::quantityHint(const BillingPage::Products &product)
+{
+    const double unit = product.isMeasurable == u"Y" ? numberOr(product.weight, 1) : 1;
+    QString hint = Comman::numberText(unit);
+    if (product.openStock != u"N")
+        hint += u' ' + Comman::getMeasuringUnit(product.MeasureUnit);
+    return hint;
+}
+
+void DamageProductScreen::refresh()
+{
+    m_pickList->setProducts(m_page.productSearchList());
+    m_body->setCurrentWidget(m_page.isResultVisible() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+}
+
+void DamageProductScreen::rebuildChosenList()
+{
+    m_quantityFields.clear();
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        if (QWidget *w = item->widget())
+            w->deleteLater();
+        delete item;
+    }
+    for (const BillingPage::Products &product : damageProductList)
+        m_rows->insertWidget(m_rows->count() - 1, chosenRow(product));
+}
+
+QWidget *DamageProductScreen::chosenRow(const BillingPage::Products &product)
+{
+    auto *row = new QFrame;
+    row->setObjectName(QStringLiteral("damageRow"));
+    row->setStyleSheet(QStringLiteral("#damageRow { background: white; border: 1px solid #DDDDDD; }"));
+    auto *column = new QVBoxLayout(row);
+    auto *head = new QHBoxLayout;
+    auto *name = new ElidedLabel(product.productName, row);
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    head->addWidget(name, 1);
+    auto *remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("delete"));
+    remove->setIcon(Icons::close());
+    remove->setToolTip(QStringLiteral("Delete"));
+    head->addWidget(remove);
+    head->addWidget(new QLabel(product.quantity.value_or(QStringLiteral("null")) + u' ', row));
+    column->addLayout(head);
+
+    auto *values = new QHBoxLayout;
+    const QString id = product.productCatelogId;
+    auto *qty = new QLineEdit(m_quantities.value(id), row);
+    qty->setObjectName(QStringLiteral("qty"));
+    qty->setPlaceholderText(quantityHint(product));
+    qty->setAlignment(Qt::AlignCenter);
+    qty->setMinimumWidth(60);
+    qty->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    connect(qty, &QLineEdit::textChanged, this, [this, id](const QString &text) { m_quantities[id] = text; });
+    m_quantityFields.insert(id, qty);
+    const double weight = numberOr(product.weight, 1);
+    auto *mrp = new ProductMrpView(product.openStock, weight, numberOr(product.price, 0), product.MeasureUnit, row);
+    auto *sp = new ProductMrpView(product.openStock, weight, numberOr(product.sellingPrice, 0), product.MeasureUnit, row);
+    values->addWidget(qty, 1);
+    values->addWidget(mrp, 1, Qt::AlignCenter);
+    values->addWidget(sp, 1, Qt::AlignCenter);
+    values->addWidget(valueLabel(product.purchaseprice.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(valueLabel(product.gstPercent.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(valueLabel(product.sellingPrice, row), 1);
+    column->addLayout(values);
+    connect(remove, &QToolButton::clicked, this, [this, id] { deleteProduct(id); });
+    return row;
+}
+
+void DamageProductScreen::textChangeProductSearchListener(const QString &text)
+{
+    switch (CounterCart::classifySearch(text)) {
+    case CounterCart::SearchKind::BarcodeTail:
+        Async::startGuarded(searchByNameProduct(text, QString()));
+        break;
+    case CounterCart::SearchKind::Name:
+        Async::startGuarded(searchByNameProduct(QString(), text));
+        break;
+    case CounterCart::SearchKind::Clear:
+        // An answer still on its way belongs to text that is gone.
+        ++m_searchGeneration;
+        m_page.setResultVisible(false);
+        m_page.setProductSearchList({});
+        refresh();
+        break;
+    }
+}
+
+QCoro::Task<> DamageProductScreen::searchByNameProduct(QString barcodeTail, QString name)
+{
+    QPointer<DamageProductScreen> self(this);
+    const quint64 generation = ++m_searchGeneration;
+    m_page.setResultVisible(true);
+    refresh();
+    auto lookup = CounterLookup::search(this, barcodeTail, name);
+    const std::vector<BillingPage::Products> found = co_await std::move(lookup);
+    if (!self || generation != m_searchGeneration)
+        co_return;
+    if (!found.empty())
+        m_page.setProductSearchList(found);
+    refresh();
+}
+
+bool DamageProductScreen::isChosen(const QString &productCatelogId) const
+{
+    return std::any_of(damageProductList.begin(), damageProductList.end(),
+                       [&](const BillingPage::Products &p) { return p.productCatelogId == productCatelogId; });
+}
+
+void DamageProductScreen::choose(const BillingPage::Products &product)
+{
+    damageProductList.push_back(product);
+    try {
+        m_provider.cartStore().insertProductEntries(
+            CounterCart::lineFromProduct(product, cartNumber, CounterCart::OfferFlag::DefaultNo));
+    } catch (...) {
+        // The scratch cart only mirrors the list; the booking reads the list itself.
+        Async::reportUncaught(std::current_exception());
+    }
+    rebuildChosenList();
+}
+
+QCoro::Task<> DamageProductScreen::productExists()
+{
+    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
+                                                QStringLiteral("Product already added in Favorite list"),
+                                                QStringLiteral("Product exist"));
+    co_await std::move(dialog);
+}
+
+QCoro::Task<> DamageProductScreen::scanProduct(QString code)
+{
+    QPointer<DamageProductScreen> self(this);
+    QPointer<BillingPageProvider> provider(&m_provider);
+    const QString cleaned = ScanKeyBuffer::cleanCode(code);
+    m_provider.setShowProgressPar(true);
+    std::vector<BillingPage::Products> found;
+    try {
+        auto lookup = CounterLookup::byBarcode(this, cleaned);
+        found = co_await std::move(lookup);
+    } catch (...) {
+        if (provider)
+            provider->setShowProgressPar(false);
+        throw;
+    }
+    if (provider)
+        provider->setShowProgressPar(false);
+    if (!self)
+        co_return;
+    if (found.size() == 1) {
+        const BillingPage::Products product = found.front();
+        if (isChosen(product.productCatelogId)) {
+            m_wedge->setFocus();
+            co_await productExists();
+            co_return;
+        }
+        choose(product);
+    } else if (found.size() > 1) {
+        m_page.setResultVisible(true);
+        m_page.setProductSearchList(found);
+    }
+    m_wedge->setFocus();
+    refresh();
+}
+
+void DamageProductScreen::pickProduct(const BillingPage::Products &product)
+{
+    const bool chosen = isChosen(product.productCatelogId);
+    if (!chosen)
+        choose(product);
+    if (!m_search->text().isEmpty()) {
+        m_search->clear();
+    } else {
+        m_page.setResultVisible(false);
+        m_page.setProductSearchList({});
+    }
+    refresh();
+    if (chosen)
+        Async::startGuarded(productExists());
+}
+
+void DamageProductScreen::clearScratchCart(const std::optional<QString> &productCatelogId)
+{
+    // The scratch cart only mirrors the chosen list: a failure there is reported and the
+    // screen goes on with its list.
+    try {
+        if (productCatelogId)
+            m_provider.cartStore().deleteSingleProductInCart(cartNumber, *productCatelogId);
+        else
+            m_provider.cartStore().deleteProductInCart(cartNumber);
+    } catch (...) {
+        Async::reportUncaught(std::current_exception());
+    }
+}
+
+void DamageProductScreen::deleteProduct(const QString &productCatelogId)
+{
+    clearScratchCart(productCatelogId);
+    std::erase_if(damageProductList,
+                  [&](const BillingPage::Products &p) { return p.productCatelogId == productCatelogId; });
+    m_quantities.remove(productCatelogId);
+    rebuildChosenList();
+    m_page.notifyListeners();
+}
+
+QCoro::Task<> DamageProductScreen::save()
+{
+    if (m_saving)
+        co_return;
+    QPointer<DamageProductScreen> self(this);
+    if (damageProductList.empty()) {
+        Comman::showSnackBar(this, QStringLiteral("Favarite products list shod not empty"));
+        co_return;
+    }
+    // One entry per chosen product with its own quantity; a bad one stops everything before
+    // anything is sent.
+    std::vector<ProductDam> entries;
+    std::vector<QString> ids;
+    for (const BillingPage::Products &product : damageProductList) {
+        const QString typed = m_quantities.value(product.productCatelogId).trimmed();
+        if (!DamageData::quantityOf(typed)) {
+            Comman::showSnackBar(this, QStringLiteral("Enter a valid quantity for ") + product.productName);
+            if (QLineEdit *field = quantityField(product.productCatelogId))
+                field->setFocus();
+            co_return;
+        }
+        ProductDam entry;
+        entry.productCatalogId = product.productCatelogId;
+        entry.quantity = typed.isEmpty() ? QStringLiteral("1") : typed;
+        entry.empId = QStringLiteral("1");
+        entry.shopId = product.shopId;
+        entries.push_back(std::move(entry));
+        ids.push_back(product.productCatelogId);
+    }
+
+    m_saving = true;
+    m_save->setEnabled(false);
+    QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Processing your request"), false);
+    DamageData::SaveOutcome outcome;
+    try {
+        auto booking = DamageData::saveDamage(this, std::move(entries));
+        outcome = co_await std::move(booking);
+    } catch (...) {
+        outcome.error = exceptionText(std::current_exception());
+    }
+    if (!outcome.error.isEmpty())
+        ErrorLog::logToFile(QStringLiteral("Damaged stock not booked: ") + outcome.error);
+    if (progress)
+        progress->close(0);
+    if (!self)
+        co_return;
+    m_saving = false;
+    m_save->setEnabled(true);
+
+    // What is booked leaves the list, so another try cannot book it twice.
+    for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i) {
+        std::erase_if(damageProductList,
+                      [&](const BillingPage::Products &p) { return p.productCatelogId == ids[size_t(i)]; });
+        m_quantities.remove(ids[size_t(i)]);
+        clearScratchCart(ids[size_t(i)]);
+    }
+    if (outcome.booked > 0)
+        rebuildChosenList();
+
+    if (outcome.status == 200 && outcome.booked == int(ids.size())) {
+        clearScratchCart();
+        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+                                                    QStringLiteral("Your update has been saved"),
+                                                    QStringLiteral("Damage Product update"));
+        co_await std::move(dialog);
+    } else {
+        auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this, QStringLiteral("Try agian!"),
+                                                    QStringLiteral("Error"));
+        co_await std::move(dialog);
+    }
+}

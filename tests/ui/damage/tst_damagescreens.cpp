@@ -1,0 +1,294 @@
+// The damaged-products screen and the catalogue's "Damage" tab, in a root view of their own:
+// over a local shop file (the owner's login) or, signed in as an employee, the stand-in.
+
+#include "../counter/counterfixture.h"
+
+#include "catalogue/catalogueui.h"
+#include "catalogue/shopproductinfoscreen.h"
+#include "counter/cartcells.h"
+#include "counter/productsearchlist.h"
+#include "localstandin.h"
+#include "prn/damagepageprovider.h"
+#include "prn/damageproductprovider.h"
+#include "prn/damageproductinfoscreen.h"
+#include "prn/damageproductscreen.h"
+#include "scanning/counterlookup.h"
+#include "shell/navigator.h"
+#include "shell/snackbar.h"
+#include "shell/zandrelapp.h"
+#include "standinstore.h"
+
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+
+namespace {
+class DamageScreenTest : public CounterTest
+{
+protected:
+    DamageScreenTest()
+    {
+        app.registry().get<BillingPageProvider>().setCartStore(&carts);
+        app.resize(1024, 768);
+        app.show();
+        app.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&app));
+        // The screens under test open above a first one, as from the cart chooser.
+        app.navigator().push(new QWidget);
+    }
+
+    DamageProductScreen *open()
+    {
+        auto *screen = qobject_cast<DamageProductScreen *>(app.navigator().pushNamed(QStringLiteral("/damage_products_screen")));
+        settle();
+        return screen;
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 20; ++i) {
+            QCoreApplication::processEvents();
+            QTest::qWait(5);
+        }
+    }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(app.window());
+        return bar ? bar->text() : QString();
+    }
+
+    /// Types a search and picks the first card of the answer.
+    void pick(DamageProductScreen *screen, const QString &search)
+    {
+        screen->searchField()->setText(search);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->pickList()->cards() != nullptr; }));
+        QTest::mouseClick(screen->pickList()->cards()->card(0), Qt::LeftButton);
+        settle();
+    }
+
+    static void type(QLineEdit *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    static QStringList chosen()
+    {
+        QStringList names;
+        for (const auto &p : DamageProductScreen::damageProductList)
+            names << p.productName;
+        return names;
+    }
+
+    double stock(const QString &id)
+    {
+        return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id.toLongLong()}).toDouble();
+    }
+
+    void setStock(const QString &id, double quantity)
+    {
+        shopFile().execute("UPDATE product SET quantity = ? WHERE productCatelogId = ?", {quantity, id.toLongLong()});
+    }
+
+    /// Signs in as an employee of the stand-in's demo shop (server mode).
+    static void signInEmployee()
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        session.staffId = QStringLiteral("12");
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+};
+}
+
+TEST_F(DamageScreenTest, EveryChosenProductIsBookedWithItsOwnQuantity)
+{
+    const QString atta = addProduct(QStringLiteral("Atta 5kg"), QStringLiteral("8900000000101"), 250, 240);
+    const QString sugar = addProduct(QStringLiteral("Loose sugar"), QStringLiteral("8900000000102"), 48, 45);
+    setStock(atta, 10);
+    setStock(sugar, 5);
+    // A row left in the scratch cart by an earlier visit goes when the screen opens.
+    ProductTableData left;
+    left.productName = QStringLiteral("Broken jar");
+    left.catelogId = QStringLiteral("99");
+    left.cartNo = DamageProductScreen::cartNumber;
+    carts.insertProductEntries(left);
+
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(carts.getAllCartProduct(DamageProductScreen::cartNumber).empty());
+    runTask(screen->save());
+    EXPECT_EQ(snack(), QStringLiteral("Favarite products list shod not empty"));
+
+    pick(screen, QStringLiteral("Att"));
+    pick(screen, QStringLiteral("sug"));
+    EXPECT_EQ(chosen(), (QStringList{"Atta 5kg", "Loose sugar"}));
+    EXPECT_FALSE(screen->showsPickList());
+    EXPECT_TRUE(screen->searchField()->text().isEmpty());
+    EXPECT_EQ(screen->quantityField(atta)->placeholderText(), QStringLiteral("1.0"));
+
+    type(screen->quantityField(atta), QStringLiteral("3"));
+    for (const char *bad : {"abc", "0"}) {
+        type(screen->quantityField(sugar), QString::fromLatin1(bad));
+        runTask(screen->save());
+        EXPECT_EQ(snack(), QStringLiteral("Enter a valid quantity for Loose sugar")) << bad;
+        EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM damageProduct").toInt(), 0) << bad;
+    }
+    type(screen->quantityField(sugar), QStringLiteral("0.5"));
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Damage Product update")); }));
+    EXPECT_EQ(dialogTexts(app.window()), QStringLiteral("Damage Product update|Your update has been saved"));
+    EXPECT_DOUBLE_EQ(stock(atta), 7);
+    EXPECT_DOUBLE_EQ(stock(sugar), 4.5);
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM damageProduct WHERE empid = 1").toInt(), 2);
+    EXPECT_TRUE(chosen().isEmpty());
+    EXPECT_TRUE(carts.getAllCartProduct(DamageProductScreen::cartNumber).empty());
+    tapInDialog(app.window(), QStringLiteral("Done"));
+    settle();
+    EXPECT_NE(app.navigator().top(), screen);
+}
+
+TEST_F(DamageScreenTest, AChosenProductIsNotChosenTwiceAndDeleteTakesOnlyItsOwn)
+{
+    const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 50, 46);
+    addProduct(QStringLiteral("Rusk"), QStringLiteral("8900000000012"), 22, 20);
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    // A scanner types fast and ends with Enter; the counter's clean-up drops the dashes.
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8900-0000-00011"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chosen().size() == 1; }));
+    pick(screen, QStringLiteral("rus"));
+    EXPECT_EQ(chosen(), (QStringList{"Tea", "Rusk"}));
+
+    pick(screen, QStringLiteral("tea"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.window()) != nullptr; }));
+    EXPECT_EQ(dialogTexts(app.window()), QStringLiteral("Product exist|Product already added in Favorite list"));
+    tapInDialog(app.window(), QStringLiteral("Done"));
+    EXPECT_EQ(chosen().size(), 2);
+
+    type(screen->quantityField(tea), QStringLiteral("2"));
+    screen->deleteProduct(tea);
+    settle();
+    EXPECT_EQ(chosen(), QStringList{"Rusk"});
+    EXPECT_EQ(carts.getAllCartProduct(DamageProductScreen::cartNumber).size(), 1u);
+    EXPECT_EQ(screen->quantityField(tea), nullptr);
+
+    app.navigator().pop();
+    settle();
+    EXPECT_TRUE(chosen().isEmpty());
+}
+
+TEST_F(DamageScreenTest, OnTheBackEndBookedProductsLeaveTheListAndTheRestStays)
+{
+    LocalStandin standin;
+    signInEmployee();
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    ASSERT_EQ(chosen().size(), 1);
+    // A product the back end does not know: it refuses the second booking.
+    BillingPage::Products unknown = DamageProductScreen::damageProductList.front();
+    unknown.productCatelogId = QStringLiteral("999");
+    unknown.productName = QStringLiteral("Gone");
+    screen->pickProduct(unknown);
+    type(screen->quantityField(DamageProductScreen::damageProductList.front().productCatelogId), QStringLiteral("4"));
+
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Try agian!")); }));
+    EXPECT_EQ(chosen(), QStringList{"Gone"});
+    std::vector<nlohmann::ordered_json> bodies;
+    for (const auto &r : standin->received())
+        if (r.path == u"/api/DamagedProduct/damageProductInfo")
+            bodies.push_back(nlohmann::ordered_json::parse(r.body.toStdString()));
+    ASSERT_EQ(bodies.size(), 2u);
+    EXPECT_EQ(bodies[0]["info"]["quantity"], "4");
+    EXPECT_EQ(bodies[0]["info"]["empId"], "12");
+    EXPECT_EQ(bodies[1]["info"]["quantity"], "1"); // an empty cell books one
+    const auto rows = standin->store().db().query("SELECT quantity FROM product WHERE barcode = '8901000000019'");
+    EXPECT_DOUBLE_EQ(rows[0].at(QStringLiteral("quantity"))->toDouble(), 36);
+}
+
+TEST_F(DamageScreenTest, TheDamageTabPagesByTwentyAndMovesOnOnlyAfterRowsArrived)
+{
+    const QString jam = addProduct(QStringLiteral("Mixed Fruit Jam"), QStringLiteral("8900000000013"), 1234567.5, 0);
+    for (int i = 0; i < 45; ++i)
+        shopFile().insert("INSERT INTO damageProduct (productCatalogId, quantity, shopId) VALUES (?, ?, 12)",
+                          {jam.toLongLong(), i + 1});
+    auto *info = qobject_cast<ShopProductInfoScreen *>(app.navigator().pushNamed(QStringLiteral("/product_info_screen")));
+    ASSERT_NE(info, nullptr);
+    info->tabs()->setCurrentIndex(4);
+    settle();
+    auto *tab = info->tabs()->currentWidget()->findChild<DamageProductInfoScreen *>();
+    ASSERT_NE(tab, nullptr);
+    // Twenty rows fit a 1024 x 768 window, so the second page follows at once; forty do not.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->table()->rowCount() == 40; }));
+    settle();
+    EXPECT_EQ(tab->page(), 2);
+    EXPECT_EQ(tab->table()->rowCount(), 40);
+    EXPECT_EQ(tab->table()->textAt(0, 0), QStringLiteral("Mixed Fruit Jam"));
+    EXPECT_EQ(tab->table()->textAt(0, 1), QStringLiteral("None"));
+    EXPECT_EQ(tab->table()->textAt(1, 2), QStringLiteral("2"));
+    EXPECT_EQ(tab->table()->textAt(0, 3), QStringLiteral("12,34,567.50"));
+    EXPECT_EQ(tab->table()->textAt(0, 4), QStringLiteral(".00"));
+    EXPECT_EQ(tab->table()->textAt(0, 7), QStringLiteral("GRN"));
+
+    QScrollBar *bar = tab->table()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab->table()->rowCount() == 45; }));
+    EXPECT_EQ(tab->page(), 3);
+    // An empty page keeps the number, so the next arrival at the end asks for page 4 again.
+    runTask(tab->callNetworkForAllProduct(4));
+    EXPECT_EQ(tab->page(), 3);
+    EXPECT_EQ(tab->table()->rowCount(), 45);
+}
+
+TEST_F(DamageScreenTest, OnTheBackEndAFailedPageIsAskedForAgain)
+{
+    LocalStandin standin;
+    signInEmployee();
+    standin->forceReply(QStringLiteral("/api/shop/fetch_products_by_shop"), 500, "{}");
+    DamageProductInfoScreen tab(app.registry().get<DamageProductProvider>());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !tab.isLoading(); }));
+    EXPECT_EQ(tab.page(), 0);
+    EXPECT_THROW(runTask(tab.callNetworkForAllProduct(1)), PosError);
+    EXPECT_EQ(tab.page(), 0);
+    standin->clearForced();
+    const QString basmati = *standin->store().db().query(
+        "SELECT productCatelogId FROM product WHERE barcode = '8901000000019'")[0].at(QStringLiteral("productCatelogId"));
+    standin->store().db().exec("INSERT INTO damage_entry (productCatelogId, shopId, quantity) VALUES (?, '501', '2')",
+                               {basmati});
+    tab.loadNextPage();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tab.table()->rowCount() == 1; }));
+    EXPECT_EQ(tab.page(), 1);
+    EXPECT_EQ(tab.table()->textAt(0, 2), QStringLiteral("2"));
+}
+
+TEST_F(DamageScreenTest, AtTheSmallestScreenALongListScrollsAndSaveStaysInView)
+{
+    for (int i = 0; i < 15; ++i)
+        addProduct(QStringLiteral("Premium Long Grain Basmati Rice Extra Aged Family Pack %1").arg(i),
+                   QStringLiteral("89000000002%1").arg(i, 2, 10, QLatin1Char('0')), 1234567.5, 1234500);
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    const auto found = runTask(CounterLookup::search(screen, QString(), QStringLiteral("Basmati")));
+    ASSERT_EQ(found.size(), 15u);
+    for (const auto &product : found)
+        screen->pickProduct(product);
+    settle();
+    QPushButton *save = screen->saveButton();
+    ASSERT_TRUE(save->isVisible());
+    EXPECT_TRUE(app.window()->rect().contains(QRect(save->mapTo(app.window(), QPoint(0, 0)), save->size())));
+    // Prices keep their whole figure.
+    for (CartCell *price : screen->findChildren<CartCell *>()) {
+        if (price->isVisible())
+            EXPECT_GE(price->width(), price->minimumSizeHint().width()) << price->valueText().toStdString();
+    }
+}
