@@ -9,13 +9,13 @@
 
 namespace GrnRules {
 
-double taxable(const GrnProductTableData &line)
+double taxable(const PurchaseCartLine &line)
 {
     const double amount = line.purchasePrice * line.quantity;
     return line.discount > 0 ? amount - line.discount : amount;
 }
 
-double lineTotal(const GrnProductTableData &line)
+double lineTotal(const PurchaseCartLine &line)
 {
     const double t = taxable(line);
     return t + t * double(line.gst) / 100 + t * double(line.cess) / 100;

@@ -15,9 +15,9 @@
 namespace GrnRules {
 
 /// purchase price × quantity, less the discount when it is above 0.
-double taxable(const GrnProductTableData &line);
+double taxable(const PurchaseCartLine &line);
 /// taxable × (1 + GST/100 + cess/100).
-double lineTotal(const GrnProductTableData &line);
+double lineTotal(const PurchaseCartLine &line);
 /// A cart total rounded to whole rupees, halves away from zero (10.5 gives 11).
 double wholeRupees(double total);
 

@@ -68,6 +68,8 @@ namespace PayGrnDueAmount { struct Info; }
 namespace SaveGrnModel { struct Info; }
 namespace SingleGrnTransactionDetail { struct Info; }
 struct SaveGrnResponse;
+struct SavePrnResponse;
+namespace SavePrnModel { struct Info; }
 struct GrnStock;
 namespace InsertNewStaff { struct Info; }
 namespace InsertShopExpenses { struct Info; }
@@ -252,6 +254,16 @@ public:
     QCoro::Task<qint64> CleargrnTransaction(PayGrnDueAmount::Info payment);
 
     // Purchase returns.
+    /// Lines received from the distributor in the shop, the latest entry of each barcode: by
+    /// name (when not empty), else by barcodes containing `barcodeTail`; each row with
+    /// `entrydate`.
+    QCoro::Task<DbRows> getProductFromPrnSearch(QString name, QString barcodeTail, QString distributorId,
+                                                QString shopId);
+    /// The same for exactly that barcode (a scan).
+    QCoro::Task<DbRows> getProductFromPrnSearchbyScan(QString code, QString distributorId, QString shopId);
+    /// Stores a return in one transaction, numbered inside it, lowering matching stock; "ok"
+    /// and the number. Fails (with nothing stored) when any of it cannot be stored.
+    QCoro::Task<SavePrnResponse> prnactivity(SavePrnModel::Info note);
 
     // Damaged stock.
     /// Books several damage entries, each taking its quantity off its product's stock, in one

@@ -130,6 +130,45 @@ public:
     AddSupplierResponse reply;
 };
 
+namespace PurchaseFields {
+/// The keys of a line received before, `grnNo` to `entrydate`, in wire order: the whole of a
+/// purchase-return search hit and the start of a goods-received one.
+template<class R>
+constexpr auto receivedLine()
+{
+    return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
+                      Json::text("distributorId", &R::distributorId),
+                      Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
+                      Json::text("productName", &R::productName),
+                      Json::text("quantity", &R::quantity),
+                      Json::text("purchasePrice", &R::purchasePrice),
+                      Json::text("discount", &R::discount), Json::text("gst", &R::gst),
+                      Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
+                      Json::text("sellingPrice", &R::sellingPrice),
+                      Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
+                      Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
+                      Json::text("exp_time", &R::exp_time),
+                      Json::text("invoiceDate", &R::invoiceDate),
+                      Json::text("transactionId", &R::transactionId),
+                      Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
+                      Json::flagText("rouge", &R::rouge),
+                      Json::text("productType", &R::productType),
+                      Json::text("entrydate", &R::entrydate)};
+}
+
+/// The keys of a saved note, `distributorId` to `chequeNo`; each kind says how it writes the
+/// invoice number and the payment mode.
+template<class R, class InvoiceField, class PaymentField>
+constexpr auto note(InvoiceField invoiceNo, PaymentField payment)
+{
+    return std::tuple{Json::text("distributorId", &R::distributorId), Json::integer("empId", &R::empId),
+                      Json::text("InvoiceDate", &R::InvoiceDate), invoiceNo, Json::text("paid", &R::paid),
+                      payment, Json::listOrEmpty("products", &R::products),
+                      Json::text("shopId", &R::shopId), Json::text("total", &R::total),
+                      Json::text("chequeNo", &R::chequeNo)};
+}
+}
+
 namespace GrnProduct {
 /// One line as last received, offered to the GRN counter; every value a text or absent.
 struct Records
@@ -163,26 +202,8 @@ struct Records
     bool operator==(const Records &) const = default;
     static constexpr auto fields()
     {
-        using R = Records;
-        return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
-                          Json::text("distributorId", &R::distributorId),
-                          Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
-                          Json::text("productName", &R::productName),
-                          Json::text("quantity", &R::quantity),
-                          Json::text("purchasePrice", &R::purchasePrice),
-                          Json::text("discount", &R::discount), Json::text("gst", &R::gst),
-                          Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
-                          Json::text("sellingPrice", &R::sellingPrice),
-                          Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
-                          Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
-                          Json::text("exp_time", &R::exp_time),
-                          Json::text("invoiceDate", &R::invoiceDate),
-                          Json::text("transactionId", &R::transactionId),
-                          Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
-                          Json::flagText("rouge", &R::rouge),
-                          Json::text("productType", &R::productType),
-                          Json::text("entrydate", &R::entrydate),
-                          Json::text("measureUnit", &R::measureUnit)};
+        return std::tuple_cat(PurchaseFields::receivedLine<Records>(),
+                              std::tuple{Json::text("measureUnit", &Records::measureUnit)});
     }
 };
 }
@@ -222,14 +243,8 @@ struct Info
     bool operator==(const Info &) const = default;
     static constexpr auto fields()
     {
-        return std::tuple{Json::text("distributorId", &Info::distributorId),
-                          Json::integer("empId", &Info::empId),
-                          Json::text("InvoiceDate", &Info::InvoiceDate),
-                          Json::text("invoiceNo", &Info::invoiceNo), Json::text("paid", &Info::paid),
-                          Json::text("payment", &Info::payment),
-                          Json::listOrEmpty("products", &Info::products),
-                          Json::text("shopId", &Info::shopId), Json::text("total", &Info::total),
-                          Json::text("chequeNo", &Info::chequeNo)};
+        return PurchaseFields::note<Info>(Json::text("invoiceNo", &Info::invoiceNo),
+                                          Json::text("payment", &Info::payment));
     }
 };
 }

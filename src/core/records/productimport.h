@@ -5,6 +5,24 @@
 
 #include "json/record.h"
 
+namespace PurchaseFields {
+/// The keys of a note's product line, `alertOnProductQuantity` to `sellingPrice`, in wire
+/// order: the whole of a purchase-return line and the start of a goods-received one. Each kind
+/// says how it writes `parentPosition`.
+template<class R, class ParentField>
+constexpr auto noteLine(ParentField parentPosition)
+{
+    return std::tuple{Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
+                      Json::text("barcode", &R::barcode), Json::text("categoryId", &R::categoryId),
+                      Json::text("cess", &R::cess), Json::text("quantity", &R::quantity),
+                      Json::text("discount", &R::discount), Json::text("exp_time", &R::exp_time),
+                      Json::text("gst", &R::gst), Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
+                      parentPosition, Json::text("productName", &R::productName),
+                      Json::text("purchasePrice", &R::purchasePrice), Json::flagText("rouge", &R::rouge),
+                      Json::text("sellingPrice", &R::sellingPrice)};
+}
+}
+
 namespace SaveGrnModel {
 /// A GRN line or a sheet row; every value is text (numbers as their text).
 struct Products
@@ -30,24 +48,9 @@ struct Products
     bool operator==(const Products &) const = default;
     static constexpr auto fields()
     {
-        using R = Products;
-        return std::tuple{Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
-                          Json::text("barcode", &R::barcode),
-                          Json::text("categoryId", &R::categoryId),
-                          Json::text("cess", &R::cess),
-                          Json::text("quantity", &R::quantity),
-                          Json::text("discount", &R::discount),
-                          Json::text("exp_time", &R::exp_time),
-                          Json::text("gst", &R::gst),
-                          Json::text("hsnNo", &R::hsnNo),
-                          Json::text("mrp", &R::mrp),
-                          Json::text("parentPosition", &R::parentPosition),
-                          Json::text("productName", &R::productName),
-                          Json::text("purchasePrice", &R::purchasePrice),
-                          Json::flagText("rouge", &R::rouge),
-                          Json::text("sellingPrice", &R::sellingPrice),
-                          Json::text("measureUnit", &R::measureUnit),
-                          Json::text("empId", &R::empId)};
+        return std::tuple_cat(PurchaseFields::noteLine<Products>(Json::text("parentPosition", &Products::parentPosition)),
+                              std::tuple{Json::text("measureUnit", &Products::measureUnit),
+                                         Json::text("empId", &Products::empId)});
     }
 };
 }

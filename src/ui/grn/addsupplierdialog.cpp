@@ -48,8 +48,14 @@ void AddSupplierDialog::resetForm()
         controller(i)->clear();
 }
 
-AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent)
-    : QFrame(parent), m_provider(provider)
+DistributorPrefKeys DistributorPrefKeys::grn()
+{
+    return {GrnPrefKey::distributorId, GrnPrefKey::distributorName, GrnPrefKey::distributorMobile,
+            GrnPrefKey::distributorGstin};
+}
+
+AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent, DistributorPrefKeys keys)
+    : QFrame(parent), m_provider(provider), m_keys(std::move(keys))
 {
     setObjectName(QStringLiteral("AddSupplierCard"));
     setStyleSheet(QStringLiteral("#AddSupplierCard { background: white; border-radius: 8px; }"));
@@ -98,11 +104,11 @@ AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent)
     column->addLayout(row);
 }
 
-QCoro::Task<int> AddSupplierDialog::open(QWidget *context, GrnPageProvider &provider)
+QCoro::Task<int> AddSupplierDialog::open(QWidget *context, GrnPageProvider &provider, DistributorPrefKeys keys)
 {
     auto *dialog = new OverlayDialog(context);
     dialog->setDismissible(false);
-    dialog->setContent(new AddSupplierDialog(provider));
+    dialog->setContent(new AddSupplierDialog(provider, nullptr, std::move(keys)));
     dialog->open();
     co_return co_await dialog->waitClosed();
 }
@@ -187,10 +193,10 @@ QCoro::Task<> AddSupplierDialog::done()
     record.GSTIN = info.GSTIN;
     record.supplierId = id;
     Preferences &prefs = Preferences::instance();
-    prefs.setString(GrnPrefKey::distributorName, *info.name);
-    prefs.setString(GrnPrefKey::distributorMobile, *info.mobile);
-    prefs.setString(GrnPrefKey::distributorGstin, *info.GSTIN);
-    prefs.setString(GrnPrefKey::distributorId, id);
+    prefs.setString(m_keys.name, *info.name);
+    prefs.setString(m_keys.mobile, *info.mobile);
+    prefs.setString(m_keys.gstin, *info.GSTIN);
+    prefs.setString(m_keys.id, id);
     m_provider.setSelectedSupplier(record);
     m_provider.setSelectedSupplierId(id);
     resetForm();

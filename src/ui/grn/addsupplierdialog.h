@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFrame>
+#include <QString>
 
 #include <qcoro/qcorotask.h>
 
@@ -10,6 +11,17 @@ class QLabel;
 class QPushButton;
 class TextController;
 
+/// The four preferences in which a counter keeps its chosen distributor across restarts.
+struct DistributorPrefKeys
+{
+    QString id;
+    QString name;
+    QString mobile;
+    QString gstin;
+    /// The goods-received counter's keys.
+    static DistributorPrefKeys grn();
+};
+
 /// "Add Supplier": a new distributor of the shop, stored in the data mode and chosen at once.
 /// The form's texts are kept for the run until a success or the close icon empties them.
 class AddSupplierDialog : public QFrame
@@ -17,9 +29,12 @@ class AddSupplierDialog : public QFrame
     Q_OBJECT
 public:
     /// Completes with 2 after a distributor was added, 0 after the close icon.
-    static QCoro::Task<int> open(QWidget *context, GrnPageProvider &provider);
+    /// The new distributor becomes the provider's choice, kept under `keys`.
+    static QCoro::Task<int> open(QWidget *context, GrnPageProvider &provider,
+                                 DistributorPrefKeys keys = DistributorPrefKeys::grn());
 
-    AddSupplierDialog(GrnPageProvider &provider, QWidget *parent = nullptr);
+    AddSupplierDialog(GrnPageProvider &provider, QWidget *parent = nullptr,
+                      DistributorPrefKeys keys = DistributorPrefKeys::grn());
 
     QCoro::Task<> done();
     EditTextWithValue *field(int index) const { return m_fields[index]; }
@@ -35,6 +50,7 @@ private:
     bool checkForm();
 
     GrnPageProvider &m_provider;
+    DistributorPrefKeys m_keys;
     EditTextWithValue *m_fields[6];
     QLabel *m_errors[6];
     QPushButton *m_done;

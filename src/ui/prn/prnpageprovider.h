@@ -1,11 +1,36 @@
 #pragma once
 
-#include "grn/distributorchoiceholder.h"
+#include "grn/addsupplierdialog.h"
+#include "grn/grnpageprovider.h"
 
-/// The PRN counter's state.
-class PrnPageProvider : public DistributorChoiceHolder
+class Database;
+
+/// The distributor preferences of the purchase-return counter.
+namespace PrnPrefKey {
+inline const QString distributorId = QStringLiteral("prndistributorId");
+inline const QString distributorName = QStringLiteral("prndistributorName");
+inline const QString distributorMobile = QStringLiteral("prndistributorMobile");
+inline const QString distributorGstin = QStringLiteral("prndistributorGstin");
+inline DistributorPrefKeys keys()
+{
+    return {distributorId, distributorName, distributorMobile, distributorGstin};
+}
+}
+
+/// The purchase-return counter's state that outlives the screen. It holds what the
+/// goods-received counter's holder holds (the chosen distributor, the "Add Product" dialog's
+/// live figures, the cart total last shown), so the shared dialogs serve both; its own are the
+/// preferences and the cart that a reset empties, and a total kept to the paisa.
+class PrnPageProvider : public GrnPageProvider
 {
     Q_OBJECT
 public:
-    using DistributorChoiceHolder::DistributorChoiceHolder;
+    using GrnPageProvider::GrnPageProvider;
+
+    /// The return cart total rounded to two decimals, as the total line last showed it.
+    double prnTotal() const { return grnTotal(); }
+    void setPrnTotal(double total) { setGrnTotal(total); }
+
+    /// No distributor, an empty return cart and the four "prndistributor…" preferences "".
+    void resetSuppliers(Database &carts);
 };

@@ -1,0 +1,39 @@
+#include "backend/prnnetwork.h"
+
+#include "backend/purchasecalls.h"
+
+QCoro::Task<SupplierDetailResponse> PrnPageNetwork::getSupplierByName(QObject *context, QString name,
+                                                                      std::function<void()> listener)
+{
+    return PurchaseCalls::getSupplierByName(context, std::move(name), std::move(listener));
+}
+
+QCoro::Task<PrnProductResponse> PrnPageNetwork::getProductByNameOrBarcode(
+    QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
+    QString distributorId, QString barcode)
+{
+    PurchaseCalls::SearchVariant variant{QStringLiteral("/api/prn/prnProduct"), true, "distributor"};
+    auto search = PurchaseCalls::searchReceived(std::move(variant), context, std::move(barcodeTail),
+                                                std::move(retryAction), std::move(productName),
+                                                std::move(distributorId), std::move(barcode));
+    const QByteArray body = co_await std::move(search);
+    if (body.isEmpty())
+        co_return PrnProductResponse::empty();
+    co_return Json::fromText<PrnProductResponse>(body);
+}
+
+QCoro::Task<AddSupplierResponse> PrnPageNetwork::addSupplier(AddSupplierRequest request, QObject *context)
+{
+    return PurchaseCalls::addSupplier(std::move(request), context);
+}
+
+QCoro::Task<SavePrnResponse> SavePrnPageNetwork::savePrnOnServer(QObject *context,
+                                                                 std::function<void()> retryAction,
+                                                                 SavePrnNtwArgument argument)
+{
+    argument.info.empId = 1;
+    auto save = PurchaseCalls::saveNote(QStringLiteral("/api/prn/uploadPrn"), Json::toText(argument), context,
+                                        std::move(retryAction));
+    const QByteArray body = co_await std::move(save);
+    co_return Json::fromText<SavePrnResponse>(body);
+}

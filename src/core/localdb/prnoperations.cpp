@@ -1,0 +1,154 @@
+#include "localdb/prnoperations.h"
+
+#include "common/money.h"
+#include "localdb/databasehelper.h"
+#include "localdb/dbworker.h"
+#include "localdb/localvalues.h"
+#include "localdb/purchasenotes.h"
+#include "records/prn.h"
+
+namespace {
+using LocalValues::orNull;
+
+QString textOr(const std::optional<QString> &text, const QString &absentOrEmpty)
+{
+    return text && !text->isEmpty() ? *text : absentOrEmpty;
+}
+
+// Column names and values of the present entries only, so absent ones take the defaults.
+struct RowBuilder
+{
+    QStringList columns;
+    QVariantList values;
+    void add(const char *column, const QVariant &value)
+    {
+        if (value.isNull())
+            return;
+        columns << QString::fromLatin1(column);
+        values << value;
+    }
+};
+
+// The latest entry of each barcode among the distributor's lines in the shop; the condition
+// on the barcode or name is the one value bound after the distributor and the shop.
+DbRows latestFromDistributor(SqliteConnection &db, const char *condition, const QString &value,
+                             const QString &distributorId, const QString &shopId)
+{
+    const std::string sql =
+        std::string("WITH offered AS (SELECT * FROM grn WHERE distributorId = ? AND shopId = ? AND ") + condition
+        + "), latest AS (SELECT barcode, MAX(entryDate) AS entrydate FROM offered GROUP BY barcode) "
+          "SELECT offered.*, latest.entrydate AS entrydate FROM offered "
+          "JOIN latest ON offered.barcode = latest.barcode AND offered.entryDate = latest.entrydate "
+          "ORDER BY offered.grnNo";
+    return db.select(sql, {distributorId, shopId, value});
+}
+}
+
+namespace PrnOperations {
+
+DbRows getProductFromPrnSearch(SqliteConnection &db, const QString &name, const QString &barcodeTail,
+                               const QString &distributorId, const QString &shopId)
+{
+    if (name.isEmpty())
+        return latestFromDistributor(db, "barcode LIKE ?", QString(u'%' + barcodeTail + u'%'), distributorId,
+                                     shopId);
+    return latestFromDistributor(db, "productName LIKE ?", QString(u'%' + name + u'%'), distributorId, shopId);
+}
+
+DbRows getProductFromPrnSearchbyScan(SqliteConnection &db, const QString &code, const QString &distributorId,
+                                     const QString &shopId)
+{
+    return latestFromDistributor(db, "barcode = ?", code, distributorId, shopId);
+}
+
+qint64 nextPrnNumber(SqliteConnection &db)
+{
+    return PurchaseNotes::nextNoteNumber(db, {{"PRN", "transactionId"}, {"prn_Transaction", "prnTransactionId"}});
+}
+
+SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note)
+{
+    const double total = LocalValues::number(note.total, "total");
+    const QString shopId = note.shopId.value_or(QString());
+
+    SqliteTransaction transaction(db);
+    // Numbered inside the write transaction: two saves can never share a number, and a
+    // one-line first return does not make the second one "1" again.
+    const QString numberText = QString::number(nextPrnNumber(db));
+
+    for (const SavePrnModel::Products &line : note.products) {
+        const double quantity = LocalValues::number(line.quantity, "quantity");
+        const double mrp = LocalValues::number(line.mrp, "mrp");
+        const double purchasePrice = LocalValues::number(line.purchasePrice, "purchasePrice");
+        const double sellingPrice = LocalValues::number(line.sellingPrice, "sellingPrice");
+
+        RowBuilder prn;
+        prn.add("transactionId", numberText);
+        prn.add("shopId", orNull(note.shopId));
+        prn.add("distributorId", orNull(note.distributorId));
+        prn.add("quantity", orNull(line.quantity));
+        prn.add("barcode", orNull(line.barcode));
+        prn.add("productName", orNull(line.productName));
+        prn.add("purchasePrice", orNull(line.purchasePrice));
+        prn.add("discount", textOr(line.discount, QStringLiteral("0")));
+        prn.add("gst", orNull(line.gst));
+        prn.add("hsnNo", textOr(line.hsnNo, QStringLiteral("0")));
+        prn.add("mrp", orNull(line.mrp));
+        prn.add("sellingPrice", orNull(line.sellingPrice));
+        prn.add("categoryId", orNull(line.categoryId));
+        prn.add("cess", orNull(line.cess));
+        db.insertRow("PRN", prn.columns, prn.values);
+
+        // A line whose prices match no product stays stored; no stock moves for it.
+        const QString barcode = line.barcode.value_or(QString());
+        if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
+                                                                sellingPrice)) {
+            if (line.categoryId)
+                db.execute("UPDATE product SET quantity = quantity - ?, categoryId = ? WHERE productCatelogId = ?",
+                           {quantity, *line.categoryId, *product});
+            else
+                db.execute("UPDATE product SET quantity = quantity - ? WHERE productCatelogId = ?",
+                           {quantity, *product});
+        }
+    }
+
+    // The due keeps its paise, as a GRN's does: 99.5 stays 99.5.
+    RowBuilder row;
+    row.add("prnTransactionId", numberText);
+    row.add("shopId", orNull(note.shopId));
+    row.add("distributorId", orNull(note.distributorId));
+    row.add("stafId", QStringLiteral("1"));
+    row.add("total", orNull(note.total));
+    row.add("dueAmount", PurchaseNotes::amountText(round2(total)));
+    row.add("status", 0);
+    row.add("billing_Date", orNull(note.InvoiceDate));
+    db.insertRow("prn_Transaction", row.columns, row.values);
+    transaction.commit();
+
+    SavePrnResponse response;
+    response.success = QStringLiteral("ok");
+    response.prnNo = numberText;
+    return response;
+}
+}
+
+QCoro::Task<DbRows> Databasehelper::getProductFromPrnSearch(QString name, QString barcodeTail,
+                                                            QString distributorId, QString shopId)
+{
+    return m_worker->run([name, barcodeTail, distributorId, shopId](SqliteConnection &db) {
+        return PrnOperations::getProductFromPrnSearch(db, name, barcodeTail, distributorId, shopId);
+    });
+}
+
+QCoro::Task<DbRows> Databasehelper::getProductFromPrnSearchbyScan(QString code, QString distributorId,
+                                                                  QString shopId)
+{
+    return m_worker->run([code, distributorId, shopId](SqliteConnection &db) {
+        return PrnOperations::getProductFromPrnSearchbyScan(db, code, distributorId, shopId);
+    });
+}
+
+QCoro::Task<SavePrnResponse> Databasehelper::prnactivity(SavePrnModel::Info note)
+{
+    return m_worker->run([note](SqliteConnection &db) { return PrnOperations::prnactivity(db, note); });
+}

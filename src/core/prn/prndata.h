@@ -1,0 +1,31 @@
+#pragma once
+
+#include "records/prn.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QObject;
+
+/// The purchase-return screens' reads and writes in both data modes: the shop file when the
+/// preference "Y" holds "Y", otherwise the back end; both answer the same records. The
+/// distributor search and the addition of a distributor are those of goods received
+/// (GrnData). Failures reach the caller.
+namespace PrnData {
+
+/// Lines received from the distributor, by name or barcode tail (one of them empty). Locally
+/// no match gives a reply without records; the back end's refusal gives the empty reply.
+QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
+                                               QString distributorId,
+                                               std::function<void()> onNoConnectionOk = {});
+/// The latest line of exactly that (cleaned) code from the distributor. Locally no match
+/// gives a reply without count.
+QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
+                                            std::function<void()> onNoConnectionOk = {});
+
+/// Saves the return; the caller tests SavePrnResponse::saved().
+QCoro::Task<SavePrnResponse> savePrn(QObject *context, std::function<void()> retry, SavePrnModel::Info note);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+// Purchase returns: the lines received from a distributor that can go back to them, and the
+// return as saved. The field tables are those of goods received, cut to what a return carries.
+
+#include "records/grn.h"
+
+namespace PrnProduct {
+/// One line received from the chosen distributor, offered for return; every value a text.
+struct Records
+{
+    std::optional<QString> grnNo;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> distributorId;
+    std::optional<QString> shopId;
+    std::optional<QString> barcode;
+    std::optional<QString> productName;
+    std::optional<QString> quantity;
+    std::optional<QString> purchasePrice;
+    std::optional<QString> discount;
+    std::optional<QString> gst;
+    std::optional<QString> hsnNo;
+    std::optional<QString> mrp;
+    std::optional<QString> sellingPrice;
+    std::optional<QString> categoryId;
+    std::optional<QString> cess;
+    std::optional<QString> entryDate;
+    std::optional<QString> flag;
+    std::optional<QString> exp_time;
+    std::optional<QString> invoiceDate;
+    std::optional<QString> transactionId;
+    std::optional<QString> alertOnProductQuantity;
+    std::optional<QString> rouge;
+    std::optional<QString> productType;
+    std::optional<QString> entrydate;
+
+    bool operator==(const Records &) const = default;
+    static constexpr auto fields() { return PurchaseFields::receivedLine<Records>(); }
+};
+}
+
+/// The purchase-return search's reply. The back end sends the list under "distributor"; the
+/// call hands it over as `records`. The empty reply (a refused call, no connection) has an
+/// empty list and count 0; a reply without the list leaves none.
+struct PrnProductResponse
+{
+    std::optional<std::vector<PrnProduct::Records>> records;
+    std::optional<std::int64_t> count;
+
+    static PrnProductResponse empty() { return {std::vector<PrnProduct::Records>{}, 0}; }
+
+    bool operator==(const PrnProductResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::list("records", &PrnProductResponse::records),
+                          Json::integer("count", &PrnProductResponse::count)};
+    }
+};
+
+namespace SavePrnModel {
+/// One returned line: a goods-received line without unit and employee; `parentPosition`
+/// always travels as "1".
+struct Products
+{
+    std::optional<QString> alertOnProductQuantity;
+    std::optional<QString> barcode;
+    std::optional<QString> categoryId;
+    std::optional<QString> cess;
+    std::optional<QString> quantity;
+    std::optional<QString> discount;
+    std::optional<QString> exp_time;
+    std::optional<QString> gst;
+    std::optional<QString> hsnNo;
+    std::optional<QString> mrp;
+    std::optional<QString> parentPosition;
+    std::optional<QString> productName;
+    std::optional<QString> purchasePrice;
+    std::optional<QString> rouge;
+    std::optional<QString> sellingPrice;
+
+    bool operator==(const Products &) const = default;
+    static constexpr auto fields()
+    {
+        return PurchaseFields::noteLine<Products>(Json::fixedText("parentPosition", &Products::parentPosition, "1"));
+    }
+};
+
+/// One return as saved. A return is always booked in cash with nothing invoiced: the writer
+/// puts `invoiceNo` "" and `payment` "Cash" whatever the record holds; `empId` travels as the
+/// number 1 (the save call sets it).
+struct Info
+{
+    std::optional<QString> distributorId;
+    std::int64_t empId = 1;
+    std::optional<QString> InvoiceDate;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> paid;
+    std::optional<QString> payment;
+    std::vector<Products> products;
+    std::optional<QString> shopId;
+    std::optional<QString> total;
+    std::optional<QString> chequeNo;
+
+    bool operator==(const Info &) const = default;
+    static constexpr auto fields()
+    {
+        return PurchaseFields::note<Info>(Json::fixedText("invoiceNo", &Info::invoiceNo, ""),
+                                          Json::fixedText("payment", &Info::payment, "Cash"));
+    }
+};
+}
+
+/// {"info": SavePrnModel::Info}, the body of the back end's return save.
+struct SavePrnNtwArgument
+{
+    SavePrnModel::Info info;
+
+    bool operator==(const SavePrnNtwArgument &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::record("info", &SavePrnNtwArgument::info)}; }
+};
+
+/// The outcome of a return save: "ok" and the return's number when it was stored.
+struct SavePrnResponse
+{
+    std::optional<QString> success;
+    std::optional<QString> prnNo;
+
+    /// Saved for sure: "ok" with a number. A reply lacking either is a failure.
+    bool saved() const
+    {
+        return success && *success == u"ok" && prnNo && !prnNo->trimmed().isEmpty() && *prnNo != u"null";
+    }
+
+    bool operator==(const SavePrnResponse &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::textFormOrNull("success", &SavePrnResponse::success),
+                          Json::textFormOrNull("prnNo", &SavePrnResponse::prnNo)};
+    }
+};

@@ -1,0 +1,461 @@
+// The purchase-return screens: the counter with its searches, scanner, cart and total, the
+// "Add Product" dialog's figures and checks, "Add Supplier", and "Save Prn" with its failures.
+
+#include "backend/shopsession.h"
+#include "cartstore/database.h"
+#include "common/apppaths.h"
+#include "common/async.h"
+#include "common/preferences.h"
+#include "grn/addsupplierdialog.h"
+#include "localdb/databasehelper.h"
+#include "localdb/sqliteconnection.h"
+#include "localstandin.h"
+#include "prn/prnlinedialog.h"
+#include "prn/prnpageprovider.h"
+#include "prn/prnposscreen.h"
+#include "prn/saveprnposscreen.h"
+#include "runtask.h"
+#include "shell/dialogcard.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
+#include "shell/textcontroller.h"
+#include "shell/zandrelapp.h"
+#include "temphome.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <source_location>
+
+namespace {
+class PrnScreensTest : public ::testing::Test
+{
+protected:
+    PrnScreensTest()
+    {
+        LoginResponse session;
+        session.shopId = QStringLiteral("12");
+        session.name = QStringLiteral("Corner Store");
+        session.latitude = session.longitude = QStringLiteral("0");
+        session.gst = QStringLiteral("5");
+        session.gstNo = QStringLiteral("29AAACS1234A1Z1");
+        session.printerSize = QStringLiteral("58");
+        Category category;
+        ShopCategory::Records grocery;
+        grocery.categoryId = QStringLiteral("4");
+        grocery.Name = Json::Value(nlohmann::ordered_json("Grocery"));
+        category.records = std::vector<ShopCategory::Records>{grocery};
+        session.category = category;
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+        app.resize(1024, 768);
+        app.show();
+    }
+    ~PrnScreensTest() override
+    {
+        runTask(Databasehelper::instance().close());
+        Database::instance().close();
+    }
+
+    SqliteConnection &shopFile()
+    {
+        if (!m_file) {
+            runTask(Databasehelper::instance().databse());
+            m_file = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
+        }
+        return *m_file;
+    }
+
+    PrnPageProvider &provider() { return app.registry().get<PrnPageProvider>(); }
+    Database &carts() { return Database::instance(); }
+
+    PrnPosScreen *openCounter()
+    {
+        auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+        EXPECT_NE(counter, nullptr);
+        return counter;
+    }
+
+    void chooseSharma(PrnPosScreen *counter)
+    {
+        shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) "
+                          "VALUES ('12', 'Sharma Traders', 9876543210, '29ABCDE1234F1Z5')");
+        QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
+        waitUntil([&] { return counter->supplierResults()->count() == 1; });
+        counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    // A line received from distributor 1, as the GRN save stores it, and its catalogue product.
+    qint64 received(const QString &barcode, const QString &name, double pp, double stock)
+    {
+        shopFile().execute("INSERT INTO grn (transactionId, flag, invoiceNo, invoiceDate, shopId, distributorId, "
+                           "quantity, barcode, productName, purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, "
+                           "categoryId, cess) VALUES ('1', 'grn', 'INV', '2026-12-01', '12', 1, 5, ?, ?, ?, '0', "
+                           "'18', '0902', 118, 100, 4, 0)",
+                           {barcode, name, pp});
+        return shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, "
+                                 "purchaseprice, quantity) VALUES ('12', ?, ?, 118, 100, ?, ?)",
+                                 {name, barcode, pp, stock});
+    }
+
+    PrnLineDialog *lineDialog()
+    {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top ? top->findChild<PrnLineDialog *>() : nullptr;
+    }
+
+    static void type(EditTextWithValue *field, const QString &text)
+    {
+        field->clear();
+        QTest::keyClicks(field, text);
+    }
+
+    static void waitUntil(const std::function<bool()> &done,
+                          std::source_location where = std::source_location::current())
+    {
+        for (int i = 0; i < 300 && !done(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(done()) << "waited at line " << where.line();
+    }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(app.window());
+        return bar ? bar->text() : QString();
+    }
+
+    QString dialogTexts() const
+    {
+        OverlayDialog *dialog = OverlayDialog::top(app.window());
+        if (!dialog)
+            return QString();
+        QStringList texts;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        return texts.join(u'|');
+    }
+
+    static QPushButton *buttonOf(QWidget *screen, const char *text)
+    {
+        for (QPushButton *b : screen->findChildren<QPushButton *>()) {
+            if (b->text() == QLatin1String(text))
+                return b;
+        }
+        return nullptr;
+    }
+
+    double stockOf(qint64 id) { return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble(); }
+
+    TempHome home;
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+
+private:
+    std::unique_ptr<SqliteConnection> m_file;
+};
+}
+
+TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
+{
+    Navigator &nav = app.navigator();
+    const qint64 tea = received(QStringLiteral("8901000012345"), QStringLiteral("Green Tea"), 50, 10);
+    const qint64 dal = received(QStringLiteral("8902000054321"), QStringLiteral("Toor Dal"), 80, 10);
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    EXPECT_FALSE(counter->productField()->isVisible());
+    runTask(counter->scanProduct(QStringLiteral("8901000012345")));
+    EXPECT_EQ(snack(), QStringLiteral("First add distributor"));
+    chooseSharma(counter);
+    EXPECT_TRUE(counter->productField()->isVisible());
+    EXPECT_EQ(counter->distributorName()->text(), QStringLiteral("Name : Sharma Traders"));
+    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), QStringLiteral("1"));
+
+    // Typed search by name; a pick opens a new line with quantity 1 and no discount.
+    QTest::keyClicks(counter->productField(), QStringLiteral("green"));
+    waitUntil([&] { return counter->productResults()->count() == 1 && counter->productResults()->isVisible(); });
+    counter->productResults()->itemClicked(counter->productResults()->item(0));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PrnLineDialog *first = lineDialog();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(counter->productField()->text().isEmpty());
+    EXPECT_EQ(first->field(QStringLiteral("Quantity"))->text(), QStringLiteral("1"));
+    EXPECT_EQ(first->field(QStringLiteral("Discount"))->text(), QString());
+    EXPECT_EQ(first->categoryChoice()->currentText(), QStringLiteral("Grocery"));
+    type(first->field(QStringLiteral("Quantity")), QStringLiteral("2"));
+    type(first->field(QStringLiteral("Discount")), QStringLiteral("10%"));
+    first->gstChoice()->setCurrentText(QStringLiteral("18"));
+    ASSERT_TRUE(first->save());
+    EXPECT_EQ(lineDialog(), nullptr);
+
+    // A scan as a keyboard wedge may type it: the search and the cart hold the cleaned code.
+    auto scan = counter->scanProduct(QStringLiteral("8902000054321"));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PrnLineDialog *second = lineDialog();
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->field(QStringLiteral("Product Name"))->text(), QStringLiteral("Toor Dal"));
+    type(second->field(QStringLiteral("Quantity")), QStringLiteral("3"));
+    second->gstChoice()->setCurrentText(QStringLiteral("12"));
+    second->cessChoice()->setCurrentText(QStringLiteral("12"));
+    ASSERT_TRUE(second->save());
+    runTask(std::move(scan));
+    QCoreApplication::processEvents();
+
+    QTableWidget *table = counter->cartTable();
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 7)->text(), QStringLiteral("90.00"));
+    EXPECT_EQ(table->item(0, 8)->text(), QStringLiteral("106.20"));
+    EXPECT_EQ(table->item(1, 8)->text(), QStringLiteral("297.60"));
+    EXPECT_EQ(counter->totalLabel()->text(), QStringLiteral("\u20B9 403.80"));
+    // At 1024 x 768 the total and the footer's buttons are whole and inside the window.
+    for (QWidget *w : std::initializer_list<QWidget *>{counter->totalLabel(), buttonOf(counter, "Next ->"),
+                                                       buttonOf(counter, "Reset Supplier")}) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_TRUE(app.window()->rect().contains(QRect(w->mapTo(app.window(), QPoint(0, 0)), w->size())));
+        EXPECT_GE(w->width(), w->minimumSizeHint().width());
+    }
+
+    // The same code again, typed with Shift labels: found in the cart, "Edit" opens that line.
+    auto scanAgain = counter->scanProduct(QStringLiteral("Shift8902000054321"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Already added in cart")); });
+    for (TappableText *action : OverlayDialog::top(app.window())->findChildren<TappableText *>()) {
+        if (action->text() == QStringLiteral("Edit"))
+            QTest::mouseClick(action, Qt::LeftButton);
+    }
+    waitUntil([&] { return lineDialog() != nullptr; });
+    EXPECT_EQ(lineDialog()->field(QStringLiteral("Quantity"))->text(), QStringLiteral("3.0"));
+    OverlayDialog::closeTop(app.window(), 0);
+    runTask(std::move(scanAgain));
+
+    counter->next();
+    auto *save = qobject_cast<SavePrnPosScreen *>(nav.top());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->totalLabel()->text(), QStringLiteral("\u20B9 403.8"));
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :1")); });
+    // Saved: cart and distributor are gone before the dialog closes; a tap beside it still
+    // leads to the cart chooser, so SAVE cannot book the return twice.
+    EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
+    EXPECT_TRUE(provider().selectedSupplierId().isEmpty());
+    EXPECT_TRUE(Preferences::instance().getString(PrnPrefKey::distributorId, QString()).isEmpty());
+    EXPECT_DOUBLE_EQ(stockOf(tea), 8);
+    EXPECT_DOUBLE_EQ(stockOf(dal), 7);
+    const auto row = shopFile().selectFirst("SELECT total, dueAmount FROM prn_Transaction");
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(u"total"), QStringLiteral("403.8"));
+    OverlayDialog::closeTop(app.window(), 0);
+    waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
+}
+
+TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)
+{
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    const struct {
+        const char *name, *category, *mrp, *sp, *pp, *quantity, *alert, *discount;
+        const char *message;
+    } cases[] = {
+        {" ", "Grocery", "118", "100", "80", "1", "", "", "Poroduct Name should not be empty"},
+        {"Tea", "None", "118", "100", "80", "1", "", "", "Select Category please"},
+        {"Tea", "Grocery", "", "100", "80", "1", "", "", "MRP should not be empty and it should be number "},
+        {"Tea", "Grocery", "1.1.8", "100", "80", "1", "", "", "MRP Should not be empty and it should be number "},
+        {"Tea", "Grocery", "118", "", "80", "1", "", "", "Selling Price Should not be empty and it should be number "},
+        {"Tea", "Grocery", "118", "120", "80", "1", "", "", "Selling Price Should not greater than MRP"},
+        {"Tea", "Grocery", "118", "100", "", "1", "", "", "Purchase price should not be empty and it should be number "},
+        {"Tea", "Grocery", "118", "100", "101", "1", "", "", "Purchase price should not greater than MRP or selling price"},
+        {"Tea", "Grocery", "118", "100", "80", "0", "", "", "Quantity should not zero (0) or less than"},
+        {"Tea", "Grocery", "118", "100", "80", "x", "", "", "Quantity should not zero (0) or less than"},
+        {"Tea", "Grocery", "118", "100", "80", "2", "3", "", "Alert quantity should not greater than quantity"},
+        {"Tea", "Grocery", "118", "100", "50", "2", "", "100%", "Discount should not 100 % or greater"},
+        {"Tea", "Grocery", "118", "100", "50", "2", "", "150", "Discount should not be greater than Taxable amount"},
+        {"Tea", "Grocery", "118", "100", "50", "2", "", "-5", "Discount should not be negative"},
+        {"Tea", "Grocery", "118", "100", "50", "2", "", "-10%", "Discount should not be negative"},
+        {"Tea", "Grocery", "118", "100", "50", "2", "", "1.2.3", "Error !! Seems like it is not a valid number"},
+        // Several faults: only the first is shown.
+        {"Tea", "None", "", "120", "0", "0", "", "", "Select Category please"},
+    };
+    auto open = PrnLineDialog::open(counter, provider(), carts(), std::nullopt, -1);
+    PrnLineDialog *dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto &c : cases) {
+        type(dialog->field(QStringLiteral("Product Name")), QString::fromLatin1(c.name));
+        dialog->categoryChoice()->setCurrentText(QString::fromLatin1(c.category));
+        type(dialog->field(QStringLiteral("MRP")), QString::fromLatin1(c.mrp));
+        type(dialog->field(QStringLiteral("SP")), QString::fromLatin1(c.sp));
+        type(dialog->field(QStringLiteral("Purchase Price")), QString::fromLatin1(c.pp));
+        type(dialog->field(QStringLiteral("Quantity")), QString::fromLatin1(c.quantity));
+        type(dialog->field(QStringLiteral("AlertQuantity")), QString::fromLatin1(c.alert));
+        type(dialog->field(QStringLiteral("Discount")), QString::fromLatin1(c.discount));
+        EXPECT_FALSE(dialog->save()) << c.message;
+        EXPECT_EQ(snack(), QString::fromLatin1(c.message));
+    }
+    EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
+
+    // Live figures: MRP 118, GST 18, purchase price 80, quantity 1.
+    type(dialog->field(QStringLiteral("Discount")), QString());
+    type(dialog->field(QStringLiteral("Quantity")), QStringLiteral("1"));
+    dialog->gstChoice()->setCurrentText(QStringLiteral("18"));
+    type(dialog->field(QStringLiteral("MRP")), QStringLiteral("118"));
+    type(dialog->field(QStringLiteral("Purchase Price")), QStringLiteral("80"));
+    EXPECT_EQ(dialog->marginLabel()->text(), QStringLiteral("\u20B9 20.00  Or  25.00%"));
+    type(dialog->field(QStringLiteral("MRP")), QStringLiteral("200"));
+    type(dialog->field(QStringLiteral("SP")), QStringLiteral("150"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Or Discount(%)"))->text(), QStringLiteral("25.00"));
+    type(dialog->field(QStringLiteral("Or Discount(%)")), QStringLiteral("10"));
+    EXPECT_EQ(dialog->field(QStringLiteral("SP"))->text(), QStringLiteral("180.0"));
+    type(dialog->field(QStringLiteral("Purchase Price")), QString());
+    type(dialog->field(QStringLiteral("Or Discount(%)")), QStringLiteral("10"));
+    EXPECT_EQ(dialog->field(QStringLiteral("SP"))->text(), QStringLiteral("0.0"));
+
+    // A line without barcode is named by its name and prices; an edit shows its own discount
+    // and alert quantity, while a new line starts without them.
+    type(dialog->field(QStringLiteral("Product Name")), QStringLiteral("Tea Dust"));
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    type(dialog->field(QStringLiteral("MRP")), QStringLiteral("120"));
+    type(dialog->field(QStringLiteral("SP")), QStringLiteral("110"));
+    type(dialog->field(QStringLiteral("Purchase Price")), QStringLiteral("100"));
+    type(dialog->field(QStringLiteral("Quantity")), QStringLiteral("4"));
+    type(dialog->field(QStringLiteral("Discount")), QStringLiteral("12"));
+    type(dialog->field(QStringLiteral("AlertQuantity")), QStringLiteral("2"));
+    ASSERT_TRUE(dialog->save()) << snack().toStdString();
+    EXPECT_EQ(runTask(std::move(open)), 2);
+    const auto lines = carts().getAllPrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].barcode, QStringLiteral("TeaDust120.0100.0"));
+    EXPECT_EQ(lines[0].exp_time.size(), 10);
+    QCoreApplication::processEvents();
+    qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
+    waitUntil([&] { return lineDialog() != nullptr; });
+    EXPECT_EQ(lineDialog()->field(QStringLiteral("Discount"))->text(), QStringLiteral("12.0"));
+    EXPECT_EQ(lineDialog()->field(QStringLiteral("AlertQuantity"))->text(), QStringLiteral("2"));
+    OverlayDialog::closeTop(app.window(), 0);
+    QCoreApplication::processEvents();
+    auto fresh = PrnLineDialog::open(counter, provider(), carts(), std::nullopt, -1);
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->field(QStringLiteral("Discount"))->text(), QString());
+    EXPECT_EQ(lineDialog()->field(QStringLiteral("AlertQuantity"))->text(), QString());
+    OverlayDialog::closeTop(app.window(), 0);
+    EXPECT_EQ(runTask(std::move(fresh)), 0);
+}
+
+TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused)
+{
+    Navigator &nav = app.navigator();
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    counter->next();
+    EXPECT_EQ(snack(), QStringLiteral("Prn cart is empty"));
+    chooseSharma(counter);
+    PrnLineValues v;
+    v.productName = QStringLiteral("Tea");
+    v.barcode = QStringLiteral("8901");
+    v.categoryId = QStringLiteral("4");
+    v.gst = QStringLiteral("0");
+    v.cess = QStringLiteral("0");
+    v.hsnNo = QStringLiteral("0");
+    v.exp_time = QStringLiteral("2099-01-01");
+    v.distributorId = QStringLiteral("1");
+    v.alertOnProductQuantity = QStringLiteral("0");
+    v.discount = QStringLiteral("0");
+    v.quantity = 2;
+    v.total = 100;
+    v.mrp = 60;
+    v.sellingPrice = 55;
+    v.purchasePrice = 50;
+    v.rouge = QStringLiteral("N");
+    carts().insertPrnProduct(v);
+    QCoreApplication::processEvents();
+    counter->next();
+    auto *save = qobject_cast<SavePrnPosScreen *>(nav.top());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->totalLabel()->text(), QStringLiteral("\u20B9 100.0"));
+
+    shopFile().execScript("DROP TABLE PRN");
+    runTask(save->save());
+    EXPECT_EQ(snack(), QStringLiteral("Prn not saved, try again"));
+    EXPECT_EQ(carts().getAllPrnCartProduct().size(), 1u);
+    EXPECT_EQ(provider().selectedSupplierId(), QStringLiteral("1"));
+    EXPECT_TRUE(save->saveButton()->isEnabled());
+    EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
+
+    LocalStandin standin;
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
+                                       std::pair{200, QByteArray(R"({"prnNo": "9"})")},
+                                       std::pair{500, QByteArray(R"({"success": "ok", "prnNo": "9"})")}}) {
+        standin->forceReply(QStringLiteral("/api/prn/uploadPrn"), status, body);
+        runTask(save->save());
+        EXPECT_EQ(snack(), QStringLiteral("Prn not saved, try again"));
+        EXPECT_EQ(carts().getAllPrnCartProduct().size(), 1u);
+        EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
+    }
+
+    // While a save is under way SAVE is off and a second press sends nothing.
+    standin->forceReply(QStringLiteral("/api/prn/uploadPrn"), 200, R"({"success": "ok", "prnNo": "5"})",
+                        "application/json; charset=UTF-8", std::chrono::milliseconds(300));
+    standin->clearReceived();
+    Async::startGuarded(save->save());
+    EXPECT_FALSE(save->saveButton()->isEnabled());
+    runTask(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :5")); });
+    EXPECT_EQ(standin->received().size(), 1u);
+}
+
+TEST_F(PrnScreensTest, aLateSearchAnswerIsDroppedAndAnAddedSupplierIsChosenAndRestored)
+{
+    LocalStandin standin;
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+
+    // "Add Supplier" keeps the new distributor under the return counter's own keys.
+    auto add = AddSupplierDialog::open(counter, provider(), PrnPrefKey::keys());
+    auto *form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
+    ASSERT_NE(form, nullptr);
+    const char *values[] = {"Sharma Traders", "9876543210", "", "29ABCDE1234F1Z5", "", "MG Road"};
+    for (int i = 0; i < 6; ++i)
+        type(form->field(i), QString::fromLatin1(values[i]));
+    Async::startGuarded(form->done());
+    EXPECT_EQ(runTask(std::move(add)), 2);
+    const QString id = provider().selectedSupplierId();
+    EXPECT_FALSE(id.isEmpty());
+    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), id);
+    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorName, QString()), QStringLiteral("Sharma Traders"));
+    EXPECT_TRUE(Preferences::instance().getString(QStringLiteral("distributorId"), QString()).isEmpty());
+    const auto body = nlohmann::json::parse(standin->received().back().body.toStdString());
+    EXPECT_EQ(body["info"]["email"], "NA");
+    EXPECT_EQ(body["info"]["landLine"], "0");
+
+    // A slow answer to "tea" arrives after the answer to "teak": the newer one stays shown.
+    const QString path = QStringLiteral("/api/prn/prnProduct");
+    standin->forceReply(path, 200, R"({"distributor": [{"productName": "Old"}, {"productName": "Older"}], "count": 2})",
+                        "application/json; charset=UTF-8", std::chrono::milliseconds(400));
+    type(counter->productField(), QStringLiteral("tea"));
+    waitUntil([&] { return standin->received().back().path == path; });
+    standin->forceReply(path, 200, R"({"distributor": [{"productName": "Teak"}], "count": 1})");
+    QTest::keyClicks(counter->productField(), QStringLiteral("k"));
+    waitUntil([&] { return counter->productResults()->count() == 1; });
+    QTest::qWait(600);
+    ASSERT_EQ(counter->productResults()->count(), 1);
+    EXPECT_TRUE(counter->productResults()->item(0)->text().startsWith(QStringLiteral("Teak")));
+
+    // Reopened after a restart of the run's state, the counter shows the same distributor.
+    app.navigator().pop();
+    provider().reset();
+    PrnPosScreen *again = openCounter();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->distributorName()->text(), QStringLiteral("Name : Sharma Traders"));
+    EXPECT_TRUE(again->productField()->isVisible());
+}
