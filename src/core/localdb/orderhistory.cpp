@@ -100,6 +100,26 @@ std::optional<GSTOdrerHistoryDetails> gstSplit(const QString &raw)
     return GSTOdrerHistoryDetails{detail.notInclusive, detail.inclusive};
 }
 
+// The five modes of the record, each as the update's "pay-modes" map holds it (null when the
+// bill was not paid that way).
+PaymentModes paymentModes(const Json::Value &payModes)
+{
+    PaymentModes modes;
+    const ordered_json &map = payModes.json();
+    if (!map.is_object())
+        return modes;
+    const auto amount = [&map](const char *mode) {
+        const auto it = map.find(mode);
+        return it == map.end() ? Json::Value() : Json::Value(*it);
+    };
+    modes.Paytm = amount("Paytm");
+    modes.GooglePay = amount("Google Pay");
+    modes.PhonePe = amount("PhonePe");
+    modes.Cash = amount("Cash");
+    modes.Card = amount("Card");
+    return modes;
+}
+
 QString localTime(const QString &stored)
 {
     const QDateTime local = ReportPeriod::localFromStored(stored);
@@ -154,6 +174,7 @@ OrderHistoryModel::History OrderHistory::billFrom(
     else if (used != 0 || std::isnan(used))
         order.pendingUsed = value(ordered_json(0));
     history.order = std::move(order);
+    history.paymentModes = paymentModes(update.payModes);
     return history;
 }
 
