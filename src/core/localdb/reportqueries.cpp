@@ -142,6 +142,53 @@ DbRows ordersBetween(SqliteConnection &db, const QString &shopId, const char *st
 
 // ---- settlement ----
 
+// What the settlement reads of a stored line: the figures of its amounts, by the words of the
+// full line record, and nothing else (a year's bills are read, so every field counts).
+struct PricedLine
+{
+    std::optional<QString> MeasureUnit;
+    std::optional<QString> isMeasurable;
+    std::optional<QString> price;
+    std::optional<double> quantity;
+    std::optional<QString> selling_price;
+    std::optional<QString> isReturn;
+    std::optional<QString> weight;
+    double purchase_price = 0;
+
+    bool operator==(const PricedLine &) const = default;
+    static constexpr auto fields()
+    {
+        using R = PricedLine;
+        return std::tuple{Json::text("MeasureUnit", &R::MeasureUnit),
+                          Json::text("isMeasurable", &R::isMeasurable), Json::text("price", &R::price),
+                          Json::number("quantity", &R::quantity),
+                          Json::text("selling_price", &R::selling_price),
+                          Json::text("isReturn", &R::isReturn), Json::text("weight", &R::weight),
+                          Json::numberOrZero("purchase_price", &R::purchase_price)};
+    }
+    Product line() const
+    {
+        Product p;
+        p.MeasureUnit = MeasureUnit;
+        p.isMeasurable = isMeasurable;
+        p.price = price;
+        p.quantity = quantity;
+        p.selling_price = selling_price;
+        p.isReturn = isReturn;
+        p.weight = weight;
+        p.purchase_price = purchase_price;
+        return p;
+    }
+};
+
+struct PricedBill
+{
+    std::optional<std::vector<PricedLine>> product;
+
+    bool operator==(const PricedBill &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::list("product", &PricedBill::product)}; }
+};
+
 enum class PayField { cash, card, phonepay, paytm, googlepay, zomato, swiggy };
 
 PayField payField(const std::string &mode)
@@ -243,26 +290,34 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     const QDate start = dayOf(info.startDate);
     const ReportPeriod period = info.endDate ? ReportPeriod::days(start, dayOf(info.endDate))
                                              : ReportPeriod::day(start);
-    const DbRows rows = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
-                                      period, "raw, update_raw");
+    // The period's bills are read one at a time: a year of them held at once would take
+    // hundreds of megabytes.
+    const DbRows ids = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
+                                     period, "rowid AS id");
 
     double mrpTotal = 0, sellingTotal = 0, collectionTotal = 0, purchaseTotal = 0, dueTotal = 0;
     std::vector<std::pair<QString, SettlementReportModel::OrderDetail>> lines;
     std::map<QString, std::size_t> placeOf;
     std::map<QString, std::pair<std::optional<QString>, QString>> staff;
 
-    for (const DbRow &row : rows) {
-        const StoredOrder order = decodeRaw(row);
-        const CheckoutUpdateModel::Info update = decodeUpdate(row);
+    for (const DbRow &id : ids) {
+        const std::optional<DbRow> row =
+            db.selectFirst("SELECT raw, update_raw FROM orders WHERE rowid = ?", {id.value(u"id")});
+        if (!row)
+            throw DbError(QStringLiteral("a bill of the settlement went away while it was read"));
+        const ordered_json raw = Json::detail::parseObject(row->text(u"raw").toUtf8());
+        const auto bill = Json::read<PricedBill>(raw);
+        const CheckoutUpdateModel::Info update = decodeUpdate(*row);
         double m = 0, s = 0, p = 0;
-        for (const Product &line : order.request.product.value_or(std::vector<Product>{})) {
+        for (const PricedLine &priced : bill.product.value_or(std::vector<PricedLine>{})) {
+            const Product line = priced.line();
             const double sign = isReturnLine(line) ? -1 : 1;
             m += sign * CheckoutEngine::lineAmount(LocalValues::number(line.price, "price"), line);
             s += sign * CheckoutEngine::lineAmount(LocalValues::number(line.selling_price, "selling_price"), line);
             p += sign * CheckoutEngine::lineAmount(line.purchase_price, line);
         }
         const bool purchased = update.state == u"purchased";
-        const double gst = (purchased ? 1 : -1) * exclusiveGst(order.raw);
+        const double gst = (purchased ? 1 : -1) * exclusiveGst(raw);
         s += purchased ? -update.instant_discount : update.instant_discount;
 
         const double credit = figure(update.credit_value, "credit");
@@ -332,7 +387,7 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     for (auto &entry : lines)
         details.push_back(std::move(entry.second));
     response.order_detail = std::move(details);
-    response.no_of_billing = QString::number(rows.size());
+    response.no_of_billing = QString::number(ids.size());
     response.total_price_by_shop = Comman::formatDouble(clean(mrpTotal));
     response.total_selling_price_by_shop = Comman::formatDouble(clean(sellingTotal));
     response.total_collaction_price_by_shop = Comman::formatDouble(clean(collectionTotal));
