@@ -38,3 +38,16 @@ static void BM_DayProductWiseSales(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DayProductWiseSales)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// One regular customer's report (about 70 bills among the year's 50,000).
+static void BM_CustomerReport(benchmark::State &state)
+{
+    BenchShop::openBillsShop(productCount, billCount);
+    for (auto _ : state) {
+        const auto reply = runTask(Databasehelper::instance().customerNotes(QStringLiteral("9810142542"), BenchShop::shopId));
+        if (!reply.history || reply.history->empty())
+            state.SkipWithError("expected the customer's bills");
+        state.counters["bills"] = double(reply.history->size());
+    }
+}
+BENCHMARK(BM_CustomerReport)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1044,17 +1044,25 @@ UserReportResponse ReportQueries::customerNotes(SqliteConnection &db, const QStr
     if (!customer)
         return response;
     const QString userId = customer->text(u"userId");
-    const DbRows rows = db.select("SELECT ordersId, raw, update_raw, time FROM orders "
-                                  "WHERE shopId = ? AND status = 'purchased' ORDER BY time DESC",
-                                  {shopId});
-    if (rows.empty())
+    if (!db.selectFirst("SELECT 1 FROM orders WHERE shopId = ? AND status = 'purchased' LIMIT 1", {shopId}))
         return response;
+    // A shop's year holds tens of thousands of bills: only those whose update names this
+    // customer (the whole part of its stored userId, a loose test) are read, and the exact
+    // comparison below decides.
+    const DbRows rows = db.select("SELECT rowid AS id, ordersId, update_raw, time FROM orders "
+                                  "WHERE shopId = ? AND status = 'purchased' "
+                                  "AND CAST(json_extract(update_raw, '$.userId') AS INTEGER) = CAST(? AS INTEGER) "
+                                  "ORDER BY time DESC",
+                                  {shopId, userId});
     std::vector<UserReportModel::History> history;
     for (const DbRow &row : rows) {
         const CheckoutUpdateModel::Info update = decodeUpdate(row);
         if (update.userId != userId)
             continue;
-        const RegisterRequest::Info request = decodeRaw(row).request;
+        const std::optional<DbRow> stored = db.selectFirst("SELECT raw FROM orders WHERE rowid = ?", {row.value(u"id")});
+        if (!stored)
+            throw DbError(QStringLiteral("a bill of the customer went away while it was read"));
+        const RegisterRequest::Info request = decodeRaw(*stored).request;
         if (!request.totalAmount)
             throw DbError(QStringLiteral("a stored order has no total amount"));
         UserReportModel::Order order;
