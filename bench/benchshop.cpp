@@ -10,7 +10,9 @@
 #include "records/session.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
+#include <ctime>
 #include <iterator>
 
 namespace {
@@ -62,4 +64,18 @@ void BenchShop::fill(const QString &documentsDir, int products)
                     "VALUES (?, ?, ?, 120, 110, 90, ?, 1000, '0402', 3)",
                     {shopId, nameOf(i), barcodeOf(i), (i % 4) * 6});
     transaction.commit();
+}
+
+void BenchShop::openBillsShop(int products, int bills)
+{
+    static bool open = false;
+    if (open)
+        return;
+    open = true;
+    // Days and months of the reports and history are the shop's local ones: India's.
+    qputenv("TZ", "IST-5:30");
+    tzset();
+    static QTemporaryDir dir;
+    fill(dir.path(), products);
+    fillBills(bills);
 }

@@ -25,4 +25,8 @@ void fill(const QString &documentsDir, int products);
 /// cart, 500 customers (30 % of bills on the skipped number) with their totals and last
 /// credit row. Deterministic: the same call gives the same shop.
 void fillBills(int bills);
+
+/// Once per program: India time, a temporary documents folder, fill(`products`) and
+/// fillBills(`bills`). Later calls do nothing; the folder lives until the program ends.
+void openBillsShop(int products, int bills);
 }

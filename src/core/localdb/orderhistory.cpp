@@ -1,6 +1,7 @@
 #include "localdb/orderhistory.h"
 
 #include "common/comman.h"
+#include "json/codec.h"
 #include "localdb/localvalues.h"
 #include "records/checkout.h"
 #include "records/orders.h"
@@ -87,9 +88,8 @@ User customer(SqliteConnection &db, const std::optional<QString> &mobile)
     return user;
 }
 
-std::optional<GSTOdrerHistoryDetails> gstSplit(const QString &raw)
+std::optional<GSTOdrerHistoryDetails> gstSplit(const ordered_json &object)
 {
-    const ordered_json object = ordered_json::parse(raw.toStdString());
     const auto it = object.find("gstDetail");
     // Shops that bill without GST store an empty split: the bill has no GST part.
     if (it == object.end() || !it->is_object() || it->empty())
@@ -98,6 +98,26 @@ std::optional<GSTOdrerHistoryDetails> gstSplit(const QString &raw)
     if (!detail.inclusive && !detail.notInclusive)
         return std::nullopt;
     return GSTOdrerHistoryDetails{detail.notInclusive, detail.inclusive};
+}
+
+// The five modes of the record, each as the update's "pay-modes" map holds it (null when the
+// bill was not paid that way).
+PaymentModes paymentModes(const Json::Value &payModes)
+{
+    PaymentModes modes;
+    const ordered_json &map = payModes.json();
+    if (!map.is_object())
+        return modes;
+    const auto amount = [&map](const char *mode) {
+        const auto it = map.find(mode);
+        return it == map.end() ? Json::Value() : Json::Value(*it);
+    };
+    modes.Paytm = amount("Paytm");
+    modes.GooglePay = amount("Google Pay");
+    modes.PhonePe = amount("PhonePe");
+    modes.Cash = amount("Cash");
+    modes.Card = amount("Card");
+    return modes;
 }
 
 QString localTime(const QString &stored)
@@ -112,7 +132,9 @@ OrderHistoryModel::History OrderHistory::billFrom(
     const ShopInfo &shop, const QString &raw, const QString &updateRaw, const QString &invoice,
     const QString &time, const std::function<User(const std::optional<QString> &)> &customer)
 {
-    const auto request = Json::fromText<RegisterRequest::Info>(raw.toUtf8());
+    // One parse of the stored request serves its record and its GST split.
+    const ordered_json rawObject = Json::detail::parseObject(raw.toUtf8());
+    const auto request = Json::read<RegisterRequest::Info>(rawObject);
     const auto update = Json::fromText<CheckoutUpdateModel::Info>(updateRaw.toUtf8());
     if (!request.product)
         throw DbError(QStringLiteral("Stored bill without products"));
@@ -136,7 +158,7 @@ OrderHistoryModel::History OrderHistory::billFrom(
     order.discount = update.discount ? Comman::numberText(*update.discount) : QStringLiteral("0");
     order.instantDiscount = Comman::numberText(update.instant_discount);
     order.total = update.total;
-    order.gst = gstSplit(raw);
+    order.gst = gstSplit(rawObject);
     if (order.gst && order.gst->notInclusive)
         order.gst_exclusive = value(ordered_json(order.gst->notInclusive->NotInclusiveGst));
     order.invoice = value(invoice);
@@ -154,6 +176,7 @@ OrderHistoryModel::History OrderHistory::billFrom(
     else if (used != 0 || std::isnan(used))
         order.pendingUsed = value(ordered_json(0));
     history.order = std::move(order);
+    history.paymentModes = paymentModes(update.payModes);
     return history;
 }
 

@@ -16,7 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
 #include <map>
 #include <utility>
 #include <vector>
@@ -142,6 +146,393 @@ DbRows ordersBetween(SqliteConnection &db, const QString &shopId, const char *st
 
 // ---- settlement ----
 
+// What the settlement reads of a stored line: the figures of its amounts, by the words of the
+// full line record, and nothing else (a year's bills are read, so every field counts).
+struct PricedLine
+{
+    std::optional<QString> MeasureUnit;
+    std::optional<QString> isMeasurable;
+    std::optional<QString> price;
+    std::optional<double> quantity;
+    std::optional<QString> selling_price;
+    std::optional<QString> isReturn;
+    std::optional<QString> weight;
+    double purchase_price = 0;
+
+    bool operator==(const PricedLine &) const = default;
+    static constexpr auto fields()
+    {
+        using R = PricedLine;
+        return std::tuple{Json::text("MeasureUnit", &R::MeasureUnit),
+                          Json::text("isMeasurable", &R::isMeasurable), Json::text("price", &R::price),
+                          Json::number("quantity", &R::quantity),
+                          Json::text("selling_price", &R::selling_price),
+                          Json::text("isReturn", &R::isReturn), Json::text("weight", &R::weight),
+                          Json::numberOrZero("purchase_price", &R::purchase_price)};
+    }
+    Product line() const
+    {
+        Product p;
+        p.MeasureUnit = MeasureUnit;
+        p.isMeasurable = isMeasurable;
+        p.price = price;
+        p.quantity = quantity;
+        p.selling_price = selling_price;
+        p.isReturn = isReturn;
+        p.weight = weight;
+        p.purchase_price = purchase_price;
+        return p;
+    }
+};
+
+struct PricedBill
+{
+    std::optional<std::vector<PricedLine>> product;
+
+    bool operator==(const PricedBill &) const = default;
+    static constexpr auto fields() { return std::tuple{Json::list("product", &PricedBill::product)}; }
+};
+
+// One pass over a stored bill's JSON text that picks out the few values the settlement sums,
+// without building the document: a year of bills is read. Anything it does not expect (an
+// escaped text among the picked values, a value of another type, a malformed text) makes it
+// give up, and that bill is read whole by the record readers, which decide as always.
+struct GiveUp
+{};
+
+class QuickScan
+{
+public:
+    explicit QuickScan(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
+
+    struct Value
+    {
+        enum Kind { absent, null, text, number, other } kind = absent;
+        std::string_view span;
+    };
+
+    char peek()
+    {
+        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+            ++m_p;
+        if (m_p >= m_end)
+            throw GiveUp{};
+        return *m_p;
+    }
+    const char *position() const { return m_p; }
+
+    // Calls visit(key) for each member of the object at the cursor; visit consumes the value.
+    template<class F>
+    void members(F &&visit)
+    {
+        expect('{');
+        if (peek() == '}') {
+            ++m_p;
+            return;
+        }
+        for (;;) {
+            const std::string_view key = string(true);
+            expect(':');
+            visit(key);
+            const char c = peek();
+            ++m_p;
+            if (c == '}')
+                return;
+            if (c != ',')
+                throw GiveUp{};
+        }
+    }
+    template<class F>
+    void elements(F &&visit)
+    {
+        expect('[');
+        if (peek() == ']') {
+            ++m_p;
+            return;
+        }
+        for (;;) {
+            visit();
+            const char c = peek();
+            ++m_p;
+            if (c == ']')
+                return;
+            if (c != ',')
+                throw GiveUp{};
+        }
+    }
+    Value scalar()
+    {
+        const char c = peek();
+        Value v;
+        if (c == '"') {
+            v.kind = Value::text;
+            v.span = string(false);
+        } else if (c == 'n') {
+            if (m_end - m_p < 4 || std::memcmp(m_p, "null", 4) != 0)
+                throw GiveUp{};
+            m_p += 4;
+            v.kind = Value::null;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            const char *start = m_p;
+            while (m_p < m_end && (std::isdigit(static_cast<unsigned char>(*m_p)) || *m_p == '-'
+                                   || *m_p == '+' || *m_p == '.' || *m_p == 'e' || *m_p == 'E'))
+                ++m_p;
+            v.kind = Value::number;
+            v.span = std::string_view(start, static_cast<std::size_t>(m_p - start));
+        } else {
+            skip();
+            v.kind = Value::other;
+        }
+        return v;
+    }
+    void skip()
+    {
+        const char c = peek();
+        if (c == '"') {
+            string(true);
+            return;
+        }
+        if (c == '{' || c == '[') {
+            int depth = 0;
+            while (m_p < m_end) {
+                const char d = *m_p;
+                if (d == '"') {
+                    string(true);
+                    continue;
+                }
+                if (d == '{' || d == '[') {
+                    ++depth;
+                } else if (d == '}' || d == ']') {
+                    if (--depth == 0) {
+                        ++m_p;
+                        return;
+                    }
+                }
+                ++m_p;
+            }
+            throw GiveUp{};
+        }
+        while (m_p < m_end && *m_p != ',' && *m_p != '}' && *m_p != ']' && *m_p != ' ' && *m_p != '\n'
+               && *m_p != '\r' && *m_p != '\t')
+            ++m_p;
+    }
+
+private:
+    void expect(char c)
+    {
+        if (peek() != c)
+            throw GiveUp{};
+        ++m_p;
+    }
+    std::string_view string(bool escapesAllowed)
+    {
+        expect('"');
+        const char *start = m_p;
+        for (;;) {
+            const auto *quote = static_cast<const char *>(std::memchr(m_p, '"', static_cast<std::size_t>(m_end - m_p)));
+            if (!quote)
+                throw GiveUp{};
+            const char *b = quote;
+            while (b > start && b[-1] == '\\')
+                --b;
+            m_p = quote + 1;
+            if ((quote - b) % 2 == 0) {
+                const std::string_view text(start, static_cast<std::size_t>(quote - start));
+                if (!escapesAllowed && text.find('\\') != std::string_view::npos)
+                    throw GiveUp{};
+                return text;
+            }
+        }
+    }
+
+    const char *m_p;
+    const char *m_end;
+};
+
+double quickNumber(const QuickScan::Value &v)
+{
+    double value = 0;
+    const auto [end, error] = std::from_chars(v.span.data(), v.span.data() + v.span.size(), value);
+    if (error != std::errc() || end != v.span.data() + v.span.size())
+        throw GiveUp{};
+    return value;
+}
+
+std::optional<QString> quickText(const QuickScan::Value &v)
+{
+    if (v.kind == QuickScan::Value::absent || v.kind == QuickScan::Value::null)
+        return std::nullopt;
+    if (v.kind != QuickScan::Value::text)
+        throw GiveUp{};
+    return QString::fromUtf8(v.span.data(), static_cast<qsizetype>(v.span.size()));
+}
+
+Json::Value quickAny(const QuickScan::Value &v)
+{
+    switch (v.kind) {
+    case QuickScan::Value::text:
+        return Json::Value(ordered_json(std::string(v.span)));
+    case QuickScan::Value::number:
+        return Json::Value(ordered_json::parse(v.span.begin(), v.span.end()));
+    case QuickScan::Value::absent:
+    case QuickScan::Value::null:
+        return Json::Value();
+    case QuickScan::Value::other:
+        break;
+    }
+    throw GiveUp{};
+}
+
+// The settlement's figures of a stored request: its lines and its tax on top.
+struct QuickBill
+{
+    std::vector<PricedLine> lines;
+    double exclusiveGst = 0;
+};
+
+std::optional<QuickBill> quickBill(std::string_view raw)
+{
+    try {
+        QuickBill bill;
+        QuickScan scan(raw);
+        scan.members([&](std::string_view key) {
+            if (key == "product") {
+                if (scan.peek() == 'n') {
+                    scan.scalar();
+                    bill.lines.clear();
+                    return;
+                }
+                bill.lines.clear();
+                scan.elements([&] {
+                    QuickScan::Value unit, measurable, price, quantity, selling, returned, weight, purchase;
+                    scan.members([&](std::string_view k) {
+                        QuickScan::Value *target = k == "MeasureUnit"      ? &unit
+                                                   : k == "isMeasurable"   ? &measurable
+                                                   : k == "price"          ? &price
+                                                   : k == "quantity"       ? &quantity
+                                                   : k == "selling_price"  ? &selling
+                                                   : k == "isReturn"       ? &returned
+                                                   : k == "weight"         ? &weight
+                                                   : k == "purchase_price" ? &purchase
+                                                                           : nullptr;
+                        if (target)
+                            *target = scan.scalar();
+                        else
+                            scan.skip();
+                    });
+                    PricedLine line;
+                    line.MeasureUnit = quickText(unit);
+                    line.isMeasurable = quickText(measurable);
+                    line.price = quickText(price);
+                    line.selling_price = quickText(selling);
+                    line.isReturn = quickText(returned);
+                    line.weight = quickText(weight);
+                    if (quantity.kind == QuickScan::Value::number)
+                        line.quantity = quickNumber(quantity);
+                    else if (quantity.kind != QuickScan::Value::absent && quantity.kind != QuickScan::Value::null)
+                        throw GiveUp{};
+                    if (purchase.kind == QuickScan::Value::number)
+                        line.purchase_price = quickNumber(purchase);
+                    else if (purchase.kind != QuickScan::Value::absent && purchase.kind != QuickScan::Value::null)
+                        throw GiveUp{};
+                    bill.lines.push_back(std::move(line));
+                });
+            } else if (key == "gstDetail") {
+                bill.exclusiveGst = 0;
+                if (scan.peek() != '{') {
+                    scan.skip();
+                    return;
+                }
+                scan.members([&](std::string_view part) {
+                    if (part != "notInclusive") {
+                        scan.skip();
+                        return;
+                    }
+                    if (scan.peek() != '{') {
+                        const QuickScan::Value v = scan.scalar();
+                        if (v.kind != QuickScan::Value::null)
+                            throw GiveUp{};
+                        bill.exclusiveGst = 0;
+                        return;
+                    }
+                    bool found = false;
+                    scan.members([&](std::string_view k) {
+                        if (k != "NotInclusiveGst") {
+                            scan.skip();
+                            return;
+                        }
+                        const QuickScan::Value v = scan.scalar();
+                        if (v.kind != QuickScan::Value::number)
+                            throw GiveUp{};
+                        bill.exclusiveGst = quickNumber(v);
+                        found = true;
+                    });
+                    if (!found)
+                        throw GiveUp{};
+                });
+            } else {
+                scan.skip();
+            }
+        });
+        return bill;
+    } catch (const GiveUp &) {
+        return std::nullopt;
+    } catch (const nlohmann::json::exception &) {
+        return std::nullopt;
+    }
+}
+
+// The settlement's values of a stored update; the rest of the record keeps its defaults.
+std::optional<CheckoutUpdateModel::Info> quickUpdate(std::string_view text)
+{
+    try {
+        CheckoutUpdateModel::Info update;
+        QuickScan::Value state, discount, empId;
+        QuickScan scan(text);
+        scan.members([&](std::string_view key) {
+            if (key == "state") {
+                state = scan.scalar();
+            } else if (key == "instant_discount") {
+                discount = scan.scalar();
+            } else if (key == "empId") {
+                empId = scan.scalar();
+            } else if (key == "credit_value") {
+                update.credit_value = quickAny(scan.scalar());
+            } else if (key == "pending_value") {
+                update.pending_value = quickAny(scan.scalar());
+            } else if (key == "past_credit") {
+                update.past_credit = quickAny(scan.scalar());
+            } else if (key == "past_pending") {
+                update.past_pending = quickAny(scan.scalar());
+            } else if (key == "pay-modes") {
+                if (scan.peek() != '{') {
+                    if (scan.scalar().kind != QuickScan::Value::null)
+                        throw GiveUp{};
+                    update.payModes = Json::Value();
+                    return;
+                }
+                const char *start = scan.position();
+                scan.skip();
+                update.payModes = Json::Value(ordered_json::parse(start, scan.position()));
+            } else {
+                scan.skip();
+            }
+        });
+        if (state.kind != QuickScan::Value::text || discount.kind != QuickScan::Value::number)
+            throw GiveUp{};
+        update.state = *quickText(state);
+        update.instant_discount = quickNumber(discount);
+        if (empId.kind == QuickScan::Value::other)
+            throw GiveUp{};
+        update.empId = Json::detail::textForm(quickAny(empId).json());
+        return update;
+    } catch (const GiveUp &) {
+        return std::nullopt;
+    } catch (const nlohmann::json::exception &) {
+        return std::nullopt;
+    }
+}
+
 enum class PayField { cash, card, phonepay, paytm, googlepay, zomato, swiggy };
 
 PayField payField(const std::string &mode)
@@ -243,26 +634,43 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     const QDate start = dayOf(info.startDate);
     const ReportPeriod period = info.endDate ? ReportPeriod::days(start, dayOf(info.endDate))
                                              : ReportPeriod::day(start);
-    const DbRows rows = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
-                                      period, "raw, update_raw");
+    // The period's bills are read one at a time: a year of them held at once would take
+    // hundreds of megabytes.
+    const DbRows ids = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
+                                     period, "rowid AS id");
 
     double mrpTotal = 0, sellingTotal = 0, collectionTotal = 0, purchaseTotal = 0, dueTotal = 0;
     std::vector<std::pair<QString, SettlementReportModel::OrderDetail>> lines;
     std::map<QString, std::size_t> placeOf;
     std::map<QString, std::pair<std::optional<QString>, QString>> staff;
 
-    for (const DbRow &row : rows) {
-        const StoredOrder order = decodeRaw(row);
-        const CheckoutUpdateModel::Info update = decodeUpdate(row);
+    for (const DbRow &id : ids) {
+        const std::optional<DbRow> row =
+            db.selectFirst("SELECT raw, update_raw FROM orders WHERE rowid = ?", {id.value(u"id")});
+        if (!row)
+            throw DbError(QStringLiteral("a bill of the settlement went away while it was read"));
+        const QByteArray rawText = row->text(u"raw").toUtf8();
+        std::optional<QuickBill> bill = quickBill(std::string_view(rawText.constData(), std::size_t(rawText.size())));
+        if (!bill) {
+            const ordered_json raw = Json::detail::parseObject(rawText);
+            bill.emplace();
+            bill->lines = Json::read<PricedBill>(raw).product.value_or(std::vector<PricedLine>{});
+            bill->exclusiveGst = exclusiveGst(raw);
+        }
+        const QByteArray updateText = row->text(u"update_raw").toUtf8();
+        std::optional<CheckoutUpdateModel::Info> quick =
+            quickUpdate(std::string_view(updateText.constData(), std::size_t(updateText.size())));
+        const CheckoutUpdateModel::Info update = quick ? std::move(*quick) : decodeUpdate(*row);
         double m = 0, s = 0, p = 0;
-        for (const Product &line : order.request.product.value_or(std::vector<Product>{})) {
+        for (const PricedLine &priced : bill->lines) {
+            const Product line = priced.line();
             const double sign = isReturnLine(line) ? -1 : 1;
             m += sign * CheckoutEngine::lineAmount(LocalValues::number(line.price, "price"), line);
             s += sign * CheckoutEngine::lineAmount(LocalValues::number(line.selling_price, "selling_price"), line);
             p += sign * CheckoutEngine::lineAmount(line.purchase_price, line);
         }
         const bool purchased = update.state == u"purchased";
-        const double gst = (purchased ? 1 : -1) * exclusiveGst(order.raw);
+        const double gst = (purchased ? 1 : -1) * bill->exclusiveGst;
         s += purchased ? -update.instant_discount : update.instant_discount;
 
         const double credit = figure(update.credit_value, "credit");
@@ -332,7 +740,7 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     for (auto &entry : lines)
         details.push_back(std::move(entry.second));
     response.order_detail = std::move(details);
-    response.no_of_billing = QString::number(rows.size());
+    response.no_of_billing = QString::number(ids.size());
     response.total_price_by_shop = Comman::formatDouble(clean(mrpTotal));
     response.total_selling_price_by_shop = Comman::formatDouble(clean(sellingTotal));
     response.total_collaction_price_by_shop = Comman::formatDouble(clean(collectionTotal));
@@ -636,17 +1044,25 @@ UserReportResponse ReportQueries::customerNotes(SqliteConnection &db, const QStr
     if (!customer)
         return response;
     const QString userId = customer->text(u"userId");
-    const DbRows rows = db.select("SELECT ordersId, raw, update_raw, time FROM orders "
-                                  "WHERE shopId = ? AND status = 'purchased' ORDER BY time DESC",
-                                  {shopId});
-    if (rows.empty())
+    if (!db.selectFirst("SELECT 1 FROM orders WHERE shopId = ? AND status = 'purchased' LIMIT 1", {shopId}))
         return response;
+    // A shop's year holds tens of thousands of bills: only those whose update names this
+    // customer (the whole part of its stored userId, a loose test) are read, and the exact
+    // comparison below decides.
+    const DbRows rows = db.select("SELECT rowid AS id, ordersId, update_raw, time FROM orders "
+                                  "WHERE shopId = ? AND status = 'purchased' "
+                                  "AND CAST(json_extract(update_raw, '$.userId') AS INTEGER) = CAST(? AS INTEGER) "
+                                  "ORDER BY time DESC",
+                                  {shopId, userId});
     std::vector<UserReportModel::History> history;
     for (const DbRow &row : rows) {
         const CheckoutUpdateModel::Info update = decodeUpdate(row);
         if (update.userId != userId)
             continue;
-        const RegisterRequest::Info request = decodeRaw(row).request;
+        const std::optional<DbRow> stored = db.selectFirst("SELECT raw FROM orders WHERE rowid = ?", {row.value(u"id")});
+        if (!stored)
+            throw DbError(QStringLiteral("a bill of the customer went away while it was read"));
+        const RegisterRequest::Info request = decodeRaw(*stored).request;
         if (!request.totalAmount)
             throw DbError(QStringLiteral("a stored order has no total amount"));
         UserReportModel::Order order;

@@ -116,11 +116,7 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
         c.gap(5);
     c.text(OnDoneBottomLayout::addMargin(required(shop.name, "shop name"), roll.nameWidth), 12);
     c.gap(roll.shopNameGap);
-    if (on(s.printfooteroneonreceipt))
-        c.text(OnDoneBottomLayout::addMargin(s.printfooterone, roll.headerWidth), 10);
-    c.gap(3);
-    if (on(s.printfootertwoonreceipt))
-        c.text(OnDoneBottomLayout::addMargin(s.printfootertwo, roll.headerWidth), 10);
+    c.shopHeader(s, roll.headerWidth);
     c.gap(5);
     if (sw.printAddress)
         c.text(required(shop.address, "shop address"), roll.bodySize);
@@ -217,21 +213,7 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
             }
         }
     }
-    if (sw.printTermsAndCondition) {
-        c.gap(3);
-        c.text(s.printtc, roll.trailerSize);
-    }
-    c.gap(3);
-    if (on(s.printfooteroneonreceipt))
-        c.text(s.footerone, roll.trailerSize);
-    if (on(s.printfootertwoonreceipt)) {
-        c.gap(3);
-        c.text(s.footertwo, roll.trailerSize);
-    }
-    if (on(s.printfooterthreeonreceipt)) {
-        c.gap(3);
-        c.text(s.footerthree, roll.trailerSize);
-    }
+    c.footer(s, sw.printTermsAndCondition, roll.trailerSize);
     return ReceiptPage(roll.width, roll.margins, c.take());
 }
 

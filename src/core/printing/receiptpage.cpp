@@ -112,11 +112,7 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
     c.text(OnDoneBottomLayout::addMargin(data.shop.name, roll.nameWidth), 12);
 
     c.gap(roll.headerOneGap);
-    if (on(s.printfooteroneonreceipt))
-        c.text(OnDoneBottomLayout::addMargin(s.printfooterone, roll.headerWidth), 10);
-    c.gap(3);
-    if (on(s.printfootertwoonreceipt))
-        c.text(OnDoneBottomLayout::addMargin(s.printfootertwo, roll.headerWidth), 10);
+    c.shopHeader(s, roll.headerWidth);
 
     c.gap(5);
     c.text(required(data.shop.address, "shop address"), roll.bodySize);
@@ -234,21 +230,7 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
             }
         }
     }
-    if (counter.printTermsAndCondition) {
-        c.gap(3);
-        c.text(s.printtc, roll.trailerSize);
-    }
-    c.gap(3);
-    if (on(s.printfooteroneonreceipt))
-        c.text(s.footerone, roll.trailerSize);
-    if (on(s.printfootertwoonreceipt)) {
-        c.gap(3);
-        c.text(s.footertwo, roll.trailerSize);
-    }
-    if (on(s.printfooterthreeonreceipt)) {
-        c.gap(3);
-        c.text(s.footerthree, roll.trailerSize);
-    }
+    c.footer(s, counter.printTermsAndCondition, roll.trailerSize);
     return ReceiptPage(roll.width, roll.margins, c.take());
 }
 

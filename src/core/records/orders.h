@@ -83,6 +83,26 @@ struct ShopInfo
     }
 };
 
+/// The amounts paid by each mode on one past bill; written only, never read back.
+struct PaymentModes
+{
+    Json::Value Paytm;
+    Json::Value GooglePay;
+    Json::Value PhonePe;
+    Json::Value Cash;
+    Json::Value Card;
+
+    bool operator==(const PaymentModes &) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{Json::any("Paytm", &PaymentModes::Paytm),
+                          Json::any("Google Pay", &PaymentModes::GooglePay),
+                          Json::any("PhonePe", &PaymentModes::PhonePe),
+                          Json::any("Cash", &PaymentModes::Cash),
+                          Json::any("Card", &PaymentModes::Card)};
+    }
+};
+
 namespace OrderHistoryModel {
 /// The header and totals of a past bill; every key written, an absent GST split as null.
 struct Order
@@ -274,6 +294,9 @@ struct History
     std::optional<User> user;
     std::optional<Order> order;
     std::optional<std::vector<BusinessBillingSellerDetails>> sellerlist;
+    /// The bill's payment split, built by the local history only. Not part of the record's
+    /// JSON: the back end's pages never carry it and the writer never writes it.
+    std::optional<PaymentModes> paymentModes;
 
     bool operator==(const History &) const = default;
     static constexpr auto fields()
@@ -298,26 +321,6 @@ struct OrderHistoryResponse
     {
         return std::tuple{Json::list("history", &OrderHistoryResponse::history),
                           Json::text("orderDate", &OrderHistoryResponse::orderDate)};
-    }
-};
-
-/// The amounts paid by each mode on one past bill; written only, never read back.
-struct PaymentModes
-{
-    Json::Value Paytm;
-    Json::Value GooglePay;
-    Json::Value PhonePe;
-    Json::Value Cash;
-    Json::Value Card;
-
-    bool operator==(const PaymentModes &) const = default;
-    static constexpr auto fields()
-    {
-        return std::tuple{Json::any("Paytm", &PaymentModes::Paytm),
-                          Json::any("Google Pay", &PaymentModes::GooglePay),
-                          Json::any("PhonePe", &PaymentModes::PhonePe),
-                          Json::any("Cash", &PaymentModes::Cash),
-                          Json::any("Card", &PaymentModes::Card)};
     }
 };
 

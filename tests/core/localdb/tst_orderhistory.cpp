@@ -1,6 +1,9 @@
 #include "checkoutbuilders.h"
 #include "localdbfixture.h"
 
+#include "backend/shopsession.h"
+#include "checkout/checkoutbuilders.h"
+#include "json/record.h"
 #include "localdb/orderhistory.h"
 #include "records/orders.h"
 #include "reports/reportperiod.h"
@@ -101,6 +104,42 @@ TEST_F(OrderHistoryTest, SearchFindsTheSameRecordByEachKeyAndExactlyOnly)
                     .history->empty());
     EXPECT_TRUE(runTask(helper().getparticularShopHistory(1, QString(), OrderHistory::invoiceKey))
                     .history->empty());
+}
+
+TEST_F(OrderHistoryTest, EachBillCarriesItsPaymentSplitAsSaved)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 110, 100);
+    // The payment panel's fields at the save: the main field, a split field and an untouched
+    // one, through the counter's own update builder.
+    const auto save = [&](std::vector<PaymentMath::PaymentField> payments) {
+        const CheckoutResponse r = runTask(helper().checkoutRegister(
+            counterRequest(QStringLiteral("9876543210"), {counterLine(tea, 110, 100, 3)})));
+        Checkout::BillFigures bill;
+        bill.subtotal = bill.grandTotal = 300;
+        bill.payments = std::move(payments);
+        EXPECT_EQ(runTask(helper().checkout_update(Checkout::buildCheckoutUpdate(r, bill, ShopSession::restore(), 1))), 1);
+    };
+    save({{QStringLiteral("Cash"), QStringLiteral("300.00")}});
+    save({{QStringLiteral("Google Pay"), QStringLiteral("200")}, {QStringLiteral("Cash"), QStringLiteral("100.00")},
+          {QStringLiteral("Card"), QString()}});
+
+    const auto page = runTask(helper().getShopHistory(1));
+    ASSERT_EQ(page.history->size(), 2u);
+    const auto written = [](const OrderHistoryModel::History &bill) {
+        return Json::write(bill.paymentModes.value()).dump();
+    };
+    // Newest first; each mode as the bill's payment map holds it, the others null.
+    EXPECT_EQ(written(page.history->at(0)),
+              R"({"Paytm":null,"Google Pay":"200","PhonePe":null,"Cash":"100.00","Card":""})");
+    EXPECT_EQ(written(page.history->at(1)),
+              R"({"Paytm":null,"Google Pay":null,"PhonePe":null,"Cash":"300.00","Card":null})");
+    // The split stays out of the bill's own record.
+    EXPECT_EQ(Json::write(page.history->at(0)).dump().find("Google Pay"), std::string::npos);
+
+    const auto found = runTask(helper().getparticularShopHistory(1, page.history->at(0).order->invoice.toText(),
+                                                                  OrderHistory::invoiceKey));
+    ASSERT_EQ(found.history->size(), 1u);
+    EXPECT_EQ(found.history->at(0).paymentModes, page.history->at(0).paymentModes);
 }
 
 TEST_F(OrderHistoryTest, ShopWithoutGstSplitListsItsBills)

@@ -16,6 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 using namespace OrderFixtures;
 
 namespace {
@@ -87,6 +90,73 @@ TEST(OrderReceipt, SwitchesAndOptionalLines)
     OrderHistoryModel::History noName = firstBill();
     noName.shop_info->name.reset();
     EXPECT_THROW(OrderReceipt::generatePdfHtml80(receiptOf(noName)), PosError);
+}
+
+namespace {
+// A receipt line as the page holds it: kind, text (or gap) and size.
+using PageLine = std::tuple<int, QString, double>;
+
+std::vector<PageLine> pageLines(const ReceiptPage &page)
+{
+    std::vector<PageLine> lines;
+    for (const ReceiptPage::Line &l : page.lines())
+        lines.emplace_back(int(l.kind), l.kind == ReceiptPage::Line::Kind::gap ? QString::number(l.gap) : l.text,
+                           l.kind == ReceiptPage::Line::Kind::gap ? 0 : l.size);
+    return lines;
+}
+
+PageLine text(const QString &t, double size) { return {int(ReceiptPage::Line::Kind::text), t, size}; }
+PageLine gap(double points) { return {int(ReceiptPage::Line::Kind::gap), QString::number(points), 0}; }
+
+bool contains(const std::vector<PageLine> &lines, const std::vector<PageLine> &run)
+{
+    return std::search(lines.begin(), lines.end(), run.begin(), run.end()) != lines.end();
+}
+}
+
+// The shop's header lines and the footer with its terms end the counter's receipt and the
+// reprint alike, on both rolls, each line only when switched on.
+TEST(OrderReceipt, HeaderAndFooterAsTheCountersReceipt)
+{
+    for (const bool on : {true, false}) {
+        ReceiptSettings s;
+        const QString flag = on ? QStringLiteral("Y") : QStringLiteral("N");
+        s.printfooteroneonreceipt = s.printfootertwoonreceipt = s.printfooterthreeonreceipt = flag;
+        s.printfooterone = QStringLiteral("Fresh every day");
+        s.printfootertwo = QStringLiteral("Open 8 to 10");
+        s.footerone = QStringLiteral("Thank you");
+        s.footertwo = QStringLiteral("Visit again");
+        s.footerthree = QStringLiteral("Goods once sold");
+        s.printtc = QStringLiteral("No returns after 7 days");
+        for (const auto &[width, headerWidth, size] : {std::tuple{RollWidth::mm80, 41, 10.0},
+                                                       std::tuple{RollWidth::mm58, 31, 9.0}}) {
+            ReceiptData counter = sampleReceipt();
+            counter.settings = s;
+            counter.counter.printTermsAndCondition = on;
+            OrderReceipt::Data reprint = receiptOf(firstBill());
+            reprint.settings = s;
+            reprint.switches.printTermsAndCondition = on;
+            const std::vector<PageLine> pages[] = {pageLines(OnDoneBottomLayout::receiptPage(counter, width)),
+                                                   pageLines(OrderReceipt::receiptPage(reprint, width))};
+            for (const auto &lines : pages) {
+                const std::vector<PageLine> end(lines.end() - (on ? 8 : 1), lines.end());
+                if (on) {
+                    EXPECT_EQ(end, (std::vector<PageLine>{gap(3), text(s.printtc, size), gap(3),
+                                                          text(s.footerone, size), gap(3), text(s.footertwo, size),
+                                                          gap(3), text(s.footerthree, size)}));
+                    EXPECT_TRUE(contains(lines, {text(OnDoneBottomLayout::addMargin(s.printfooterone, headerWidth), 10),
+                                                 gap(3),
+                                                 text(OnDoneBottomLayout::addMargin(s.printfootertwo, headerWidth), 10)}));
+                } else {
+                    EXPECT_EQ(end, std::vector<PageLine>{gap(3)});
+                    for (const QString &t : {s.printtc, s.footerone, s.printfooterone})
+                        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                                [&](const PageLine &l) { return std::get<1>(l).contains(t); }),
+                                  0);
+                }
+            }
+        }
+    }
 }
 
 TEST(OrderReceipt, OwnPrinterForTheRunAndThe80mmRollByDefault)

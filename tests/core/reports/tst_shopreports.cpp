@@ -113,6 +113,47 @@ TEST_F(ShopReports, SettlementReadsBillsWithoutGstSplitAndOddAmountTexts)
     EXPECT_THROW(runTask(helper().getSettlementReport(period("2027-01-15"))), DbError);
 }
 
+// The settlement picks its figures out of the stored texts without reading them whole; any
+// form of the same stored bill gives the same figures, and a bad figure still fails it.
+TEST_F(ShopReports, SettlementFiguresDoNotDependOnHowTheStoredTextIsWritten)
+{
+    const auto figures = [this] {
+        const auto day = runTask(helper().getSettlementReport(period("2027-01-15")));
+        std::vector<QString> all{day.total_price_by_shop, day.total_selling_price_by_shop,
+                                 day.total_collaction_price_by_shop, day.total_due_sum, day.total_profit_by_shop};
+        for (const auto &line : *day.order_detail)
+            all.insert(all.end(), {line.cash, line.card, line.due_sum, line.total_selling_prices});
+        return all;
+    };
+    const std::vector<QString> plain = figures();
+    ASSERT_EQ(plain[1], "360.00");
+    const struct
+    {
+        const char *what, *column, *from, *to;
+    } forms[] = {
+        {"blanks around every member", "raw", ",\"", ", \""},
+        {"blanks after every colon", "update_raw", "\":", "\" : "},
+        {"an escaped figure", "raw", "\"selling_price\":\"60.0\"", R"("selling_price":"6\u0030.0")"},
+        {"an exponent", "raw", "\"quantity\":500.0", "\"quantity\":5e2"},
+        {"an escaped pay mode", "update_raw", "\"UPI\"", R"("U\u0050I")"},
+    };
+    for (const auto &form : forms) {
+        const std::string sql = std::string("UPDATE orders SET ") + form.column + " = replace(" + form.column
+                                + ", ?, ?) WHERE ordersId = ?";
+        const QString before = file()->scalar(std::string("SELECT ") + form.column + " FROM orders WHERE ordersId = ?",
+                                              {b2}).toString();
+        file()->execute(sql, {QString::fromUtf8(form.from), QString::fromUtf8(form.to), b2});
+        ASSERT_NE(file()->scalar(std::string("SELECT ") + form.column + " FROM orders WHERE ordersId = ?", {b2}).toString(),
+                  before) << form.what;
+        EXPECT_EQ(figures(), plain) << form.what;
+        file()->execute(std::string("UPDATE orders SET ") + form.column + " = ? WHERE ordersId = ?", {before, b2});
+    }
+
+    file()->execute("UPDATE orders SET raw = replace(raw, '\"selling_price\":\"60.0\"', '\"selling_price\":\"sixty\"') "
+                    "WHERE ordersId = ?", {b2});
+    EXPECT_THROW(runTask(helper().getSettlementReport(period("2027-01-15"))), DbError);
+}
+
 TEST_F(ShopReports, InvoiceReportFileHoldsTheMonthsBillsNewestFirst)
 {
     InvoiceReportRequest request;
