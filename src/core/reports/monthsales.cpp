@@ -1,5 +1,6 @@
 #include "monthsales.h"
 
+#include "billparts.h"
 #include "common/comman.h"
 #include "common/money.h"
 #include "common/moneyformat.h"
@@ -8,7 +9,6 @@
 #include "localdb/localvalues.h"
 
 #include <cmath>
-#include <set>
 #include <string>
 
 namespace MonthSales {
@@ -66,33 +66,9 @@ const QStringList compositionHeader{QStringLiteral("Total Amount"), QStringLiter
                                     QStringLiteral("CGST Amount"), QStringLiteral("SGST Amount")};
 }
 
-StoredBill decode(const QByteArray &raw, QString status)
+namespace {
+StoredBill readParts(const nlohmann::ordered_json &json, QString status)
 {
-    // A month holds thousands of bills: only the keys the reports read are kept while the
-    // text is parsed (the line list with the line keys below, and the GST split), which
-    // spares building and reading the rest of each bill.
-    static const std::set<std::string, std::less<>> lineKeys{
-        "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
-        "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
-        "isMeasurable", "MeasureUnit", "weight"};
-    bool inLines = false;
-    auto keep = [&](int depth, nlohmann::ordered_json::parse_event_t event,
-                    nlohmann::ordered_json &parsed) {
-        if (event != nlohmann::ordered_json::parse_event_t::key)
-            return true;
-        const std::string &key = parsed.get_ref<const std::string &>();
-        if (depth == 1) {
-            inLines = key == "product";
-            return inLines || key == "gstDetail";
-        }
-        return depth != 3 || !inLines || lineKeys.count(key) > 0;
-    };
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), keep);
-    } catch (const nlohmann::json::parse_error &) {
-        throw Json::ReadError(QStringLiteral("Unreadable JSON: not a JSON text"));
-    }
     if (!json.is_object())
         throw Json::ReadError(QStringLiteral("Unreadable JSON: expected an object"));
     StoredBill bill;
@@ -105,6 +81,35 @@ StoredBill decode(const QByteArray &raw, QString status)
         throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"gstDetail\" must be an object (required)"));
     bill.gstDetail = Json::read<CheckoutWithregisterModel::GstDetail>(*split);
     return bill;
+}
+}
+
+StoredBill decode(const QByteArray &raw, QString status)
+{
+    // A month holds thousands of bills: the lines are read in one lean pass over the stored
+    // text; a text the lean pass leaves aside is parsed in full and read by the records.
+    std::optional<BillParts::Bill> lean =
+        BillParts::lean(std::string_view(raw.constData(), static_cast<size_t>(raw.size())));
+    if (!lean)
+        return decodeInFull(raw, std::move(status));
+    if (!lean->gstDetail.is_object())
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"gstDetail\" must be an object (required)"));
+    // The bill's other keys are not kept: they read as absent keys do.
+    static const RegisterRequest::Info withoutKeys = Json::read<RegisterRequest::Info>(nlohmann::ordered_json::object());
+    StoredBill bill;
+    bill.status = std::move(status);
+    bill.request = withoutKeys;
+    bill.request.product = std::move(lean->lines);
+    bill.gstDetail = Json::read<CheckoutWithregisterModel::GstDetail>(lean->gstDetail);
+    return bill;
+}
+
+StoredBill decodeInFull(const QByteArray &raw, QString status)
+{
+    // As a stored text reads back: bytes that are not UTF-8 become replacement characters.
+    const QByteArray utf8 = QString::fromUtf8(raw).toUtf8();
+    return readParts(BillParts::parsed(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))),
+                     std::move(status));
 }
 
 int rateOf(const Product &line)
