@@ -489,7 +489,8 @@ nlohmann::ordered_json parsed(std::string_view utf8)
     };
     try {
         return json::parse(utf8.data(), utf8.data() + utf8.size(), keep);
-    } catch (const nlohmann::json::parse_error &) {
+    } catch (const nlohmann::json::exception &) {
+        // Parse errors, and numbers too large for a double (reported as out of range).
         throw Json::ReadError(QStringLiteral("Unreadable JSON: not a JSON text"));
     }
 }
