@@ -42,6 +42,13 @@ double plus(double sum, double value)
     return result == 0 ? 0.0 : result;
 }
 
+// A sum of money as its number text, to the paisa: thousands of amounts added in binary
+// leave digits such as 1347907.8499999994 that no bill ever charged.
+QString moneyText(double sum)
+{
+    return numberText(plus(0, round2(sum)));
+}
+
 const QStringList b2csHeader{QStringLiteral("Type"), QStringLiteral("Place of Supply"),
                              QStringLiteral("Rate"), QStringLiteral("Taxable Value"),
                              QStringLiteral("Tax"), QStringLiteral("Cess Amount"),
@@ -198,12 +205,12 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         SalesReportModel::Inclusive row;
         row.gst = QString::number(rate);
         row.quantity = numberText(sums.quantity);
-        row.sp = numberText(sums.amount);
-        row.mrp = numberText(sums.mrp);
-        row.cessAmount = numberText(sums.cess);
+        row.sp = moneyText(sums.amount);
+        row.mrp = moneyText(sums.mrp);
+        row.cessAmount = moneyText(sums.cess);
         row.gst_amount = MoneyFormat::grouped(sums.amount - taxable);
         row.taxable_amount = numberText(taxable);
-        row.grand_total = numberText(sums.amount);
+        row.grand_total = moneyText(sums.amount);
         row.discount = LocalValues::textOrNull(sums.discount);
         lists.inclusive->push_back(std::move(row));
     }
@@ -212,17 +219,17 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         SalesReportModel::NotInclusive row;
         row.gst = numberText(onTop);
         row.quantity = numberText(sums.quantity);
-        row.sp = numberText(sums.amount);
-        row.mrp = numberText(sums.mrp);
-        row.cessAmount = numberText(sums.cess);
-        row.taxable_amount = numberText(sums.amount);
+        row.sp = moneyText(sums.amount);
+        row.mrp = moneyText(sums.mrp);
+        row.cessAmount = moneyText(sums.cess);
+        row.taxable_amount = moneyText(sums.amount);
         row.gst_amount = MoneyFormat::grouped(sums.tax);
-        row.grand_total = numberText(plus(sums.amount, sums.tax));
+        row.grand_total = moneyText(sums.amount + sums.tax);
         lists.notInclusive->push_back(std::move(row));
     }
     SalesReportResponseGst reply;
     reply.month = month;
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     reply.order_detail.emplace();
     reply.order_detail->productWiseArray = std::move(lists);
     return reply;
@@ -239,13 +246,13 @@ SalesReportResponse SalesWalk::hsnReply() const
         ProductWiseArray row;
         row.catergory = group.categoryId;
         row.quantity = numberText(group.quantity);
-        row.sp = numberText(group.amount);
+        row.sp = moneyText(group.amount);
         row.gst = QString::number(key.rate);
-        row.cess = numberText(group.cess);
+        row.cess = moneyText(group.cess);
         row.hsn = key.code;
         reply.order_detail->productWiseArray->push_back(std::move(row));
     }
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     return reply;
 }
 
@@ -262,12 +269,12 @@ SalesReportResponse SalesWalk::categoryReply(const QMap<QString, QString> &names
         if (name != names.constEnd())
             row.catergory = *name;
         row.quantity = numberText(group.quantity);
-        row.sp = numberText(group.amount);
+        row.sp = moneyText(group.amount);
         row.gst = QStringLiteral("0");
-        row.cess = numberText(group.cess);
+        row.cess = moneyText(group.cess);
         reply.order_detail->productWiseArray->push_back(std::move(row));
     }
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     return reply;
 }
 
@@ -328,7 +335,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         row.Description = found ? found->first : QStringLiteral("null");
         row.UQC = found ? found->second : QStringLiteral("null");
         row.TotalQuantity = Json::Value(nlohmann::ordered_json(numberText(group.quantity).toStdString()));
-        row.TotalValue = numberText(totalValue);
+        row.TotalValue = moneyText(totalValue);
         row.TaxableValue = MoneyFormat::grouped(taxableValue);
         row.IntegratedTaxAmount = QStringLiteral("0");
         row.CentralTaxAmount = MoneyFormat::grouped(half);
@@ -430,7 +437,7 @@ GSTRThreeBResponse Gstr3bWalk::reply() const
     detail.outwardCgst = detail.outwardSgst = plus(0, round2(m_tax / 2));
     detail.nilRated = plus(0, round2(m_nilRated));
     detail.nilRatedCgst = detail.nilRatedSgst = 0;
-    detail.allOtherItc = m_itc;
+    detail.allOtherItc = plus(0, round2(m_itc));
     detail.allOtherItcCgst = detail.allOtherItcSgst = plus(0, round2(m_itcTax / 2));
     detail.header = gstr3bHeader;
     GSTRThreeBResponse reply;
