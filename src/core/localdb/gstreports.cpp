@@ -12,6 +12,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -34,7 +35,8 @@ void forEachBill(SqliteConnection &db, const QString &shopId, const QString &mon
     if (period.from.isEmpty())
         return;
     auto read = [&](const QString &status) {
-        return db.select("SELECT raw, time FROM orders WHERE shopId = ? AND status = ? "
+        // The stored text as its UTF-8 bytes, as decode() reads it.
+        return db.select("SELECT CAST(raw AS BLOB) AS raw, time FROM orders WHERE shopId = ? AND status = ? "
                          "AND time >= ? AND time < ? ORDER BY time DESC",
                          {shopId, status, period.from, period.to});
     };
@@ -47,9 +49,7 @@ void forEachBill(SqliteConnection &db, const QString &shopId, const QString &mon
         const bool takeSale = r == returns.size()
             || (s < sales.size() && sales[s].text(u"time") >= returns[r].text(u"time"));
         const DbRow &row = takeSale ? sales[s++] : returns[r++];
-        const StoredBill bill =
-            MonthSales::decode(row.value(u"raw").toString().toUtf8(), takeSale ? sold : returned);
-        each(bill);
+        each(MonthSales::decode(row.value(u"raw").toByteArray(), takeSale ? sold : returned));
     }
 }
 
@@ -63,40 +63,56 @@ MonthSales::SalesWalk walk(SqliteConnection &db, int groupings, const QString &s
 }
 
 // Name and unit of the shop's first product (lowest id) of each HSN code and rate asked
-// for, in one read of the product table.
+// for. The index (hsn, gstPercent) holds a code's products by stored percentage and
+// then id, so each step below lands on the first product of the code's next percentage: a
+// few look-ups per code, whatever the size of the catalogue. Percentages stored in different
+// forms ("5", 5.0) are steps of their own and meet here, where the lowest id wins.
 MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &shopId,
                                          const std::map<MonthSales::HsnKey, MonthSales::HsnGroup> &groups)
 {
-    QStringList codes;
+    struct First
+    {
+        qint64 id;
+        std::pair<QString, QString> nameAndUnit;
+    };
+    auto found = std::make_shared<std::map<MonthSales::HsnKey, First>>();
+    std::optional<QString> lastCode;
     for (const auto &entry : groups) {
-        if (codes.isEmpty() || codes.last() != entry.first.code)
-            codes.append(entry.first.code);
-    }
-    auto found = std::make_shared<std::map<MonthSales::HsnKey, std::pair<QString, QString>>>();
-    constexpr qsizetype chunk = 500;
-    for (qsizetype start = 0; start < codes.size(); start += chunk) {
-        const QStringList part = codes.mid(start, chunk);
-        std::string sql = "SELECT hsn, gstPercent, productName, MeasureUnit FROM product "
-                          "WHERE shopId = ? AND hsn IN (?";
-        for (qsizetype i = 1; i < part.size(); ++i)
-            sql += ", ?";
-        sql += ") ORDER BY productCatelogId";
-        QVariantList params{shopId};
-        for (const QString &code : part)
-            params.append(code);
-        for (const DbRow &row : db.select(sql, params)) {
-            const std::optional<double> rate = Comman::tryParseDouble(row.text(u"gstPercent"));
-            if (!rate || *rate != std::trunc(*rate) || std::fabs(*rate) > 1e9)
-                continue;
-            found->emplace(MonthSales::HsnKey{row.text(u"hsn"), static_cast<int>(*rate)},
-                           std::pair{row.text(u"productName"), row.text(u"MeasureUnit")});
+        if (entry.first.code == lastCode)
+            continue;
+        lastCode = entry.first.code;
+        const QString &code = entry.first.code;
+        std::optional<DbRow> row = db.selectFirst(
+            "SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
+            "WHERE shopId = ? AND hsn = ? ORDER BY gstPercent, productCatelogId LIMIT 1",
+            {shopId, code});
+        while (row) {
+            const std::optional<double> rate = Comman::tryParseDouble(row->text(u"gstPercent"));
+            if (rate && *rate == std::trunc(*rate) && std::fabs(*rate) <= 1e9) {
+                const qint64 id = row->value(u"productCatelogId").toLongLong();
+                First candidate{id, {row->text(u"productName"), row->text(u"MeasureUnit")}};
+                const auto [it, added] =
+                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate)}, candidate);
+                if (!added && id < it->second.id)
+                    it->second = std::move(candidate);
+            }
+            const QVariant percent = row->value(u"gstPercent");
+            row = percent.isNull()
+                ? db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
+                                 "WHERE shopId = ? AND hsn = ? AND gstPercent IS NOT NULL "
+                                 "ORDER BY gstPercent, productCatelogId LIMIT 1",
+                                 {shopId, code})
+                : db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
+                                 "WHERE shopId = ? AND hsn = ? AND gstPercent > ? "
+                                 "ORDER BY gstPercent, productCatelogId LIMIT 1",
+                                 {shopId, code, percent});
         }
     }
     return [found](const QString &hsn, int rate) -> std::optional<std::pair<QString, QString>> {
         const auto it = found->find(MonthSales::HsnKey{hsn, rate});
         if (it == found->end())
             return std::nullopt;
-        return it->second;
+        return it->second.nameAndUnit;
     };
 }
 
@@ -171,7 +187,36 @@ FinalDocReport gstr1doc(SqliteConnection &db, const QString &month, const QStrin
 GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &rouge,
                           const QString &shopId, const QString &month)
 {
-    // Input credit at today's purchase prices and rates, one read per product.
+    std::vector<StoredBill> bills;
+    forEachBill(db, shopId, month, Statuses::soldAndReturned,
+                [&](StoredBill bill) { bills.push_back(std::move(bill)); });
+
+    // Input credit at today's purchase prices and rates: the products of the month's lines
+    // are read in a few reads by id, then looked up as the lines come.
+    std::vector<qint64> ids;
+    for (const StoredBill &bill : bills) {
+        for (const Product &line : *bill.request.product) {
+            if (const std::optional<qint64> id = line.pid ? LocalValues::wholeNumber(*line.pid) : std::nullopt)
+                ids.push_back(*id);
+        }
+    }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    QHash<qint64, DbRow> stored;
+    constexpr size_t chunk = 500;
+    for (size_t start = 0; start < ids.size(); start += chunk) {
+        const size_t count = std::min(chunk, ids.size() - start);
+        std::string sql = "SELECT productCatelogId, purchaseprice, gstPercent FROM product "
+                          "WHERE shopId = ? AND productCatelogId IN (?";
+        for (size_t i = 1; i < count; ++i)
+            sql += ", ?";
+        sql += ")";
+        QVariantList params{shopId};
+        for (size_t i = start; i < start + count; ++i)
+            params.append(qlonglong(ids[i]));
+        for (DbRow &row : db.select(sql, params))
+            stored.insert(row.value(u"productCatelogId").toLongLong(), std::move(row));
+    }
     QHash<QString, std::optional<std::pair<double, double>>> products;
     MonthSales::PurchaseLookup purchase = [&](const QString &pid) {
         const auto known = products.constFind(pid);
@@ -179,20 +224,16 @@ GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &ro
             return *known;
         std::optional<std::pair<double, double>> found;
         const std::optional<qint64> id = LocalValues::wholeNumber(pid);
-        const std::optional<DbRow> row =
-            id ? db.selectFirst("SELECT purchaseprice, gstPercent FROM product "
-                                "WHERE productCatelogId = ? AND shopId = ?",
-                                {qlonglong(*id), shopId})
-               : std::nullopt;
-        if (row)
+        const auto row = id ? stored.constFind(*id) : stored.constEnd();
+        if (row != stored.constEnd())
             found = std::pair{LocalValues::number(row->text(u"purchaseprice"), "purchaseprice"),
                               LocalValues::number(row->text(u"gstPercent"), "gstPercent")};
         products.insert(pid, found);
         return found;
     };
     MonthSales::Gstr3bWalk gstr(rouge, purchase);
-    forEachBill(db, shopId, month, Statuses::soldAndReturned,
-                [&](const StoredBill &bill) { gstr.add(bill); });
+    for (const StoredBill &bill : bills)
+        gstr.add(bill);
     return gstr.reply();
 }
 

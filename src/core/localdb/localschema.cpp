@@ -308,6 +308,9 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
     };
     static constexpr Index indexes[] = {
         {"product", "CREATE INDEX IF NOT EXISTS idx_product_barcode ON product(barcode)"},
+        // The GST returns name each HSN code and rate after the shop's first product of it.
+        // Led by the code, so that no look-up by shop alone prefers it to its own key.
+        {"product", "CREATE INDEX IF NOT EXISTS idx_product_hsn ON product(hsn, gstPercent)"},
         {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_shop ON orders(shopId, status, time)"},
         {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_invoice ON orders(invId)"},
         {"orders", "CREATE INDEX IF NOT EXISTS idx_orders_mobile ON orders(mobile, time)"},

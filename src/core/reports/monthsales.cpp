@@ -1,5 +1,6 @@
 #include "monthsales.h"
 
+#include "billparts.h"
 #include "common/comman.h"
 #include "common/money.h"
 #include "common/moneyformat.h"
@@ -8,7 +9,6 @@
 #include "localdb/localvalues.h"
 
 #include <cmath>
-#include <set>
 #include <string>
 
 namespace MonthSales {
@@ -42,6 +42,13 @@ double plus(double sum, double value)
     return result == 0 ? 0.0 : result;
 }
 
+// A sum of money as its number text, to the paisa: thousands of amounts added in binary
+// leave digits such as 1347907.8499999994 that no bill ever charged.
+QString moneyText(double sum)
+{
+    return numberText(plus(0, round2(sum)));
+}
+
 const QStringList b2csHeader{QStringLiteral("Type"), QStringLiteral("Place of Supply"),
                              QStringLiteral("Rate"), QStringLiteral("Taxable Value"),
                              QStringLiteral("Tax"), QStringLiteral("Cess Amount"),
@@ -66,33 +73,9 @@ const QStringList compositionHeader{QStringLiteral("Total Amount"), QStringLiter
                                     QStringLiteral("CGST Amount"), QStringLiteral("SGST Amount")};
 }
 
-StoredBill decode(const QByteArray &raw, QString status)
+namespace {
+StoredBill readParts(const nlohmann::ordered_json &json, QString status)
 {
-    // A month holds thousands of bills: only the keys the reports read are kept while the
-    // text is parsed (the line list with the line keys below, and the GST split), which
-    // spares building and reading the rest of each bill.
-    static const std::set<std::string, std::less<>> lineKeys{
-        "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
-        "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
-        "isMeasurable", "MeasureUnit", "weight"};
-    bool inLines = false;
-    auto keep = [&](int depth, nlohmann::ordered_json::parse_event_t event,
-                    nlohmann::ordered_json &parsed) {
-        if (event != nlohmann::ordered_json::parse_event_t::key)
-            return true;
-        const std::string &key = parsed.get_ref<const std::string &>();
-        if (depth == 1) {
-            inLines = key == "product";
-            return inLines || key == "gstDetail";
-        }
-        return depth != 3 || !inLines || lineKeys.count(key) > 0;
-    };
-    nlohmann::ordered_json json;
-    try {
-        json = nlohmann::ordered_json::parse(raw.constData(), raw.constData() + raw.size(), keep);
-    } catch (const nlohmann::json::parse_error &) {
-        throw Json::ReadError(QStringLiteral("Unreadable JSON: not a JSON text"));
-    }
     if (!json.is_object())
         throw Json::ReadError(QStringLiteral("Unreadable JSON: expected an object"));
     StoredBill bill;
@@ -105,6 +88,35 @@ StoredBill decode(const QByteArray &raw, QString status)
         throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"gstDetail\" must be an object (required)"));
     bill.gstDetail = Json::read<CheckoutWithregisterModel::GstDetail>(*split);
     return bill;
+}
+}
+
+StoredBill decode(const QByteArray &raw, QString status)
+{
+    // A month holds thousands of bills: the lines are read in one lean pass over the stored
+    // text; a text the lean pass leaves aside is parsed in full and read by the records.
+    std::optional<BillParts::Bill> lean =
+        BillParts::lean(std::string_view(raw.constData(), static_cast<size_t>(raw.size())));
+    if (!lean)
+        return decodeInFull(raw, std::move(status));
+    if (!lean->gstDetail.is_object())
+        throw Json::ReadError(QStringLiteral("Unreadable JSON: key \"gstDetail\" must be an object (required)"));
+    // The bill's other keys are not kept: they read as absent keys do.
+    static const RegisterRequest::Info withoutKeys = Json::read<RegisterRequest::Info>(nlohmann::ordered_json::object());
+    StoredBill bill;
+    bill.status = std::move(status);
+    bill.request = withoutKeys;
+    bill.request.product = std::move(lean->lines);
+    bill.gstDetail = Json::read<CheckoutWithregisterModel::GstDetail>(lean->gstDetail);
+    return bill;
+}
+
+StoredBill decodeInFull(const QByteArray &raw, QString status)
+{
+    // As a stored text reads back: bytes that are not UTF-8 become replacement characters.
+    const QByteArray utf8 = QString::fromUtf8(raw).toUtf8();
+    return readParts(BillParts::parsed(std::string_view(utf8.constData(), static_cast<size_t>(utf8.size()))),
+                     std::move(status));
 }
 
 int rateOf(const Product &line)
@@ -193,12 +205,12 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         SalesReportModel::Inclusive row;
         row.gst = QString::number(rate);
         row.quantity = numberText(sums.quantity);
-        row.sp = numberText(sums.amount);
-        row.mrp = numberText(sums.mrp);
-        row.cessAmount = numberText(sums.cess);
+        row.sp = moneyText(sums.amount);
+        row.mrp = moneyText(sums.mrp);
+        row.cessAmount = moneyText(sums.cess);
         row.gst_amount = MoneyFormat::grouped(sums.amount - taxable);
         row.taxable_amount = numberText(taxable);
-        row.grand_total = numberText(sums.amount);
+        row.grand_total = moneyText(sums.amount);
         row.discount = LocalValues::textOrNull(sums.discount);
         lists.inclusive->push_back(std::move(row));
     }
@@ -207,17 +219,17 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         SalesReportModel::NotInclusive row;
         row.gst = numberText(onTop);
         row.quantity = numberText(sums.quantity);
-        row.sp = numberText(sums.amount);
-        row.mrp = numberText(sums.mrp);
-        row.cessAmount = numberText(sums.cess);
-        row.taxable_amount = numberText(sums.amount);
+        row.sp = moneyText(sums.amount);
+        row.mrp = moneyText(sums.mrp);
+        row.cessAmount = moneyText(sums.cess);
+        row.taxable_amount = moneyText(sums.amount);
         row.gst_amount = MoneyFormat::grouped(sums.tax);
-        row.grand_total = numberText(plus(sums.amount, sums.tax));
+        row.grand_total = moneyText(sums.amount + sums.tax);
         lists.notInclusive->push_back(std::move(row));
     }
     SalesReportResponseGst reply;
     reply.month = month;
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     reply.order_detail.emplace();
     reply.order_detail->productWiseArray = std::move(lists);
     return reply;
@@ -234,13 +246,13 @@ SalesReportResponse SalesWalk::hsnReply() const
         ProductWiseArray row;
         row.catergory = group.categoryId;
         row.quantity = numberText(group.quantity);
-        row.sp = numberText(group.amount);
+        row.sp = moneyText(group.amount);
         row.gst = QString::number(key.rate);
-        row.cess = numberText(group.cess);
+        row.cess = moneyText(group.cess);
         row.hsn = key.code;
         reply.order_detail->productWiseArray->push_back(std::move(row));
     }
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     return reply;
 }
 
@@ -257,12 +269,12 @@ SalesReportResponse SalesWalk::categoryReply(const QMap<QString, QString> &names
         if (name != names.constEnd())
             row.catergory = *name;
         row.quantity = numberText(group.quantity);
-        row.sp = numberText(group.amount);
+        row.sp = moneyText(group.amount);
         row.gst = QStringLiteral("0");
-        row.cess = numberText(group.cess);
+        row.cess = moneyText(group.cess);
         reply.order_detail->productWiseArray->push_back(std::move(row));
     }
-    reply.total_price = numberText(plus(0, total));
+    reply.total_price = moneyText(total);
     return reply;
 }
 
@@ -323,7 +335,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         row.Description = found ? found->first : QStringLiteral("null");
         row.UQC = found ? found->second : QStringLiteral("null");
         row.TotalQuantity = Json::Value(nlohmann::ordered_json(numberText(group.quantity).toStdString()));
-        row.TotalValue = numberText(totalValue);
+        row.TotalValue = moneyText(totalValue);
         row.TaxableValue = MoneyFormat::grouped(taxableValue);
         row.IntegratedTaxAmount = QStringLiteral("0");
         row.CentralTaxAmount = MoneyFormat::grouped(half);
@@ -425,7 +437,7 @@ GSTRThreeBResponse Gstr3bWalk::reply() const
     detail.outwardCgst = detail.outwardSgst = plus(0, round2(m_tax / 2));
     detail.nilRated = plus(0, round2(m_nilRated));
     detail.nilRatedCgst = detail.nilRatedSgst = 0;
-    detail.allOtherItc = m_itc;
+    detail.allOtherItc = plus(0, round2(m_itc));
     detail.allOtherItcCgst = detail.allOtherItcSgst = plus(0, round2(m_itcTax / 2));
     detail.header = gstr3bHeader;
     GSTRThreeBResponse reply;

@@ -33,9 +33,13 @@ struct StoredBill
     CheckoutWithregisterModel::GstDetail gstDetail;
 };
 
-/// Decodes `orders.raw`. Throws Json::ReadError for a text that is not a JSON object, lacks
-/// the "product" list or a "gstDetail" object, or whose parts fail their readers.
+/// Decodes `orders.raw` (its UTF-8 bytes), reading only what the reports use. Throws
+/// Json::ReadError for a text that is not a JSON object, lacks the "product" list or a
+/// "gstDetail" object, or whose parts fail their readers.
 StoredBill decode(const QByteArray &raw, QString status);
+/// The same through the full JSON parser and the record readers: what decode() answers for
+/// every text, more slowly.
+StoredBill decodeInFull(const QByteArray &raw, QString status);
 
 /// The whole-number rate of a line: its percentage made positive and cut toward zero.
 int rateOf(const Product &line);

@@ -35,7 +35,8 @@ const QStringList gstTitles{QStringLiteral("GST"), QStringLiteral("Quantity"), Q
 QLabel *sectionTitle(const QString &text, QWidget *parent)
 {
     auto *label = new QLabel(text, parent);
-    label->setStyleSheet(Theme::boldTextStyle.styleSheet() + QStringLiteral("padding: 4px 8px;"));
+    // Dark bold text: these titles sit on the page, not on a coloured bar.
+    label->setStyleSheet(Theme::normalTextStyle.withWeight(700).styleSheet() + QStringLiteral("padding: 4px 8px;"));
     return label;
 }
 

@@ -211,6 +211,24 @@ TEST_F(GstReportTest, NilRatedLinesAndGroupedThousands)
     EXPECT_DOUBLE_EQ(d.nilRated, 60.0);
 }
 
+// Summed in binary, three amounts of 0.10 make 0.30000000000000004: every summed amount is
+// shown to the paisa, as the counter charged it.
+TEST_F(GstReportTest, SummedAmountsAreShownToThePaisa)
+{
+    file()->execute("DELETE FROM orders");
+    for (const char *id : {"P1", "P2", "P3"})
+        storeBill(id, id, "purchased", "2024-06-05 05:30:00", {{1, 1, 0.1, 0.2}, {0, 1, 0.1, 0.1}});
+    const auto gst = runTask(helper().getSalesbyGst(info("2024-06")));
+    const auto &tea = gst.order_detail->productWiseArray->inclusive->at(0);
+    EXPECT_EQ((QStringList{tea.mrp, tea.sp, tea.grand_total}), (QStringList{"0.6", "0.3", "0.3"}));
+    EXPECT_EQ(gst.order_detail->productWiseArray->notInclusive->at(0).sp, "0.3");
+    EXPECT_EQ(gst.total_price, "0.6");
+    EXPECT_EQ(groupedRows(runTask(helper().getSalesbyHsn(info("2024-06")))).at(1).at(3), "0.3");
+    const GSTROneReportResponse gstr1 = runTask(helper().getgstr1Report(
+        std::nullopt, QStringLiteral("12"), QStringLiteral("2024-06"), QString()));
+    EXPECT_EQ(hsnRows(gstr1).at(1).at(4), "0.3");
+}
+
 TEST_F(GstReportTest, AMonthWithoutBills)
 {
     const GSTROneReportResponse reply =
