@@ -1,6 +1,7 @@
 // The stand-in's damaged stock: each booking is kept and lowers the product's stock, so a
 // later damage list ("damageProduct" of the product pages) shows it.
 
+#include "standinrequest.h"
 #include "standinstore.h"
 
 #include "common/comman.h"
@@ -11,20 +12,11 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-QString text(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
-}
+using StandinRequest::text;
 
 StandinReply bookDamage(StandinStore &store, const json &request)
 {
-    const auto it = request.find("info");
-    const json info = it != request.end() && it->is_object() ? *it : json::object();
+    const json &info = StandinRequest::info(request);
     const QString productId = text(info, "productCatalogId");
     const QString shopId = text(info, "shopId");
     const QString typed = text(info, "quantity").trimmed();

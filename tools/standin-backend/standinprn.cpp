@@ -2,6 +2,7 @@
 // offered for return, and the save, which stores the return and lowers the matching stock in
 // one transaction, numbering returns as the shop file does.
 
+#include "standinrequest.h"
 #include "standinstore.h"
 
 #include "common/comman.h"
@@ -13,22 +14,8 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-QString text(const json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || it->is_null())
-        return {};
-    if (it->is_string())
-        return QString::fromStdString(it->get<std::string>());
-    return QString::fromStdString(it->dump());
-}
-
-const json &info(const json &request)
-{
-    static const json none = json::object();
-    const auto it = request.find("info");
-    return it != request.end() && it->is_object() ? *it : none;
-}
+using StandinRequest::text;
+using StandinRequest::info;
 
 QString likeEscaped(QString t)
 {
