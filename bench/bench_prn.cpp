@@ -8,6 +8,8 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -77,4 +79,13 @@ static void BM_PrnActivity50Lines(benchmark::State &state)
             state.SkipWithError("the return was not saved");
     }
 }
-BENCHMARK(BM_PrnActivity50Lines)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The save runs on the worker thread, so the time is the wall clock's; a fixed number of saves
+// per repetition, so the returns stored grow alike in every run.
+BENCHMARK(BM_PrnActivity50Lines)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20)
+    ->Repetitions(10)
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("max", [](const std::vector<double> &v) { return *std::max_element(v.begin(), v.end()); })
+    ->ReportAggregatesOnly(true);

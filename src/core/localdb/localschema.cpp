@@ -324,11 +324,14 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
         {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_number ON grn(transactionId)"},
         {"grn_Transaction",
          "CREATE INDEX IF NOT EXISTS idx_grn_ledger_number ON grn_Transaction(grnTransactionId, Id)"},
-        // A new GRN takes one more than the highest number in use: read off these, not by a
+        // A new GRN or return takes one more than the highest number in use: read off these, not by a
         // scan of every line ever received.
         {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_number_value ON grn(CAST(transactionId AS INTEGER))"},
         {"grn_Transaction", "CREATE INDEX IF NOT EXISTS idx_grn_ledger_number_value "
                             "ON grn_Transaction(CAST(grnTransactionId AS INTEGER))"},
+        {"PRN", "CREATE INDEX IF NOT EXISTS idx_prn_number_value ON PRN(CAST(transactionId AS INTEGER))"},
+        {"prn_Transaction", "CREATE INDEX IF NOT EXISTS idx_prn_ledger_number_value "
+                            "ON prn_Transaction(CAST(prnTransactionId AS INTEGER))"},
     };
     SqliteTransaction transaction(db);
     for (const Index &index : indexes) {

@@ -28,7 +28,7 @@ qint64 PurchaseNotes::nextNoteNumber(SqliteConnection &db, const std::vector<Num
     qint64 highest = 0;
     for (const NumberColumn &c : columns) {
         // Only texts made of digits count: a stray value elsewhere never restarts the series.
-        // Ordered by the number, so that an index on it (the GRN tables have one) answers at
+        // Ordered by the number, so that an index on it (the GRN and return tables have one) answers at
         // once instead of a scan of the whole table.
         const std::string column(c.column);
         const std::string number = "CAST(" + column + " AS INTEGER)";
