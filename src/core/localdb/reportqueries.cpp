@@ -102,6 +102,14 @@ StoredOrder decodeRaw(const DbRow &row)
     return order;
 }
 
+// A stored text as its UTF-8 bytes, read as a blob (no round trip through UTF-16); NULL as the
+// text "null", as DbRow::text gives it.
+QByteArray storedBytes(const DbRow &row, QStringView column)
+{
+    const QVariant value = row.value(column);
+    return value.isNull() ? QByteArrayLiteral("null") : value.toByteArray();
+}
+
 CheckoutUpdateModel::Info decodeUpdate(const DbRow &row)
 {
     return Json::fromText<CheckoutUpdateModel::Info>(row.text(u"update_raw").toUtf8());
@@ -635,7 +643,9 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     const ReportPeriod period = info.endDate ? ReportPeriod::days(start, dayOf(info.endDate))
                                              : ReportPeriod::day(start);
     // The period's bills are read one at a time: a year of them held at once would take
-    // hundreds of megabytes.
+    // hundreds of megabytes. One read snapshot for all of them, so that each bill's statement
+    // neither takes the file's lock again nor sees a later state than the list.
+    SqliteTransaction snapshot(db, SqliteTransaction::Mode::Deferred);
     const DbRows ids = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
                                      period, "rowid AS id");
 
@@ -646,10 +656,12 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
 
     for (const DbRow &id : ids) {
         const std::optional<DbRow> row =
-            db.selectFirst("SELECT raw, update_raw FROM orders WHERE rowid = ?", {id.value(u"id")});
+            db.selectFirst("SELECT CAST(raw AS BLOB) AS raw, CAST(update_raw AS BLOB) AS update_raw "
+                           "FROM orders WHERE rowid = ?",
+                           {id.value(u"id")});
         if (!row)
             throw DbError(QStringLiteral("a bill of the settlement went away while it was read"));
-        const QByteArray rawText = row->text(u"raw").toUtf8();
+        const QByteArray rawText = storedBytes(*row, u"raw");
         std::optional<QuickBill> bill = quickBill(std::string_view(rawText.constData(), std::size_t(rawText.size())));
         if (!bill) {
             const ordered_json raw = Json::detail::parseObject(rawText);
@@ -657,10 +669,11 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
             bill->lines = Json::read<PricedBill>(raw).product.value_or(std::vector<PricedLine>{});
             bill->exclusiveGst = exclusiveGst(raw);
         }
-        const QByteArray updateText = row->text(u"update_raw").toUtf8();
+        const QByteArray updateText = storedBytes(*row, u"update_raw");
         std::optional<CheckoutUpdateModel::Info> quick =
             quickUpdate(std::string_view(updateText.constData(), std::size_t(updateText.size())));
-        const CheckoutUpdateModel::Info update = quick ? std::move(*quick) : decodeUpdate(*row);
+        const CheckoutUpdateModel::Info update =
+            quick ? std::move(*quick) : Json::fromText<CheckoutUpdateModel::Info>(updateText);
         double m = 0, s = 0, p = 0;
         for (const PricedLine &priced : bill->lines) {
             const Product line = priced.line();

@@ -435,7 +435,9 @@ bool SqliteConnection::inTransaction() const
 
 SqliteTransaction::SqliteTransaction(SqliteConnection &db, Mode mode) : m_db(db)
 {
-    m_db.execScript(mode == Mode::Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE");
+    m_db.execScript(mode == Mode::Exclusive ? "BEGIN EXCLUSIVE"
+                    : mode == Mode::Deferred ? "BEGIN DEFERRED"
+                                             : "BEGIN IMMEDIATE");
 }
 
 SqliteTransaction::~SqliteTransaction()

@@ -154,7 +154,9 @@ private:
 class SqliteTransaction
 {
 public:
-    enum class Mode { Immediate, Exclusive };
+    /// Deferred: a read snapshot, its lock taken by the first statement (for reports that read
+    /// many statements' worth and must see one state of the file).
+    enum class Mode { Immediate, Exclusive, Deferred };
     explicit SqliteTransaction(SqliteConnection &db, Mode mode = Mode::Immediate);
     ~SqliteTransaction();
     SqliteTransaction(const SqliteTransaction &) = delete;
