@@ -1,10 +1,8 @@
 #include "grn/grnposscreen.h"
 
-#include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/comman.h"
-#include "common/preferences.h"
 #include "counter/scankeyfilter.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grndata.h"
@@ -12,8 +10,8 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "grn/savegrnposscreen.h"
-#include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/myprogressdialog.h"
@@ -22,33 +20,10 @@
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
-
-namespace {
-const QStringList cartColumns{QStringLiteral("Product"), QStringLiteral("QTY"), QStringLiteral("HSN No."),
-                              QStringLiteral("GST"),     QStringLiteral("MRP"), QStringLiteral("SP"),
-                              QStringLiteral("PP"),      QStringLiteral("TAXABLE"), QStringLiteral("TOTAL"),
-                              QString(),                 QString()};
-
-QCoro::Task<> awaitDialog(QCoro::Task<int> dialog)
-{
-    co_await std::move(dialog);
-}
-
-QTableWidgetItem *item(const QString &text, bool figure)
-{
-    auto *cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsEnabled);
-    cell->setTextAlignment(figure ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-    return cell;
-}
-}
 
 std::vector<ShopCategory::Records> &GrnPosScreen::globalCategoryList()
 {
@@ -70,82 +45,23 @@ GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *
     connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
             [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *bar = new AppBar(QStringLiteral("Create GRN"), [this] { Navigator::of(this).pop(); }, this);
-    m_productField = new EditTextWithValue(
-        [this](const QString &text) { searchProductText(text); }, QString(),
-        QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"), 4, m_productText,
-        QList<InputFilter>{}, false, bar);
-    m_productField->setMinimumWidth(260);
-    bar->layout()->addWidget(m_productField);
-    bar->addAction(QStringLiteral("Scan"), [this] {
-        setFocus();
-        Comman::showSnackBar(this, QStringLiteral("Ready to scan"));
-    });
-    column->addWidget(bar);
-
-    // The distributor card.
-    auto *card = new QWidget(this);
-    auto *cardRow = new QHBoxLayout(card);
-    auto *details = new QVBoxLayout;
-    m_name = new QLabel(card);
-    m_mobile = new QLabel(card);
-    m_gstin = new QLabel(card);
-    for (QLabel *l : {m_name, m_mobile, m_gstin})
-        details->addWidget(l);
-    details->addStretch(1);
-    cardRow->addLayout(details, 1);
-    auto *right = new QVBoxLayout;
-    auto *searchRow = new QHBoxLayout;
-    m_supplierField = new EditTextWithValue([this](const QString &text) { searchSupplier(text); }, QString(),
-                                            QStringLiteral("Enter Distributor Name / Mobile Number"), 4,
-                                            m_supplierText, QList<InputFilter>{}, false, card);
-    m_addSupplier = GrnWidgets::button(QStringLiteral("+ Add Supplier"), card,
-                                       [this] { Async::startGuarded(addSupplier()); });
-    searchRow->addWidget(m_supplierField, 1);
-    searchRow->addWidget(m_addSupplier);
-    right->addLayout(searchRow);
-    m_supplierList = new QListWidget(card);
-    m_supplierList->setMaximumHeight(200);
-    connect(m_supplierList, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
-        const int row = m_supplierList->row(it);
+    PurchaseWidgets::CounterActions actions;
+    actions.searchProduct = [this](const QString &text) { searchProductText(text); };
+    actions.searchSupplier = [this](const QString &text) { searchSupplier(text); };
+    actions.addSupplier = [this] { Async::startGuarded(addSupplier()); };
+    actions.supplierClicked = [this](int row) {
         if (row >= 0 && size_t(row) < m_suppliers.size())
             onSupplierItemClick(m_suppliers[size_t(row)]);
-    });
-    right->addWidget(m_supplierList);
-    m_productList = new QListWidget(card);
-    m_productList->setMaximumHeight(200);
-    connect(m_productList, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
-        const int row = m_productList->row(it);
+    };
+    actions.productClicked = [this](int row) {
         if (row >= 0 && size_t(row) < m_products.size())
             onProductItemClick(m_products[size_t(row)]);
-    });
-    right->addWidget(m_productList);
-    cardRow->addLayout(right, 1);
-    column->addWidget(card);
-
-    m_table = new QTableWidget(0, int(cartColumns.size()), this);
-    m_table->setHorizontalHeaderLabels(cartColumns);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->setTextElideMode(Qt::ElideRight);
-    column->addWidget(m_table, 1);
-
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(8, 4, 8, 8);
-    footer->addWidget(new QLabel(QStringLiteral("Total :"), this));
-    m_total = new QLabel(Theme::INR_SYM + QStringLiteral("  0"), this);
-    m_total->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    footer->addWidget(m_total);
-    footer->addStretch(1);
-    footer->addWidget(GrnWidgets::button(QStringLiteral("New Product"), this, [this] { newProduct(); }));
-    footer->addWidget(GrnWidgets::button(QStringLiteral("Reset Supplier"), this, [this] { resetSupplier(); }));
-    footer->addWidget(GrnWidgets::button(QStringLiteral("Next ->"), this, [this] { next(); }));
-    column->addLayout(footer);
+    };
+    m_ui = PurchaseWidgets::buildCounter(this, QStringLiteral("Create GRN"), m_productText, m_supplierText,
+                                         std::move(actions));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("New Product"), this, [this] { newProduct(); }));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Reset Supplier"), this, [this] { resetSupplier(); }));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Next ->"), this, [this] { next(); }));
 
     connect(&m_provider, &StateHolder::changed, this, &GrnPosScreen::refresh);
     restoreDistributor();
@@ -159,64 +75,25 @@ GrnPosScreen::~GrnPosScreen() = default;
 
 void GrnPosScreen::restoreDistributor()
 {
-    try {
-        const LoginResponse session = ShopSession::restore();
-        globalCategoryList() = session.category && session.category->records ? *session.category->records
-                                                                              : std::vector<ShopCategory::Records>{};
-    } catch (const std::exception &) {
-        // Without a session nothing is restored.
-        return;
-    }
-    Preferences &prefs = Preferences::instance();
-    SupplierDetail::Records &record = m_provider.supplierForRestore();
-    const auto copy = [&](const QString &key, std::optional<QString> &into) {
-        const QString value = prefs.getString(key, QString());
-        if (!value.isEmpty())
-            into = value;
-    };
-    copy(GrnPrefKey::distributorName, record.name);
-    copy(GrnPrefKey::distributorMobile, record.mobile);
-    copy(GrnPrefKey::distributorGstin, record.GSTIN);
-    const QString id = prefs.getString(GrnPrefKey::distributorId, QString());
-    if (!id.isEmpty()) {
-        record.supplierId = id;
-        m_provider.setSelectedSupplierId(id);
-    }
+    PurchaseWidgets::restoreDistributor(m_provider, globalCategoryList(), DistributorPrefKeys::grn());
 }
 
 void GrnPosScreen::refresh()
 {
-    const auto &supplier = m_provider.selectedSupplier();
-    const auto show = [](const std::optional<QString> &v) { return v.value_or(QString()); };
-    m_name->setText(QStringLiteral("Name : ") + (supplier ? show(supplier->name) : QString()));
-    m_mobile->setText(QStringLiteral("Mobile : ") + (supplier ? show(supplier->mobile) : QString()));
-    m_gstin->setText(QStringLiteral("Gst tin : ") + (supplier ? show(supplier->GSTIN) : QString()));
-    const bool chosen = m_provider.hasDistributorRecord();
-    m_supplierField->setVisible(!chosen);
-    m_addSupplier->setVisible(!chosen);
-    m_supplierList->setVisible(!chosen && (m_supplierSearchActive || m_supplierResultsPresent));
-    m_productList->setVisible(m_productSearchActive || m_productResultsPresent);
-    m_productField->setVisible(!m_provider.selectedSupplierId().isEmpty());
+    PurchaseWidgets::showState(m_ui, m_provider, m_supplierSearchActive || m_supplierResultsPresent,
+                               m_productSearchActive || m_productResultsPresent);
 }
 
 void GrnPosScreen::showLines(const std::vector<GrnProductTableData> &lines)
 {
     m_shownLines = lines;
-    m_table->setRowCount(int(lines.size()));
+    m_ui.table->setRowCount(int(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
         const GrnProductTableData &line = lines[i];
         const int r = int(i);
-        m_table->setItem(r, 0, item(line.productName, false));
-        m_table->setItem(r, 1, item(Comman::numberText(line.quantity), true));
-        m_table->setItem(r, 2, item(line.hsnNo, false));
-        m_table->setItem(r, 3, item(QString::number(line.gst), true));
-        m_table->setItem(r, 4, item(Comman::formatDouble(line.mrp), true));
-        m_table->setItem(r, 5, item(Comman::formatDouble(line.sellingPrice), true));
-        m_table->setItem(r, 6, item(Comman::formatDouble(line.purchasePrice), true));
-        m_table->setItem(r, 7, item(Comman::formatDouble(GrnRules::taxable(line)), true));
-        m_table->setItem(r, 8, item(Comman::formatDouble(GrnRules::lineTotal(line)), true));
+        PurchaseWidgets::fillCartRow(m_ui.table, r, line, false);
         const qint64 id = line.id;
-        auto *edit = new QPushButton(QStringLiteral("Edit"), m_table);
+        auto *edit = new QPushButton(QStringLiteral("Edit"), m_ui.table);
         connect(edit, &QPushButton::clicked, this, [this, id] {
             for (const auto &l : m_shownLines) {
                 if (l.id == id) {
@@ -225,11 +102,11 @@ void GrnPosScreen::showLines(const std::vector<GrnProductTableData> &lines)
                 }
             }
         });
-        m_table->setCellWidget(r, 9, edit);
-        auto *remove = new QPushButton(QStringLiteral("Delete"), m_table);
+        m_ui.table->setCellWidget(r, 9, edit);
+        auto *remove = new QPushButton(QStringLiteral("Delete"), m_ui.table);
         remove->setStyleSheet(QStringLiteral("color: #c62828;"));
         connect(remove, &QPushButton::clicked, this, [this, id] { m_carts.deleteProductInGrnCart(id); });
-        m_table->setCellWidget(r, 10, remove);
+        m_ui.table->setCellWidget(r, 10, remove);
     }
     showTotal();
 }
@@ -238,18 +115,18 @@ void GrnPosScreen::showTotal()
 {
     if (m_shownLines.empty()) {
         m_provider.setGrnTotal(0);
-        m_total->setText(Theme::INR_SYM + QStringLiteral("  0"));
+        m_ui.total->setText(Theme::INR_SYM + QStringLiteral("  0"));
         return;
     }
     double sum = 0;
     try {
         sum = m_carts.getTotalInGrnCart();
     } catch (const std::exception &) {
-        m_total->setText(Theme::INR_SYM + QStringLiteral("  0"));
+        m_ui.total->setText(Theme::INR_SYM + QStringLiteral("  0"));
         return;
     }
     m_provider.setGrnTotal(GrnRules::wholeRupees(sum));
-    m_total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(sum));
+    m_ui.total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(sum));
 }
 
 void GrnPosScreen::searchSupplier(const QString &text)
@@ -287,9 +164,9 @@ QCoro::Task<> GrnPosScreen::runSupplierSearch(QString text)
 void GrnPosScreen::showSupplierResults(const std::vector<SupplierDetail::Records> &list)
 {
     m_suppliers = list;
-    m_supplierList->clear();
+    m_ui.supplierList->clear();
     for (const auto &s : list)
-        m_supplierList->addItem(s.name.value_or(QString()) + QStringLiteral("   ") + s.mobile.value_or(QString()));
+        m_ui.supplierList->addItem(PurchaseWidgets::supplierRow(s));
     if (!list.empty())
         m_supplierResultsPresent = true;
     refresh();
@@ -300,11 +177,7 @@ void GrnPosScreen::onSupplierItemClick(const SupplierDetail::Records &supplier)
     m_supplierText->clear();
     m_lastSupplierText.clear();
     const QString id = supplier.supplierId.value_or(QString());
-    Preferences &prefs = Preferences::instance();
-    prefs.setString(GrnPrefKey::distributorName, supplier.name.value_or(QString()));
-    prefs.setString(GrnPrefKey::distributorMobile, supplier.mobile.value_or(QString()));
-    prefs.setString(GrnPrefKey::distributorGstin, supplier.GSTIN.value_or(QString()));
-    prefs.setString(GrnPrefKey::distributorId, id);
+    PurchaseWidgets::rememberDistributor(supplier, DistributorPrefKeys::grn());
     m_supplierSearchActive = m_supplierResultsPresent = false;
     m_provider.setSelectedSupplier(supplier);
     m_provider.setSelectedSupplierId(id);
@@ -354,10 +227,9 @@ QCoro::Task<> GrnPosScreen::runProductSearch(QString tail, QString name)
 void GrnPosScreen::showProductResults(const std::vector<GrnProduct::Records> &list)
 {
     m_products = list;
-    m_productList->clear();
+    m_ui.productList->clear();
     for (const auto &p : list)
-        m_productList->addItem(p.productName.value_or(QString()) + QStringLiteral("   MRP ") + p.mrp.value_or(QString())
-                               + QStringLiteral("   SP ") + p.sellingPrice.value_or(QString()));
+        m_ui.productList->addItem(PurchaseWidgets::productRow(p));
     if (!list.empty())
         m_productResultsPresent = true;
     refresh();
@@ -390,17 +262,8 @@ QCoro::Task<> GrnPosScreen::scanProduct(QString code)
     const auto inCart = m_carts.getGrnProductByBarcode(cleaned);
     if (!inCart.empty()) {
         const GrnProductTableData first = inCart.front();
-        bool edit = false;
-        Comman::Callback cancel = [this] { Comman::closeDialog(this); };
-        Comman::Callback onEdit = [this, &edit] {
-            edit = true;
-            Comman::closeDialog(this);
-        };
-        auto ask = Comman::DialogWithTwoButton(
-            QStringLiteral("Cancel"), QStringLiteral("Edit"), std::move(cancel), std::move(onEdit), this,
-            QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
-            QStringLiteral("Already added in cart"));
-        co_await std::move(ask);
+        auto ask = PurchaseWidgets::askEditScannedDuplicate(this);
+        const bool edit = co_await std::move(ask);
         if (self && edit) {
             auto open = openLine(GrnRules::recordOfLine(first, m_provider.selectedSupplierId()), first.id);
             co_await std::move(open);
@@ -454,14 +317,7 @@ void GrnPosScreen::newProduct()
 
 void GrnPosScreen::resetSupplier()
 {
-    Comman::Callback cancel = [this] { Comman::closeDialog(this); };
-    Comman::Callback ok = [this] {
-        m_provider.resetSuppliers(m_carts);
-        Comman::closeDialog(this);
-    };
-    Async::startGuarded(awaitDialog(Comman::DialogWithTwoButton(
-        QStringLiteral("CANCEL"), QStringLiteral("OK"), std::move(cancel), std::move(ok), this,
-        QStringLiteral("Reset supplier and product detail"), QStringLiteral("Reset Data"))));
+    PurchaseWidgets::confirmResetSupplier(this, [this] { m_provider.resetSuppliers(m_carts); });
 }
 
 void GrnPosScreen::next()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/purchasewidgets.h"
 #include "records/grn.h"
 #include "records/session.h"
 #include "scanning/scankeybuffer.h"
@@ -47,13 +48,13 @@ public:
     void resetSupplier();
     void next();
 
-    EditTextWithValue *supplierField() const { return m_supplierField; }
-    EditTextWithValue *productField() const { return m_productField; }
-    QListWidget *supplierResults() const { return m_supplierList; }
-    QListWidget *productResults() const { return m_productList; }
-    QTableWidget *cartTable() const { return m_table; }
-    QLabel *totalLabel() const { return m_total; }
-    QLabel *distributorName() const { return m_name; }
+    EditTextWithValue *supplierField() const { return m_ui.supplierField; }
+    EditTextWithValue *productField() const { return m_ui.productField; }
+    QListWidget *supplierResults() const { return m_ui.supplierList; }
+    QListWidget *productResults() const { return m_ui.productList; }
+    QTableWidget *cartTable() const { return m_ui.table; }
+    QLabel *totalLabel() const { return m_ui.total; }
+    QLabel *distributorName() const { return m_ui.name; }
 
 private:
     void restoreDistributor();
@@ -75,16 +76,7 @@ private:
 
     TextController *m_supplierText;
     TextController *m_productText;
-    EditTextWithValue *m_supplierField;
-    EditTextWithValue *m_productField;
-    QPushButton *m_addSupplier;
-    QLabel *m_name;
-    QLabel *m_mobile;
-    QLabel *m_gstin;
-    QListWidget *m_supplierList;
-    QListWidget *m_productList;
-    QTableWidget *m_table;
-    QLabel *m_total;
+    PurchaseWidgets::Counter m_ui;
 
     bool m_supplierSearchActive = false;
     bool m_supplierResultsPresent = false;

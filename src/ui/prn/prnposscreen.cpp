@@ -1,20 +1,18 @@
 #include "prn/prnposscreen.h"
 
-#include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/comman.h"
-#include "common/preferences.h"
 #include "counter/scankeyfilter.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grndata.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "prn/prndata.h"
 #include "prn/prnlinedialog.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnrules.h"
-#include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/myprogressdialog.h"
@@ -23,35 +21,10 @@
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
-#include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
-#include <QVBoxLayout>
-
-namespace {
-const QStringList cartColumns{QStringLiteral("Product"), QStringLiteral("QTY"), QStringLiteral("HSN No."),
-                              QStringLiteral("GST"),     QStringLiteral("MRP"), QStringLiteral("SP"),
-                              QStringLiteral("PP"),      QStringLiteral("TAXABLE"), QStringLiteral("TOTAL"),
-                              QString(),                 QString()};
-
-QCoro::Task<> awaitDialog(QCoro::Task<int> dialog)
-{
-    co_await std::move(dialog);
-}
-
-QTableWidgetItem *item(const QString &text, bool figure)
-{
-    auto *cell = new QTableWidgetItem(text);
-    cell->setFlags(Qt::ItemIsEnabled);
-    cell->setTextAlignment(figure ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
-    if (!figure)
-        cell->setToolTip(text);
-    return cell;
-}
-}
 
 std::vector<ShopCategory::Records> &PrnPosScreen::globalCategoryList()
 {
@@ -73,81 +46,22 @@ PrnPosScreen::PrnPosScreen(PrnPageProvider &provider, Database &carts, QWidget *
     connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
             [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *bar = new AppBar(QStringLiteral("Create PRN"), [this] { Navigator::of(this).pop(); }, this);
-    m_productField = new EditTextWithValue(
-        [this](const QString &text) { searchProductText(text); }, QString(),
-        QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"), 4, m_productText,
-        QList<InputFilter>{}, false, bar);
-    m_productField->setMinimumWidth(260);
-    bar->layout()->addWidget(m_productField);
-    bar->addAction(QStringLiteral("Scan"), [this] {
-        setFocus();
-        Comman::showSnackBar(this, QStringLiteral("Ready to scan"));
-    });
-    column->addWidget(bar);
-
-    // The distributor card.
-    auto *card = new QWidget(this);
-    auto *cardRow = new QHBoxLayout(card);
-    auto *details = new QVBoxLayout;
-    m_name = new QLabel(card);
-    m_mobile = new QLabel(card);
-    m_gstin = new QLabel(card);
-    for (QLabel *l : {m_name, m_mobile, m_gstin})
-        details->addWidget(l);
-    details->addStretch(1);
-    cardRow->addLayout(details, 1);
-    auto *right = new QVBoxLayout;
-    auto *searchRow = new QHBoxLayout;
-    m_supplierField = new EditTextWithValue([this](const QString &text) { searchSupplier(text); }, QString(),
-                                            QStringLiteral("Enter Distributor Name / Mobile Number"), 4,
-                                            m_supplierText, QList<InputFilter>{}, false, card);
-    m_addSupplier = GrnWidgets::button(QStringLiteral("+ Add Supplier"), card,
-                                       [this] { Async::startGuarded(addSupplier()); });
-    searchRow->addWidget(m_supplierField, 1);
-    searchRow->addWidget(m_addSupplier);
-    right->addLayout(searchRow);
-    m_supplierList = new QListWidget(card);
-    m_supplierList->setMaximumHeight(200);
-    connect(m_supplierList, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
-        const int row = m_supplierList->row(it);
+    PurchaseWidgets::CounterActions actions;
+    actions.searchProduct = [this](const QString &text) { searchProductText(text); };
+    actions.searchSupplier = [this](const QString &text) { searchSupplier(text); };
+    actions.addSupplier = [this] { Async::startGuarded(addSupplier()); };
+    actions.supplierClicked = [this](int row) {
         if (row >= 0 && size_t(row) < m_suppliers.size())
             onSupplierItemClick(m_suppliers[size_t(row)]);
-    });
-    right->addWidget(m_supplierList);
-    m_productList = new QListWidget(card);
-    m_productList->setMaximumHeight(200);
-    connect(m_productList, &QListWidget::itemClicked, this, [this](QListWidgetItem *it) {
-        const int row = m_productList->row(it);
+    };
+    actions.productClicked = [this](int row) {
         if (row >= 0 && size_t(row) < m_products.size())
             onProductItemClick(m_products[size_t(row)]);
-    });
-    right->addWidget(m_productList);
-    cardRow->addLayout(right, 1);
-    column->addWidget(card);
-
-    m_table = new QTableWidget(0, int(cartColumns.size()), this);
-    m_table->setHorizontalHeaderLabels(cartColumns);
-    m_table->verticalHeader()->hide();
-    m_table->setSelectionMode(QAbstractItemView::NoSelection);
-    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    m_table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
-    m_table->setTextElideMode(Qt::ElideRight);
-    column->addWidget(m_table, 1);
-
-    auto *footer = new QHBoxLayout;
-    footer->setContentsMargins(8, 4, 8, 8);
-    footer->addWidget(new QLabel(QStringLiteral("Total :"), this));
-    m_total = new QLabel(Theme::INR_SYM + QStringLiteral("  0"), this);
-    m_total->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
-    footer->addWidget(m_total);
-    footer->addStretch(1);
-    footer->addWidget(GrnWidgets::button(QStringLiteral("Reset Supplier"), this, [this] { resetSupplier(); }));
-    footer->addWidget(GrnWidgets::button(QStringLiteral("Next ->"), this, [this] { next(); }));
-    column->addLayout(footer);
+    };
+    m_ui = PurchaseWidgets::buildCounter(this, QStringLiteral("Create PRN"), m_productText, m_supplierText,
+                                         std::move(actions));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Reset Supplier"), this, [this] { resetSupplier(); }));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Next ->"), this, [this] { next(); }));
 
     connect(&m_provider, &StateHolder::changed, this, &PrnPosScreen::refresh);
     restoreDistributor();
@@ -161,65 +75,25 @@ PrnPosScreen::~PrnPosScreen() = default;
 
 void PrnPosScreen::restoreDistributor()
 {
-    try {
-        const LoginResponse session = ShopSession::restore();
-        globalCategoryList() = session.category && session.category->records ? *session.category->records
-                                                                              : std::vector<ShopCategory::Records>{};
-    } catch (const std::exception &) {
-        // Without a session nothing is restored.
-        return;
-    }
-    Preferences &prefs = Preferences::instance();
-    SupplierDetail::Records &record = m_provider.supplierForRestore();
-    const auto copy = [&](const QString &key, std::optional<QString> &into) {
-        const QString value = prefs.getString(key, QString());
-        if (!value.isEmpty())
-            into = value;
-    };
-    copy(PrnPrefKey::distributorName, record.name);
-    copy(PrnPrefKey::distributorMobile, record.mobile);
-    copy(PrnPrefKey::distributorGstin, record.GSTIN);
-    const QString id = prefs.getString(PrnPrefKey::distributorId, QString());
-    if (!id.isEmpty()) {
-        record.supplierId = id;
-        m_provider.setSelectedSupplierId(id);
-    }
+    PurchaseWidgets::restoreDistributor(m_provider, globalCategoryList(), PrnPrefKey::keys());
 }
 
 void PrnPosScreen::refresh()
 {
-    const auto &supplier = m_provider.selectedSupplier();
-    const auto show = [](const std::optional<QString> &v) { return v.value_or(QString()); };
-    const QString name = QStringLiteral("Name : ") + (supplier ? show(supplier->name) : QString());
-    m_name->setText(name);
-    m_mobile->setText(QStringLiteral("Mobile : ") + (supplier ? show(supplier->mobile) : QString()));
-    m_gstin->setText(QStringLiteral("Gst tin : ") + (supplier ? show(supplier->GSTIN) : QString()));
-    const bool chosen = m_provider.hasDistributorRecord();
-    m_supplierField->setVisible(!chosen);
-    m_addSupplier->setVisible(!chosen);
-    m_supplierList->setVisible(!chosen && (m_supplierSearchActive || m_supplierResultsPresent));
-    m_productList->setVisible(m_productSearchActive || m_productResultsPresent);
-    m_productField->setVisible(!m_provider.selectedSupplierId().isEmpty());
+    PurchaseWidgets::showState(m_ui, m_provider, m_supplierSearchActive || m_supplierResultsPresent,
+                               m_productSearchActive || m_productResultsPresent);
 }
 
 void PrnPosScreen::showLines(const std::vector<PrnProductTableData> &lines)
 {
     m_shownLines = lines;
-    m_table->setRowCount(int(lines.size()));
+    m_ui.table->setRowCount(int(lines.size()));
     for (size_t i = 0; i < lines.size(); ++i) {
         const PrnProductTableData &line = lines[i];
         const int r = int(i);
-        m_table->setItem(r, 0, item(line.productName, false));
-        m_table->setItem(r, 1, item(Comman::numberText(line.quantity), true));
-        m_table->setItem(r, 2, item(line.hsnNo, false));
-        m_table->setItem(r, 3, item(QString::number(line.gst), true));
-        m_table->setItem(r, 4, item(Comman::formatDouble(line.mrp), true));
-        m_table->setItem(r, 5, item(Comman::formatDouble(line.sellingPrice), true));
-        m_table->setItem(r, 6, item(Comman::formatDouble(line.purchasePrice), true));
-        m_table->setItem(r, 7, item(Comman::formatDouble(GrnRules::taxable(line)), true));
-        m_table->setItem(r, 8, item(Comman::formatDouble(GrnRules::lineTotal(line)), true));
+        PurchaseWidgets::fillCartRow(m_ui.table, r, line, true);
         const qint64 id = line.id;
-        auto *edit = new QPushButton(QStringLiteral("Edit"), m_table);
+        auto *edit = new QPushButton(QStringLiteral("Edit"), m_ui.table);
         connect(edit, &QPushButton::clicked, this, [this, id] {
             for (const auto &l : m_shownLines) {
                 if (l.id == id) {
@@ -228,11 +102,11 @@ void PrnPosScreen::showLines(const std::vector<PrnProductTableData> &lines)
                 }
             }
         });
-        m_table->setCellWidget(r, 9, edit);
-        auto *remove = new QPushButton(QStringLiteral("Delete"), m_table);
+        m_ui.table->setCellWidget(r, 9, edit);
+        auto *remove = new QPushButton(QStringLiteral("Delete"), m_ui.table);
         remove->setStyleSheet(QStringLiteral("color: #c62828;"));
         connect(remove, &QPushButton::clicked, this, [this, id] { m_carts.deleteProductInPrnCart(id); });
-        m_table->setCellWidget(r, 10, remove);
+        m_ui.table->setCellWidget(r, 10, remove);
     }
     showTotal();
 }
@@ -241,7 +115,7 @@ void PrnPosScreen::showTotal()
 {
     if (m_shownLines.empty()) {
         m_provider.setPrnTotal(0);
-        m_total->setText(Theme::INR_SYM + QStringLiteral("  0"));
+        m_ui.total->setText(Theme::INR_SYM + QStringLiteral("  0"));
         return;
     }
     double sum = 0;
@@ -249,11 +123,11 @@ void PrnPosScreen::showTotal()
         sum = m_carts.getTotalInPrnCart();
     } catch (const std::exception &) {
         m_provider.setPrnTotal(0);
-        m_total->setText(Theme::INR_SYM + QStringLiteral("  0"));
+        m_ui.total->setText(Theme::INR_SYM + QStringLiteral("  0"));
         return;
     }
     m_provider.setPrnTotal(PrnRules::cartTotal(sum));
-    m_total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(sum));
+    m_ui.total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(sum));
 }
 
 void PrnPosScreen::searchSupplier(const QString &text)
@@ -293,9 +167,9 @@ QCoro::Task<> PrnPosScreen::runSupplierSearch(QString text)
 void PrnPosScreen::showSupplierResults(const std::vector<SupplierDetail::Records> &list)
 {
     m_suppliers = list;
-    m_supplierList->clear();
+    m_ui.supplierList->clear();
     for (const auto &s : list)
-        m_supplierList->addItem(s.name.value_or(QString()) + QStringLiteral("   ") + s.mobile.value_or(QString()));
+        m_ui.supplierList->addItem(PurchaseWidgets::supplierRow(s));
     if (!list.empty())
         m_supplierResultsPresent = true;
     refresh();
@@ -307,11 +181,7 @@ void PrnPosScreen::onSupplierItemClick(const SupplierDetail::Records &supplier)
     m_lastSupplierText.clear();
     ++m_supplierSearches;
     const QString id = supplier.supplierId.value_or(QString());
-    Preferences &prefs = Preferences::instance();
-    prefs.setString(PrnPrefKey::distributorName, supplier.name.value_or(QString()));
-    prefs.setString(PrnPrefKey::distributorMobile, supplier.mobile.value_or(QString()));
-    prefs.setString(PrnPrefKey::distributorGstin, supplier.GSTIN.value_or(QString()));
-    prefs.setString(PrnPrefKey::distributorId, id);
+    PurchaseWidgets::rememberDistributor(supplier, PrnPrefKey::keys());
     m_supplierSearchActive = m_supplierResultsPresent = false;
     m_provider.setSelectedSupplier(supplier);
     m_provider.setSelectedSupplierId(id);
@@ -359,10 +229,9 @@ QCoro::Task<> PrnPosScreen::runProductSearch(QString tail, QString name)
 void PrnPosScreen::showProductResults(const std::vector<PrnProduct::Records> &list)
 {
     m_products = list;
-    m_productList->clear();
+    m_ui.productList->clear();
     for (const auto &p : list)
-        m_productList->addItem(p.productName.value_or(QString()) + QStringLiteral("   MRP ") + p.mrp.value_or(QString())
-                               + QStringLiteral("   SP ") + p.sellingPrice.value_or(QString()));
+        m_ui.productList->addItem(PurchaseWidgets::productRow(p));
     if (!list.empty())
         m_productResultsPresent = true;
     refresh();
@@ -396,17 +265,8 @@ QCoro::Task<> PrnPosScreen::scanProduct(QString code)
     const auto inCart = m_carts.getPrnProductByBarcode(cleaned);
     if (!inCart.empty()) {
         const PrnProductTableData first = inCart.front();
-        bool edit = false;
-        Comman::Callback cancel = [this] { Comman::closeDialog(this); };
-        Comman::Callback onEdit = [this, &edit] {
-            edit = true;
-            Comman::closeDialog(this);
-        };
-        auto ask = Comman::DialogWithTwoButton(
-            QStringLiteral("Cancel"), QStringLiteral("Edit"), std::move(cancel), std::move(onEdit), this,
-            QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
-            QStringLiteral("Already added in cart"));
-        co_await std::move(ask);
+        auto ask = PurchaseWidgets::askEditScannedDuplicate(this);
+        const bool edit = co_await std::move(ask);
         if (self && edit) {
             auto open = openLine(PrnRules::recordOfLine(first, m_provider.selectedSupplierId()), first.id);
             co_await std::move(open);
@@ -450,14 +310,7 @@ QCoro::Task<> PrnPosScreen::scanProduct(QString code)
 
 void PrnPosScreen::resetSupplier()
 {
-    Comman::Callback cancel = [this] { Comman::closeDialog(this); };
-    Comman::Callback ok = [this] {
-        m_provider.resetSuppliers(m_carts);
-        Comman::closeDialog(this);
-    };
-    Async::startGuarded(awaitDialog(Comman::DialogWithTwoButton(
-        QStringLiteral("CANCEL"), QStringLiteral("OK"), std::move(cancel), std::move(ok), this,
-        QStringLiteral("Reset supplier and product detail"), QStringLiteral("Reset Data"))));
+    PurchaseWidgets::confirmResetSupplier(this, [this] { m_provider.resetSuppliers(m_carts); });
 }
 
 void PrnPosScreen::next()

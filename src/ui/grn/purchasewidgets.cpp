@@ -1,0 +1,225 @@
+#include "grn/purchasewidgets.h"
+
+#include "backend/shopsession.h"
+#include "cartstore/purchasecartline.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "common/money.h"
+#include "common/preferences.h"
+#include "grn/grnpageprovider.h"
+#include "grn/grnrules.h"
+#include "grn/grnwidgets.h"
+#include "shell/appbar.h"
+#include "shell/commandialogs.h"
+#include "shell/dialogcard.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QStringList cartColumns{QStringLiteral("Product"), QStringLiteral("QTY"), QStringLiteral("HSN No."),
+                              QStringLiteral("GST"),     QStringLiteral("MRP"), QStringLiteral("SP"),
+                              QStringLiteral("PP"),      QStringLiteral("TAXABLE"), QStringLiteral("TOTAL"),
+                              QString(),                 QString()};
+
+QCoro::Task<> awaitDialog(QCoro::Task<int> dialog)
+{
+    co_await std::move(dialog);
+}
+
+QTableWidgetItem *item(const QString &text, bool figure, bool tips)
+{
+    auto *cell = new QTableWidgetItem(text);
+    cell->setFlags(Qt::ItemIsEnabled);
+    cell->setTextAlignment(figure ? (Qt::AlignRight | Qt::AlignVCenter) : (Qt::AlignLeft | Qt::AlignVCenter));
+    if (!figure && tips)
+        cell->setToolTip(text);
+    return cell;
+}
+}
+
+namespace PurchaseWidgets {
+Counter buildCounter(QWidget *screen, const QString &title, TextController *productText,
+                     TextController *supplierText, CounterActions actions)
+{
+    Counter c;
+    auto *column = new QVBoxLayout(screen);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *bar = new AppBar(title, [screen] { Navigator::of(screen).pop(); }, screen);
+    c.productField = new EditTextWithValue(
+        std::move(actions.searchProduct), QString(),
+        QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"), 4, productText,
+        QList<InputFilter>{}, false, bar);
+    c.productField->setMinimumWidth(260);
+    bar->layout()->addWidget(c.productField);
+    bar->addAction(QStringLiteral("Scan"), [screen] {
+        screen->setFocus();
+        Comman::showSnackBar(screen, QStringLiteral("Ready to scan"));
+    });
+    column->addWidget(bar);
+
+    // The distributor card.
+    auto *card = new QWidget(screen);
+    auto *cardRow = new QHBoxLayout(card);
+    auto *details = new QVBoxLayout;
+    c.name = new QLabel(card);
+    c.mobile = new QLabel(card);
+    c.gstin = new QLabel(card);
+    for (QLabel *l : {c.name, c.mobile, c.gstin})
+        details->addWidget(l);
+    details->addStretch(1);
+    cardRow->addLayout(details, 1);
+    auto *right = new QVBoxLayout;
+    auto *searchRow = new QHBoxLayout;
+    c.supplierField = new EditTextWithValue(std::move(actions.searchSupplier), QString(),
+                                            QStringLiteral("Enter Distributor Name / Mobile Number"), 4,
+                                            supplierText, QList<InputFilter>{}, false, card);
+    c.addSupplier = GrnWidgets::button(QStringLiteral("+ Add Supplier"), card, std::move(actions.addSupplier));
+    searchRow->addWidget(c.supplierField, 1);
+    searchRow->addWidget(c.addSupplier);
+    right->addLayout(searchRow);
+    const auto resultList = [&](std::function<void(int)> clicked) {
+        auto *list = new QListWidget(card);
+        list->setMaximumHeight(200);
+        QObject::connect(list, &QListWidget::itemClicked, screen,
+                         [list, clicked = std::move(clicked)](QListWidgetItem *it) { clicked(list->row(it)); });
+        right->addWidget(list);
+        return list;
+    };
+    c.supplierList = resultList(std::move(actions.supplierClicked));
+    c.productList = resultList(std::move(actions.productClicked));
+    cardRow->addLayout(right, 1);
+    column->addWidget(card);
+
+    c.table = new QTableWidget(0, int(cartColumns.size()), screen);
+    c.table->setHorizontalHeaderLabels(cartColumns);
+    c.table->verticalHeader()->hide();
+    c.table->setSelectionMode(QAbstractItemView::NoSelection);
+    c.table->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    c.table->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    c.table->setTextElideMode(Qt::ElideRight);
+    column->addWidget(c.table, 1);
+
+    c.footer = new QHBoxLayout;
+    c.footer->setContentsMargins(8, 4, 8, 8);
+    c.footer->addWidget(new QLabel(QStringLiteral("Total :"), screen));
+    c.total = new QLabel(Theme::INR_SYM + QStringLiteral("  0"), screen);
+    c.total->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 16px;"));
+    c.footer->addWidget(c.total);
+    c.footer->addStretch(1);
+    column->addLayout(c.footer);
+    return c;
+}
+
+void showState(const Counter &c, const GrnPageProvider &provider, bool supplierListWanted, bool productListWanted)
+{
+    const auto &supplier = provider.selectedSupplier();
+    const auto show = [](const std::optional<QString> &v) { return v.value_or(QString()); };
+    c.name->setText(QStringLiteral("Name : ") + (supplier ? show(supplier->name) : QString()));
+    c.mobile->setText(QStringLiteral("Mobile : ") + (supplier ? show(supplier->mobile) : QString()));
+    c.gstin->setText(QStringLiteral("Gst tin : ") + (supplier ? show(supplier->GSTIN) : QString()));
+    const bool chosen = provider.hasDistributorRecord();
+    c.supplierField->setVisible(!chosen);
+    c.addSupplier->setVisible(!chosen);
+    c.supplierList->setVisible(!chosen && supplierListWanted);
+    c.productList->setVisible(productListWanted);
+    c.productField->setVisible(!provider.selectedSupplierId().isEmpty());
+}
+
+void restoreDistributor(GrnPageProvider &provider, std::vector<ShopCategory::Records> &categories,
+                        const DistributorPrefKeys &keys)
+{
+    try {
+        const LoginResponse session = ShopSession::restore();
+        categories = session.category && session.category->records ? *session.category->records
+                                                                    : std::vector<ShopCategory::Records>{};
+    } catch (const std::exception &) {
+        // Without a session nothing is restored.
+        return;
+    }
+    Preferences &prefs = Preferences::instance();
+    SupplierDetail::Records &record = provider.supplierForRestore();
+    const auto copy = [&](const QString &key, std::optional<QString> &into) {
+        const QString value = prefs.getString(key, QString());
+        if (!value.isEmpty())
+            into = value;
+    };
+    copy(keys.name, record.name);
+    copy(keys.mobile, record.mobile);
+    copy(keys.gstin, record.GSTIN);
+    const QString id = prefs.getString(keys.id, QString());
+    if (!id.isEmpty()) {
+        record.supplierId = id;
+        provider.setSelectedSupplierId(id);
+    }
+}
+
+void rememberDistributor(const SupplierDetail::Records &supplier, const DistributorPrefKeys &keys)
+{
+    Preferences &prefs = Preferences::instance();
+    prefs.setString(keys.name, supplier.name.value_or(QString()));
+    prefs.setString(keys.mobile, supplier.mobile.value_or(QString()));
+    prefs.setString(keys.gstin, supplier.GSTIN.value_or(QString()));
+    prefs.setString(keys.id, supplier.supplierId.value_or(QString()));
+}
+
+void fillCartRow(QTableWidget *table, int r, const PurchaseCartLine &line, bool tips)
+{
+    table->setItem(r, 0, item(line.productName, false, tips));
+    table->setItem(r, 1, item(Comman::numberText(line.quantity), true, tips));
+    table->setItem(r, 2, item(line.hsnNo, false, tips));
+    table->setItem(r, 3, item(QString::number(line.gst), true, tips));
+    table->setItem(r, 4, item(Comman::formatDouble(line.mrp), true, tips));
+    table->setItem(r, 5, item(Comman::formatDouble(line.sellingPrice), true, tips));
+    table->setItem(r, 6, item(Comman::formatDouble(line.purchasePrice), true, tips));
+    table->setItem(r, 7, item(Comman::formatDouble(GrnRules::taxable(line)), true, tips));
+    table->setItem(r, 8, item(Comman::formatDouble(GrnRules::lineTotal(line)), true, tips));
+}
+
+QString supplierRow(const SupplierDetail::Records &s)
+{
+    return s.name.value_or(QString()) + QStringLiteral("   ") + s.mobile.value_or(QString());
+}
+
+void confirmResetSupplier(QWidget *screen, std::function<void()> reset)
+{
+    Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
+    Comman::Callback ok = [screen, reset = std::move(reset)] {
+        reset();
+        Comman::closeDialog(screen);
+    };
+    Async::startGuarded(awaitDialog(Comman::DialogWithTwoButton(
+        QStringLiteral("CANCEL"), QStringLiteral("OK"), std::move(cancel), std::move(ok), screen,
+        QStringLiteral("Reset supplier and product detail"), QStringLiteral("Reset Data"))));
+}
+
+QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
+{
+    bool edit = false;
+    Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
+    Comman::Callback onEdit = [screen, &edit] {
+        edit = true;
+        Comman::closeDialog(screen);
+    };
+    auto ask = Comman::DialogWithTwoButton(
+        QStringLiteral("Cancel"), QStringLiteral("Edit"), std::move(cancel), std::move(onEdit), screen,
+        QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
+        QStringLiteral("Already added in cart"));
+    co_await std::move(ask);
+    co_return edit;
+}
+}
