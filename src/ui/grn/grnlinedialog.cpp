@@ -11,6 +11,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
 #include "shell/edittextwithvalue.h"
@@ -28,33 +29,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString nameLabel = QStringLiteral("Product Name");
-const QString barcodeLabel = QStringLiteral("Barcode");
-const QString quantityLabel = QStringLiteral("Quantity");
-const QString discountLabel = QStringLiteral("Discount");
-const QString ppLabel = QStringLiteral("Purchase Price");
-const QString mrpLabel = QStringLiteral("MRP");
-const QString spLabel = QStringLiteral("SP");
-const QString percentLabel = QStringLiteral("Or Discount(%)");
-const QString hsnLabel = QStringLiteral("HSN");
-const QString alertLabel = QStringLiteral("AlertQuantity");
-
-QLabel *caption(const QString &text, bool required, QWidget *parent)
-{
-    auto *label = new QLabel(required ? GrnWidgets::required(text) : text, parent);
-    label->setTextFormat(Qt::RichText);
-    return label;
-}
-
-void choose(QComboBox *box, const QString &text)
-{
-    int index = box->findText(text);
-    if (index < 0) {
-        box->addItem(text);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
+namespace LineLabel = PurchaseWidgets::LineLabel;
+using PurchaseWidgets::caption;
+using PurchaseWidgets::choose;
 }
 
 QString &GrnLineDialog::keptDiscount()
@@ -116,30 +93,30 @@ GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
     };
     const QList<InputFilter> none{};
     const QList<InputFilter> limit10{InputFilters::lengthLimit(10)};
-    auto *barcode = makeField(barcodeLabel, r.barcode.value_or(QString()),
+    auto *barcode = makeField(LineLabel::barcode, r.barcode.value_or(QString()),
                               QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z]"))}, {});
-    auto *name = makeField(nameLabel, r.productName.value_or(QString()),
+    auto *name = makeField(LineLabel::name, r.productName.value_or(QString()),
                            QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z ]"))}, {});
-    auto *quantity = makeField(quantityLabel, editing ? r.quantity.value_or(QStringLiteral("1")) : QStringLiteral("1"),
+    auto *quantity = makeField(LineLabel::quantity, editing ? r.quantity.value_or(QStringLiteral("1")) : QStringLiteral("1"),
                                none, [this] { updateMargin(); updateProfit(); });
-    auto *discount = makeField(discountLabel, keptDiscount(), none, [this] {
-        keptDiscount() = field(discountLabel)->text();
+    auto *discount = makeField(LineLabel::discount, keptDiscount(), none, [this] {
+        keptDiscount() = field(LineLabel::discount)->text();
         updateMargin();
         updateProfit();
     });
-    auto *pp = makeField(ppLabel, r.purchasePrice.value_or(QString()), limit10, [this] { updateMargin(); updateProfit(); });
-    auto *mrp = makeField(mrpLabel, r.mrp.value_or(QString()), limit10, [this] { updateMargin(); });
-    auto *sp = makeField(spLabel, r.sellingPrice.value_or(QString()), limit10, [this] {
+    auto *pp = makeField(LineLabel::pp, r.purchasePrice.value_or(QString()), limit10, [this] { updateMargin(); updateProfit(); });
+    auto *mrp = makeField(LineLabel::mrp, r.mrp.value_or(QString()), limit10, [this] { updateMargin(); });
+    auto *sp = makeField(LineLabel::sp, r.sellingPrice.value_or(QString()), limit10, [this] {
         updateProfit();
         updateDiscountPercent();
     });
-    auto *percent = makeField(percentLabel, QString(), none, [this] {
+    auto *percent = makeField(LineLabel::percent, QString(), none, [this] {
         if (!m_writingPercent)
             updateProfit();
     });
-    auto *hsn = makeField(hsnLabel, r.hsnNo.value_or(QStringLiteral("0")), limit10, {});
-    auto *alert = makeField(alertLabel, keptAlertQuantity(), none,
-                            [this] { keptAlertQuantity() = field(alertLabel)->text(); });
+    auto *hsn = makeField(LineLabel::hsn, r.hsnNo.value_or(QStringLiteral("0")), limit10, {});
+    auto *alert = makeField(LineLabel::alert, keptAlertQuantity(), none,
+                            [this] { keptAlertQuantity() = field(LineLabel::alert)->text(); });
     Q_UNUSED(percent);
 
     m_category = new QComboBox(this);
@@ -177,35 +154,35 @@ GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 8, 12, 0);
     grid->addWidget(m_rouge, 0, 3, Qt::AlignRight);
-    grid->addWidget(caption(barcodeLabel, true, this), 1, 0);
-    grid->addWidget(caption(nameLabel, true, this), 1, 1);
+    grid->addWidget(caption(LineLabel::barcode, true, this), 1, 0);
+    grid->addWidget(caption(LineLabel::name, true, this), 1, 1);
     grid->addWidget(caption(QStringLiteral("Category"), true, this), 1, 2, 1, 2);
     grid->addWidget(barcode, 2, 0);
     grid->addWidget(name, 2, 1);
     grid->addWidget(m_category, 2, 2, 1, 2);
     grid->addWidget(m_gstLabel, 3, 0);
     grid->addWidget(caption(QStringLiteral("CESS"), false, this), 3, 1);
-    grid->addWidget(caption(quantityLabel, true, this), 3, 2);
-    grid->addWidget(caption(discountLabel, false, this), 3, 3);
+    grid->addWidget(caption(LineLabel::quantity, true, this), 3, 2);
+    grid->addWidget(caption(LineLabel::discount, false, this), 3, 3);
     grid->addWidget(m_gst, 4, 0);
     grid->addWidget(m_cess, 4, 1);
     grid->addWidget(quantity, 4, 2);
     grid->addWidget(discount, 4, 3);
-    grid->addWidget(caption(ppLabel, true, this), 5, 0);
-    grid->addWidget(caption(mrpLabel, true, this), 5, 1);
+    grid->addWidget(caption(LineLabel::pp, true, this), 5, 0);
+    grid->addWidget(caption(LineLabel::mrp, true, this), 5, 1);
     grid->addWidget(caption(QStringLiteral("Margin"), false, this), 5, 2, 1, 2);
     grid->addWidget(pp, 6, 0);
     grid->addWidget(mrp, 6, 1);
     grid->addWidget(m_margin, 6, 2, 1, 2);
-    grid->addWidget(caption(spLabel, true, this), 7, 0);
-    grid->addWidget(caption(percentLabel, false, this), 7, 1);
+    grid->addWidget(caption(LineLabel::sp, true, this), 7, 0);
+    grid->addWidget(caption(LineLabel::percent, false, this), 7, 1);
     grid->addWidget(caption(QStringLiteral("Profit"), false, this), 7, 2, 1, 2);
     grid->addWidget(sp, 8, 0);
-    grid->addWidget(field(percentLabel), 8, 1);
+    grid->addWidget(field(LineLabel::percent), 8, 1);
     grid->addWidget(m_profit, 8, 2, 1, 2);
-    grid->addWidget(caption(hsnLabel, false, this), 9, 0);
+    grid->addWidget(caption(LineLabel::hsn, false, this), 9, 0);
     grid->addWidget(caption(QStringLiteral("EXPIRY TIME"), false, this), 9, 1);
-    grid->addWidget(caption(alertLabel, false, this), 9, 2);
+    grid->addWidget(caption(LineLabel::alert, false, this), 9, 2);
     grid->addWidget(caption(QStringLiteral("Unit"), false, this), 9, 3);
     grid->addWidget(hsn, 10, 0);
     grid->addWidget(m_expiry, 10, 1);
@@ -229,72 +206,38 @@ GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
 
 EditTextWithValue *GrnLineDialog::field(const QString &label) const
 {
-    for (const auto &[l, f] : m_fields) {
-        if (l == label)
-            return f;
-    }
-    return nullptr;
+    return PurchaseWidgets::lineField(m_fields, label);
 }
 
 GrnRules::LineForm GrnLineDialog::form() const
 {
-    GrnRules::LineForm f;
-    f.productName = field(nameLabel)->text();
-    f.barcode = field(barcodeLabel)->text();
-    f.quantity = field(quantityLabel)->text();
-    f.discount = field(discountLabel)->text();
-    f.purchasePrice = field(ppLabel)->text();
-    f.mrp = field(mrpLabel)->text();
-    f.sellingPrice = field(spLabel)->text();
-    f.hsn = field(hsnLabel)->text();
-    f.alertQuantity = field(alertLabel)->text();
-    f.categoryName = m_category->currentText();
-    f.gst = m_gst->currentText();
-    f.cess = m_cess->currentText();
+    GrnRules::LineForm f = PurchaseWidgets::lineForm(m_fields, m_category, m_gst, m_cess, m_rouge, keptExpiryDate());
     f.unitLabel = m_unit->currentText();
-    f.rouge = m_rouge->isChecked();
-    f.expiryDate = keptExpiryDate();
     return f;
 }
 
 void GrnLineDialog::updateMargin()
 {
-    const GrnRules::LineForm f = form();
-    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
-    const auto margin = GrnRules::marginOn(GrnRules::fieldNumber(f.mrp), GrnRules::fieldNumber(f.purchasePrice),
-                                           discount, GrnRules::fieldNumber(f.quantity),
-                                           GrnRules::fieldNumber(f.gst), GrnRules::fieldNumber(f.cess));
-    m_provider.setMarginInRs(round2(margin.inRs));
-    m_provider.setMarginInPercent(round2(margin.inPercent));
+    PurchaseWidgets::updateMargin(m_provider, form());
 }
 
 void GrnLineDialog::updateProfit()
 {
-    const GrnRules::LineForm f = form();
-    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
-    const auto profit = GrnRules::marginOn(GrnRules::fieldNumber(f.sellingPrice),
-                                           GrnRules::fieldNumber(f.purchasePrice), discount,
-                                           GrnRules::fieldNumber(f.quantity), GrnRules::fieldNumber(f.gst),
-                                           GrnRules::fieldNumber(f.cess));
-    m_provider.setProfitInRs(profit.inRs);
-    m_provider.setProfitInPercent(profit.inPercent);
+    PurchaseWidgets::updateProfit(m_provider, form());
 }
 
 void GrnLineDialog::updateDiscountPercent()
 {
     const GrnRules::LineForm f = form();
     m_writingPercent = true;
-    field(percentLabel)->setText(
+    field(LineLabel::percent)->setText(
         GrnRules::discountPercent(GrnRules::fieldNumber(f.mrp), GrnRules::fieldNumber(f.sellingPrice)));
     m_writingPercent = false;
 }
 
 void GrnLineDialog::redrawFigures()
 {
-    m_margin->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(m_provider.marginInRs()) + QStringLiteral("  Or  ")
-                      + Comman::formatDouble(m_provider.marginInPercent()) + u'%');
-    m_profit->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(m_provider.profitInRs()) + QStringLiteral("  Or  ")
-                      + Comman::formatDouble(m_provider.profitInPercent()) + u'%');
+    PurchaseWidgets::redrawFigures(m_provider, m_margin, m_profit);
 }
 
 QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider, Database &carts,
@@ -309,12 +252,7 @@ QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider
 
 void GrnLineDialog::close(int result)
 {
-    for (QObject *o = parent(); o; o = o->parent()) {
-        if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
-            dialog->close(result);
-            return;
-        }
-    }
+    PurchaseWidgets::closeOverlay(this, result);
 }
 
 QCoro::Task<> GrnLineDialog::save()

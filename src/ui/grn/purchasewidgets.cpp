@@ -222,4 +222,90 @@ QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
     co_await std::move(ask);
     co_return edit;
 }
+
+QLabel *caption(const QString &text, bool required, QWidget *parent)
+{
+    auto *label = new QLabel(required ? GrnWidgets::required(text) : text, parent);
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+void choose(QComboBox *box, const QString &text)
+{
+    int index = box->findText(text);
+    if (index < 0) {
+        box->addItem(text);
+        index = box->count() - 1;
+    }
+    box->setCurrentIndex(index);
+}
+
+EditTextWithValue *lineField(const LineFields &fields, const QString &label)
+{
+    for (const auto &[l, f] : fields) {
+        if (l == label)
+            return f;
+    }
+    return nullptr;
+}
+
+GrnRules::LineForm lineForm(const LineFields &fields, const QComboBox *category, const QComboBox *gst,
+                            const QComboBox *cess, const QCheckBox *rouge, const QString &expiryDate)
+{
+    GrnRules::LineForm f;
+    f.productName = lineField(fields, LineLabel::name)->text();
+    f.barcode = lineField(fields, LineLabel::barcode)->text();
+    f.quantity = lineField(fields, LineLabel::quantity)->text();
+    f.discount = lineField(fields, LineLabel::discount)->text();
+    f.purchasePrice = lineField(fields, LineLabel::pp)->text();
+    f.mrp = lineField(fields, LineLabel::mrp)->text();
+    f.sellingPrice = lineField(fields, LineLabel::sp)->text();
+    f.hsn = lineField(fields, LineLabel::hsn)->text();
+    f.alertQuantity = lineField(fields, LineLabel::alert)->text();
+    f.categoryName = category->currentText();
+    f.gst = gst->currentText();
+    f.cess = cess->currentText();
+    f.rouge = rouge->isChecked();
+    f.expiryDate = expiryDate;
+    return f;
+}
+
+void updateMargin(GrnPageProvider &provider, const GrnRules::LineForm &f)
+{
+    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
+    const auto margin = GrnRules::marginOn(GrnRules::fieldNumber(f.mrp), GrnRules::fieldNumber(f.purchasePrice),
+                                           discount, GrnRules::fieldNumber(f.quantity),
+                                           GrnRules::fieldNumber(f.gst), GrnRules::fieldNumber(f.cess));
+    provider.setMarginInRs(round2(margin.inRs));
+    provider.setMarginInPercent(round2(margin.inPercent));
+}
+
+void updateProfit(GrnPageProvider &provider, const GrnRules::LineForm &f)
+{
+    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
+    const auto profit = GrnRules::marginOn(GrnRules::fieldNumber(f.sellingPrice),
+                                           GrnRules::fieldNumber(f.purchasePrice), discount,
+                                           GrnRules::fieldNumber(f.quantity), GrnRules::fieldNumber(f.gst),
+                                           GrnRules::fieldNumber(f.cess));
+    provider.setProfitInRs(profit.inRs);
+    provider.setProfitInPercent(profit.inPercent);
+}
+
+void redrawFigures(const GrnPageProvider &provider, QLabel *margin, QLabel *profit)
+{
+    margin->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(provider.marginInRs()) + QStringLiteral("  Or  ")
+                    + Comman::formatDouble(provider.marginInPercent()) + u'%');
+    profit->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(provider.profitInRs()) + QStringLiteral("  Or  ")
+                    + Comman::formatDouble(provider.profitInPercent()) + u'%');
+}
+
+void closeOverlay(QObject *content, int result)
+{
+    for (QObject *o = content->parent(); o; o = o->parent()) {
+        if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
+            dialog->close(result);
+            return;
+        }
+    }
+}
 }

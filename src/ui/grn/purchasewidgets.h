@@ -92,4 +92,38 @@ void confirmResetSupplier(QWidget *screen, std::function<void()> reset);
 
 /// Asks whether to edit the cart line that already holds a scanned barcode; true on "Edit".
 QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen);
+
+/// The labels of the line dialogs' fields; a field is looked up by its label.
+namespace LineLabel {
+inline const QString name = QStringLiteral("Product Name");
+inline const QString barcode = QStringLiteral("Barcode");
+inline const QString quantity = QStringLiteral("Quantity");
+inline const QString discount = QStringLiteral("Discount");
+inline const QString pp = QStringLiteral("Purchase Price");
+inline const QString mrp = QStringLiteral("MRP");
+inline const QString sp = QStringLiteral("SP");
+inline const QString percent = QStringLiteral("Or Discount(%)");
+inline const QString hsn = QStringLiteral("HSN");
+inline const QString alert = QStringLiteral("AlertQuantity");
+}
+
+using LineFields = QList<QPair<QString, EditTextWithValue *>>;
+
+/// A field caption, with a red "*" when `required`.
+QLabel *caption(const QString &text, bool required, QWidget *parent);
+/// Selects `text` in the box, adding it first when the box lacks it.
+void choose(QComboBox *box, const QString &text);
+/// The field under `label`; null when there is none.
+EditTextWithValue *lineField(const LineFields &fields, const QString &label);
+/// What the fields and the choices of a line dialog hold (all but the unit).
+GrnRules::LineForm lineForm(const LineFields &fields, const QComboBox *category, const QComboBox *gst,
+                            const QComboBox *cess, const QCheckBox *rouge, const QString &expiryDate);
+/// The margin on the MRP, to the paisa, into the provider.
+void updateMargin(GrnPageProvider &provider, const GrnRules::LineForm &f);
+/// The profit on the selling price into the provider.
+void updateProfit(GrnPageProvider &provider, const GrnRules::LineForm &f);
+/// The provider's margin and profit on their labels.
+void redrawFigures(const GrnPageProvider &provider, QLabel *margin, QLabel *profit);
+/// Closes the overlay that holds `content` with `result`.
+void closeOverlay(QObject *content, int result);
 }

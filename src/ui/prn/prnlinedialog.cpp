@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnposscreen.h"
 #include "prn/prnrules.h"
@@ -28,33 +29,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString nameLabel = QStringLiteral("Product Name");
-const QString barcodeLabel = QStringLiteral("Barcode");
-const QString quantityLabel = QStringLiteral("Quantity");
-const QString discountLabel = QStringLiteral("Discount");
-const QString ppLabel = QStringLiteral("Purchase Price");
-const QString mrpLabel = QStringLiteral("MRP");
-const QString spLabel = QStringLiteral("SP");
-const QString percentLabel = QStringLiteral("Or Discount(%)");
-const QString hsnLabel = QStringLiteral("HSN");
-const QString alertLabel = QStringLiteral("AlertQuantity");
-
-QLabel *caption(const QString &text, bool required, QWidget *parent)
-{
-    auto *label = new QLabel(required ? GrnWidgets::required(text) : text, parent);
-    label->setTextFormat(Qt::RichText);
-    return label;
-}
-
-void choose(QComboBox *box, const QString &text)
-{
-    int index = box->findText(text);
-    if (index < 0) {
-        box->addItem(text);
-        index = box->count() - 1;
-    }
-    box->setCurrentIndex(index);
-}
+namespace LineLabel = PurchaseWidgets::LineLabel;
+using PurchaseWidgets::caption;
+using PurchaseWidgets::choose;
 
 // A record's text, with the stored "null" of a missing value read as none.
 QString valueOf(const std::optional<QString> &text, const QString &absent = QString())
@@ -106,29 +83,29 @@ PrnLineDialog::PrnLineDialog(PrnPageProvider &provider, Database &carts,
     const QList<InputFilter> limit10{InputFilters::lengthLimit(10)};
     // An edited line brings its own discount and alert quantity; a new line starts without.
     const QString discount = editing ? valueOf(r.discount) : QString();
-    auto *barcode = makeField(barcodeLabel, valueOf(r.barcode),
+    auto *barcode = makeField(LineLabel::barcode, valueOf(r.barcode),
                               QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z]"))}, {});
-    auto *name = makeField(nameLabel, valueOf(r.productName), none, {});
-    auto *quantity = makeField(quantityLabel, editing ? valueOf(r.quantity, QStringLiteral("1")) : QStringLiteral("1"),
+    auto *name = makeField(LineLabel::name, valueOf(r.productName), none, {});
+    auto *quantity = makeField(LineLabel::quantity, editing ? valueOf(r.quantity, QStringLiteral("1")) : QStringLiteral("1"),
                                none, [this] { updateMargin(); updateProfit(); });
-    auto *discountField = makeField(discountLabel, discount == u"0.0" || discount == u"0" ? QString() : discount, none,
+    auto *discountField = makeField(LineLabel::discount, discount == u"0.0" || discount == u"0" ? QString() : discount, none,
                                     [this] { updateMargin(); updateProfit(); });
-    auto *pp = makeField(ppLabel, valueOf(r.purchasePrice), limit10, [this] { updateMargin(); updateProfit(); });
-    auto *mrp = makeField(mrpLabel, valueOf(r.mrp), limit10, [this] { updateMargin(); });
-    auto *sp = makeField(spLabel, valueOf(r.sellingPrice), limit10, [this] {
+    auto *pp = makeField(LineLabel::pp, valueOf(r.purchasePrice), limit10, [this] { updateMargin(); updateProfit(); });
+    auto *mrp = makeField(LineLabel::mrp, valueOf(r.mrp), limit10, [this] { updateMargin(); });
+    auto *sp = makeField(LineLabel::sp, valueOf(r.sellingPrice), limit10, [this] {
         if (m_writingPrice)
             return;
         updateProfit();
         updateDiscountPercent();
     });
-    auto *percent = makeField(percentLabel, QString(), none, [this] {
+    auto *percent = makeField(LineLabel::percent, QString(), none, [this] {
         if (m_writingPercent)
             return;
         sellingPriceFromPercent();
         updateProfit();
     });
-    auto *hsn = makeField(hsnLabel, valueOf(r.hsnNo, QStringLiteral("0")), limit10, {});
-    auto *alert = makeField(alertLabel, editing ? valueOf(r.alertOnProductQuantity) : QString(), none, {});
+    auto *hsn = makeField(LineLabel::hsn, valueOf(r.hsnNo, QStringLiteral("0")), limit10, {});
+    auto *alert = makeField(LineLabel::alert, editing ? valueOf(r.alertOnProductQuantity) : QString(), none, {});
 
     m_category = new QComboBox(this);
     for (const auto &category : PrnPosScreen::globalCategoryList())
@@ -161,35 +138,35 @@ PrnLineDialog::PrnLineDialog(PrnPageProvider &provider, Database &carts,
     auto *grid = new QGridLayout;
     grid->setContentsMargins(12, 8, 12, 0);
     grid->addWidget(m_rouge, 0, 3, Qt::AlignRight);
-    grid->addWidget(caption(barcodeLabel, true, this), 1, 0);
-    grid->addWidget(caption(nameLabel, true, this), 1, 1);
+    grid->addWidget(caption(LineLabel::barcode, true, this), 1, 0);
+    grid->addWidget(caption(LineLabel::name, true, this), 1, 1);
     grid->addWidget(caption(QStringLiteral("Category"), true, this), 1, 2, 1, 2);
     grid->addWidget(barcode, 2, 0);
     grid->addWidget(name, 2, 1);
     grid->addWidget(m_category, 2, 2, 1, 2);
     grid->addWidget(m_gstLabel, 3, 0);
     grid->addWidget(caption(QStringLiteral("CESS"), false, this), 3, 1);
-    grid->addWidget(caption(quantityLabel, true, this), 3, 2);
-    grid->addWidget(caption(discountLabel, false, this), 3, 3);
+    grid->addWidget(caption(LineLabel::quantity, true, this), 3, 2);
+    grid->addWidget(caption(LineLabel::discount, false, this), 3, 3);
     grid->addWidget(m_gst, 4, 0);
     grid->addWidget(m_cess, 4, 1);
     grid->addWidget(quantity, 4, 2);
     grid->addWidget(discountField, 4, 3);
-    grid->addWidget(caption(ppLabel, true, this), 5, 0);
-    grid->addWidget(caption(mrpLabel, true, this), 5, 1);
+    grid->addWidget(caption(LineLabel::pp, true, this), 5, 0);
+    grid->addWidget(caption(LineLabel::mrp, true, this), 5, 1);
     grid->addWidget(caption(QStringLiteral("Margin"), false, this), 5, 2, 1, 2);
     grid->addWidget(pp, 6, 0);
     grid->addWidget(mrp, 6, 1);
     grid->addWidget(m_margin, 6, 2, 1, 2);
-    grid->addWidget(caption(spLabel, true, this), 7, 0);
-    grid->addWidget(caption(percentLabel, false, this), 7, 1);
+    grid->addWidget(caption(LineLabel::sp, true, this), 7, 0);
+    grid->addWidget(caption(LineLabel::percent, false, this), 7, 1);
     grid->addWidget(caption(QStringLiteral("Profit"), false, this), 7, 2, 1, 2);
     grid->addWidget(sp, 8, 0);
     grid->addWidget(percent, 8, 1);
     grid->addWidget(m_profit, 8, 2, 1, 2);
-    grid->addWidget(caption(hsnLabel, false, this), 9, 0);
+    grid->addWidget(caption(LineLabel::hsn, false, this), 9, 0);
     grid->addWidget(caption(QStringLiteral("EXPIRY TIME"), false, this), 9, 1);
-    grid->addWidget(caption(alertLabel, false, this), 9, 2);
+    grid->addWidget(caption(LineLabel::alert, false, this), 9, 2);
     grid->addWidget(hsn, 10, 0);
     grid->addWidget(m_expiry, 10, 1);
     grid->addWidget(alert, 10, 2);
@@ -211,86 +188,51 @@ PrnLineDialog::PrnLineDialog(PrnPageProvider &provider, Database &carts,
 
 EditTextWithValue *PrnLineDialog::field(const QString &label) const
 {
-    for (const auto &[l, f] : m_fields) {
-        if (l == label)
-            return f;
-    }
-    return nullptr;
+    return PurchaseWidgets::lineField(m_fields, label);
 }
 
 GrnRules::LineForm PrnLineDialog::form() const
 {
-    GrnRules::LineForm f;
-    f.productName = field(nameLabel)->text();
-    f.barcode = field(barcodeLabel)->text();
-    f.quantity = field(quantityLabel)->text();
-    f.discount = field(discountLabel)->text();
-    f.purchasePrice = field(ppLabel)->text();
-    f.mrp = field(mrpLabel)->text();
-    f.sellingPrice = field(spLabel)->text();
-    f.hsn = field(hsnLabel)->text();
-    f.alertQuantity = field(alertLabel)->text();
-    f.categoryName = m_category->currentText();
-    f.gst = m_gst->currentText();
-    f.cess = m_cess->currentText();
-    f.rouge = m_rouge->isChecked();
-    f.expiryDate = keptExpiryDate();
-    return f;
+    return PurchaseWidgets::lineForm(m_fields, m_category, m_gst, m_cess, m_rouge, keptExpiryDate());
 }
 
 void PrnLineDialog::updateMargin()
 {
-    const GrnRules::LineForm f = form();
-    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
-    const auto margin = GrnRules::marginOn(GrnRules::fieldNumber(f.mrp), GrnRules::fieldNumber(f.purchasePrice),
-                                           discount, GrnRules::fieldNumber(f.quantity),
-                                           GrnRules::fieldNumber(f.gst), GrnRules::fieldNumber(f.cess));
-    m_provider.setMarginInRs(round2(margin.inRs));
-    m_provider.setMarginInPercent(round2(margin.inPercent));
+    PurchaseWidgets::updateMargin(m_provider, form());
 }
 
 void PrnLineDialog::updateProfit()
 {
-    const GrnRules::LineForm f = form();
-    const double discount = f.discount.contains(u'%') ? 0 : GrnRules::fieldNumber(f.discount);
-    const auto profit = GrnRules::marginOn(GrnRules::fieldNumber(f.sellingPrice),
-                                           GrnRules::fieldNumber(f.purchasePrice), discount,
-                                           GrnRules::fieldNumber(f.quantity), GrnRules::fieldNumber(f.gst),
-                                           GrnRules::fieldNumber(f.cess));
-    m_provider.setProfitInRs(profit.inRs);
-    m_provider.setProfitInPercent(profit.inPercent);
+    PurchaseWidgets::updateProfit(m_provider, form());
 }
 
 void PrnLineDialog::updateDiscountPercent()
 {
     const GrnRules::LineForm f = form();
     m_writingPercent = true;
-    field(percentLabel)->setText(
+    field(LineLabel::percent)->setText(
         GrnRules::discountPercent(GrnRules::fieldNumber(f.mrp), GrnRules::fieldNumber(f.sellingPrice)));
     m_writingPercent = false;
 }
 
 void PrnLineDialog::sellingPriceFromPercent()
 {
-    const double mrp = GrnRules::fieldNumber(field(mrpLabel)->text());
-    const double pp = GrnRules::fieldNumber(field(ppLabel)->text());
-    const double percent = GrnRules::fieldNumber(field(percentLabel)->text());
+    const double mrp = GrnRules::fieldNumber(field(LineLabel::mrp)->text());
+    const double pp = GrnRules::fieldNumber(field(LineLabel::pp)->text());
+    const double percent = GrnRules::fieldNumber(field(LineLabel::percent)->text());
     double price = 0;
     if (percent == 0)
         price = mrp;
     else if (pp > 0 && percent > 0)
         price = mrp - percent * mrp / 100;
     m_writingPrice = true;
-    field(spLabel)->setText(Comman::numberText(price));
+    field(LineLabel::sp)->setText(Comman::numberText(price));
     m_writingPrice = false;
 }
 
 void PrnLineDialog::redrawFigures()
 {
-    m_margin->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(m_provider.marginInRs()) + QStringLiteral("  Or  ")
-                      + Comman::formatDouble(m_provider.marginInPercent()) + u'%');
-    m_profit->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(m_provider.profitInRs()) + QStringLiteral("  Or  ")
-                      + Comman::formatDouble(m_provider.profitInPercent()) + u'%');
+    PurchaseWidgets::redrawFigures(m_provider, m_margin, m_profit);
 }
 
 QCoro::Task<int> PrnLineDialog::open(QWidget *context, PrnPageProvider &provider, Database &carts,
@@ -305,12 +247,7 @@ QCoro::Task<int> PrnLineDialog::open(QWidget *context, PrnPageProvider &provider
 
 void PrnLineDialog::close(int result)
 {
-    for (QObject *o = parent(); o; o = o->parent()) {
-        if (auto *dialog = qobject_cast<OverlayDialog *>(o)) {
-            dialog->close(result);
-            return;
-        }
-    }
+    PurchaseWidgets::closeOverlay(this, result);
 }
 
 bool PrnLineDialog::save()
