@@ -308,4 +308,23 @@ void closeOverlay(QObject *content, int result)
         }
     }
 }
+
+QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message)
+{
+    QPointer<QWidget> self(screen);
+    auto *dialog = new OverlayDialog(screen);
+    auto *card = new DialogCard;
+    card->setTitle(title);
+    card->setMessage(message);
+    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(1); });
+    dialog->setContent(card);
+    dialog->open();
+    co_await dialog->waitClosed();
+    if (!self)
+        co_return;
+    Navigator &navigator = Navigator::of(screen);
+    navigator.pop();
+    navigator.pushNamed(QStringLiteral("/cart_screen"));
+}
 }

@@ -126,4 +126,7 @@ void updateProfit(GrnPageProvider &provider, const GrnRules::LineForm &f);
 void redrawFigures(const GrnPageProvider &provider, QLabel *margin, QLabel *profit);
 /// Closes the overlay that holds `content` with `result`.
 void closeOverlay(QObject *content, int result);
+
+/// After a save: the "… Saved" dialog with its number; on OK the screen gives way to the cart.
+QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message);
 }

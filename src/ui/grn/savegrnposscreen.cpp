@@ -10,6 +10,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -161,18 +162,7 @@ QCoro::Task<> SaveGrnPosScreen::save()
     m_provider.resetSuppliers(m_carts);
     if (!self)
         co_return;
-    auto *dialog = new OverlayDialog(this);
-    auto *card = new DialogCard;
-    card->setTitle(QStringLiteral("Grn Saved"));
-    card->setMessage(QStringLiteral("Grn Number :") + *reply.grnNo);
-    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(1); });
-    dialog->setContent(card);
-    dialog->open();
-    co_await dialog->waitClosed();
-    if (!self)
-        co_return;
-    Navigator &navigator = Navigator::of(this);
-    navigator.pop();
-    navigator.pushNamed(QStringLiteral("/cart_screen"));
+    auto saved = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Grn Saved"),
+                                                    QStringLiteral("Grn Number :") + *reply.grnNo);
+    co_await std::move(saved);
 }

@@ -7,6 +7,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchasewidgets.h"
 #include "prn/prndata.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnrules.h"
@@ -118,18 +119,7 @@ QCoro::Task<> SavePrnPosScreen::save()
     m_provider.resetSuppliers(m_carts);
     if (!self)
         co_return;
-    auto *dialog = new OverlayDialog(this);
-    auto *card = new DialogCard;
-    card->setTitle(QStringLiteral("Prn Saved"));
-    card->setMessage(QStringLiteral("Prn Number :") + *reply.prnNo);
-    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
-    connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(1); });
-    dialog->setContent(card);
-    dialog->open();
-    co_await dialog->waitClosed();
-    if (!self)
-        co_return;
-    Navigator &navigator = Navigator::of(this);
-    navigator.pop();
-    navigator.pushNamed(QStringLiteral("/cart_screen"));
+    auto saved = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Prn Saved"),
+                                                    QStringLiteral("Prn Number :") + *reply.prnNo);
+    co_await std::move(saved);
 }
