@@ -7,6 +7,11 @@
 #include "shell/navigator.h"
 #include "shell/zandrelapp.h"
 
+#include <QFontDatabase>
+#include <QRawFont>
+
+#include <algorithm>
+
 namespace {
 class ChooserTest : public CounterTest
 {
@@ -177,6 +182,26 @@ TEST(DrawerMenu, MenusFollowTheLoginAndTheAccessTabs)
 
     EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(sessionWithTabs({"14", "14"}))),
               (QStringList{"GRN History", "Distributor List", "GRN History", "Distributor List"}));
+}
+
+// No icon font is installed: each menu icon is a character that some installed font must draw,
+// or the menu shows an empty box in its place.
+TEST(DrawerMenu, EveryIconHasAGlyph)
+{
+    TempHome home;
+    std::vector<DrawerEntry> entries = DrawerMenu::getListItemsForAdmin();
+    for (const char *tab : {"2", "4", "10", "11", "13", "14"})
+        for (const DrawerEntry &e : DrawerMenu::getListItemsForStaff(sessionWithTabs({tab})))
+            entries.push_back(e);
+    const QStringList families = QFontDatabase::families();
+    for (const DrawerEntry &e : entries) {
+        for (const char32_t ch : e.icon.toUcs4()) {
+            const bool drawn = std::any_of(families.begin(), families.end(), [ch](const QString &family) {
+                return QRawFont::fromFont(QFont(family)).supportsCharacter(ch);
+            });
+            EXPECT_TRUE(drawn) << e.title.toStdString() << " U+" << std::hex << static_cast<unsigned>(ch);
+        }
+    }
 }
 
 TEST_F(ChooserTest, DrawerEntryOpensItsScreenAndLogoutLeadsHome)
