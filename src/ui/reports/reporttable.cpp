@@ -7,6 +7,8 @@
 #include <QHeaderView>
 #include <QLabel>
 
+#include <algorithm>
+
 ReportTable::ReportTable(const QStringList &headers, QList<int> figureColumns, QWidget *parent)
     : QTableWidget(0, int(headers.size()), parent), m_figures(std::move(figureColumns))
 {
@@ -23,9 +25,11 @@ ReportTable::ReportTable(const QStringList &headers, QList<int> figureColumns, Q
         "QHeaderView::section { background: #37474F; color: white; font-weight: 600; padding: 6px; "
         "border: none; }"));
     horizontalHeader()->setMinimumSectionSize(40);
+    // Text columns are sized here rather than stretched: a stretched column shrinks to the
+    // header's minimum when the figures fill the width, and its heading is cut on both sides.
     for (int c = 0; c < headers.size(); ++c)
         horizontalHeader()->setSectionResizeMode(
-            c, m_figures.contains(c) ? QHeaderView::ResizeToContents : QHeaderView::Stretch);
+            c, m_figures.contains(c) ? QHeaderView::ResizeToContents : QHeaderView::Interactive);
     connect(this, &QTableWidget::cellClicked, this, [this](int row, int) { Q_EMIT rowActivated(row); });
 }
 
@@ -44,6 +48,32 @@ void ReportTable::setRows(const QList<QStringList> &rows)
             setItem(r, c, item);
         }
     }
+    fitTextColumns();
+}
+
+bool ReportTable::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Resize)
+        fitTextColumns();
+    return QTableWidget::viewportEvent(event);
+}
+
+void ReportTable::fitTextColumns()
+{
+    QHeaderView *header = horizontalHeader();
+    QList<int> text;
+    int used = 0;
+    for (int c = 0; c < columnCount(); ++c) {
+        if (m_figures.contains(c))
+            used += std::max(header->sectionSizeHint(c), sizeHintForColumn(c));
+        else
+            text << c;
+    }
+    if (text.isEmpty())
+        return;
+    const int share = std::max(0, viewport()->width() - used) / int(text.size());
+    for (const int c : std::as_const(text))
+        setColumnWidth(c, std::max(header->sectionSizeHint(c), share));
 }
 
 QString ReportTable::textAt(int row, int column) const

@@ -6,8 +6,9 @@
 #include <functional>
 
 /// The report screens' table: a dark header row, then rows alternating the light and dark
-/// zebra colours (the first row light). Text columns share the width left and elide;
-/// figure columns (money, quantities, dates) take the width of their content and never elide.
+/// zebra colours (the first row light). Text columns share the width left and elide, but never
+/// get narrower than their heading; figure columns (money, quantities, dates) take the width
+/// of their content and never elide. What does not fit scrolls sideways.
 class ReportTable : public QTableWidget
 {
     Q_OBJECT
@@ -24,7 +25,12 @@ public:
 Q_SIGNALS:
     void rowActivated(int row);
 
+protected:
+    bool viewportEvent(QEvent *event) override;
+
 private:
+    void fitTextColumns();
+
     QList<int> m_figures;
 };
 

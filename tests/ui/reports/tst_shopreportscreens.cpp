@@ -25,6 +25,8 @@
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QThread>
 
 namespace {
@@ -226,4 +228,33 @@ TEST_F(ReportScreens, CustomerSearchAndReportShowTheCustomersBills)
     EXPECT_EQ(report->table()->textAt(0, 5), QStringLiteral("20.00 (Old Balance)"));
     EXPECT_EQ(report->table()->textAt(1, 4), QStringLiteral("120.00"));
     EXPECT_EQ(report->table()->textAt(1, 6), QStringLiteral("20.00 (Credit)"));
+}
+
+// Text columns share what the figures leave, but never go below their heading: then the
+// table scrolls sideways instead of cutting "Employee Name" on both sides.
+TEST(ReportTableLayout, TextColumnsKeepTheirHeadingAndShareTheRest)
+{
+    QStringList headers{QStringLiteral("Employee Name"), QStringLiteral("Note")};
+    QList<int> figures;
+    for (int c = 0; c < 12; ++c) {
+        headers << QStringLiteral("Extra Paid used(₹)");
+        figures << int(headers.size()) - 1;
+    }
+    ReportTable table(headers, figures);
+    table.setRows({QStringList{QStringLiteral("Admin"), QStringLiteral("x"), QStringLiteral("1,20,000.00")}});
+    QHeaderView *header = table.horizontalHeader();
+    for (const int width : {600, 1000, 4000}) {
+        table.resize(width, 300);
+        table.show();
+        QCoreApplication::processEvents();
+        int sum = 0;
+        for (int c = 0; c < table.columnCount(); ++c)
+            sum += table.columnWidth(c);
+        for (const int c : {0, 1})
+            EXPECT_GE(table.columnWidth(c), header->sectionSizeHint(c)) << width;
+        if (sum < table.viewport()->width() + 2)
+            EXPECT_GE(sum, table.viewport()->width() - 2) << width; // no gap at the right
+        else
+            EXPECT_TRUE(table.horizontalScrollBar()->isVisible()) << width;
+    }
 }
