@@ -286,90 +286,69 @@ double plainNumber(std::string_view text)
     throw BillParts::NotLean{};
 }
 
+// The tax on top of a split read by the lean pass: a split that is not an object adds none,
+// as when it is read whole.
+double leanExclusiveGst(BillParts::Scanner &scan)
+{
+    using BillParts::NotLean;
+    if (scan.peek() != '{') {
+        scan.skip();
+        return 0;
+    }
+    double gst = 0;
+    static constexpr std::string_view onTop[] = {"notInclusive"};
+    scan.keptMembers(onTop, [&](int) {
+        if (scan.null())
+            return;
+        if (scan.peek() != '{')
+            throw NotLean{};
+        static constexpr std::string_view figure[] = {"NotInclusiveGst"};
+        if (!scan.keptMembers(figure, [&](int) { gst = scan.number(); }))
+            throw NotLean{};
+    });
+    return gst;
+}
+
 // The lean pass over a stored bill: only the line figures and the tax on top.
 BillSums leanBillSums(std::string_view raw)
 {
     using BillParts::NotLean;
     BillParts::Scanner scan(raw);
     BillSums sums;
-    bool haveLines = false, haveSplit = false;
-    scan.members([&](std::string_view key) {
-        if (key == "product") {
-            if (haveLines)
-                throw NotLean{};
-            haveLines = true;
-            if (scan.null())
-                return;
-            scan.elements([&] {
-                enum Key { unit, measurable, price, selling, returned, weight, quantity, purchase };
-                static constexpr std::string_view keys[] = {"MeasureUnit", "isMeasurable", "price",
-                                                            "selling_price", "isReturn", "weight",
-                                                            "quantity", "purchase_price"};
-                std::optional<std::string_view> texts[quantity];
-                std::optional<double> numbers[2];
-                unsigned seen = 0;
-                scan.members([&](std::string_view k) {
-                    const auto it = std::find(std::begin(keys), std::end(keys), k);
-                    if (it == std::end(keys)) {
-                        scan.skip();
-                        return;
-                    }
-                    const int index = int(it - std::begin(keys));
-                    if (seen & (1u << index))
-                        throw NotLean{};
-                    seen |= 1u << index;
-                    if (index >= quantity)
-                        numbers[index - quantity] = scan.numberOrNull();
-                    else if (!scan.null())
-                        texts[index] = scan.text();
-                });
-                if (!texts[price] || !texts[selling] || !numbers[0])
-                    throw NotLean{};
-                std::optional<double> perWeight;
-                if (texts[measurable] == "Y" && texts[unit] != "NA") {
-                    if (!texts[weight])
-                        throw NotLean{};
-                    perWeight = plainNumber(*texts[weight]);
-                    if (*perWeight == 0)
-                        throw NotLean{};
-                }
-                addLine(sums, numbers[0], plainNumber(*texts[price]), plainNumber(*texts[selling]),
-                        numbers[1].value_or(0.0), texts[returned] == "Y", perWeight);
-            });
-        } else if (key == "gstDetail") {
-            if (haveSplit)
-                throw NotLean{};
-            haveSplit = true;
-            if (scan.peek() != '{') {
-                scan.skip(); // read whole, a split that is not an object adds no tax either
-                return;
-            }
-            bool haveOnTop = false;
-            scan.members([&](std::string_view part) {
-                if (part != "notInclusive") {
-                    scan.skip();
-                    return;
-                }
-                if (haveOnTop || scan.peek() != '{')
-                    throw NotLean{};
-                haveOnTop = true;
-                bool found = false;
-                scan.members([&](std::string_view k) {
-                    if (k != "NotInclusiveGst") {
-                        scan.skip();
-                        return;
-                    }
-                    if (found)
-                        throw NotLean{};
-                    found = true;
-                    sums.exclusiveGst = scan.number();
-                });
-                if (!found)
-                    throw NotLean{};
-            });
-        } else {
-            scan.skip();
+    static constexpr std::string_view parts[] = {"product", "gstDetail"};
+    scan.keptMembers(parts, [&](int part) {
+        if (part == 1) {
+            sums.exclusiveGst = leanExclusiveGst(scan);
+            return;
         }
+        if (scan.null())
+            return;
+        scan.elements([&] {
+            enum Key { unit, measurable, price, selling, returned, weight, quantity, purchase };
+            static constexpr std::string_view keys[] = {"MeasureUnit", "isMeasurable", "price",
+                                                        "selling_price", "isReturn", "weight",
+                                                        "quantity", "purchase_price"};
+            std::optional<std::string_view> texts[quantity];
+            std::optional<double> numbers[2];
+            scan.keptMembers(keys, [&](int index) {
+                if (index >= quantity)
+                    numbers[index - quantity] = scan.numberOrNull();
+                else if (!scan.null())
+                    texts[index] = scan.text();
+            });
+            if (!texts[price] || !texts[selling] || !numbers[0])
+                throw NotLean{};
+            std::optional<double> perWeight;
+            if (texts[measurable] == "Y" && texts[unit] != "NA") {
+                if (!texts[weight])
+                    throw NotLean{};
+                perWeight = plainNumber(*texts[weight]);
+                if (*perWeight == 0)
+                    throw NotLean{};
+            }
+            addLine(sums, numbers[0], plainNumber(*texts[price]), plainNumber(*texts[selling]),
+                    numbers[1].value_or(0.0), texts[returned] == "Y", perWeight);
+        });
     });
     scan.finish();
     return sums;
@@ -420,23 +399,13 @@ UpdateFigures leanUpdate(std::string_view text)
     static constexpr std::string_view keys[] = {"state", "instant_discount", "empId", "credit_value",
                                                 "pending_value", "past_credit", "past_pending", "pay-modes"};
     double *stored[] = {&update.credit, &update.extra, &update.cleared, &update.used};
-    unsigned seen = 0;
     // A stored figure: absent or null is 0, a number or a number text its value.
     const auto figure = [&] {
         if (scan.null())
             return 0.0;
         return scan.peek() == '"' ? plainNumber(scan.text()) : scan.number();
     };
-    scan.members([&](std::string_view key) {
-        const auto it = std::find(std::begin(keys), std::end(keys), key);
-        if (it == std::end(keys)) {
-            scan.skip();
-            return;
-        }
-        const int index = int(it - std::begin(keys));
-        if (seen & (1u << index))
-            throw NotLean{};
-        seen |= 1u << index;
+    const unsigned seen = scan.keptMembers(keys, [&](int index) {
         switch (index) {
         case 0:
             update.purchased = scan.text() == "purchased";

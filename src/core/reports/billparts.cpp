@@ -24,17 +24,11 @@ constexpr std::string_view lineKeys[] = {
     "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
     "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
     "isMeasurable", "MeasureUnit", "weight"};
-constexpr int hsnNumberKey = 9;
-
-int lineKeyIndex(std::string_view key)
-{
-    const auto it = std::find(std::begin(lineKeys), std::end(lineKeys), key);
-    return it == std::end(lineKeys) ? -1 : int(it - std::begin(lineKeys));
-}
+constexpr int quantityKey = 1, hsnNumberKey = 9, gstKey = 10, cessKey = 11;
 
 bool isLineKey(std::string_view key)
 {
-    return lineKeyIndex(key) >= 0;
+    return std::find(std::begin(lineKeys), std::end(lineKeys), key) != std::end(lineKeys);
 }
 
 // Where each line key lands in a line, as the record's reader puts it.
@@ -55,21 +49,12 @@ void readLines(Scanner &scan, std::vector<Product> &out)
     scan.elements([&] {
         Product line = absent;
         std::optional<QString> hsnNumber;
-        unsigned seen = 0;
-        scan.members([&](std::string_view key) {
-            const int index = lineKeyIndex(key);
-            if (index < 0) {
-                scan.skip();
-                return;
-            }
-            if (seen & (1u << index))
-                throw NotLean{};
-            seen |= 1u << index;
-            if (key == "quantity")
+        scan.keptMembers(lineKeys, [&](int index) {
+            if (index == quantityKey)
                 line.quantity = scan.numberOrNull();
-            else if (key == "gst_percentage")
+            else if (index == gstKey)
                 line.gst_percentage = scan.numberOrNull().value_or(0.0);
-            else if (key == "cessAmount")
+            else if (index == cessKey)
                 line.cessAmount = scan.numberOrNull().value_or(0.0);
             else if (index == hsnNumberKey)
                 hsnNumber = scan.textOrNull();
@@ -415,25 +400,15 @@ std::optional<Bill> lean(std::string_view utf8)
     try {
         Scanner scan(utf8);
         Bill out;
-        bool haveLines = false, haveSplit = false, empty = true;
-        scan.members([&](std::string_view key) {
-            empty = false;
-            if (key == "product") {
-                if (haveLines)
-                    throw NotLean{};
-                haveLines = true;
+        static constexpr std::string_view parts[] = {"product", "gstDetail"};
+        const unsigned seen = scan.keptMembers(parts, [&](int index) {
+            if (index == 0)
                 readLines(scan, out.lines);
-            } else if (key == "gstDetail") {
-                if (haveSplit)
-                    throw NotLean{};
-                haveSplit = true;
+            else
                 out.gstDetail = scan.value();
-            } else {
-                scan.skip();
-            }
         });
         scan.finish();
-        if (empty || !haveLines || !haveSplit)
+        if (seen != 3u)
             throw NotLean{};
         return out;
     } catch (const NotLean &) {

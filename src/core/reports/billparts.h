@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -44,6 +46,28 @@ public:
             visit(key);
         } while (next('}'));
         --depth;
+    }
+    /// The members of the object at the cursor whose keys are among `keys`: visit(index)
+    /// reads each one's value and the others are skipped. A kept key given twice is left to
+    /// the full parser. Answers which keys were there, one bit each.
+    template<std::size_t N, class Visit>
+    unsigned keptMembers(const std::string_view (&keys)[N], Visit &&visit)
+    {
+        static_assert(N <= 32);
+        unsigned seen = 0;
+        members([&](std::string_view key) {
+            const auto it = std::find(std::begin(keys), std::end(keys), key);
+            if (it == std::end(keys)) {
+                skip();
+                return;
+            }
+            const auto index = static_cast<int>(it - std::begin(keys));
+            if (seen & (1u << index))
+                throw NotLean{};
+            seen |= 1u << index;
+            visit(index);
+        });
+        return seen;
     }
     /// The elements of the list at the cursor: visit() reads or skips each one.
     template<class Visit>
