@@ -9,6 +9,7 @@
 #include "records/checkout.h"
 #include "records/session.h"
 #include "records/shopreports.h"
+#include "reports/billparts.h"
 #include "reports/reportperiod.h"
 
 #include <QDate>
@@ -16,12 +17,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <limits>
 #include <string_view>
 #include <map>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -154,8 +160,8 @@ DbRows ordersBetween(SqliteConnection &db, const QString &shopId, const char *st
 
 // ---- settlement ----
 
-// What the settlement reads of a stored line: the figures of its amounts, by the words of the
-// full line record, and nothing else (a year's bills are read, so every field counts).
+// What the settlement reads of a stored line when the bill is read whole: the figures of its
+// amounts, by the words of the full line record, and nothing else.
 struct PricedLine
 {
     std::optional<QString> MeasureUnit;
@@ -201,349 +207,9 @@ struct PricedBill
     static constexpr auto fields() { return std::tuple{Json::list("product", &PricedBill::product)}; }
 };
 
-// One pass over a stored bill's JSON text that picks out the few values the settlement sums,
-// without building the document: a year of bills is read. Anything it does not expect (an
-// escaped text among the picked values, a value of another type, a malformed text) makes it
-// give up, and that bill is read whole by the record readers, which decide as always.
-struct GiveUp
-{};
+enum PayField { cash, card, phonepay, paytm, googlepay, zomato, swiggy, payFieldCount };
 
-class QuickScan
-{
-public:
-    explicit QuickScan(std::string_view text) : m_p(text.data()), m_end(text.data() + text.size()) {}
-
-    struct Value
-    {
-        enum Kind { absent, null, text, number, other } kind = absent;
-        std::string_view span;
-    };
-
-    char peek()
-    {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
-            ++m_p;
-        if (m_p >= m_end)
-            throw GiveUp{};
-        return *m_p;
-    }
-    const char *position() const { return m_p; }
-
-    // Calls visit(key) for each member of the object at the cursor; visit consumes the value.
-    template<class F>
-    void members(F &&visit)
-    {
-        expect('{');
-        if (peek() == '}') {
-            ++m_p;
-            return;
-        }
-        for (;;) {
-            const std::string_view key = string(true);
-            expect(':');
-            visit(key);
-            const char c = peek();
-            ++m_p;
-            if (c == '}')
-                return;
-            if (c != ',')
-                throw GiveUp{};
-        }
-    }
-    template<class F>
-    void elements(F &&visit)
-    {
-        expect('[');
-        if (peek() == ']') {
-            ++m_p;
-            return;
-        }
-        for (;;) {
-            visit();
-            const char c = peek();
-            ++m_p;
-            if (c == ']')
-                return;
-            if (c != ',')
-                throw GiveUp{};
-        }
-    }
-    Value scalar()
-    {
-        const char c = peek();
-        Value v;
-        if (c == '"') {
-            v.kind = Value::text;
-            v.span = string(false);
-        } else if (c == 'n') {
-            if (m_end - m_p < 4 || std::memcmp(m_p, "null", 4) != 0)
-                throw GiveUp{};
-            m_p += 4;
-            v.kind = Value::null;
-        } else if (c == '-' || (c >= '0' && c <= '9')) {
-            const char *start = m_p;
-            while (m_p < m_end && (std::isdigit(static_cast<unsigned char>(*m_p)) || *m_p == '-'
-                                   || *m_p == '+' || *m_p == '.' || *m_p == 'e' || *m_p == 'E'))
-                ++m_p;
-            v.kind = Value::number;
-            v.span = std::string_view(start, static_cast<std::size_t>(m_p - start));
-        } else {
-            skip();
-            v.kind = Value::other;
-        }
-        return v;
-    }
-    void skip()
-    {
-        const char c = peek();
-        if (c == '"') {
-            string(true);
-            return;
-        }
-        if (c == '{' || c == '[') {
-            int depth = 0;
-            while (m_p < m_end) {
-                const char d = *m_p;
-                if (d == '"') {
-                    string(true);
-                    continue;
-                }
-                if (d == '{' || d == '[') {
-                    ++depth;
-                } else if (d == '}' || d == ']') {
-                    if (--depth == 0) {
-                        ++m_p;
-                        return;
-                    }
-                }
-                ++m_p;
-            }
-            throw GiveUp{};
-        }
-        while (m_p < m_end && *m_p != ',' && *m_p != '}' && *m_p != ']' && *m_p != ' ' && *m_p != '\n'
-               && *m_p != '\r' && *m_p != '\t')
-            ++m_p;
-    }
-
-private:
-    void expect(char c)
-    {
-        if (peek() != c)
-            throw GiveUp{};
-        ++m_p;
-    }
-    std::string_view string(bool escapesAllowed)
-    {
-        expect('"');
-        const char *start = m_p;
-        for (;;) {
-            const auto *quote = static_cast<const char *>(std::memchr(m_p, '"', static_cast<std::size_t>(m_end - m_p)));
-            if (!quote)
-                throw GiveUp{};
-            const char *b = quote;
-            while (b > start && b[-1] == '\\')
-                --b;
-            m_p = quote + 1;
-            if ((quote - b) % 2 == 0) {
-                const std::string_view text(start, static_cast<std::size_t>(quote - start));
-                if (!escapesAllowed && text.find('\\') != std::string_view::npos)
-                    throw GiveUp{};
-                return text;
-            }
-        }
-    }
-
-    const char *m_p;
-    const char *m_end;
-};
-
-double quickNumber(const QuickScan::Value &v)
-{
-    double value = 0;
-    const auto [end, error] = std::from_chars(v.span.data(), v.span.data() + v.span.size(), value);
-    if (error != std::errc() || end != v.span.data() + v.span.size())
-        throw GiveUp{};
-    return value;
-}
-
-std::optional<QString> quickText(const QuickScan::Value &v)
-{
-    if (v.kind == QuickScan::Value::absent || v.kind == QuickScan::Value::null)
-        return std::nullopt;
-    if (v.kind != QuickScan::Value::text)
-        throw GiveUp{};
-    return QString::fromUtf8(v.span.data(), static_cast<qsizetype>(v.span.size()));
-}
-
-Json::Value quickAny(const QuickScan::Value &v)
-{
-    switch (v.kind) {
-    case QuickScan::Value::text:
-        return Json::Value(ordered_json(std::string(v.span)));
-    case QuickScan::Value::number:
-        return Json::Value(ordered_json::parse(v.span.begin(), v.span.end()));
-    case QuickScan::Value::absent:
-    case QuickScan::Value::null:
-        return Json::Value();
-    case QuickScan::Value::other:
-        break;
-    }
-    throw GiveUp{};
-}
-
-// The settlement's figures of a stored request: its lines and its tax on top.
-struct QuickBill
-{
-    std::vector<PricedLine> lines;
-    double exclusiveGst = 0;
-};
-
-std::optional<QuickBill> quickBill(std::string_view raw)
-{
-    try {
-        QuickBill bill;
-        QuickScan scan(raw);
-        scan.members([&](std::string_view key) {
-            if (key == "product") {
-                if (scan.peek() == 'n') {
-                    scan.scalar();
-                    bill.lines.clear();
-                    return;
-                }
-                bill.lines.clear();
-                scan.elements([&] {
-                    QuickScan::Value unit, measurable, price, quantity, selling, returned, weight, purchase;
-                    scan.members([&](std::string_view k) {
-                        QuickScan::Value *target = k == "MeasureUnit"      ? &unit
-                                                   : k == "isMeasurable"   ? &measurable
-                                                   : k == "price"          ? &price
-                                                   : k == "quantity"       ? &quantity
-                                                   : k == "selling_price"  ? &selling
-                                                   : k == "isReturn"       ? &returned
-                                                   : k == "weight"         ? &weight
-                                                   : k == "purchase_price" ? &purchase
-                                                                           : nullptr;
-                        if (target)
-                            *target = scan.scalar();
-                        else
-                            scan.skip();
-                    });
-                    PricedLine line;
-                    line.MeasureUnit = quickText(unit);
-                    line.isMeasurable = quickText(measurable);
-                    line.price = quickText(price);
-                    line.selling_price = quickText(selling);
-                    line.isReturn = quickText(returned);
-                    line.weight = quickText(weight);
-                    if (quantity.kind == QuickScan::Value::number)
-                        line.quantity = quickNumber(quantity);
-                    else if (quantity.kind != QuickScan::Value::absent && quantity.kind != QuickScan::Value::null)
-                        throw GiveUp{};
-                    if (purchase.kind == QuickScan::Value::number)
-                        line.purchase_price = quickNumber(purchase);
-                    else if (purchase.kind != QuickScan::Value::absent && purchase.kind != QuickScan::Value::null)
-                        throw GiveUp{};
-                    bill.lines.push_back(std::move(line));
-                });
-            } else if (key == "gstDetail") {
-                bill.exclusiveGst = 0;
-                if (scan.peek() != '{') {
-                    scan.skip();
-                    return;
-                }
-                scan.members([&](std::string_view part) {
-                    if (part != "notInclusive") {
-                        scan.skip();
-                        return;
-                    }
-                    if (scan.peek() != '{') {
-                        const QuickScan::Value v = scan.scalar();
-                        if (v.kind != QuickScan::Value::null)
-                            throw GiveUp{};
-                        bill.exclusiveGst = 0;
-                        return;
-                    }
-                    bool found = false;
-                    scan.members([&](std::string_view k) {
-                        if (k != "NotInclusiveGst") {
-                            scan.skip();
-                            return;
-                        }
-                        const QuickScan::Value v = scan.scalar();
-                        if (v.kind != QuickScan::Value::number)
-                            throw GiveUp{};
-                        bill.exclusiveGst = quickNumber(v);
-                        found = true;
-                    });
-                    if (!found)
-                        throw GiveUp{};
-                });
-            } else {
-                scan.skip();
-            }
-        });
-        return bill;
-    } catch (const GiveUp &) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    }
-}
-
-// The settlement's values of a stored update; the rest of the record keeps its defaults.
-std::optional<CheckoutUpdateModel::Info> quickUpdate(std::string_view text)
-{
-    try {
-        CheckoutUpdateModel::Info update;
-        QuickScan::Value state, discount, empId;
-        QuickScan scan(text);
-        scan.members([&](std::string_view key) {
-            if (key == "state") {
-                state = scan.scalar();
-            } else if (key == "instant_discount") {
-                discount = scan.scalar();
-            } else if (key == "empId") {
-                empId = scan.scalar();
-            } else if (key == "credit_value") {
-                update.credit_value = quickAny(scan.scalar());
-            } else if (key == "pending_value") {
-                update.pending_value = quickAny(scan.scalar());
-            } else if (key == "past_credit") {
-                update.past_credit = quickAny(scan.scalar());
-            } else if (key == "past_pending") {
-                update.past_pending = quickAny(scan.scalar());
-            } else if (key == "pay-modes") {
-                if (scan.peek() != '{') {
-                    if (scan.scalar().kind != QuickScan::Value::null)
-                        throw GiveUp{};
-                    update.payModes = Json::Value();
-                    return;
-                }
-                const char *start = scan.position();
-                scan.skip();
-                update.payModes = Json::Value(ordered_json::parse(start, scan.position()));
-            } else {
-                scan.skip();
-            }
-        });
-        if (state.kind != QuickScan::Value::text || discount.kind != QuickScan::Value::number)
-            throw GiveUp{};
-        update.state = *quickText(state);
-        update.instant_discount = quickNumber(discount);
-        if (empId.kind == QuickScan::Value::other)
-            throw GiveUp{};
-        update.empId = Json::detail::textForm(quickAny(empId).json());
-        return update;
-    } catch (const GiveUp &) {
-        return std::nullopt;
-    } catch (const nlohmann::json::exception &) {
-        return std::nullopt;
-    }
-}
-
-enum class PayField { cash, card, phonepay, paytm, googlepay, zomato, swiggy };
-
-PayField payField(const std::string &mode)
+PayField payField(std::string_view mode)
 {
     if (mode == "Card")
         return PayField::card;
@@ -560,20 +226,6 @@ PayField payField(const std::string &mode)
     return PayField::cash;
 }
 
-QString &fieldOf(SettlementReportModel::OrderDetail &line, PayField field)
-{
-    switch (field) {
-    case PayField::card: return line.card;
-    case PayField::phonepay: return line.phonepay;
-    case PayField::paytm: return line.paytm;
-    case PayField::googlepay: return line.googlepay;
-    case PayField::zomato: return line.zomato;
-    case PayField::swiggy: return line.swiggy;
-    case PayField::cash: break;
-    }
-    return line.cash;
-}
-
 // The due an order leaves: credit given and extras used add to it; extras kept and credit
 // cleared take from it.
 double dueOf(double credit, double extra, double creditCleared, double extraUsed)
@@ -581,23 +233,297 @@ double dueOf(double credit, double extra, double creditCleared, double extraUsed
     return credit - extra - creditCleared + extraUsed;
 }
 
-void combine(SettlementReportModel::OrderDetail &line, const SettlementReportModel::OrderDetail &kept)
+// What one bill adds to the settlement.
+struct BillFigures
 {
-    QString SettlementReportModel::OrderDetail::*summed[] = {
-        &SettlementReportModel::OrderDetail::Totalprices, &SettlementReportModel::OrderDetail::collection,
-        &SettlementReportModel::OrderDetail::total_selling_prices, &SettlementReportModel::OrderDetail::cash,
-        &SettlementReportModel::OrderDetail::card, &SettlementReportModel::OrderDetail::phonepay,
-        &SettlementReportModel::OrderDetail::swiggy, &SettlementReportModel::OrderDetail::zomato,
-        &SettlementReportModel::OrderDetail::paytm, &SettlementReportModel::OrderDetail::googlepay,
-        &SettlementReportModel::OrderDetail::credit, &SettlementReportModel::OrderDetail::pending,
-        &SettlementReportModel::OrderDetail::credit_clear, &SettlementReportModel::OrderDetail::pending_clear};
-    for (auto member : summed)
-        line.*member = Comman::formatDouble(
-            clean(readNumber(line.*member, "amount") + readNumber(kept.*member, "amount")));
-    line.due_sum = Comman::formatDouble(clean(dueOf(
-        readNumber(line.credit, "credit"), readNumber(line.pending, "extra"),
-        readNumber(line.credit_clear, "credit cleared"), readNumber(line.pending_clear, "extra used"))));
+    double mrp = 0, selling = 0, purchase = 0, collection = 0, due = 0;
+    // The stored credit, extra, credit cleared and extra used.
+    double credit = 0, extra = 0, cleared = 0, used = 0;
+    // Each pay field's sum as the line shows it (negated for a return); 0 where none is paid.
+    std::array<double, payFieldCount> paid{};
+    unsigned paidFields = 0;
+    int staff = -1;
+};
+
+// The sums of a bill's lines, and the tax it added on top of its prices.
+struct BillSums
+{
+    double mrp = 0, selling = 0, purchase = 0, exclusiveGst = 0;
+};
+
+void addLine(BillSums &sums, const std::optional<double> &quantity, double unitPrice, double sellingPrice,
+             double purchasePrice, bool returned, std::optional<double> weight)
+{
+    // As the checkout prices a line: a measured one by its price per weight.
+    const auto amount = [&](double unit) { return weight ? unit / *weight * *quantity : unit * *quantity; };
+    const double sign = returned ? -1 : 1;
+    sums.mrp += sign * amount(unitPrice);
+    sums.selling += sign * amount(sellingPrice);
+    sums.purchase += sign * amount(purchasePrice);
 }
+
+// A stored number text of the plain form the program writes ("120", "-10.5"), read as the
+// record readers read it; any other form is left to them.
+double plainNumber(std::string_view text)
+{
+    std::size_t i = !text.empty() && text.front() == '-' ? 1 : 0;
+    const std::size_t digitsFrom = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+        ++i;
+    bool plain = i > digitsFrom;
+    if (plain && i < text.size() && text[i] == '.') {
+        const std::size_t fraction = ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9')
+            ++i;
+        plain = i > fraction;
+    }
+    double value = 0;
+    if (plain && i == text.size()) {
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error == std::errc() && end == text.data() + text.size())
+            return value;
+    }
+    throw BillParts::NotLean{};
+}
+
+// The tax on top of a split read by the lean pass: a split that is not an object adds none,
+// as when it is read whole.
+double leanExclusiveGst(BillParts::Scanner &scan)
+{
+    using BillParts::NotLean;
+    if (scan.peek() != '{') {
+        scan.skip();
+        return 0;
+    }
+    double gst = 0;
+    static constexpr std::string_view onTop[] = {"notInclusive"};
+    scan.keptMembers(onTop, [&](int) {
+        if (scan.null())
+            return;
+        if (scan.peek() != '{')
+            throw NotLean{};
+        static constexpr std::string_view figure[] = {"NotInclusiveGst"};
+        if (!scan.keptMembers(figure, [&](int) { gst = scan.number(); }))
+            throw NotLean{};
+    });
+    return gst;
+}
+
+// The lean pass over a stored bill: only the line figures and the tax on top.
+BillSums leanBillSums(std::string_view raw)
+{
+    using BillParts::NotLean;
+    BillParts::Scanner scan(raw);
+    BillSums sums;
+    static constexpr std::string_view parts[] = {"product", "gstDetail"};
+    scan.keptMembers(parts, [&](int part) {
+        if (part == 1) {
+            sums.exclusiveGst = leanExclusiveGst(scan);
+            return;
+        }
+        if (scan.null())
+            return;
+        scan.elements([&] {
+            enum Key { unit, measurable, price, selling, returned, weight, quantity, purchase };
+            static constexpr std::string_view keys[] = {"MeasureUnit", "isMeasurable", "price",
+                                                        "selling_price", "isReturn", "weight",
+                                                        "quantity", "purchase_price"};
+            std::optional<std::string_view> texts[quantity];
+            std::optional<double> numbers[2];
+            scan.keptMembers(keys, [&](int index) {
+                if (index >= quantity)
+                    numbers[index - quantity] = scan.numberOrNull();
+                else if (!scan.null())
+                    texts[index] = scan.text();
+            });
+            if (!texts[price] || !texts[selling] || !numbers[0])
+                throw NotLean{};
+            std::optional<double> perWeight;
+            if (texts[measurable] == "Y" && texts[unit] != "NA") {
+                if (!texts[weight])
+                    throw NotLean{};
+                perWeight = plainNumber(*texts[weight]);
+                if (*perWeight == 0)
+                    throw NotLean{};
+            }
+            addLine(sums, numbers[0], plainNumber(*texts[price]), plainNumber(*texts[selling]),
+                    numbers[1].value_or(0.0), texts[returned] == "Y", perWeight);
+        });
+    });
+    scan.finish();
+    return sums;
+}
+
+BillSums billSums(std::string_view raw)
+{
+    try {
+        return leanBillSums(raw);
+    } catch (const BillParts::NotLean &) {
+    }
+    const ordered_json json = Json::detail::parseObject(QByteArray(raw.data(), qsizetype(raw.size())));
+    BillSums sums;
+    for (const PricedLine &priced : Json::read<PricedBill>(json).product.value_or(std::vector<PricedLine>{})) {
+        const Product line = priced.line();
+        const double unitPrice = LocalValues::number(line.price, "price");
+        const double sellingPrice = LocalValues::number(line.selling_price, "selling_price");
+        if (!line.quantity)
+            throw DbError(QStringLiteral("checkout line without quantity"));
+        std::optional<double> perWeight;
+        if (CheckoutEngine::isMeasured(line)) {
+            perWeight = LocalValues::number(line.weight, "weight");
+            if (*perWeight == 0)
+                throw DbError(QStringLiteral("measured checkout line with weight 0"));
+        }
+        addLine(sums, line.quantity, unitPrice, sellingPrice, line.purchase_price, isReturnLine(line), perWeight);
+    }
+    sums.exclusiveGst = exclusiveGst(json);
+    return sums;
+}
+
+// The settlement's values of a stored update.
+struct UpdateFigures
+{
+    bool purchased = true;
+    double discount = 0;
+    std::string empId;
+    double credit = 0, extra = 0, cleared = 0, used = 0;
+    std::array<double, payFieldCount> paid{};
+    unsigned paidFields = 0;
+};
+
+UpdateFigures leanUpdate(std::string_view text)
+{
+    using BillParts::NotLean;
+    BillParts::Scanner scan(text);
+    UpdateFigures update;
+    static constexpr std::string_view keys[] = {"state", "instant_discount", "empId", "credit_value",
+                                                "pending_value", "past_credit", "past_pending", "pay-modes"};
+    double *stored[] = {&update.credit, &update.extra, &update.cleared, &update.used};
+    // A stored figure: absent or null is 0, a number or a number text its value.
+    const auto figure = [&] {
+        if (scan.null())
+            return 0.0;
+        return scan.peek() == '"' ? plainNumber(scan.text()) : scan.number();
+    };
+    const unsigned seen = scan.keptMembers(keys, [&](int index) {
+        switch (index) {
+        case 0:
+            update.purchased = scan.text() == "purchased";
+            return;
+        case 1:
+            update.discount = scan.number();
+            return;
+        case 2:
+            if (scan.peek() == '"') {
+                update.empId = scan.text();
+            } else {
+                // A whole number reads as its digits.
+                const std::string_view digits = scan.numberText();
+                if (digits.empty() || digits.size() > 18 || digits.find_first_not_of("0123456789") != std::string_view::npos)
+                    throw NotLean{};
+                update.empId = digits;
+            }
+            return;
+        case 7: {
+            if (scan.null())
+                return;
+            std::vector<std::string_view> modes;
+            std::array<double, payFieldCount> sums{};
+            scan.members([&](std::string_view mode) {
+                if (std::find(modes.begin(), modes.end(), mode) != modes.end())
+                    throw NotLean{};
+                modes.push_back(mode);
+                // A pay-mode amount as the card saves it: "" or "-" (an untouched split field) is 0.
+                double amount = 0;
+                if (scan.peek() == '"') {
+                    const std::string_view t = scan.text();
+                    if (!t.empty() && t != "-")
+                        amount = plainNumber(t);
+                } else if (!scan.null()) {
+                    amount = scan.number();
+                }
+                if (!std::isfinite(amount))
+                    throw NotLean{};
+                const PayField f = payField(mode);
+                sums[f] += amount;
+                update.paidFields |= 1u << f;
+            });
+            update.paid = sums;
+            return;
+        }
+        default:
+            *stored[index - 3] = figure();
+        }
+    });
+    scan.finish();
+    if (!(seen & 1u) || !(seen & 2u) || !(seen & 4u))
+        throw NotLean{};
+    return update;
+}
+
+UpdateFigures updateFigures(std::string_view text)
+{
+    try {
+        return leanUpdate(text);
+    } catch (const BillParts::NotLean &) {
+    }
+    const auto update = Json::fromText<CheckoutUpdateModel::Info>(QByteArray(text.data(), qsizetype(text.size())));
+    UpdateFigures figures;
+    figures.purchased = update.state == u"purchased";
+    figures.discount = update.instant_discount;
+    figures.empId = update.empId.toStdString();
+    figures.credit = figure(update.credit_value, "credit");
+    figures.extra = figure(update.pending_value, "extra");
+    figures.cleared = figure(update.past_credit, "credit cleared");
+    figures.used = figure(update.past_pending, "extra used");
+    if (update.payModes.json().is_object()) {
+        for (const auto &[mode, amount] : update.payModes.json().items()) {
+            const PayField f = payField(mode);
+            figures.paid[f] += payAmount(amount);
+            figures.paidFields |= 1u << f;
+        }
+    }
+    return figures;
+}
+
+// The values of a staff line that add up over the staff member's bills, in this order:
+// Totalprices, collection, total_selling_prices, the pay fields, credit, pending,
+// credit_clear and pending_clear.
+constexpr int summedCount = 3 + payFieldCount + 4;
+
+std::array<double, summedCount> summedOf(const BillFigures &bill)
+{
+    std::array<double, summedCount> out{clean(bill.mrp), clean(bill.collection), clean(bill.selling)};
+    for (int f = 0; f < payFieldCount; ++f)
+        out[3 + f] = bill.paid[f];
+    out[3 + payFieldCount] = bill.credit;
+    out[4 + payFieldCount] = bill.extra;
+    out[5 + payFieldCount] = bill.cleared;
+    out[6 + payFieldCount] = bill.used;
+    return out;
+}
+
+QString &fieldOf(SettlementReportModel::OrderDetail &line, int summed)
+{
+    using D = SettlementReportModel::OrderDetail;
+    static QString D::*const members[summedCount] = {
+        &D::Totalprices, &D::collection, &D::total_selling_prices,
+        // in the order of PayField
+        &D::cash, &D::card, &D::phonepay, &D::paytm, &D::googlepay, &D::zomato, &D::swiggy,
+        &D::credit, &D::pending, &D::credit_clear, &D::pending_clear};
+    return line.*members[summed];
+}
+
+// One staff member's line: the first bill as it stands, then the sums of all their bills.
+struct StaffLine
+{
+    std::size_t bills = 0;
+    qint64 firstBill = 0;
+    BillFigures first;
+    // Each summed value as its shown text reads back, and the sum that text shows.
+    std::array<double, summedCount> kept{};
+    std::array<double, summedCount> shown{};
+};
 
 // ---- purchase ----
 
@@ -642,116 +568,139 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     const QDate start = dayOf(info.startDate);
     const ReportPeriod period = info.endDate ? ReportPeriod::days(start, dayOf(info.endDate))
                                              : ReportPeriod::day(start);
-    // The period's bills are read one at a time: a year of them held at once would take
-    // hundreds of megabytes. One read snapshot for all of them, so that each bill's statement
-    // neither takes the file's lock again nor sees a later state than the list.
+    const QString shopId = info.shopId.value_or(QString());
+    // One read snapshot for the list and the bills, so that both see one state of the file.
     SqliteTransaction snapshot(db, SqliteTransaction::Mode::Deferred);
-    const DbRows ids = ordersBetween(db, info.shopId.value_or(QString()), "'purchased', 'returned'",
-                                     period, "rowid AS id");
+    // The bills are summed newest first (the order of the staff lines and of the sums), but
+    // read in one pass as the file gives them, each kept only as its figures: a year of them
+    // held whole would take hundreds of megabytes.
+    const DbRows ids = ordersBetween(db, shopId, "'purchased', 'returned'", period, "rowid AS id");
+    std::unordered_map<qint64, std::size_t> placeOf;
+    placeOf.reserve(ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i)
+        placeOf.emplace(ids[i].value(u"id").toLongLong(), i);
+
+    std::vector<BillFigures> bills(ids.size());
+    std::vector<qint64> rowids(ids.size());
+    std::vector<std::string> staffIds;
+    std::unordered_map<std::string, int> staffIndex;
+    std::size_t read = 0;
+    db.forEachRow("SELECT rowid, raw, update_raw FROM orders WHERE shopId = ? "
+                  "AND status IN ('purchased', 'returned') AND time >= ? AND time < ?",
+                  {shopId, period.from, period.to}, [&](const SqliteConnection::RowView &row) {
+                      const auto place = placeOf.find(row.integer(0));
+                      if (place == placeOf.end())
+                          throw DbError(QStringLiteral("a bill of the settlement changed while it was read"));
+                      ++read;
+                      // A stored NULL reads as the text "null", as the record readers see it.
+                      const auto text = [&](int column) {
+                          return row.isNull(column) ? std::string_view("null") : row.bytes(column);
+                      };
+                      const BillSums sums = billSums(text(1));
+                      UpdateFigures update = updateFigures(text(2));
+
+                      BillFigures &bill = bills[place->second];
+                      rowids[place->second] = row.integer(0);
+                      bill.mrp = sums.mrp;
+                      bill.purchase = sums.purchase;
+                      bill.selling = sums.selling + (update.purchased ? -update.discount : update.discount);
+                      const double gst = (update.purchased ? 1 : -1) * sums.exclusiveGst;
+                      bill.credit = update.credit;
+                      bill.extra = update.extra;
+                      bill.cleared = update.cleared;
+                      bill.used = update.used;
+                      bill.due = dueOf(update.credit, update.extra, update.cleared, update.used);
+                      bill.collection = gst + bill.selling - bill.due;
+                      bill.paidFields = update.paidFields;
+                      for (int f = 0; f < payFieldCount; ++f)
+                          bill.paid[f] = clean(update.purchased ? update.paid[f] : -update.paid[f]);
+                      auto [staff, added] = staffIndex.emplace(std::move(update.empId), int(staffIds.size()));
+                      if (added)
+                          staffIds.push_back(staff->first);
+                      bill.staff = staff->second;
+                  });
+    if (read != ids.size())
+        throw DbError(QStringLiteral("a bill of the settlement changed while it was read"));
 
     double mrpTotal = 0, sellingTotal = 0, collectionTotal = 0, purchaseTotal = 0, dueTotal = 0;
-    std::vector<std::pair<QString, SettlementReportModel::OrderDetail>> lines;
-    std::map<QString, std::size_t> placeOf;
-    std::map<QString, std::pair<std::optional<QString>, QString>> staff;
+    std::vector<StaffLine> byStaff(staffIds.size());
+    std::vector<int> staffOrder;
+    for (std::size_t i = 0; i < bills.size(); ++i) {
+        const BillFigures &bill = bills[i];
+        mrpTotal += bill.mrp;
+        sellingTotal += bill.selling;
+        collectionTotal += bill.collection;
+        purchaseTotal += bill.purchase;
+        dueTotal += bill.due;
 
-    for (const DbRow &id : ids) {
-        const std::optional<DbRow> row =
-            db.selectFirst("SELECT CAST(raw AS BLOB) AS raw, CAST(update_raw AS BLOB) AS update_raw "
-                           "FROM orders WHERE rowid = ?",
-                           {id.value(u"id")});
-        if (!row)
-            throw DbError(QStringLiteral("a bill of the settlement went away while it was read"));
-        const QByteArray rawText = storedBytes(*row, u"raw");
-        std::optional<QuickBill> bill = quickBill(std::string_view(rawText.constData(), std::size_t(rawText.size())));
-        if (!bill) {
-            const ordered_json raw = Json::detail::parseObject(rawText);
-            bill.emplace();
-            bill->lines = Json::read<PricedBill>(raw).product.value_or(std::vector<PricedLine>{});
-            bill->exclusiveGst = exclusiveGst(raw);
+        StaffLine &line = byStaff[std::size_t(bill.staff)];
+        const std::array<double, summedCount> values = summedOf(bill);
+        if (line.bills++ == 0) {
+            staffOrder.push_back(bill.staff);
+            line.firstBill = rowids[i];
+            line.first = bill;
+            line.kept = values;
+            continue;
         }
-        const QByteArray updateText = storedBytes(*row, u"update_raw");
-        std::optional<CheckoutUpdateModel::Info> quick =
-            quickUpdate(std::string_view(updateText.constData(), std::size_t(updateText.size())));
-        const CheckoutUpdateModel::Info update =
-            quick ? std::move(*quick) : Json::fromText<CheckoutUpdateModel::Info>(updateText);
-        double m = 0, s = 0, p = 0;
-        for (const PricedLine &priced : bill->lines) {
-            const Product line = priced.line();
-            const double sign = isReturnLine(line) ? -1 : 1;
-            m += sign * CheckoutEngine::lineAmount(LocalValues::number(line.price, "price"), line);
-            s += sign * CheckoutEngine::lineAmount(LocalValues::number(line.selling_price, "selling_price"), line);
-            p += sign * CheckoutEngine::lineAmount(line.purchase_price, line);
-        }
-        const bool purchased = update.state == u"purchased";
-        const double gst = (purchased ? 1 : -1) * bill->exclusiveGst;
-        s += purchased ? -update.instant_discount : update.instant_discount;
-
-        const double credit = figure(update.credit_value, "credit");
-        const double extra = figure(update.pending_value, "extra");
-        const double cleared = figure(update.past_credit, "credit cleared");
-        const double used = figure(update.past_pending, "extra used");
-        const double due = dueOf(credit, extra, cleared, used);
-        const double collection = gst + s - due;
-
-        SettlementReportModel::OrderDetail line;
-        line.Totalprices = Comman::numberText(clean(m));
-        line.total_selling_prices = Comman::numberText(clean(s));
-        line.collection = Comman::numberText(clean(collection));
-        line.due_sum = Comman::numberText(clean(due));
-        line.credit = storedText(update.credit_value, QStringLiteral("0"));
-        line.pending = storedText(update.pending_value, QStringLiteral("0"));
-        line.credit_clear = storedText(update.past_credit, QStringLiteral("0"));
-        line.pending_clear = storedText(update.past_pending, QStringLiteral("0"));
-        for (PayField f : {PayField::card, PayField::phonepay, PayField::paytm, PayField::googlepay,
-                           PayField::swiggy, PayField::zomato, PayField::cash})
-            fieldOf(line, f) = QStringLiteral("0");
-        if (update.payModes.json().is_object()) {
-            std::map<PayField, double> paid;
-            for (const auto &[mode, amount] : update.payModes.json().items())
-                paid[payField(mode)] += payAmount(amount);
-            for (const auto &[f, sum] : paid)
-                fieldOf(line, f) = Comman::numberText(clean(purchased ? sum : -sum));
-        }
-
-        const QString empId = update.empId;
-        if (empId == u"1") {
-            line.employee_name = QStringLiteral("Admin");
-            line.employee_mobile = QStringLiteral("0000000000");
-        } else {
-            auto known = staff.find(empId);
-            if (known == staff.end()) {
-                std::pair<std::optional<QString>, QString> who{std::nullopt, QStringLiteral("null")};
-                if (const auto found = db.selectFirst("SELECT name, mobile FROM multiLogin "
-                                                      "WHERE stafId = ? ORDER BY rowid LIMIT 1",
-                                                      {empId}))
-                    who = {found->text(u"name"), found->text(u"mobile")};
-                known = staff.emplace(empId, who).first;
-            }
-            line.employee_name = known->second.first;
-            line.employee_mobile = known->second.second;
-        }
-
-        mrpTotal += m;
-        sellingTotal += s;
-        collectionTotal += collection;
-        purchaseTotal += p;
-        dueTotal += due;
-
-        const auto place = placeOf.find(empId);
-        if (place == placeOf.end()) {
-            placeOf.emplace(empId, lines.size());
-            lines.emplace_back(empId, std::move(line));
-        } else {
-            combine(line, lines[place->second].second);
-            lines[place->second].second = std::move(line);
+        // A combined line shows each sum with two decimals, and the next bill adds to what
+        // that text reads back as.
+        for (int k = 0; k < summedCount; ++k) {
+            line.shown[k] = clean(values[k] + line.kept[k]);
+            line.kept[k] = ReportQueries::shownValue(line.shown[k]);
         }
     }
 
-    SettlementReportResponse response;
     std::vector<SettlementReportModel::OrderDetail> details;
-    details.reserve(lines.size());
-    for (auto &entry : lines)
-        details.push_back(std::move(entry.second));
+    details.reserve(staffOrder.size());
+    for (const int staff : staffOrder) {
+        const StaffLine &line = byStaff[std::size_t(staff)];
+        SettlementReportModel::OrderDetail detail;
+        if (line.bills == 1) {
+            const BillFigures &bill = line.first;
+            detail.Totalprices = Comman::numberText(clean(bill.mrp));
+            detail.total_selling_prices = Comman::numberText(clean(bill.selling));
+            detail.collection = Comman::numberText(clean(bill.collection));
+            detail.due_sum = Comman::numberText(clean(bill.due));
+            for (int f = 0; f < payFieldCount; ++f)
+                fieldOf(detail, 3 + f) = bill.paidFields & (1u << f) ? Comman::numberText(bill.paid[f])
+                                                                    : QStringLiteral("0");
+            // The stored texts of the credit figures, as they stand.
+            const std::optional<DbRow> row = db.selectFirst(
+                "SELECT CAST(update_raw AS BLOB) AS update_raw FROM orders WHERE rowid = ?", {line.firstBill});
+            if (!row)
+                throw DbError(QStringLiteral("a bill of the settlement changed while it was read"));
+            const ordered_json update = Json::detail::parseObject(storedBytes(*row, u"update_raw"));
+            const auto stored = [&](const char *key) {
+                const auto it = update.find(key);
+                return storedText(it == update.end() ? Json::Value() : Json::Value(*it), QStringLiteral("0"));
+            };
+            detail.credit = stored("credit_value");
+            detail.pending = stored("pending_value");
+            detail.credit_clear = stored("past_credit");
+            detail.pending_clear = stored("past_pending");
+        } else {
+            for (int k = 0; k < summedCount; ++k)
+                fieldOf(detail, k) = Comman::formatDouble(line.shown[k]);
+            detail.due_sum = Comman::formatDouble(clean(dueOf(line.kept[3 + payFieldCount], line.kept[4 + payFieldCount],
+                                                              line.kept[5 + payFieldCount], line.kept[6 + payFieldCount])));
+        }
+        const std::string &empId = staffIds[std::size_t(staff)];
+        if (empId == "1") {
+            detail.employee_name = QStringLiteral("Admin");
+            detail.employee_mobile = QStringLiteral("0000000000");
+        } else {
+            detail.employee_mobile = QStringLiteral("null");
+            if (const auto found = db.selectFirst("SELECT name, mobile FROM multiLogin "
+                                                  "WHERE stafId = ? ORDER BY rowid LIMIT 1",
+                                                  {QString::fromStdString(empId)})) {
+                detail.employee_name = found->text(u"name");
+                detail.employee_mobile = found->text(u"mobile");
+            }
+        }
+        details.push_back(std::move(detail));
+    }
+
+    SettlementReportResponse response;
     response.order_detail = std::move(details);
     response.no_of_billing = QString::number(ids.size());
     response.total_price_by_shop = Comman::formatDouble(clean(mrpTotal));
@@ -760,6 +709,19 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     response.total_due_sum = Comman::formatDouble(clean(dueTotal));
     response.total_profit_by_shop = Comman::formatDouble(clean(sellingTotal - purchaseTotal));
     return response;
+}
+
+double ReportQueries::shownValue(double sum)
+{
+    // x × 100 is exact in an 80-bit long double (53 + 7 bits), so rounding it half away from
+    // zero rounds the exact value as formatDouble does; below 1e13 the cents are a whole
+    // double, and dividing by 100 gives the double nearest the two-decimal text, as reading
+    // it does.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        if (std::isfinite(sum) && std::fabs(sum) < 1e13)
+            return static_cast<double>(std::roundl(static_cast<long double>(sum) * 100)) / 100.0;
+    }
+    return Comman::parseDouble(Comman::formatDouble(sum));
 }
 
 InvoiceReportResponse ReportQueries::getinvoicereport(SqliteConnection &db, const QString &month,

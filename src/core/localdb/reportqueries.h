@@ -28,6 +28,10 @@ namespace ReportQueries {
 /// The settlement of one local day (no end day) or of the days start..end.
 SettlementReportResponse getSettlementReport(SqliteConnection &db, const SettlementReportModel::Info &info);
 
+/// What a settlement sum reads back as once shown with two decimals (Comman::formatDouble,
+/// then read as a number): a staff member's combined line adds each bill to that.
+double shownValue(double sum);
+
 /// One row per bill of the local month "yyyy-MM", newest first, line columns from its last
 /// line; a category without a row is named "None".
 InvoiceReportResponse getinvoicereport(SqliteConnection &db, const QString &month,

@@ -339,6 +339,40 @@ std::optional<DbRow> SqliteConnection::selectFirst(std::string_view sql, const Q
     return DbRow(p.columns, std::move(values));
 }
 
+bool SqliteConnection::RowView::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+qint64 SqliteConnection::RowView::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+std::string_view SqliteConnection::RowView::bytes(int column) const
+{
+    const auto *data = static_cast<const char *>(sqlite3_column_blob(m_stmt, column));
+    const int size = sqlite3_column_bytes(m_stmt, column);
+    return data ? std::string_view(data, static_cast<std::size_t>(size)) : std::string_view();
+}
+
+void SqliteConnection::forEachRow(std::string_view sql, const QVariantList &params,
+                                  const std::function<void(const RowView &)> &visit)
+{
+    Prepared &p = prepare(sql);
+    ResetOnExit reset{p.stmt};
+    bindAll(p.stmt, params);
+    const RowView row(p.stmt);
+    for (;;) {
+        const int rc = sqlite3_step(p.stmt);
+        if (rc == SQLITE_DONE)
+            return;
+        if (rc != SQLITE_ROW)
+            fail(rc);
+        visit(row);
+    }
+}
+
 QVariant SqliteConnection::scalar(std::string_view sql, const QVariantList &params)
 {
     Prepared &p = prepare(sql);

@@ -84,6 +84,23 @@ public:
     DbRows select(std::string_view sql, const QVariantList &params = {});
     /// The first row of a query, if any (the rest are not read).
     std::optional<DbRow> selectFirst(std::string_view sql, const QVariantList &params = {});
+    /// One row of forEachRow as SQLite holds it: valid only during the call it is given to.
+    class RowView
+    {
+    public:
+        explicit RowView(sqlite3_stmt *stmt) : m_stmt(stmt) {}
+        bool isNull(int column) const;
+        qint64 integer(int column) const;
+        /// The stored bytes of a text or blob, without a copy ("" for NULL).
+        std::string_view bytes(int column) const;
+
+    private:
+        sqlite3_stmt *m_stmt;
+    };
+    /// Calls `visit` for each row of a query as it is stepped, without building rows: for
+    /// reports that read more rows than they could hold at once.
+    void forEachRow(std::string_view sql, const QVariantList &params,
+                    const std::function<void(const RowView &)> &visit);
     /// The first column of the first row; a null QVariant when there is no row.
     QVariant scalar(std::string_view sql, const QVariantList &params = {});
     /// Runs a write and answers the number of rows it changed.

@@ -84,6 +84,11 @@ TEST(StoredBillText, LeanAndFullReadingsAgree)
         {"a number out of range in a skipped key", billWith(R"({"x":1e400})"), false, true},
         {"a control character in a skipped text", billWith("{\"x\":\"a\tb\"}"), false, true},
         {"a bad escape in a skipped text", billWith(R"({"x":"a\qb"})"), false, true},
+        // Long texts are stepped over eight bytes at a time: what stops that at any offset.
+        {"a control character deep in a long text", billWith("{\"x\":\"abcdefghijklmnopq\nrstuvwxyz\"}"), false, true},
+        {"an escape deep in a long kept text", billWith(R"({"pid":"abcdefghijklmnopqrs\"tuvwxyz"})"), false, false},
+        {"a quote ending a long text on a word's edge", billWith(R"({"pid":"abcdefghijklmno","hsn":"0123456789abcdef"})"), true, false},
+        {"bytes that are not UTF-8 deep in a long kept text", billWith("{\"hsn\":\"0123456789abcdefgh\xff\"}"), false, false},
         {"a lone surrogate escape", billWith(R"({"x":"\ud800"})"), false, true},
         {"bytes that are not UTF-8 in a kept text", billWith("{\"hsn\":\"04\xff\x30\"}"), false, false},
         {"an overlong UTF-8 form", billWith("{\"x\":\"\xc0\xaf\"}"), false, false},

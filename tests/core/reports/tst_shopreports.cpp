@@ -4,10 +4,16 @@
 
 #include "common/comman.h"
 #include "exports/csvwriter.h"
+#include "json/codec.h"
+#include "localdb/reportqueries.h"
 #include "records/shopreports.h"
 #include "reports/shopreportfigures.h"
 
 #include <QFile>
+
+#include <bit>
+#include <cstdint>
+#include <random>
 
 namespace {
 
@@ -117,16 +123,13 @@ TEST_F(ShopReports, SettlementReadsBillsWithoutGstSplitAndOddAmountTexts)
 // form of the same stored bill gives the same figures, and a bad figure still fails it.
 TEST_F(ShopReports, SettlementFiguresDoNotDependOnHowTheStoredTextIsWritten)
 {
+    // Both days: Ravi's line adds up two bills, Admin's stands for one.
     const auto figures = [this] {
-        const auto day = runTask(helper().getSettlementReport(period("2027-01-15")));
-        std::vector<QString> all{day.total_price_by_shop, day.total_selling_price_by_shop,
-                                 day.total_collaction_price_by_shop, day.total_due_sum, day.total_profit_by_shop};
-        for (const auto &line : *day.order_detail)
-            all.insert(all.end(), {line.cash, line.card, line.due_sum, line.total_selling_prices});
-        return all;
+        const auto days = runTask(helper().getSettlementReport(period("2027-01-15", "2027-01-16")));
+        return Json::toText(days).toStdString();
     };
-    const std::vector<QString> plain = figures();
-    ASSERT_EQ(plain[1], "360.00");
+    const std::string plain = figures();
+    ASSERT_NE(plain.find(R"("total_selling_price_by_shop":"250.00")"), std::string::npos) << plain;
     const struct
     {
         const char *what, *column, *from, *to;
@@ -136,6 +139,11 @@ TEST_F(ShopReports, SettlementFiguresDoNotDependOnHowTheStoredTextIsWritten)
         {"an escaped figure", "raw", "\"selling_price\":\"60.0\"", R"("selling_price":"6\u0030.0")"},
         {"an exponent", "raw", "\"quantity\":500.0", "\"quantity\":5e2"},
         {"an escaped pay mode", "update_raw", "\"UPI\"", R"("U\u0050I")"},
+        {"a staff id as a number", "update_raw", "\"empId\":\"2\"", "\"empId\":2"},
+        {"a credit as a number text", "update_raw", "\"credit_value\":20.0,", "\"credit_value\":\"20.0\","},
+        {"a repeated state", "update_raw", "\"state\":", "\"state\":\"returned\",\"state\":"},
+        {"a repeated line figure", "raw", "\"selling_price\":\"60.0\"", "\"selling_price\":\"1\",\"selling_price\":\"60.0\""},
+        {"a nested value among a line's keys", "raw", "\"isMeasurable\":\"Y\"", "\"isMeasurable\":\"Y\",\"x\":[{\"y\":null}]"},
     };
     for (const auto &form : forms) {
         const std::string sql = std::string("UPDATE orders SET ") + form.column + " = replace(" + form.column
@@ -152,6 +160,31 @@ TEST_F(ShopReports, SettlementFiguresDoNotDependOnHowTheStoredTextIsWritten)
     file()->execute("UPDATE orders SET raw = replace(raw, '\"selling_price\":\"60.0\"', '\"selling_price\":\"sixty\"') "
                     "WHERE ordersId = ?", {b2});
     EXPECT_THROW(runTask(helper().getSettlementReport(period("2027-01-15"))), DbError);
+}
+
+// A staff member's combined line adds each bill to its sums as shown with two decimals; the
+// settlement computes what such a text reads back as without writing it.
+TEST(SettlementSums, ShownValueIsWhatTheTwoDecimalTextReadsBackAs)
+{
+    const auto viaText = [](double x) { return Comman::parseDouble(Comman::formatDouble(x)); };
+    const auto same = [&](double x) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(ReportQueries::shownValue(x)), std::bit_cast<std::uint64_t>(viaText(x)))
+            << Comman::numberText(x).toStdString();
+    };
+    // Halves as written and as stored (2.675 is stored just below), signs, tiny values, the
+    // edge of the quick way and beyond it.
+    for (const double x : {0.005, 0.015, 1.005, 2.675, 1.115, 0.125, -0.005, -2.675, -0.125, 1e-9, -1e-9,
+                           0.1 + 0.2, 123.45499999999, 1234567.895, 891168.0, 9999999999999.995, 1e13,
+                           -1e13, 123456789012345.675, 1e20, 1e22})
+        same(x);
+    std::mt19937_64 random(19);
+    for (int i = 0; i < 100000; ++i) {
+        const auto whole = static_cast<std::int64_t>(random() % 2000000000000ull) - 1000000000000;
+        const double thousandths = static_cast<double>(whole) / 1000.0;
+        same(thousandths);
+        same(std::nextafter(thousandths, 0.0));
+        same(std::bit_cast<double>((random() & 0x3fffffffffffffffull) | 0x3000000000000000ull)); // 1e-77 .. 1e77
+    }
 }
 
 TEST_F(ShopReports, InvoiceReportFileHoldsTheMonthsBillsNewestFirst)
