@@ -27,7 +27,6 @@ struct GrnCounterKind
     static constexpr auto cartSum = &Database::getTotalInGrnCart;
     /// "Next ->" carries the total on in whole rupees.
     static constexpr auto keptTotal = &GrnRules::wholeRupees;
-    static constexpr auto recordOfLine = &GrnRules::recordOfLine;
     static constexpr auto searchProducts = &GrnData::searchProducts;
     static constexpr auto scanProduct = &GrnData::scanProduct;
     static constexpr auto openLine = &GrnLineDialog::open;

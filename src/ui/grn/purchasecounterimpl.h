@@ -11,6 +11,7 @@
 #include "counter/scankeyfilter.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grndata.h"
+#include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
 #include "shell/commandialogs.h"
 #include "shell/stateholder.h"
@@ -104,7 +105,7 @@ void PurchaseCounter<Kind>::showLines(const std::vector<Line> &lines)
         connect(edit, &QPushButton::clicked, this, [this, id] {
             for (const auto &l : m_shownLines) {
                 if (l.id == id) {
-                    Async::startGuarded(openLine(Kind::recordOfLine(l, m_provider.selectedSupplierId()), id));
+                    Async::startGuarded(openLine(GrnRules::recordOfLine(l, m_provider.selectedSupplierId()), id));
                     return;
                 }
             }
@@ -286,7 +287,7 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
         auto ask = PurchaseWidgets::askEditScannedDuplicate(this);
         const bool edit = co_await std::move(ask);
         if (self && edit) {
-            auto open = openLine(Kind::recordOfLine(first, m_provider.selectedSupplierId()), first.id);
+            auto open = openLine(GrnRules::recordOfLine(first, m_provider.selectedSupplierId()), first.id);
             co_await std::move(open);
         }
         co_return;

@@ -35,7 +35,6 @@ struct PrnCounterKind
     static constexpr auto cartSum = &Database::getTotalInPrnCart;
     /// "Next ->" carries the total on to the paisa.
     static constexpr auto keptTotal = &PrnRules::cartTotal;
-    static constexpr auto recordOfLine = &PrnRules::recordOfLine;
     static constexpr auto searchProducts = &PrnData::searchProducts;
     static constexpr auto scanProduct = &PrnData::scanProduct;
     static constexpr auto openLine = &PrnLineDialog::open;
