@@ -6,6 +6,7 @@
 #include "favoritepageprovider.h"
 #include "productsearchlist.h"
 #include "scankeyfilter.h"
+#include "scratchlistframe.h"
 
 #include "cartstore/database.h"
 #include "common/async.h"
@@ -139,52 +140,20 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
     : QWidget(parent),
       m_provider(provider),
       m_favorites(favorites),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
-      m_wedge(new QWidget(this))
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
 {
-    setAutoFillBackground(true);
-    m_wedge->setFocusPolicy(Qt::StrongFocus);
-    m_wedge->setFixedSize(1, 1);
-    new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        m_wedge->setFocus();
-        Async::startGuarded(scanProduct(code));
-    });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QStringLiteral("Favorite Products"), [this] { Navigator::of(this).pop(); });
-    m_search = new QLineEdit(bar);
-    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
-    m_search->setMinimumWidth(320);
-    bar->layout()->addWidget(m_search);
-    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
-    column->addWidget(bar);
-    column->addWidget(m_wedge);
-
-    m_body = new QStackedWidget(this);
-    m_pickList = new ProductListLayout(false, m_body);
-    connect(m_pickList, &ProductListLayout::picked, this,
-            [this](const BillingPage::Products &p) { pickProduct(p); });
-    m_body->addWidget(m_pickList);
-    m_listPage = new QWidget(m_body);
-    auto *listColumn = new QVBoxLayout(m_listPage);
-    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
+    const ScratchList::Frame frame = ScratchList::build(
+        this, QStringLiteral("Favorite Products"), m_buffer,
+        [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
+        [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
+    m_wedge = frame.wedge;
+    m_search = frame.search;
+    m_body = frame.body;
+    m_pickList = frame.pickList;
+    m_listPage = frame.listPage;
+    QVBoxLayout *listColumn = frame.listColumn;
     m_list = new ProductInCart(m_provider, m_listPage);
     listColumn->addWidget(m_list, 1);
-    m_body->addWidget(m_listPage);
-    column->addWidget(m_body, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *saveButton = new QPushButton(QStringLiteral("SAVE"), this);
-    saveButton->setObjectName(QStringLiteral("save"));
-    saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }")
-                                  .arg(Theme::BUTTON_COLOR.name()));
-    connect(saveButton, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
-    bottom->addWidget(saveButton);
-    column->addLayout(bottom);
 
     connect(m_search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
     connect(&m_favorites, &StateHolder::changed, this, &FavoriteProducts::refresh);
@@ -229,10 +198,7 @@ QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
 
 QCoro::Task<> FavoriteProducts::productExists()
 {
-    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
-                                                QStringLiteral("Product already added in Favorite list"),
-                                                QStringLiteral("Product exist"));
-    co_await std::move(dialog);
+    return ScratchList::showProductExists(this);
 }
 
 QCoro::Task<> FavoriteProducts::scanProduct(QString code)

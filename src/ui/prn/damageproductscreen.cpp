@@ -12,6 +12,7 @@
 #include "counter/countercontrols.h"
 #include "counter/productsearchlist.h"
 #include "counter/scankeyfilter.h"
+#include "counter/scratchlistframe.h"
 #include "damage/damagedata.h"
 #include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
@@ -67,43 +68,23 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     : QWidget(parent),
       m_provider(provider),
       m_page(page),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
-      m_wedge(new QWidget(this))
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
 {
-    setAutoFillBackground(true);
     // Rows left in the scratch cart by an earlier visit are not part of this list.
     damageProductList.clear();
     clearScratchCart();
 
-    m_wedge->setFocusPolicy(Qt::StrongFocus);
-    m_wedge->setFixedSize(1, 1);
-    new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        m_wedge->setFocus();
-        Async::startGuarded(scanProduct(code));
-    });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QStringLiteral("Damage Products"), [this] { Navigator::of(this).pop(); });
-    m_search = new QLineEdit(bar);
-    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
-    m_search->setMinimumWidth(320);
-    bar->layout()->addWidget(m_search);
-    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
-    column->addWidget(bar);
-    column->addWidget(m_wedge);
-
-    m_body = new QStackedWidget(this);
-    m_pickList = new ProductListLayout(false, m_body);
-    connect(m_pickList, &ProductListLayout::picked, this,
-            [this](const BillingPage::Products &p) { pickProduct(p); });
-    m_body->addWidget(m_pickList);
-
-    m_listPage = new QWidget(m_body);
-    auto *listColumn = new QVBoxLayout(m_listPage);
-    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
+    const ScratchList::Frame frame = ScratchList::build(
+        this, QStringLiteral("Damage Products"), m_buffer,
+        [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
+        [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
+    m_wedge = frame.wedge;
+    m_search = frame.search;
+    m_body = frame.body;
+    m_pickList = frame.pickList;
+    m_listPage = frame.listPage;
+    m_save = frame.save;
+    QVBoxLayout *listColumn = frame.listColumn;
     auto *scroll = new QScrollArea(m_listPage);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -113,20 +94,6 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     m_rows->addStretch();
     scroll->setWidget(rows);
     listColumn->addWidget(scroll, 1);
-    m_body->addWidget(m_listPage);
-    column->addWidget(m_body, 1);
-
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(8, 4, 8, 8);
-    bottom->addStretch();
-    m_save = new QPushButton(QStringLiteral("SAVE"), this);
-    m_save->setObjectName(QStringLiteral("save"));
-    m_save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }"
-                                         "QPushButton:disabled { background: #9E9E9E; }")
-                              .arg(Theme::BUTTON_COLOR.name()));
-    connect(m_save, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
-    bottom->addWidget(m_save);
-    column->addLayout(bottom);
 
     connect(m_search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
     connect(&m_page, &StateHolder::changed, this, &DamageProductScreen::refresh);
@@ -282,10 +249,7 @@ void DamageProductScreen::choose(const BillingPage::Products &product)
 
 QCoro::Task<> DamageProductScreen::productExists()
 {
-    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
-                                                QStringLiteral("Product already added in Favorite list"),
-                                                QStringLiteral("Product exist"));
-    co_await std::move(dialog);
+    return ScratchList::showProductExists(this);
 }
 
 QCoro::Task<> DamageProductScreen::scanProduct(QString code)
