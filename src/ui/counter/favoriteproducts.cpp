@@ -142,23 +142,18 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
       m_favorites(favorites),
       m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
 {
-    const ScratchList::Frame frame = ScratchList::build(
+    m_frame = ScratchList::build(
         this, QStringLiteral("Favorite Products"), m_buffer,
         [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
         [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
-    m_wedge = frame.wedge;
-    m_search = frame.search;
-    m_body = frame.body;
-    m_pickList = frame.pickList;
-    m_listPage = frame.listPage;
-    QVBoxLayout *listColumn = frame.listColumn;
-    m_list = new ProductInCart(m_provider, m_listPage);
+    QVBoxLayout *listColumn = m_frame.listColumn;
+    m_list = new ProductInCart(m_provider, m_frame.listPage);
     listColumn->addWidget(m_list, 1);
 
-    connect(m_search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
+    connect(m_frame.search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
     connect(&m_favorites, &StateHolder::changed, this, &FavoriteProducts::refresh);
     refresh();
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     Async::startGuarded(hitServerToGetFavoriteProducts());
 }
 
@@ -166,13 +161,13 @@ FavoriteProducts::~FavoriteProducts() = default;
 
 bool FavoriteProducts::showsPickList() const
 {
-    return m_body->currentWidget() == m_pickList;
+    return m_frame.body->currentWidget() == m_frame.pickList;
 }
 
 void FavoriteProducts::refresh()
 {
-    m_pickList->setProducts(m_favorites.productSearchList());
-    m_body->setCurrentWidget(m_favorites.showSearchList() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+    m_frame.pickList->setProducts(m_favorites.productSearchList());
+    m_frame.body->setCurrentWidget(m_favorites.showSearchList() ? static_cast<QWidget *>(m_frame.pickList) : m_frame.listPage);
 }
 
 QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
@@ -229,7 +224,7 @@ QCoro::Task<> FavoriteProducts::scanProduct(QString code)
         m_favorites.setShowSearchList(true);
         m_favorites.setProductSearchList(found);
     }
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     refresh();
 }
 
@@ -280,8 +275,8 @@ void FavoriteProducts::pickProduct(const BillingPage::Products &product)
 
 void FavoriteProducts::onProductItemClick()
 {
-    if (!m_search->text().isEmpty()) {
-        m_search->clear();
+    if (!m_frame.search->text().isEmpty()) {
+        m_frame.search->clear();
     } else {
         m_favorites.setShowSearchList(false);
         m_favorites.setProductSearchList({});

@@ -30,23 +30,9 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
                                        const Kind &kind, qint64 localId, QWidget *parent)
     : QFrame(parent), m_provider(provider), m_carts(carts), m_localId(localId), m_kind(kind)
 {
-    setObjectName(kind.objectName);
-    setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(kind.objectName));
     setMinimumWidth(640);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 12);
-    auto *titleBar = new QWidget(this);
-    titleBar->setStyleSheet(
-        QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
-    auto *titleRow = new QHBoxLayout(titleBar);
-    titleRow->addWidget(new QLabel(QStringLiteral("Add Product"), titleBar), 1);
-    auto *cancel = new QPushButton(QStringLiteral("\u2715"), titleBar);
-    cancel->setObjectName(QStringLiteral("cancel"));
-    cancel->setFlat(true);
-    connect(cancel, &QPushButton::clicked, this, [this] { close(0); });
-    titleRow->addWidget(cancel);
-    column->addWidget(titleBar);
+    QVBoxLayout *column =
+        PurchaseWidgets::cardWithTitle(this, kind.objectName, QStringLiteral("Add Product"), [this] { close(0); });
 
     const auto makeField = [this](const QString &label, const QString &value, QList<InputFilter> filters,
                                   std::function<void()> onEdit) {

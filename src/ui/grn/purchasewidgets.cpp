@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -227,6 +228,27 @@ QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
         QStringLiteral("Already added in cart"));
     co_await std::move(ask);
     co_return edit;
+}
+
+QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,
+                           std::function<void()> closed)
+{
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 12);
+    auto *titleBar = new QWidget(card);
+    titleBar->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->addWidget(new QLabel(title, titleBar), 1);
+    auto *cancel = new QPushButton(QStringLiteral("\u2715"), titleBar);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, card, std::move(closed));
+    titleRow->addWidget(cancel);
+    column->addWidget(titleBar);
+    return column;
 }
 
 QLabel *caption(const QString &text, bool required, QWidget *parent)

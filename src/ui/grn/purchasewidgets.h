@@ -21,6 +21,7 @@ class QCheckBox;
 class QFormLayout;
 class QVBoxLayout;
 class QComboBox;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -111,6 +112,11 @@ inline const QString alert = QStringLiteral("AlertQuantity");
 }
 
 using LineFields = QList<QPair<QString, EditTextWithValue *>>;
+
+/// Makes `card` a white rounded card named `objectName` over a column whose first row is a
+/// title bar with `title` and a close icon ("cancel") that runs `closed`; returns the column.
+QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,
+                           std::function<void()> closed);
 
 /// A field caption, with a red "*" when `required`.
 QLabel *caption(const QString &text, bool required, QWidget *parent);

@@ -74,18 +74,12 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     damageProductList.clear();
     clearScratchCart();
 
-    const ScratchList::Frame frame = ScratchList::build(
+    m_frame = ScratchList::build(
         this, QStringLiteral("Damage Products"), m_buffer,
         [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
         [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
-    m_wedge = frame.wedge;
-    m_search = frame.search;
-    m_body = frame.body;
-    m_pickList = frame.pickList;
-    m_listPage = frame.listPage;
-    m_save = frame.save;
-    QVBoxLayout *listColumn = frame.listColumn;
-    auto *scroll = new QScrollArea(m_listPage);
+    QVBoxLayout *listColumn = m_frame.listColumn;
+    auto *scroll = new QScrollArea(m_frame.listPage);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *rows = new QWidget;
@@ -95,11 +89,11 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     scroll->setWidget(rows);
     listColumn->addWidget(scroll, 1);
 
-    connect(m_search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
+    connect(m_frame.search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
     connect(&m_page, &StateHolder::changed, this, &DamageProductScreen::refresh);
     rebuildChosenList();
     refresh();
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
 }
 
 DamageProductScreen::~DamageProductScreen()
@@ -111,12 +105,12 @@ void DamageProductScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Scanner input goes to the keystroke buffer, not into the search field, from the start.
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
 }
 
 bool DamageProductScreen::showsPickList() const
 {
-    return m_body->currentWidget() == m_pickList;
+    return m_frame.body->currentWidget() == m_frame.pickList;
 }
 
 QLineEdit *DamageProductScreen::quantityField(const QString &productCatelogId) const
@@ -135,8 +129,8 @@ QString DamageProductScreen::quantityHint(const BillingPage::Products &product)
 
 void DamageProductScreen::refresh()
 {
-    m_pickList->setProducts(m_page.productSearchList());
-    m_body->setCurrentWidget(m_page.isResultVisible() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+    m_frame.pickList->setProducts(m_page.productSearchList());
+    m_frame.body->setCurrentWidget(m_page.isResultVisible() ? static_cast<QWidget *>(m_frame.pickList) : m_frame.listPage);
 }
 
 void DamageProductScreen::rebuildChosenList()
@@ -274,7 +268,7 @@ QCoro::Task<> DamageProductScreen::scanProduct(QString code)
     if (found.size() == 1) {
         const BillingPage::Products product = found.front();
         if (isChosen(product.productCatelogId)) {
-            m_wedge->setFocus();
+            m_frame.wedge->setFocus();
             co_await productExists();
             co_return;
         }
@@ -283,7 +277,7 @@ QCoro::Task<> DamageProductScreen::scanProduct(QString code)
         m_page.setResultVisible(true);
         m_page.setProductSearchList(found);
     }
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     refresh();
 }
 
@@ -292,8 +286,8 @@ void DamageProductScreen::pickProduct(const BillingPage::Products &product)
     const bool chosen = isChosen(product.productCatelogId);
     if (!chosen)
         choose(product);
-    if (!m_search->text().isEmpty()) {
-        m_search->clear();
+    if (!m_frame.search->text().isEmpty()) {
+        m_frame.search->clear();
     } else {
         m_page.setResultVisible(false);
         m_page.setProductSearchList({});
@@ -358,7 +352,7 @@ QCoro::Task<> DamageProductScreen::save()
     }
 
     m_saving = true;
-    m_save->setEnabled(false);
+    m_frame.save->setEnabled(false);
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Processing your request"), false);
     DamageData::SaveOutcome outcome;
     try {
@@ -374,7 +368,7 @@ QCoro::Task<> DamageProductScreen::save()
     if (!self)
         co_return;
     m_saving = false;
-    m_save->setEnabled(true);
+    m_frame.save->setEnabled(true);
 
     // What is booked leaves the list, so another try cannot book it twice.
     for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i) {
