@@ -199,20 +199,11 @@ QCoro::Task<> FavoriteProducts::productExists()
 QCoro::Task<> FavoriteProducts::scanProduct(QString code)
 {
     QPointer<FavoriteProducts> self(this);
-    QPointer<BillingPageProvider> provider(&m_provider);
-    m_provider.setShowProgressPar(true);
-    std::vector<BillingPage::Products> found;
-    try {
-        found = co_await CounterLookup::byBarcode(this, code);
-    } catch (...) {
-        if (provider)
-            provider->setShowProgressPar(false);
-        throw;
-    }
-    if (provider)
-        provider->setShowProgressPar(false);
-    if (!self)
+    auto lookup = ScratchList::lookUpScan(this, m_provider, code);
+    const std::optional<std::vector<BillingPage::Products>> answer = co_await std::move(lookup);
+    if (!answer || !self)
         co_return;
+    const std::vector<BillingPage::Products> &found = *answer;
     if (found.size() == 1) {
         const BillingPage::Products &product = found.front();
         if (!m_provider.getProductById(cartNumber, product.productCatelogId).empty()) {

@@ -1,9 +1,11 @@
 #include "counter/scratchlistframe.h"
 
 #include "common/comman.h"
+#include "counter/billingpageprovider.h"
 #include "counter/countercontrols.h"
 #include "counter/productsearchlist.h"
 #include "counter/scankeyfilter.h"
+#include "scanning/counterlookup.h"
 #include "scanning/scankeybuffer.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
@@ -13,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -68,6 +71,28 @@ Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::f
     bottom->addWidget(f.save);
     column->addLayout(bottom);
     return f;
+}
+
+QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,
+                                                                          QString code)
+{
+    QPointer<QWidget> self(screen);
+    QPointer<BillingPageProvider> progress(&provider);
+    provider.setShowProgressPar(true);
+    std::vector<BillingPage::Products> found;
+    try {
+        auto lookup = CounterLookup::byBarcode(screen, code);
+        found = co_await std::move(lookup);
+    } catch (...) {
+        if (progress)
+            progress->setShowProgressPar(false);
+        throw;
+    }
+    if (progress)
+        progress->setShowProgressPar(false);
+    if (!self)
+        co_return std::nullopt;
+    co_return found;
 }
 
 QCoro::Task<> showProductExists(QWidget *screen)

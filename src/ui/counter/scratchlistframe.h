@@ -7,7 +7,10 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
+class BillingPageProvider;
 class ProductListLayout;
 class QLineEdit;
 class QPushButton;
@@ -40,6 +43,11 @@ struct Frame
 /// goes to `picked`; SAVE runs `save`.
 Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::function<void(const QString &)> scanned,
             std::function<void(const BillingPage::Products &)> picked, std::function<void()> save);
+
+/// The products whose barcode is `code`, with the counter's progress bar showing meanwhile;
+/// none when `screen` went away during the look-up.
+QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,
+                                                                          QString code);
 
 /// "Product exist": the product is listed already.
 QCoro::Task<> showProductExists(QWidget *screen);

@@ -249,22 +249,12 @@ QCoro::Task<> DamageProductScreen::productExists()
 QCoro::Task<> DamageProductScreen::scanProduct(QString code)
 {
     QPointer<DamageProductScreen> self(this);
-    QPointer<BillingPageProvider> provider(&m_provider);
     const QString cleaned = ScanKeyBuffer::cleanCode(code);
-    m_provider.setShowProgressPar(true);
-    std::vector<BillingPage::Products> found;
-    try {
-        auto lookup = CounterLookup::byBarcode(this, cleaned);
-        found = co_await std::move(lookup);
-    } catch (...) {
-        if (provider)
-            provider->setShowProgressPar(false);
-        throw;
-    }
-    if (provider)
-        provider->setShowProgressPar(false);
-    if (!self)
+    auto lookup = ScratchList::lookUpScan(this, m_provider, cleaned);
+    const std::optional<std::vector<BillingPage::Products>> answer = co_await std::move(lookup);
+    if (!answer || !self)
         co_return;
+    const std::vector<BillingPage::Products> &found = *answer;
     if (found.size() == 1) {
         const BillingPage::Products product = found.front();
         if (isChosen(product.productCatelogId)) {
