@@ -221,18 +221,12 @@ QCoro::Task<> FavoriteProducts::scanProduct(QString code)
 
 void FavoriteProducts::textChangeProductSearchListener(const QString &text)
 {
-    switch (CounterCart::classifySearch(text)) {
-    case CounterCart::SearchKind::BarcodeTail:
-        Async::startGuarded(searchByNameProduct(text, QString()));
-        break;
-    case CounterCart::SearchKind::Name:
-        Async::startGuarded(searchByNameProduct(QString(), text));
-        break;
-    case CounterCart::SearchKind::Clear:
-        m_favorites.setShowSearchList(false);
-        m_favorites.setProductSearchList({});
-        break;
-    }
+    ScratchList::onSearchText(
+        text, [this](QString tail, QString name) { Async::startGuarded(searchByNameProduct(tail, name)); },
+        [this] {
+            m_favorites.setShowSearchList(false);
+            m_favorites.setProductSearchList({});
+        });
 }
 
 QCoro::Task<> FavoriteProducts::searchByNameProduct(QString barcodeTail, QString name)

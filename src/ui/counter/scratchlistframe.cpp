@@ -5,6 +5,7 @@
 #include "counter/countercontrols.h"
 #include "counter/productsearchlist.h"
 #include "counter/scankeyfilter.h"
+#include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
 #include "scanning/scankeybuffer.h"
 #include "shell/appbar.h"
@@ -71,6 +72,22 @@ Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::f
     bottom->addWidget(f.save);
     column->addLayout(bottom);
     return f;
+}
+
+void onSearchText(const QString &text, const std::function<void(QString, QString)> &search,
+                  const std::function<void()> &clear)
+{
+    switch (CounterCart::classifySearch(text)) {
+    case CounterCart::SearchKind::BarcodeTail:
+        search(text, QString());
+        break;
+    case CounterCart::SearchKind::Name:
+        search(QString(), text);
+        break;
+    case CounterCart::SearchKind::Clear:
+        clear();
+        break;
+    }
 }
 
 QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,

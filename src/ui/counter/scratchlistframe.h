@@ -44,6 +44,11 @@ struct Frame
 Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::function<void(const QString &)> scanned,
             std::function<void(const BillingPage::Products &)> picked, std::function<void()> save);
 
+/// A typed search text: a barcode tail or a name runs `search` (tail, name; one of them
+/// empty), anything shorter runs `clear`.
+void onSearchText(const QString &text, const std::function<void(QString, QString)> &search,
+                  const std::function<void()> &clear);
+
 /// The products whose barcode is `code`, with the counter's progress bar showing meanwhile;
 /// none when `screen` went away during the look-up.
 QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,

@@ -190,21 +190,15 @@ QWidget *DamageProductScreen::chosenRow(const BillingPage::Products &product)
 
 void DamageProductScreen::textChangeProductSearchListener(const QString &text)
 {
-    switch (CounterCart::classifySearch(text)) {
-    case CounterCart::SearchKind::BarcodeTail:
-        Async::startGuarded(searchByNameProduct(text, QString()));
-        break;
-    case CounterCart::SearchKind::Name:
-        Async::startGuarded(searchByNameProduct(QString(), text));
-        break;
-    case CounterCart::SearchKind::Clear:
-        // An answer still on its way belongs to text that is gone.
-        ++m_searchGeneration;
-        m_page.setResultVisible(false);
-        m_page.setProductSearchList({});
-        refresh();
-        break;
-    }
+    ScratchList::onSearchText(
+        text, [this](QString tail, QString name) { Async::startGuarded(searchByNameProduct(tail, name)); },
+        [this] {
+            // An answer still on its way belongs to text that is gone.
+            ++m_searchGeneration;
+            m_page.setResultVisible(false);
+            m_page.setProductSearchList({});
+            refresh();
+        });
 }
 
 QCoro::Task<> DamageProductScreen::searchByNameProduct(QString barcodeTail, QString name)
