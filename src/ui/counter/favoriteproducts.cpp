@@ -70,16 +70,6 @@ private:
     QPoint m_pressedAt;
 };
 
-QLabel *valueLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 // The favourite record saved for a line of the list.
 ProductFav favouriteOf(const ProductTableData &line)
 {
@@ -107,14 +97,6 @@ ProductFav favouriteOf(const ProductTableData &line)
     return f;
 }
 
-// "Done" of the dialogs that end the screen.
-Comman::Callback closeScreen(QPointer<FavoriteProducts> screen)
-{
-    return [screen] {
-        if (screen)
-            Navigator::of(screen).pop();
-    };
-}
 
 OverlayDialog *progressDialog(QWidget *context, const QString &text)
 {
@@ -177,7 +159,7 @@ QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
     if (!self)
         co_return;
     if (!reply.products) {
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Try again after some time"),
                                                     QStringLiteral("Error"));
         co_await std::move(dialog);
@@ -297,7 +279,7 @@ QCoro::Task<> FavoriteProducts::save()
         for (const ProductFav &favourite : favourites)
             texts << QString::fromUtf8(Json::toText(favourite));
         Preferences::instance().setStringList(QStringLiteral("favorite_products"), texts);
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Favorite Product update"));
         co_await std::move(dialog);
@@ -337,9 +319,9 @@ QWidget *FavoriteProducts::ProductInCart::makeRow(const ProductTableData &line)
     auto *sp = new ProductMrpView(line.openStock, weight, line.sellingPrice, line.measureUnit, row);
     for (QWidget *cell : std::initializer_list<QWidget *>{qty, mrp, sp})
         values->addWidget(cell, 1, Qt::AlignCenter);
-    values->addWidget(valueLabel(Comman::numberText(line.purchasePrice), row), 1);
-    values->addWidget(valueLabel(line.gstPercent, row), 1);
-    values->addWidget(valueLabel(Comman::numberText(line.total), row), 1);
+    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.purchasePrice), row), 1);
+    values->addWidget(ScratchList::valueLabel(line.gstPercent, row), 1);
+    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.total), row), 1);
     column->addLayout(values);
     connect(remove, &QToolButton::clicked, row, [this, id = line.catelogId] {
         m_provider.deleteSingleProduct(FavoriteProducts::cartNumber, id);

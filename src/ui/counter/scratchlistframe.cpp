@@ -14,6 +14,7 @@
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPointer>
@@ -110,6 +111,24 @@ QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidge
     if (!self)
         co_return std::nullopt;
     co_return found;
+}
+
+QLabel *valueLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setPixelSize(16);
+    label->setFont(font);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
+std::function<void()> closeScreen(QWidget *screen)
+{
+    return [self = QPointer<QWidget>(screen)] {
+        if (self)
+            Navigator::of(self).pop();
+    };
 }
 
 QCoro::Task<> showProductExists(QWidget *screen)

@@ -12,6 +12,7 @@
 
 class BillingPageProvider;
 class ProductListLayout;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -53,6 +54,12 @@ void onSearchText(const QString &text, const std::function<void(QString, QString
 /// none when `screen` went away during the look-up.
 QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,
                                                                           QString code);
+
+/// A figure of a listed product, centred in 16-pixel type.
+QLabel *valueLabel(const QString &text, QWidget *parent);
+
+/// Closes `screen` if it is still there (the "Done" of a dialog).
+std::function<void()> closeScreen(QWidget *screen);
 
 /// "Product exist": the product is listed already.
 QCoro::Task<> showProductExists(QWidget *screen);

@@ -38,29 +38,11 @@
 #include <algorithm>
 
 namespace {
-QLabel *valueLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 double numberOr(const std::optional<QString> &text, double fallback)
 {
     return text ? Comman::tryParseDouble(*text).value_or(fallback) : fallback;
 }
 
-// "Done" of the dialog after a complete save.
-Comman::Callback closeScreen(QPointer<DamageProductScreen> screen)
-{
-    return [screen] {
-        if (screen)
-            Navigator::of(screen).pop();
-    };
-}
 }
 
 DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePageProvider &page,
@@ -180,9 +162,9 @@ QWidget *DamageProductScreen::chosenRow(const BillingPage::Products &product)
     values->addWidget(qty, 1);
     values->addWidget(mrp, 1, Qt::AlignCenter);
     values->addWidget(sp, 1, Qt::AlignCenter);
-    values->addWidget(valueLabel(product.purchaseprice.value_or(QStringLiteral("null")), row), 1);
-    values->addWidget(valueLabel(product.gstPercent.value_or(QStringLiteral("null")), row), 1);
-    values->addWidget(valueLabel(product.sellingPrice, row), 1);
+    values->addWidget(ScratchList::valueLabel(product.purchaseprice.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(ScratchList::valueLabel(product.gstPercent.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(ScratchList::valueLabel(product.sellingPrice, row), 1);
     column->addLayout(values);
     connect(remove, &QToolButton::clicked, this, [this, id] { deleteProduct(id); });
     return row;
@@ -366,7 +348,7 @@ QCoro::Task<> DamageProductScreen::save()
 
     if (outcome.status == 200 && outcome.booked == int(ids.size())) {
         clearScratchCart();
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Damage Product update"));
         co_await std::move(dialog);
