@@ -220,9 +220,15 @@ QString categoryId(const std::vector<ShopCategory::Records> &categories, const Q
     return QStringLiteral("0");
 }
 
-GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString &distributorId)
+namespace {
+// A cart line carries its unit only on goods received.
+template<class Line>
+constexpr bool hasUnit = requires(const Line &line) { line.measureUnit; };
+
+template<class Record, class Line>
+Record recordFrom(const Line &line, const QString &distributorId)
 {
-    GrnProduct::Records record;
+    Record record;
     record.distributorId = distributorId;
     record.barcode = line.barcode;
     record.productName = line.productName;
@@ -230,7 +236,8 @@ GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString 
     record.categoryId = line.categoryId;
     record.alertOnProductQuantity = line.alertOnProductQuantity;
     record.rouge = line.rouge;
-    record.measureUnit = line.measureUnit;
+    if constexpr (hasUnit<Line>)
+        record.measureUnit = line.measureUnit;
     record.exp_time = line.exp_time;
     record.quantity = Comman::numberText(line.quantity);
     record.purchasePrice = Comman::numberText(line.purchasePrice);
@@ -242,9 +249,10 @@ GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString 
     return record;
 }
 
-SaveGrnModel::Products productOf(const GrnProductTableData &line)
+template<class Product, class Line>
+Product productFrom(const Line &line)
 {
-    SaveGrnModel::Products product;
+    Product product;
     product.alertOnProductQuantity = line.alertOnProductQuantity;
     product.barcode = line.barcode;
     product.categoryId = line.categoryId;
@@ -260,8 +268,49 @@ SaveGrnModel::Products productOf(const GrnProductTableData &line)
     product.purchasePrice = Comman::numberText(line.purchasePrice);
     product.rouge = line.rouge;
     product.sellingPrice = Comman::numberText(line.sellingPrice);
-    product.measureUnit = line.measureUnit;
+    if constexpr (hasUnit<Line>)
+        product.measureUnit = line.measureUnit;
     return product;
+}
+
+template<class Info, class Line>
+Info noteFrom(const SaveForm &form, const std::vector<Line> &lines, const QString &distributorId,
+              const QString &shopId, double total)
+{
+    Info info;
+    info.distributorId = distributorId;
+    info.empId = 1;
+    info.InvoiceDate = form.invoiceDate;
+    info.invoiceNo = form.invoiceNo;
+    info.paid = form.paid.isEmpty() ? QStringLiteral("0") : form.paid;
+    info.payment = form.payment;
+    for (const Line &line : lines)
+        info.products.push_back(productOf(line));
+    info.shopId = shopId;
+    info.total = Comman::numberText(total);
+    info.chequeNo = form.chequeNo.trimmed().isEmpty() ? QStringLiteral("0") : form.chequeNo;
+    return info;
+}
+}
+
+GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString &distributorId)
+{
+    return recordFrom<GrnProduct::Records>(line, distributorId);
+}
+
+PrnProduct::Records recordOfLine(const PrnProductTableData &line, const QString &distributorId)
+{
+    return recordFrom<PrnProduct::Records>(line, distributorId);
+}
+
+SaveGrnModel::Products productOf(const GrnProductTableData &line)
+{
+    return productFrom<SaveGrnModel::Products>(line);
+}
+
+SavePrnModel::Products productOf(const PrnProductTableData &line)
+{
+    return productFrom<SavePrnModel::Products>(line);
 }
 
 std::optional<QString> checkSave(const SaveForm &form)
@@ -277,19 +326,13 @@ std::optional<QString> checkSave(const SaveForm &form)
 SaveGrnModel::Info note(const SaveForm &form, const std::vector<GrnProductTableData> &lines,
                         const QString &distributorId, const QString &shopId, double total)
 {
-    SaveGrnModel::Info info;
-    info.distributorId = distributorId;
-    info.empId = 1;
-    info.InvoiceDate = form.invoiceDate;
-    info.invoiceNo = form.invoiceNo;
-    info.paid = form.paid.isEmpty() ? QStringLiteral("0") : form.paid;
-    info.payment = form.payment;
-    for (const GrnProductTableData &line : lines)
-        info.products.push_back(productOf(line));
-    info.shopId = shopId;
-    info.total = Comman::numberText(total);
-    info.chequeNo = form.chequeNo.trimmed().isEmpty() ? QStringLiteral("0") : form.chequeNo;
-    return info;
+    return noteFrom<SaveGrnModel::Info>(form, lines, distributorId, shopId, total);
+}
+
+SavePrnModel::Info note(const SaveForm &form, const std::vector<PrnProductTableData> &lines,
+                        const QString &distributorId, const QString &shopId, double total)
+{
+    return noteFrom<SavePrnModel::Info>(form, lines, distributorId, shopId, total);
 }
 
 std::optional<QString> checkPayment(const QString &amount, const QString &payment, const QString &chequeNo,

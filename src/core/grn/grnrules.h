@@ -1,8 +1,10 @@
 #pragma once
 
 #include "cartstore/grnproducttable.h"
+#include "cartstore/prnproducttable.h"
 #include "cartstore/purchaselinevalues.h"
 #include "records/grn.h"
+#include "records/prn.h"
 #include "records/session.h"
 
 #include <QString>
@@ -91,11 +93,13 @@ GrnLineValues lineValues(const LineForm &form, const CheckedLine &line, const QS
 QString categoryName(const std::vector<ShopCategory::Records> &categories, const std::optional<QString> &id);
 QString categoryId(const std::vector<ShopCategory::Records> &categories, const QString &name);
 
-/// The dialog's record rebuilt from a cart line, to edit it.
+/// The dialog's record rebuilt from a cart line, to edit it (a return line has no unit).
 GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString &distributorId);
+PrnProduct::Records recordOfLine(const PrnProductTableData &line, const QString &distributorId);
 
 /// One save line from a cart line.
 SaveGrnModel::Products productOf(const GrnProductTableData &line);
+SavePrnModel::Products productOf(const PrnProductTableData &line);
 
 /// What "Save Grn" holds.
 struct SaveForm
@@ -111,6 +115,9 @@ struct SaveForm
 std::optional<QString> checkSave(const SaveForm &form);
 /// The note: the cart's lines in order, `total` in its real-number text form.
 SaveGrnModel::Info note(const SaveForm &form, const std::vector<GrnProductTableData> &lines,
+                        const QString &distributorId, const QString &shopId, double total);
+/// The same for a return's cart.
+SavePrnModel::Info note(const SaveForm &form, const std::vector<PrnProductTableData> &lines,
                         const QString &distributorId, const QString &shopId, double total);
 
 /// The due-payment dialog's checks: "Amount Should not be empty", "Amount Should be greater

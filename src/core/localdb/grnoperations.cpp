@@ -9,24 +9,7 @@
 namespace {
 using LocalValues::orNull;
 
-QString textOr(const std::optional<QString> &text, const QString &absentOrEmpty)
-{
-    return text && !text->isEmpty() ? *text : absentOrEmpty;
-}
-
-// Column names and values of the present entries only, so absent ones take the defaults.
-struct RowBuilder
-{
-    QStringList columns;
-    QVariantList values;
-    void add(const char *column, const QVariant &value)
-    {
-        if (value.isNull())
-            return;
-        columns << QString::fromLatin1(column);
-        values << value;
-    }
-};
+using PurchaseNotes::RowBuilder;
 
 const char *latestLines =
     "WITH latest AS (SELECT barcode, MAX(entryDate) AS entrydate FROM grn WHERE %1 GROUP BY barcode) "
@@ -106,29 +89,12 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
     const QString numberText = QString::number(number);
 
     for (const SaveGrnModel::Products &line : note.products) {
-        const double quantity = LocalValues::number(line.quantity, "quantity");
-        const double mrp = LocalValues::number(line.mrp, "mrp");
-        const double purchasePrice = LocalValues::number(line.purchasePrice, "purchasePrice");
-        const double sellingPrice = LocalValues::number(line.sellingPrice, "sellingPrice");
+        const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
 
-        RowBuilder grn;
-        grn.add("transactionId", numberText);
+        RowBuilder grn = PurchaseNotes::noteLine(numberText, note, line);
         grn.add("flag", QStringLiteral("grn"));
         grn.add("invoiceNo", orNull(note.invoiceNo));
         grn.add("invoiceDate", orNull(note.InvoiceDate));
-        grn.add("shopId", orNull(note.shopId));
-        grn.add("distributorId", orNull(note.distributorId));
-        grn.add("quantity", orNull(line.quantity));
-        grn.add("barcode", orNull(line.barcode));
-        grn.add("productName", orNull(line.productName));
-        grn.add("purchasePrice", orNull(line.purchasePrice));
-        grn.add("discount", textOr(line.discount, QStringLiteral("0")));
-        grn.add("gst", orNull(line.gst));
-        grn.add("hsnNo", textOr(line.hsnNo, QStringLiteral("0")));
-        grn.add("mrp", orNull(line.mrp));
-        grn.add("sellingPrice", orNull(line.sellingPrice));
-        grn.add("categoryId", orNull(line.categoryId));
-        grn.add("cess", orNull(line.cess));
         grn.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
         grn.add("rouge", orNull(line.rouge));
         grn.add("productType", QStringLiteral("None"));
@@ -181,18 +147,11 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
 
     // The due in paise: 354 − 200.50 leaves 153.50, not a rupee figure.
     const double due = round2(total - paid);
-    RowBuilder ledger;
-    ledger.add("grnTransactionId", numberText);
-    ledger.add("shopId", orNull(note.shopId));
-    ledger.add("distributorId", orNull(note.distributorId));
-    ledger.add("stafId", QStringLiteral("1"));
+    RowBuilder ledger = PurchaseNotes::ledgerRow("grnTransactionId", numberText, note, due);
     ledger.add("grnInvoiceNo", orNull(note.invoiceNo));
-    ledger.add("total", orNull(note.total));
     ledger.add("paidAmount", orNull(note.paid));
-    ledger.add("dueAmount", PurchaseNotes::amountText(due));
     ledger.add("paymentMode", orNull(note.payment));
     ledger.add("chequeNo", orNull(note.chequeNo));
-    ledger.add("billing_Date", orNull(note.InvoiceDate));
     ledger.add("getDate", PurchaseNotes::ledgerTime());
     ledger.add("status", dueStatus(due));
     db.insertRow("grn_Transaction", ledger.columns, ledger.values);

@@ -10,25 +10,6 @@
 namespace {
 using LocalValues::orNull;
 
-QString textOr(const std::optional<QString> &text, const QString &absentOrEmpty)
-{
-    return text && !text->isEmpty() ? *text : absentOrEmpty;
-}
-
-// Column names and values of the present entries only, so absent ones take the defaults.
-struct RowBuilder
-{
-    QStringList columns;
-    QVariantList values;
-    void add(const char *column, const QVariant &value)
-    {
-        if (value.isNull())
-            return;
-        columns << QString::fromLatin1(column);
-        values << value;
-    }
-};
-
 // The latest entry of each barcode among the distributor's lines in the shop; the condition
 // on the barcode or name is the one value bound after the distributor and the shop.
 DbRows latestFromDistributor(SqliteConnection &db, const char *condition, const QString &value,
@@ -77,26 +58,8 @@ SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note
     const QString numberText = QString::number(nextPrnNumber(db));
 
     for (const SavePrnModel::Products &line : note.products) {
-        const double quantity = LocalValues::number(line.quantity, "quantity");
-        const double mrp = LocalValues::number(line.mrp, "mrp");
-        const double purchasePrice = LocalValues::number(line.purchasePrice, "purchasePrice");
-        const double sellingPrice = LocalValues::number(line.sellingPrice, "sellingPrice");
-
-        RowBuilder prn;
-        prn.add("transactionId", numberText);
-        prn.add("shopId", orNull(note.shopId));
-        prn.add("distributorId", orNull(note.distributorId));
-        prn.add("quantity", orNull(line.quantity));
-        prn.add("barcode", orNull(line.barcode));
-        prn.add("productName", orNull(line.productName));
-        prn.add("purchasePrice", orNull(line.purchasePrice));
-        prn.add("discount", textOr(line.discount, QStringLiteral("0")));
-        prn.add("gst", orNull(line.gst));
-        prn.add("hsnNo", textOr(line.hsnNo, QStringLiteral("0")));
-        prn.add("mrp", orNull(line.mrp));
-        prn.add("sellingPrice", orNull(line.sellingPrice));
-        prn.add("categoryId", orNull(line.categoryId));
-        prn.add("cess", orNull(line.cess));
+        const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
+        const PurchaseNotes::RowBuilder prn = PurchaseNotes::noteLine(numberText, note, line);
         db.insertRow("PRN", prn.columns, prn.values);
 
         // A line whose prices match no product stays stored; no stock moves for it.
@@ -113,15 +76,8 @@ SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note
     }
 
     // The due keeps its paise, as a GRN's does: 99.5 stays 99.5.
-    RowBuilder row;
-    row.add("prnTransactionId", numberText);
-    row.add("shopId", orNull(note.shopId));
-    row.add("distributorId", orNull(note.distributorId));
-    row.add("stafId", QStringLiteral("1"));
-    row.add("total", orNull(note.total));
-    row.add("dueAmount", PurchaseNotes::amountText(round2(total)));
+    PurchaseNotes::RowBuilder row = PurchaseNotes::ledgerRow("prnTransactionId", numberText, note, round2(total));
     row.add("status", 0);
-    row.add("billing_Date", orNull(note.InvoiceDate));
     db.insertRow("prn_Transaction", row.columns, row.values);
     transaction.commit();
 

@@ -2,6 +2,8 @@
 
 #include "common/comman.h"
 #include "common/money.h"
+#include "localdb/localvalues.h"
+#include "records/prn.h"
 
 #include <QDateTime>
 
@@ -52,3 +54,71 @@ QString PurchaseNotes::ledgerTime()
 {
     return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
 }
+
+void PurchaseNotes::RowBuilder::add(const char *column, const QVariant &value)
+{
+    if (value.isNull())
+        return;
+    columns << QString::fromLatin1(column);
+    values << value;
+}
+
+template<class Line>
+PurchaseNotes::LineFigures PurchaseNotes::figures(const Line &line)
+{
+    return {LocalValues::number(line.quantity, "quantity"), LocalValues::number(line.mrp, "mrp"),
+            LocalValues::number(line.purchasePrice, "purchasePrice"),
+            LocalValues::number(line.sellingPrice, "sellingPrice")};
+}
+
+template<class Note, class Line>
+PurchaseNotes::RowBuilder PurchaseNotes::noteLine(const QString &number, const Note &note, const Line &line)
+{
+    using LocalValues::orNull;
+    const auto textOr = [](const std::optional<QString> &text, const QString &absentOrEmpty) {
+        return text && !text->isEmpty() ? *text : absentOrEmpty;
+    };
+    RowBuilder row;
+    row.add("transactionId", number);
+    row.add("shopId", orNull(note.shopId));
+    row.add("distributorId", orNull(note.distributorId));
+    row.add("quantity", orNull(line.quantity));
+    row.add("barcode", orNull(line.barcode));
+    row.add("productName", orNull(line.productName));
+    row.add("purchasePrice", orNull(line.purchasePrice));
+    row.add("discount", textOr(line.discount, QStringLiteral("0")));
+    row.add("gst", orNull(line.gst));
+    row.add("hsnNo", textOr(line.hsnNo, QStringLiteral("0")));
+    row.add("mrp", orNull(line.mrp));
+    row.add("sellingPrice", orNull(line.sellingPrice));
+    row.add("categoryId", orNull(line.categoryId));
+    row.add("cess", orNull(line.cess));
+    return row;
+}
+
+template<class Note>
+PurchaseNotes::RowBuilder PurchaseNotes::ledgerRow(const char *idColumn, const QString &number, const Note &note,
+                                                   double due)
+{
+    using LocalValues::orNull;
+    RowBuilder row;
+    row.add(idColumn, number);
+    row.add("shopId", orNull(note.shopId));
+    row.add("distributorId", orNull(note.distributorId));
+    row.add("stafId", QStringLiteral("1"));
+    row.add("total", orNull(note.total));
+    row.add("dueAmount", amountText(due));
+    row.add("billing_Date", orNull(note.InvoiceDate));
+    return row;
+}
+
+template PurchaseNotes::LineFigures PurchaseNotes::figures(const SaveGrnModel::Products &);
+template PurchaseNotes::LineFigures PurchaseNotes::figures(const SavePrnModel::Products &);
+template PurchaseNotes::RowBuilder PurchaseNotes::noteLine(const QString &, const SaveGrnModel::Info &,
+                                                           const SaveGrnModel::Products &);
+template PurchaseNotes::RowBuilder PurchaseNotes::noteLine(const QString &, const SavePrnModel::Info &,
+                                                           const SavePrnModel::Products &);
+template PurchaseNotes::RowBuilder PurchaseNotes::ledgerRow(const char *, const QString &, const SaveGrnModel::Info &,
+                                                            double);
+template PurchaseNotes::RowBuilder PurchaseNotes::ledgerRow(const char *, const QString &, const SavePrnModel::Info &,
+                                                            double);

@@ -3,6 +3,8 @@
 #include "localdb/sqliteconnection.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <optional>
 #include <string_view>
@@ -30,6 +32,33 @@ struct NumberColumn
 /// (1 when none holds one). Call it inside the write transaction that stores the note, so two
 /// saves can never take the same number.
 qint64 nextNoteNumber(SqliteConnection &db, const std::vector<NumberColumn> &columns);
+
+/// Column names and values of the present entries only, so absent ones take the defaults.
+struct RowBuilder
+{
+    QStringList columns;
+    QVariantList values;
+    void add(const char *column, const QVariant &value);
+};
+
+/// A line's quantity and prices read as numbers; throws, naming the field, on a text that is none.
+struct LineFigures
+{
+    double quantity = 0;
+    double mrp = 0;
+    double purchasePrice = 0;
+    double sellingPrice = 0;
+};
+template<class Line> LineFigures figures(const Line &line);
+
+/// The columns a received line and a returned line share, numbered `number`: the note's shop
+/// and distributor, the line's product, quantity, prices and taxes (an absent or empty
+/// discount or HSN stored as "0"). Each kind adds its own.
+template<class Note, class Line> RowBuilder noteLine(const QString &number, const Note &note, const Line &line);
+
+/// The start of a note's ledger row under `idColumn`: shop, distributor, staff "1", total, the
+/// due in paise and the billing date. Each kind adds its own.
+template<class Note> RowBuilder ledgerRow(const char *idColumn, const QString &number, const Note &note, double due);
 
 /// The stored form of an amount: its shortest text with ".0" on whole values ("153.5", "0.0").
 QString amountText(double value);

@@ -10,8 +10,9 @@
 #include <vector>
 
 /// What a purchase return adds to the goods-received rules (GrnRules: the line figures, the
-/// dialog's live figures and its checks, which a return shares): its cart line, the barcode of
-/// a line saved without one, and the save request built from the cart.
+/// dialog's live figures and its checks, the record and save line of a cart line, which a
+/// return shares): the barcode of a line saved without one, the line without unit, the return
+/// booked in cash, and the total kept to the paisa.
 namespace PrnRules {
 
 /// The barcode of a line saved without one: the name without its spaces, then the MRP and the
@@ -22,12 +23,6 @@ QString barcodeOrNamePrices(const QString &typed, const QString &productName, do
 /// amount before the discount.
 PrnLineValues lineValues(const GrnRules::LineForm &form, const GrnRules::CheckedLine &line, const QString &barcode,
                          const QString &categoryId, const QString &distributorId);
-
-/// The dialog's record rebuilt from a cart line, to edit it.
-PrnProduct::Records recordOfLine(const PrnProductTableData &line, const QString &distributorId);
-
-/// One save line from a cart line.
-SavePrnModel::Products productOf(const PrnProductTableData &line);
 
 /// The return: the cart's lines in order, booked in cash with nothing paid; `total` in its
 /// real-number text form (403.8 gives "403.8").

@@ -131,47 +131,8 @@ public:
 };
 
 namespace PurchaseFields {
-/// The keys of a line received before, `grnNo` to `entrydate`, in wire order: the whole of a
-/// purchase-return search hit and the start of a goods-received one.
-template<class R>
-constexpr auto receivedLine()
-{
-    return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
-                      Json::text("distributorId", &R::distributorId),
-                      Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
-                      Json::text("productName", &R::productName),
-                      Json::text("quantity", &R::quantity),
-                      Json::text("purchasePrice", &R::purchasePrice),
-                      Json::text("discount", &R::discount), Json::text("gst", &R::gst),
-                      Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
-                      Json::text("sellingPrice", &R::sellingPrice),
-                      Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
-                      Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
-                      Json::text("exp_time", &R::exp_time),
-                      Json::text("invoiceDate", &R::invoiceDate),
-                      Json::text("transactionId", &R::transactionId),
-                      Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
-                      Json::flagText("rouge", &R::rouge),
-                      Json::text("productType", &R::productType),
-                      Json::text("entrydate", &R::entrydate)};
-}
-
-/// The keys of a saved note, `distributorId` to `chequeNo`; each kind says how it writes the
-/// invoice number and the payment mode.
-template<class R, class InvoiceField, class PaymentField>
-constexpr auto note(InvoiceField invoiceNo, PaymentField payment)
-{
-    return std::tuple{Json::text("distributorId", &R::distributorId), Json::integer("empId", &R::empId),
-                      Json::text("InvoiceDate", &R::InvoiceDate), invoiceNo, Json::text("paid", &R::paid),
-                      payment, Json::listOrEmpty("products", &R::products),
-                      Json::text("shopId", &R::shopId), Json::text("total", &R::total),
-                      Json::text("chequeNo", &R::chequeNo)};
-}
-}
-
-namespace GrnProduct {
-/// One line as last received, offered to the GRN counter; every value a text or absent.
-struct Records
+/// A line as received, as the back end and the shop file give it: every value a text or absent.
+struct ReceivedLine
 {
     std::optional<QString> grnNo;
     std::optional<QString> invoiceNo;
@@ -196,7 +157,84 @@ struct Records
     std::optional<QString> alertOnProductQuantity;
     std::optional<QString> rouge;
     std::optional<QString> productType;
+
+    bool operator==(const ReceivedLine &) const = default;
+};
+
+/// The keys of a received line, `grnNo` to `productType`, in wire order.
+template<class R>
+constexpr auto receivedLineKeys()
+{
+    return std::tuple{Json::text("grnNo", own<R>(&R::grnNo)), Json::text("invoiceNo", own<R>(&R::invoiceNo)),
+                      Json::text("distributorId", own<R>(&R::distributorId)),
+                      Json::text("shopId", own<R>(&R::shopId)), Json::text("barcode", own<R>(&R::barcode)),
+                      Json::text("productName", own<R>(&R::productName)),
+                      Json::text("quantity", own<R>(&R::quantity)),
+                      Json::text("purchasePrice", own<R>(&R::purchasePrice)),
+                      Json::text("discount", own<R>(&R::discount)), Json::text("gst", own<R>(&R::gst)),
+                      Json::text("hsnNo", own<R>(&R::hsnNo)), Json::text("mrp", own<R>(&R::mrp)),
+                      Json::text("sellingPrice", own<R>(&R::sellingPrice)),
+                      Json::text("categoryId", own<R>(&R::categoryId)), Json::text("cess", own<R>(&R::cess)),
+                      Json::text("entryDate", own<R>(&R::entryDate)), Json::text("flag", own<R>(&R::flag)),
+                      Json::text("exp_time", own<R>(&R::exp_time)),
+                      Json::text("invoiceDate", own<R>(&R::invoiceDate)),
+                      Json::text("transactionId", own<R>(&R::transactionId)),
+                      Json::text("alertOnProductQuantity", own<R>(&R::alertOnProductQuantity)),
+                      Json::flagText("rouge", own<R>(&R::rouge)),
+                      Json::text("productType", own<R>(&R::productType))};
+}
+
+/// A received line offered again, with its latest entry date (`entrydate`): the whole of a
+/// purchase-return search hit and the start of a goods-received one.
+struct OfferedLine : ReceivedLine
+{
     std::optional<QString> entrydate;
+
+    bool operator==(const OfferedLine &) const = default;
+};
+
+/// The keys of an offered line: those of a received line, then `entrydate`.
+template<class R>
+constexpr auto receivedLine()
+{
+    return std::tuple_cat(receivedLineKeys<R>(), std::tuple{Json::text("entrydate", own<R>(&R::entrydate))});
+}
+
+/// A saved note's head and its lines.
+template<class Product>
+struct Note
+{
+    std::optional<QString> distributorId;
+    std::int64_t empId = 1;
+    std::optional<QString> InvoiceDate;
+    std::optional<QString> invoiceNo;
+    std::optional<QString> paid;
+    std::optional<QString> payment;
+    std::vector<Product> products;
+    std::optional<QString> shopId;
+    std::optional<QString> total;
+    std::optional<QString> chequeNo;
+
+    bool operator==(const Note &) const = default;
+};
+
+/// The keys of a saved note, `distributorId` to `chequeNo`; each kind says how it writes the
+/// invoice number and the payment mode.
+template<class R, class InvoiceField, class PaymentField>
+constexpr auto note(InvoiceField invoiceNo, PaymentField payment)
+{
+    return std::tuple{Json::text("distributorId", own<R>(&R::distributorId)), Json::integer("empId", own<R>(&R::empId)),
+                      Json::text("InvoiceDate", own<R>(&R::InvoiceDate)), invoiceNo,
+                      Json::text("paid", own<R>(&R::paid)), payment,
+                      Json::listOrEmpty("products", own<R>(&R::products)), Json::text("shopId", own<R>(&R::shopId)),
+                      Json::text("total", own<R>(&R::total)), Json::text("chequeNo", own<R>(&R::chequeNo))};
+}
+}
+
+namespace GrnProduct {
+/// One line as last received, offered to the GRN counter, with its unit.
+struct Records : PurchaseFields::OfferedLine
+{
     std::optional<QString> measureUnit;
 
     bool operator==(const Records &) const = default;
@@ -227,24 +265,14 @@ struct GrnProductResponse
 
 namespace SaveGrnModel {
 /// One goods-received note as saved. `empId` travels as the number 1 (the save call sets it).
-struct Info
+struct Info : PurchaseFields::Note<Products>
 {
-    std::optional<QString> distributorId;
-    std::int64_t empId = 1;
-    std::optional<QString> InvoiceDate;
-    std::optional<QString> invoiceNo;
-    std::optional<QString> paid;
-    std::optional<QString> payment;
-    std::vector<Products> products;
-    std::optional<QString> shopId;
-    std::optional<QString> total;
-    std::optional<QString> chequeNo;
-
     bool operator==(const Info &) const = default;
     static constexpr auto fields()
     {
-        return PurchaseFields::note<Info>(Json::text("invoiceNo", &Info::invoiceNo),
-                                          Json::text("payment", &Info::payment));
+        using PurchaseFields::own;
+        return PurchaseFields::note<Info>(Json::text("invoiceNo", own<Info>(&Info::invoiceNo)),
+                                          Json::text("payment", own<Info>(&Info::payment)));
     }
 };
 }
@@ -433,54 +461,10 @@ struct Info
 };
 
 /// One received line of a saved GRN.
-struct Records
+struct Records : PurchaseFields::ReceivedLine
 {
-    std::optional<QString> grnNo;
-    std::optional<QString> invoiceNo;
-    std::optional<QString> distributorId;
-    std::optional<QString> shopId;
-    std::optional<QString> barcode;
-    std::optional<QString> productName;
-    std::optional<QString> quantity;
-    std::optional<QString> purchasePrice;
-    std::optional<QString> discount;
-    std::optional<QString> gst;
-    std::optional<QString> hsnNo;
-    std::optional<QString> mrp;
-    std::optional<QString> sellingPrice;
-    std::optional<QString> categoryId;
-    std::optional<QString> cess;
-    std::optional<QString> entryDate;
-    std::optional<QString> flag;
-    std::optional<QString> exp_time;
-    std::optional<QString> invoiceDate;
-    std::optional<QString> transactionId;
-    std::optional<QString> alertOnProductQuantity;
-    std::optional<QString> rouge;
-    std::optional<QString> productType;
-
     bool operator==(const Records &) const = default;
-    static constexpr auto fields()
-    {
-        using R = Records;
-        return std::tuple{Json::text("grnNo", &R::grnNo), Json::text("invoiceNo", &R::invoiceNo),
-                          Json::text("distributorId", &R::distributorId),
-                          Json::text("shopId", &R::shopId), Json::text("barcode", &R::barcode),
-                          Json::text("productName", &R::productName),
-                          Json::text("quantity", &R::quantity),
-                          Json::text("purchasePrice", &R::purchasePrice),
-                          Json::text("discount", &R::discount), Json::text("gst", &R::gst),
-                          Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
-                          Json::text("sellingPrice", &R::sellingPrice),
-                          Json::text("categoryId", &R::categoryId), Json::text("cess", &R::cess),
-                          Json::text("entryDate", &R::entryDate), Json::text("flag", &R::flag),
-                          Json::text("exp_time", &R::exp_time),
-                          Json::text("invoiceDate", &R::invoiceDate),
-                          Json::text("transactionId", &R::transactionId),
-                          Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
-                          Json::flagText("rouge", &R::rouge),
-                          Json::text("productType", &R::productType)};
-    }
+    static constexpr auto fields() { return PurchaseFields::receivedLineKeys<Records>(); }
 };
 }
 

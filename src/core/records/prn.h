@@ -6,34 +6,9 @@
 #include "records/grn.h"
 
 namespace PrnProduct {
-/// One line received from the chosen distributor, offered for return; every value a text.
-struct Records
+/// One line received from the chosen distributor, offered for return.
+struct Records : PurchaseFields::OfferedLine
 {
-    std::optional<QString> grnNo;
-    std::optional<QString> invoiceNo;
-    std::optional<QString> distributorId;
-    std::optional<QString> shopId;
-    std::optional<QString> barcode;
-    std::optional<QString> productName;
-    std::optional<QString> quantity;
-    std::optional<QString> purchasePrice;
-    std::optional<QString> discount;
-    std::optional<QString> gst;
-    std::optional<QString> hsnNo;
-    std::optional<QString> mrp;
-    std::optional<QString> sellingPrice;
-    std::optional<QString> categoryId;
-    std::optional<QString> cess;
-    std::optional<QString> entryDate;
-    std::optional<QString> flag;
-    std::optional<QString> exp_time;
-    std::optional<QString> invoiceDate;
-    std::optional<QString> transactionId;
-    std::optional<QString> alertOnProductQuantity;
-    std::optional<QString> rouge;
-    std::optional<QString> productType;
-    std::optional<QString> entrydate;
-
     bool operator==(const Records &) const = default;
     static constexpr auto fields() { return PurchaseFields::receivedLine<Records>(); }
 };
@@ -60,52 +35,28 @@ struct PrnProductResponse
 namespace SavePrnModel {
 /// One returned line: a goods-received line without unit and employee; `parentPosition`
 /// always travels as "1".
-struct Products
+struct Products : PurchaseFields::NoteLine
 {
-    std::optional<QString> alertOnProductQuantity;
-    std::optional<QString> barcode;
-    std::optional<QString> categoryId;
-    std::optional<QString> cess;
-    std::optional<QString> quantity;
-    std::optional<QString> discount;
-    std::optional<QString> exp_time;
-    std::optional<QString> gst;
-    std::optional<QString> hsnNo;
-    std::optional<QString> mrp;
-    std::optional<QString> parentPosition;
-    std::optional<QString> productName;
-    std::optional<QString> purchasePrice;
-    std::optional<QString> rouge;
-    std::optional<QString> sellingPrice;
-
     bool operator==(const Products &) const = default;
     static constexpr auto fields()
     {
-        return PurchaseFields::noteLine<Products>(Json::fixedText("parentPosition", &Products::parentPosition, "1"));
+        using PurchaseFields::own;
+        return PurchaseFields::noteLine<Products>(
+            Json::fixedText("parentPosition", own<Products>(&Products::parentPosition), "1"));
     }
 };
 
 /// One return as saved. A return is always booked in cash with nothing invoiced: the writer
 /// puts `invoiceNo` "" and `payment` "Cash" whatever the record holds; `empId` travels as the
 /// number 1 (the save call sets it).
-struct Info
+struct Info : PurchaseFields::Note<Products>
 {
-    std::optional<QString> distributorId;
-    std::int64_t empId = 1;
-    std::optional<QString> InvoiceDate;
-    std::optional<QString> invoiceNo;
-    std::optional<QString> paid;
-    std::optional<QString> payment;
-    std::vector<Products> products;
-    std::optional<QString> shopId;
-    std::optional<QString> total;
-    std::optional<QString> chequeNo;
-
     bool operator==(const Info &) const = default;
     static constexpr auto fields()
     {
-        return PurchaseFields::note<Info>(Json::fixedText("invoiceNo", &Info::invoiceNo, ""),
-                                          Json::fixedText("payment", &Info::payment, "Cash"));
+        using PurchaseFields::own;
+        return PurchaseFields::note<Info>(Json::fixedText("invoiceNo", own<Info>(&Info::invoiceNo), ""),
+                                          Json::fixedText("payment", own<Info>(&Info::payment), "Cash"));
     }
 };
 }

@@ -6,26 +6,16 @@
 #include "json/record.h"
 
 namespace PurchaseFields {
-/// The keys of a note's product line, `alertOnProductQuantity` to `sellingPrice`, in wire
-/// order: the whole of a purchase-return line and the start of a goods-received one. Each kind
-/// says how it writes `parentPosition`.
-template<class R, class ParentField>
-constexpr auto noteLine(ParentField parentPosition)
+/// A member of a shared base, as a member of the record `R` itself: the codec reads and writes
+/// a record's own members.
+template<class R, class M, class B>
+constexpr M R::*own(M B::*member)
 {
-    return std::tuple{Json::text("alertOnProductQuantity", &R::alertOnProductQuantity),
-                      Json::text("barcode", &R::barcode), Json::text("categoryId", &R::categoryId),
-                      Json::text("cess", &R::cess), Json::text("quantity", &R::quantity),
-                      Json::text("discount", &R::discount), Json::text("exp_time", &R::exp_time),
-                      Json::text("gst", &R::gst), Json::text("hsnNo", &R::hsnNo), Json::text("mrp", &R::mrp),
-                      parentPosition, Json::text("productName", &R::productName),
-                      Json::text("purchasePrice", &R::purchasePrice), Json::flagText("rouge", &R::rouge),
-                      Json::text("sellingPrice", &R::sellingPrice)};
-}
+    return member;
 }
 
-namespace SaveGrnModel {
-/// A GRN line or a sheet row; every value is text (numbers as their text).
-struct Products
+/// A note's product line, every value a text (numbers as their text).
+struct NoteLine
 {
     std::optional<QString> alertOnProductQuantity;
     std::optional<QString> barcode;
@@ -42,15 +32,42 @@ struct Products
     std::optional<QString> purchasePrice;
     std::optional<QString> rouge;
     std::optional<QString> sellingPrice;
+
+    bool operator==(const NoteLine &) const = default;
+};
+
+/// The keys of a note's product line, `alertOnProductQuantity` to `sellingPrice`, in wire
+/// order: the whole of a purchase-return line and the start of a goods-received one. Each kind
+/// says how it writes `parentPosition`.
+template<class R, class ParentField>
+constexpr auto noteLine(ParentField parentPosition)
+{
+    return std::tuple{Json::text("alertOnProductQuantity", own<R>(&R::alertOnProductQuantity)),
+                      Json::text("barcode", own<R>(&R::barcode)), Json::text("categoryId", own<R>(&R::categoryId)),
+                      Json::text("cess", own<R>(&R::cess)), Json::text("quantity", own<R>(&R::quantity)),
+                      Json::text("discount", own<R>(&R::discount)), Json::text("exp_time", own<R>(&R::exp_time)),
+                      Json::text("gst", own<R>(&R::gst)), Json::text("hsnNo", own<R>(&R::hsnNo)),
+                      Json::text("mrp", own<R>(&R::mrp)), parentPosition,
+                      Json::text("productName", own<R>(&R::productName)),
+                      Json::text("purchasePrice", own<R>(&R::purchasePrice)), Json::flagText("rouge", own<R>(&R::rouge)),
+                      Json::text("sellingPrice", own<R>(&R::sellingPrice))};
+}
+}
+
+namespace SaveGrnModel {
+/// A GRN line or a sheet row, with the unit and the employee.
+struct Products : PurchaseFields::NoteLine
+{
     std::optional<QString> measureUnit;
     std::optional<QString> empId;
 
     bool operator==(const Products &) const = default;
     static constexpr auto fields()
     {
-        return std::tuple_cat(PurchaseFields::noteLine<Products>(Json::text("parentPosition", &Products::parentPosition)),
-                              std::tuple{Json::text("measureUnit", &Products::measureUnit),
-                                         Json::text("empId", &Products::empId)});
+        using PurchaseFields::own;
+        return std::tuple_cat(
+            PurchaseFields::noteLine<Products>(Json::text("parentPosition", own<Products>(&Products::parentPosition))),
+            std::tuple{Json::text("measureUnit", &Products::measureUnit), Json::text("empId", &Products::empId)});
     }
 };
 }

@@ -6,6 +6,7 @@
 #include "favoritepageprovider.h"
 #include "productsearchlist.h"
 #include "scankeyfilter.h"
+#include "scratchlistframe.h"
 
 #include "cartstore/database.h"
 #include "common/async.h"
@@ -69,16 +70,6 @@ private:
     QPoint m_pressedAt;
 };
 
-QLabel *valueLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 // The favourite record saved for a line of the list.
 ProductFav favouriteOf(const ProductTableData &line)
 {
@@ -106,14 +97,6 @@ ProductFav favouriteOf(const ProductTableData &line)
     return f;
 }
 
-// "Done" of the dialogs that end the screen.
-Comman::Callback closeScreen(QPointer<FavoriteProducts> screen)
-{
-    return [screen] {
-        if (screen)
-            Navigator::of(screen).pop();
-    };
-}
 
 OverlayDialog *progressDialog(QWidget *context, const QString &text)
 {
@@ -139,57 +122,20 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
     : QWidget(parent),
       m_provider(provider),
       m_favorites(favorites),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
-      m_wedge(new QWidget(this))
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
 {
-    setAutoFillBackground(true);
-    m_wedge->setFocusPolicy(Qt::StrongFocus);
-    m_wedge->setFixedSize(1, 1);
-    new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        m_wedge->setFocus();
-        Async::startGuarded(scanProduct(code));
-    });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QStringLiteral("Favorite Products"), [this] { Navigator::of(this).pop(); });
-    m_search = new QLineEdit(bar);
-    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
-    m_search->setMinimumWidth(320);
-    bar->layout()->addWidget(m_search);
-    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
-    column->addWidget(bar);
-    column->addWidget(m_wedge);
-
-    m_body = new QStackedWidget(this);
-    m_pickList = new ProductListLayout(false, m_body);
-    connect(m_pickList, &ProductListLayout::picked, this,
-            [this](const BillingPage::Products &p) { pickProduct(p); });
-    m_body->addWidget(m_pickList);
-    m_listPage = new QWidget(m_body);
-    auto *listColumn = new QVBoxLayout(m_listPage);
-    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
-    m_list = new ProductInCart(m_provider, m_listPage);
+    m_frame = ScratchList::build(
+        this, QStringLiteral("Favorite Products"), m_buffer,
+        [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
+        [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
+    QVBoxLayout *listColumn = m_frame.listColumn;
+    m_list = new ProductInCart(m_provider, m_frame.listPage);
     listColumn->addWidget(m_list, 1);
-    m_body->addWidget(m_listPage);
-    column->addWidget(m_body, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->addStretch();
-    auto *saveButton = new QPushButton(QStringLiteral("SAVE"), this);
-    saveButton->setObjectName(QStringLiteral("save"));
-    saveButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }")
-                                  .arg(Theme::BUTTON_COLOR.name()));
-    connect(saveButton, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
-    bottom->addWidget(saveButton);
-    column->addLayout(bottom);
-
-    connect(m_search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
+    connect(m_frame.search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
     connect(&m_favorites, &StateHolder::changed, this, &FavoriteProducts::refresh);
     refresh();
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     Async::startGuarded(hitServerToGetFavoriteProducts());
 }
 
@@ -197,13 +143,13 @@ FavoriteProducts::~FavoriteProducts() = default;
 
 bool FavoriteProducts::showsPickList() const
 {
-    return m_body->currentWidget() == m_pickList;
+    return m_frame.body->currentWidget() == m_frame.pickList;
 }
 
 void FavoriteProducts::refresh()
 {
-    m_pickList->setProducts(m_favorites.productSearchList());
-    m_body->setCurrentWidget(m_favorites.showSearchList() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+    m_frame.pickList->setProducts(m_favorites.productSearchList());
+    m_frame.body->setCurrentWidget(m_favorites.showSearchList() ? static_cast<QWidget *>(m_frame.pickList) : m_frame.listPage);
 }
 
 QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
@@ -213,7 +159,7 @@ QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
     if (!self)
         co_return;
     if (!reply.products) {
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Try again after some time"),
                                                     QStringLiteral("Error"));
         co_await std::move(dialog);
@@ -229,29 +175,17 @@ QCoro::Task<> FavoriteProducts::hitServerToGetFavoriteProducts()
 
 QCoro::Task<> FavoriteProducts::productExists()
 {
-    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
-                                                QStringLiteral("Product already added in Favorite list"),
-                                                QStringLiteral("Product exist"));
-    co_await std::move(dialog);
+    return ScratchList::showProductExists(this);
 }
 
 QCoro::Task<> FavoriteProducts::scanProduct(QString code)
 {
     QPointer<FavoriteProducts> self(this);
-    QPointer<BillingPageProvider> provider(&m_provider);
-    m_provider.setShowProgressPar(true);
-    std::vector<BillingPage::Products> found;
-    try {
-        found = co_await CounterLookup::byBarcode(this, code);
-    } catch (...) {
-        if (provider)
-            provider->setShowProgressPar(false);
-        throw;
-    }
-    if (provider)
-        provider->setShowProgressPar(false);
-    if (!self)
+    auto lookup = ScratchList::lookUpScan(this, m_provider, code);
+    const std::optional<std::vector<BillingPage::Products>> answer = co_await std::move(lookup);
+    if (!answer || !self)
         co_return;
+    const std::vector<BillingPage::Products> &found = *answer;
     if (found.size() == 1) {
         const BillingPage::Products &product = found.front();
         if (!m_provider.getProductById(cartNumber, product.productCatelogId).empty()) {
@@ -263,24 +197,18 @@ QCoro::Task<> FavoriteProducts::scanProduct(QString code)
         m_favorites.setShowSearchList(true);
         m_favorites.setProductSearchList(found);
     }
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     refresh();
 }
 
 void FavoriteProducts::textChangeProductSearchListener(const QString &text)
 {
-    switch (CounterCart::classifySearch(text)) {
-    case CounterCart::SearchKind::BarcodeTail:
-        Async::startGuarded(searchByNameProduct(text, QString()));
-        break;
-    case CounterCart::SearchKind::Name:
-        Async::startGuarded(searchByNameProduct(QString(), text));
-        break;
-    case CounterCart::SearchKind::Clear:
-        m_favorites.setShowSearchList(false);
-        m_favorites.setProductSearchList({});
-        break;
-    }
+    ScratchList::onSearchText(
+        text, [this](QString tail, QString name) { Async::startGuarded(searchByNameProduct(tail, name)); },
+        [this] {
+            m_favorites.setShowSearchList(false);
+            m_favorites.setProductSearchList({});
+        });
 }
 
 QCoro::Task<> FavoriteProducts::searchByNameProduct(QString barcodeTail, QString name)
@@ -314,8 +242,8 @@ void FavoriteProducts::pickProduct(const BillingPage::Products &product)
 
 void FavoriteProducts::onProductItemClick()
 {
-    if (!m_search->text().isEmpty()) {
-        m_search->clear();
+    if (!m_frame.search->text().isEmpty()) {
+        m_frame.search->clear();
     } else {
         m_favorites.setShowSearchList(false);
         m_favorites.setProductSearchList({});
@@ -351,7 +279,7 @@ QCoro::Task<> FavoriteProducts::save()
         for (const ProductFav &favourite : favourites)
             texts << QString::fromUtf8(Json::toText(favourite));
         Preferences::instance().setStringList(QStringLiteral("favorite_products"), texts);
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Favorite Product update"));
         co_await std::move(dialog);
@@ -391,9 +319,9 @@ QWidget *FavoriteProducts::ProductInCart::makeRow(const ProductTableData &line)
     auto *sp = new ProductMrpView(line.openStock, weight, line.sellingPrice, line.measureUnit, row);
     for (QWidget *cell : std::initializer_list<QWidget *>{qty, mrp, sp})
         values->addWidget(cell, 1, Qt::AlignCenter);
-    values->addWidget(valueLabel(Comman::numberText(line.purchasePrice), row), 1);
-    values->addWidget(valueLabel(line.gstPercent, row), 1);
-    values->addWidget(valueLabel(Comman::numberText(line.total), row), 1);
+    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.purchasePrice), row), 1);
+    values->addWidget(ScratchList::valueLabel(line.gstPercent, row), 1);
+    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.total), row), 1);
     column->addLayout(values);
     connect(remove, &QToolButton::clicked, row, [this, id = line.catelogId] {
         m_provider.deleteSingleProduct(FavoriteProducts::cartNumber, id);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "counter/scratchlistframe.h"
+
 #include "productincart.h"
 
 #include "records/counter.h"
@@ -45,8 +47,8 @@ public:
     /// "SAVE".
     QCoro::Task<> save();
 
-    QLineEdit *searchField() const { return m_search; }
-    ProductListLayout *pickList() const { return m_pickList; }
+    QLineEdit *searchField() const { return m_frame.search; }
+    ProductListLayout *pickList() const { return m_frame.pickList; }
     ProductInCart *favouriteList() const { return m_list; }
     bool showsPickList() const;
     ScanKeyBuffer &scanBuffer() const { return *m_buffer; }
@@ -58,11 +60,7 @@ private:
     BillingPageProvider &m_provider;
     FavoritePageProvider &m_favorites;
     ScanKeyBuffer *m_buffer;
-    QWidget *m_wedge;
-    QLineEdit *m_search;
-    QStackedWidget *m_body;
-    ProductListLayout *m_pickList;
-    QWidget *m_listPage;
+    ScratchList::Frame m_frame;
     ProductInCart *m_list;
 };
 

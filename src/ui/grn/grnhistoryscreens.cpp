@@ -1,5 +1,7 @@
 #include "grn/grnhistoryscreens.h"
 
+#include "grn/purchasewidgets.h"
+
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -79,22 +81,9 @@ public:
                  std::shared_ptr<std::optional<QString>> outcome, QWidget *parent = nullptr)
         : QFrame(parent), m_row(row), m_distributorHistory(distributorHistory), m_outcome(std::move(outcome))
     {
-        setObjectName(QStringLiteral("PayDueCard"));
-        setStyleSheet(QStringLiteral("#PayDueCard { background: white; border-radius: 8px; }"));
         setFixedWidth(500);
-        auto *column = new QVBoxLayout(this);
-        column->setContentsMargins(0, 0, 0, 12);
-        auto *titleBar = new QWidget(this);
-        titleBar->setStyleSheet(
-            QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
-        auto *titleRow = new QHBoxLayout(titleBar);
-        titleRow->addWidget(new QLabel(QStringLiteral("Pay Due Amount"), titleBar), 1);
-        auto *cancel = new QPushButton(QStringLiteral("\u2715"), titleBar);
-        cancel->setObjectName(QStringLiteral("cancel"));
-        cancel->setFlat(true);
-        connect(cancel, &QPushButton::clicked, this, [this] { closeWith(0); });
-        titleRow->addWidget(cancel);
-        column->addWidget(titleBar);
+        QVBoxLayout *column = PurchaseWidgets::cardWithTitle(this, QStringLiteral("PayDueCard"),
+                                                             QStringLiteral("Pay Due Amount"), [this] { closeWith(0); });
 
         auto *grid = new QGridLayout;
         grid->setContentsMargins(12, 8, 12, 0);

@@ -4,6 +4,8 @@
 #include "cartstore/purchasecartline.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
 #include "common/money.h"
 #include "common/preferences.h"
 #include "grn/grnpageprovider.h"
@@ -11,8 +13,10 @@
 #include "grn/grnwidgets.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
+#include "shell/datepicker.h"
 #include "shell/dialogcard.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
@@ -20,6 +24,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDate>
+#include <QFormLayout>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -223,6 +230,27 @@ QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
     co_return edit;
 }
 
+QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,
+                           std::function<void()> closed)
+{
+    card->setObjectName(objectName);
+    card->setStyleSheet(QStringLiteral("#%1 { background: white; border-radius: 8px; }").arg(objectName));
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(0, 0, 0, 12);
+    auto *titleBar = new QWidget(card);
+    titleBar->setStyleSheet(
+        QStringLiteral("background: %1; color: white; font-weight: bold;").arg(Theme::primaryDark.name()));
+    auto *titleRow = new QHBoxLayout(titleBar);
+    titleRow->addWidget(new QLabel(title, titleBar), 1);
+    auto *cancel = new QPushButton(QStringLiteral("\u2715"), titleBar);
+    cancel->setObjectName(QStringLiteral("cancel"));
+    cancel->setFlat(true);
+    QObject::connect(cancel, &QPushButton::clicked, card, std::move(closed));
+    titleRow->addWidget(cancel);
+    column->addWidget(titleBar);
+    return column;
+}
+
 QLabel *caption(const QString &text, bool required, QWidget *parent)
 {
     auto *label = new QLabel(required ? GrnWidgets::required(text) : text, parent);
@@ -326,5 +354,83 @@ QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message)
     Navigator &navigator = Navigator::of(screen);
     navigator.pop();
     navigator.pushNamed(QStringLiteral("/cart_screen"));
+}
+
+SaveFrame buildSaveFrame(QWidget *screen, const QString &title, const QString &total)
+{
+    SaveFrame frame;
+    frame.column = new QVBoxLayout(screen);
+    frame.column->setContentsMargins(0, 0, 0, 0);
+    frame.column->addWidget(new AppBar(title, [screen] { Navigator::of(screen).pop(); }, screen));
+    frame.form = new QFormLayout;
+    frame.form->setContentsMargins(24, 16, 24, 16);
+    frame.form->setHorizontalSpacing(24);
+    frame.form->setVerticalSpacing(12);
+    frame.total = new QLabel(total, screen);
+    frame.total->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    frame.form->addRow(formLabel(QStringLiteral("Total"), true, screen), frame.total);
+    return frame;
+}
+
+QLabel *formLabel(const QString &text, bool required, QWidget *parent)
+{
+    auto *label = new QLabel(required ? GrnWidgets::required(text) : text, parent);
+    label->setTextFormat(Qt::RichText);
+    return label;
+}
+
+std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const SaveFrame &frame, QString &keptDate,
+                                                       std::function<void()> save)
+{
+    auto *date = new DatePicker(nullptr, [&keptDate](const QDate &day) {
+        keptDate = day.toString(QStringLiteral("yyyy-MM-dd"));
+    }, keptDate, screen);
+    frame.form->addRow(formLabel(QStringLiteral("Date"), true, screen), date);
+    frame.column->addLayout(frame.form);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    QPushButton *button = GrnWidgets::button(QStringLiteral("SAVE"), screen, std::move(save));
+    row->addWidget(button);
+    row->setContentsMargins(24, 0, 24, 0);
+    frame.column->addLayout(row);
+    frame.column->addStretch(1);
+    return {date, button};
+}
+
+QCoro::Task<> sendNote(QWidget *screen, QPushButton *button, bool *saving,
+                       std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
+                       std::function<void()> saved, NoteTexts texts)
+{
+    QPointer<QWidget> self(screen);
+    QWidget *window = screen->window();
+    *saving = true;
+    button->setEnabled(false);
+    NoteReply reply;
+    QString failure;
+    try {
+        LoadingOverlay::show(window);
+        std::function<void()> retry = [window] { LoadingOverlay::dismiss(window); };
+        auto call = send(std::move(retry));
+        reply = co_await std::move(call);
+        if (!reply.saved)
+            failure = QStringLiteral("the reply was not a saved note: ") + reply.said;
+    } catch (const std::exception &e) {
+        failure = exceptionText(e);
+    }
+    LoadingOverlay::dismiss(window);
+    if (!failure.isEmpty()) {
+        ErrorLog::logToFile(texts.log + failure);
+        if (self) {
+            *saving = false;
+            button->setEnabled(true);
+            Comman::showSnackBar(screen, texts.notSaved);
+        }
+        co_return;
+    }
+    saved();
+    if (!self)
+        co_return;
+    auto dialog = showSavedThenCart(screen, texts.savedTitle, texts.numberLabel + reply.number);
+    co_await std::move(dialog);
 }
 }

@@ -16,8 +16,12 @@
 
 class EditTextWithValue;
 class GrnPageProvider;
+class DatePicker;
 class QCheckBox;
+class QFormLayout;
+class QVBoxLayout;
 class QComboBox;
+class QFrame;
 class QHBoxLayout;
 class QLabel;
 class QListWidget;
@@ -109,6 +113,11 @@ inline const QString alert = QStringLiteral("AlertQuantity");
 
 using LineFields = QList<QPair<QString, EditTextWithValue *>>;
 
+/// Makes `card` a white rounded card named `objectName` over a column whose first row is a
+/// title bar with `title` and a close icon ("cancel") that runs `closed`; returns the column.
+QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,
+                           std::function<void()> closed);
+
 /// A field caption, with a red "*" when `required`.
 QLabel *caption(const QString &text, bool required, QWidget *parent);
 /// Selects `text` in the box, adding it first when the box lacks it.
@@ -129,4 +138,60 @@ void closeOverlay(QObject *content, int result);
 
 /// After a save: the "… Saved" dialog with its number; on OK the screen gives way to the cart.
 QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message);
+
+/// The frame of a save screen; the screen adds its own rows to `form`.
+struct SaveFrame
+{
+    QVBoxLayout *column = nullptr;
+    QFormLayout *form = nullptr;
+    QLabel *total = nullptr;
+};
+/// An app bar titled `title` over a form whose first row is "Total" with `total` in bold.
+SaveFrame buildSaveFrame(QWidget *screen, const QString &title, const QString &total);
+/// A form caption, with a red "*" when `required`.
+QLabel *formLabel(const QString &text, bool required, QWidget *parent);
+/// Ends the frame: the "Date" row (the day picked is kept in `keptDate`, "yyyy-MM-dd"), then
+/// "SAVE" on its own row, running `save`; returns the picker and the button.
+std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const SaveFrame &frame, QString &keptDate,
+                                                       std::function<void()> save);
+
+/// A note's save as the save screens judge it: saved only with "ok" and a number.
+struct NoteReply
+{
+    bool saved = false;
+    QString number;
+    /// The reply's success and number texts, for the log of a failure.
+    QString said;
+};
+
+/// The reply of a note call read as a NoteReply; `number` names the reply's number field.
+template<class Reply>
+QCoro::Task<NoteReply> noteReply(QCoro::Task<Reply> call, std::optional<QString> Reply::*number)
+{
+    const Reply reply = co_await std::move(call);
+    NoteReply read;
+    read.saved = reply.saved();
+    read.number = (reply.*number).value_or(QString());
+    read.said = reply.success.value_or(QStringLiteral("null")) + QStringLiteral(" / ")
+                + (reply.*number).value_or(QStringLiteral("null"));
+    co_return read;
+}
+
+/// What a save screen says: the log line's start, the snack bar of a failure, the saved
+/// dialog's title and the text before the number.
+struct NoteTexts
+{
+    QString log;
+    QString notSaved;
+    QString savedTitle;
+    QString numberLabel;
+};
+
+/// Runs `send` (it builds and sends the note, and may throw) under the loading overlay, with
+/// `button` off and `*saving` set meanwhile. A failure is logged, turns them back and shows the
+/// snack bar; a save runs `saved` at once (so that nothing can book it twice, however the
+/// dialog is closed), then shows the saved dialog, whose close leads to the cart.
+QCoro::Task<> sendNote(QWidget *screen, QPushButton *button, bool *saving,
+                       std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
+                       std::function<void()> saved, NoteTexts texts);
 }

@@ -47,21 +47,13 @@ SaveGrnPosScreen::SaveGrnPosScreen(GrnPageProvider &provider, Database &carts, S
                                    QWidget *parent)
     : QWidget(parent), m_provider(provider), m_carts(carts), m_argument(argument)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->addWidget(new AppBar(QStringLiteral("Save Grn"), [this] { Navigator::of(this).pop(); }, this));
-    auto *form = new QFormLayout;
-    form->setContentsMargins(24, 16, 24, 16);
-    form->setHorizontalSpacing(24);
-    form->setVerticalSpacing(12);
-    auto label = [this](const QString &text, bool required) {
-        auto *l = new QLabel(required ? GrnWidgets::required(text) : text, this);
-        l->setTextFormat(Qt::RichText);
-        return l;
+    const PurchaseWidgets::SaveFrame frame = PurchaseWidgets::buildSaveFrame(
+        this, QStringLiteral("Save Grn"), Theme::INR_SYM + u' ' + Comman::formatDouble(m_argument.total));
+    m_total = frame.total;
+    QFormLayout *form = frame.form;
+    const auto label = [this](const QString &text, bool required) {
+        return PurchaseWidgets::formLabel(text, required, this);
     };
-    m_total = new QLabel(Theme::INR_SYM + u' ' + Comman::formatDouble(m_argument.total), this);
-    m_total->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    form->addRow(label(QStringLiteral("Total"), true), m_total);
     m_paid = new EditTextWithValue({}, QString(), QStringLiteral("Paid amount"), 6, nullptr,
                                    QList<InputFilter>{InputFilters::lengthLimit(10),
                                                       InputFilters::allow(QStringLiteral("[0-9.]"))},
@@ -83,18 +75,8 @@ SaveGrnPosScreen::SaveGrnPosScreen(GrnPageProvider &provider, Database &carts, S
     m_invoice = new EditTextWithValue({}, QString(), QStringLiteral("Invoice Number"), 4, nullptr,
                                       QList<InputFilter>{InputFilters::lengthLimit(30)}, false, this);
     form->addRow(label(QStringLiteral("Invoice Number"), true), m_invoice);
-    m_date = new DatePicker(nullptr, [](const QDate &day) {
-        keptInvoiceDate() = day.toString(QStringLiteral("yyyy-MM-dd"));
-    }, keptInvoiceDate(), this);
-    form->addRow(label(QStringLiteral("Date"), true), m_date);
-    column->addLayout(form);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    m_save = GrnWidgets::button(QStringLiteral("SAVE"), this, [this] { Async::startGuarded(save()); });
-    row->addWidget(m_save);
-    row->setContentsMargins(24, 0, 24, 0);
-    column->addLayout(row);
-    column->addStretch(1);
+    std::tie(m_date, m_save) = PurchaseWidgets::finishSaveFrame(this, frame, keptInvoiceDate(),
+                                                                [this] { Async::startGuarded(save()); });
     refresh();
 }
 
@@ -126,43 +108,19 @@ QCoro::Task<> SaveGrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("Add Distributor First"));
         co_return;
     }
-    QPointer<SaveGrnPosScreen> self(this);
-    QWidget *window = this->window();
-    m_saving = true;
-    m_save->setEnabled(false);
-    SaveGrnResponse reply;
-    QString failure;
-    try {
-        const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
-        if (lines.empty())
-            throw PosError(QStringLiteral("Grn cart is empty"));
-        SaveGrnModel::Info note =
-            GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, m_argument.total);
-        LoadingOverlay::show(window);
-        std::function<void()> retry = [window] { LoadingOverlay::dismiss(window); };
-        auto call = GrnData::saveGrn(this, std::move(retry), std::move(note));
-        reply = co_await std::move(call);
-        if (!reply.saved())
-            failure = QStringLiteral("the reply was not a saved GRN: ") + reply.success.value_or(QStringLiteral("null"))
-                      + QStringLiteral(" / ") + reply.grnNo.value_or(QStringLiteral("null"));
-    } catch (const std::exception &e) {
-        failure = exceptionText(e);
-    }
-    LoadingOverlay::dismiss(window);
-    if (!failure.isEmpty()) {
-        ErrorLog::logToFile(QStringLiteral("GRN not saved: ") + failure);
-        if (self) {
-            m_saving = false;
-            m_save->setEnabled(true);
-            Comman::showSnackBar(this, QStringLiteral("Grn not saved"));
-        }
-        co_return;
-    }
-    // Saved: nothing may save it again, however the dialog is closed.
-    m_provider.resetSuppliers(m_carts);
-    if (!self)
-        co_return;
-    auto saved = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Grn Saved"),
-                                                    QStringLiteral("Grn Number :") + *reply.grnNo);
-    co_await std::move(saved);
+    std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
+        [this, form, distributorId](std::function<void()> retry) {
+            const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
+            if (lines.empty())
+                throw PosError(QStringLiteral("Grn cart is empty"));
+            SaveGrnModel::Info note =
+                GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, m_argument.total);
+            auto call = GrnData::saveGrn(this, std::move(retry), std::move(note));
+            return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
+        };
+    auto run = PurchaseWidgets::sendNote(
+        this, m_save, &m_saving, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        {QStringLiteral("GRN not saved: "), QStringLiteral("Grn not saved"), QStringLiteral("Grn Saved"),
+         QStringLiteral("Grn Number :")});
+    co_await std::move(run);
 }

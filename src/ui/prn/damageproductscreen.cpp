@@ -12,6 +12,7 @@
 #include "counter/countercontrols.h"
 #include "counter/productsearchlist.h"
 #include "counter/scankeyfilter.h"
+#include "counter/scratchlistframe.h"
 #include "damage/damagedata.h"
 #include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
@@ -37,29 +38,11 @@
 #include <algorithm>
 
 namespace {
-QLabel *valueLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    QFont font = label->font();
-    font.setPixelSize(16);
-    label->setFont(font);
-    label->setAlignment(Qt::AlignCenter);
-    return label;
-}
-
 double numberOr(const std::optional<QString> &text, double fallback)
 {
     return text ? Comman::tryParseDouble(*text).value_or(fallback) : fallback;
 }
 
-// "Done" of the dialog after a complete save.
-Comman::Callback closeScreen(QPointer<DamageProductScreen> screen)
-{
-    return [screen] {
-        if (screen)
-            Navigator::of(screen).pop();
-    };
-}
 }
 
 DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePageProvider &page,
@@ -67,44 +50,18 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     : QWidget(parent),
       m_provider(provider),
       m_page(page),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
-      m_wedge(new QWidget(this))
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
 {
-    setAutoFillBackground(true);
     // Rows left in the scratch cart by an earlier visit are not part of this list.
     damageProductList.clear();
     clearScratchCart();
 
-    m_wedge->setFocusPolicy(Qt::StrongFocus);
-    m_wedge->setFixedSize(1, 1);
-    new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        m_wedge->setFocus();
-        Async::startGuarded(scanProduct(code));
-    });
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *bar = new AppBar(QStringLiteral("Damage Products"), [this] { Navigator::of(this).pop(); });
-    m_search = new QLineEdit(bar);
-    m_search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
-    m_search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
-    m_search->setMinimumWidth(320);
-    bar->layout()->addWidget(m_search);
-    bar->addAction(QStringLiteral("Scan"), [this] { m_wedge->setFocus(); });
-    column->addWidget(bar);
-    column->addWidget(m_wedge);
-
-    m_body = new QStackedWidget(this);
-    m_pickList = new ProductListLayout(false, m_body);
-    connect(m_pickList, &ProductListLayout::picked, this,
-            [this](const BillingPage::Products &p) { pickProduct(p); });
-    m_body->addWidget(m_pickList);
-
-    m_listPage = new QWidget(m_body);
-    auto *listColumn = new QVBoxLayout(m_listPage);
-    listColumn->addLayout(CounterControls::columnTitles({"QTY", "MRP", "SP", "PP", "GST", "TOTAL"}, m_listPage));
-    auto *scroll = new QScrollArea(m_listPage);
+    m_frame = ScratchList::build(
+        this, QStringLiteral("Damage Products"), m_buffer,
+        [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
+        [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
+    QVBoxLayout *listColumn = m_frame.listColumn;
+    auto *scroll = new QScrollArea(m_frame.listPage);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto *rows = new QWidget;
@@ -113,26 +70,12 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     m_rows->addStretch();
     scroll->setWidget(rows);
     listColumn->addWidget(scroll, 1);
-    m_body->addWidget(m_listPage);
-    column->addWidget(m_body, 1);
 
-    auto *bottom = new QHBoxLayout;
-    bottom->setContentsMargins(8, 4, 8, 8);
-    bottom->addStretch();
-    m_save = new QPushButton(QStringLiteral("SAVE"), this);
-    m_save->setObjectName(QStringLiteral("save"));
-    m_save->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; padding: 8px 24px; }"
-                                         "QPushButton:disabled { background: #9E9E9E; }")
-                              .arg(Theme::BUTTON_COLOR.name()));
-    connect(m_save, &QPushButton::clicked, this, [this] { Async::startGuarded(save()); });
-    bottom->addWidget(m_save);
-    column->addLayout(bottom);
-
-    connect(m_search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
+    connect(m_frame.search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
     connect(&m_page, &StateHolder::changed, this, &DamageProductScreen::refresh);
     rebuildChosenList();
     refresh();
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
 }
 
 DamageProductScreen::~DamageProductScreen()
@@ -144,12 +87,12 @@ void DamageProductScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // Scanner input goes to the keystroke buffer, not into the search field, from the start.
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
 }
 
 bool DamageProductScreen::showsPickList() const
 {
-    return m_body->currentWidget() == m_pickList;
+    return m_frame.body->currentWidget() == m_frame.pickList;
 }
 
 QLineEdit *DamageProductScreen::quantityField(const QString &productCatelogId) const
@@ -168,8 +111,8 @@ QString DamageProductScreen::quantityHint(const BillingPage::Products &product)
 
 void DamageProductScreen::refresh()
 {
-    m_pickList->setProducts(m_page.productSearchList());
-    m_body->setCurrentWidget(m_page.isResultVisible() ? static_cast<QWidget *>(m_pickList) : m_listPage);
+    m_frame.pickList->setProducts(m_page.productSearchList());
+    m_frame.body->setCurrentWidget(m_page.isResultVisible() ? static_cast<QWidget *>(m_frame.pickList) : m_frame.listPage);
 }
 
 void DamageProductScreen::rebuildChosenList()
@@ -219,9 +162,9 @@ QWidget *DamageProductScreen::chosenRow(const BillingPage::Products &product)
     values->addWidget(qty, 1);
     values->addWidget(mrp, 1, Qt::AlignCenter);
     values->addWidget(sp, 1, Qt::AlignCenter);
-    values->addWidget(valueLabel(product.purchaseprice.value_or(QStringLiteral("null")), row), 1);
-    values->addWidget(valueLabel(product.gstPercent.value_or(QStringLiteral("null")), row), 1);
-    values->addWidget(valueLabel(product.sellingPrice, row), 1);
+    values->addWidget(ScratchList::valueLabel(product.purchaseprice.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(ScratchList::valueLabel(product.gstPercent.value_or(QStringLiteral("null")), row), 1);
+    values->addWidget(ScratchList::valueLabel(product.sellingPrice, row), 1);
     column->addLayout(values);
     connect(remove, &QToolButton::clicked, this, [this, id] { deleteProduct(id); });
     return row;
@@ -229,21 +172,15 @@ QWidget *DamageProductScreen::chosenRow(const BillingPage::Products &product)
 
 void DamageProductScreen::textChangeProductSearchListener(const QString &text)
 {
-    switch (CounterCart::classifySearch(text)) {
-    case CounterCart::SearchKind::BarcodeTail:
-        Async::startGuarded(searchByNameProduct(text, QString()));
-        break;
-    case CounterCart::SearchKind::Name:
-        Async::startGuarded(searchByNameProduct(QString(), text));
-        break;
-    case CounterCart::SearchKind::Clear:
-        // An answer still on its way belongs to text that is gone.
-        ++m_searchGeneration;
-        m_page.setResultVisible(false);
-        m_page.setProductSearchList({});
-        refresh();
-        break;
-    }
+    ScratchList::onSearchText(
+        text, [this](QString tail, QString name) { Async::startGuarded(searchByNameProduct(tail, name)); },
+        [this] {
+            // An answer still on its way belongs to text that is gone.
+            ++m_searchGeneration;
+            m_page.setResultVisible(false);
+            m_page.setProductSearchList({});
+            refresh();
+        });
 }
 
 QCoro::Task<> DamageProductScreen::searchByNameProduct(QString barcodeTail, QString name)
@@ -282,35 +219,22 @@ void DamageProductScreen::choose(const BillingPage::Products &product)
 
 QCoro::Task<> DamageProductScreen::productExists()
 {
-    auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
-                                                QStringLiteral("Product already added in Favorite list"),
-                                                QStringLiteral("Product exist"));
-    co_await std::move(dialog);
+    return ScratchList::showProductExists(this);
 }
 
 QCoro::Task<> DamageProductScreen::scanProduct(QString code)
 {
     QPointer<DamageProductScreen> self(this);
-    QPointer<BillingPageProvider> provider(&m_provider);
     const QString cleaned = ScanKeyBuffer::cleanCode(code);
-    m_provider.setShowProgressPar(true);
-    std::vector<BillingPage::Products> found;
-    try {
-        auto lookup = CounterLookup::byBarcode(this, cleaned);
-        found = co_await std::move(lookup);
-    } catch (...) {
-        if (provider)
-            provider->setShowProgressPar(false);
-        throw;
-    }
-    if (provider)
-        provider->setShowProgressPar(false);
-    if (!self)
+    auto lookup = ScratchList::lookUpScan(this, m_provider, cleaned);
+    const std::optional<std::vector<BillingPage::Products>> answer = co_await std::move(lookup);
+    if (!answer || !self)
         co_return;
+    const std::vector<BillingPage::Products> &found = *answer;
     if (found.size() == 1) {
         const BillingPage::Products product = found.front();
         if (isChosen(product.productCatelogId)) {
-            m_wedge->setFocus();
+            m_frame.wedge->setFocus();
             co_await productExists();
             co_return;
         }
@@ -319,7 +243,7 @@ QCoro::Task<> DamageProductScreen::scanProduct(QString code)
         m_page.setResultVisible(true);
         m_page.setProductSearchList(found);
     }
-    m_wedge->setFocus();
+    m_frame.wedge->setFocus();
     refresh();
 }
 
@@ -328,8 +252,8 @@ void DamageProductScreen::pickProduct(const BillingPage::Products &product)
     const bool chosen = isChosen(product.productCatelogId);
     if (!chosen)
         choose(product);
-    if (!m_search->text().isEmpty()) {
-        m_search->clear();
+    if (!m_frame.search->text().isEmpty()) {
+        m_frame.search->clear();
     } else {
         m_page.setResultVisible(false);
         m_page.setProductSearchList({});
@@ -394,7 +318,7 @@ QCoro::Task<> DamageProductScreen::save()
     }
 
     m_saving = true;
-    m_save->setEnabled(false);
+    m_frame.save->setEnabled(false);
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Processing your request"), false);
     DamageData::SaveOutcome outcome;
     try {
@@ -410,7 +334,7 @@ QCoro::Task<> DamageProductScreen::save()
     if (!self)
         co_return;
     m_saving = false;
-    m_save->setEnabled(true);
+    m_frame.save->setEnabled(true);
 
     // What is booked leaves the list, so another try cannot book it twice.
     for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i) {
@@ -424,7 +348,7 @@ QCoro::Task<> DamageProductScreen::save()
 
     if (outcome.status == 200 && outcome.booked == int(ids.size())) {
         clearScratchCart();
-        auto dialog = Comman::showMyDialogOneButton(closeScreen(self), this,
+        auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Damage Product update"));
         co_await std::move(dialog);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "counter/scratchlistframe.h"
+
 #include "records/counter.h"
 #include "scanning/scankeybuffer.h"
 
@@ -51,10 +53,10 @@ public:
     /// "SAVE".
     QCoro::Task<> save();
 
-    QLineEdit *searchField() const { return m_search; }
-    ProductListLayout *pickList() const { return m_pickList; }
+    QLineEdit *searchField() const { return m_frame.search; }
+    ProductListLayout *pickList() const { return m_frame.pickList; }
     bool showsPickList() const;
-    QPushButton *saveButton() const { return m_save; }
+    QPushButton *saveButton() const { return m_frame.save; }
     /// The QTY cell of a chosen product, or nullptr.
     QLineEdit *quantityField(const QString &productCatelogId) const;
     ScanKeyBuffer &scanBuffer() const { return *m_buffer; }
@@ -79,13 +81,8 @@ private:
     BillingPageProvider &m_provider;
     DamagePageProvider &m_page;
     ScanKeyBuffer *m_buffer;
-    QWidget *m_wedge;
-    QLineEdit *m_search;
-    QStackedWidget *m_body;
-    ProductListLayout *m_pickList;
-    QWidget *m_listPage;
+    ScratchList::Frame m_frame;
     QVBoxLayout *m_rows;
-    QPushButton *m_save;
     /// What each chosen product's QTY cell holds, by catalogue id.
     QHash<QString, QString> m_quantities;
     QHash<QString, QLineEdit *> m_quantityFields;

@@ -1,29 +1,13 @@
 #pragma once
 
-#include "grn/purchasewidgets.h"
-#include "records/prn.h"
-#include "records/session.h"
-#include "scanning/scankeybuffer.h"
+#include "cartstore/database.h"
+#include "grn/purchasecounter.h"
+#include "prn/prndata.h"
+#include "prn/prnlinedialog.h"
+#include "prn/prnpageprovider.h"
+#include "prn/prnrules.h"
 
 #include <QMetaType>
-#include <QPointer>
-#include <QWidget>
-
-#include <qcoro/qcorotask.h>
-
-#include <memory>
-#include <vector>
-
-class Database;
-class EditTextWithValue;
-class PrnPageProvider;
-class QLabel;
-class QListWidget;
-class QPushButton;
-class QTableWidget;
-class TextController;
-template<typename T> class LiveQuery;
-struct PrnProductTableData;
 
 /// The argument of "/save_prn_pos_screen": the return cart total, to the paisa.
 struct SavePrnArgument
@@ -32,70 +16,41 @@ struct SavePrnArgument
 };
 Q_DECLARE_METATYPE(SavePrnArgument)
 
-/// "/prn_pos_screen", "Create PRN": the distributor (restored from its four "prndistributor…"
-/// preferences, searched, picked or added), the search of the lines received from them and
-/// the scanner, the return cart with its total, and "Reset Supplier", "Next ->". Only the
-/// answer of the newest search is shown; an older one arriving late is dropped.
-class PrnPosScreen : public QWidget
+/// What the purchase-return counter fills into the shared counter: its cart, the four
+/// "prndistributor…" preferences, the lines received from the chosen distributor.
+struct PrnCounterKind
+{
+    using Provider = PrnPageProvider;
+    using Record = PrnProduct::Records;
+    using Response = PrnProductResponse;
+    using Line = PrnProductTableData;
+    static constexpr bool nameTips = true;
+    static inline const QString title = QStringLiteral("Create PRN");
+    static inline const QString emptyCartText = QStringLiteral("Prn cart is empty");
+    static DistributorPrefKeys keys() { return PrnPrefKey::keys(); }
+
+    static constexpr auto watchLines = &Database::watchAllPrnCartProduct;
+    static constexpr auto linesWithBarcode = &Database::getPrnProductByBarcode;
+    static constexpr auto deleteLine = &Database::deleteProductInPrnCart;
+    static constexpr auto cartSum = &Database::getTotalInPrnCart;
+    /// "Next ->" carries the total on to the paisa.
+    static constexpr auto keptTotal = &PrnRules::cartTotal;
+    static constexpr auto searchProducts = &PrnData::searchProducts;
+    static constexpr auto scanProduct = &PrnData::scanProduct;
+    static constexpr auto openLine = &PrnLineDialog::open;
+
+    /// No line found, a refused call included: the dialog opens with the code alone.
+    static bool nothingFound(const Response &reply)
+    {
+        return reply.count.value_or(0) < 1 || !reply.records || reply.records->empty();
+    }
+    static void openSave(QWidget *screen, double total);
+};
+
+/// "/prn_pos_screen", "Create PRN": the shared purchase counter over the return cart.
+class PrnPosScreen : public PurchaseCounter<PrnCounterKind>
 {
     Q_OBJECT
 public:
-    PrnPosScreen(PrnPageProvider &provider, Database &carts, QWidget *parent = nullptr,
-                 ScanKeyBuffer::TimerStarter scanTimers = {});
-    ~PrnPosScreen() override;
-
-    /// The session's categories, as the line dialog offers them.
-    static std::vector<ShopCategory::Records> &globalCategoryList();
-
-    // What the controls run (tests call them too).
-    void searchSupplier(const QString &text);
-    void onSupplierItemClick(const SupplierDetail::Records &supplier);
-    void searchProductText(const QString &text);
-    void onProductItemClick(const PrnProduct::Records &record);
-    QCoro::Task<> scanProduct(QString code);
-    void resetSupplier();
-    void next();
-
-    EditTextWithValue *supplierField() const { return m_ui.supplierField; }
-    EditTextWithValue *productField() const { return m_ui.productField; }
-    QPushButton *addSupplierButton() const { return m_ui.addSupplier; }
-    QListWidget *supplierResults() const { return m_ui.supplierList; }
-    QListWidget *productResults() const { return m_ui.productList; }
-    QTableWidget *cartTable() const { return m_ui.table; }
-    QLabel *totalLabel() const { return m_ui.total; }
-    QLabel *distributorName() const { return m_ui.name; }
-
-private:
-    void restoreDistributor();
-    void refresh();
-    void showLines(const std::vector<PrnProductTableData> &lines);
-    void showTotal();
-    QCoro::Task<> runSupplierSearch(QString text);
-    QCoro::Task<> runProductSearch(QString tail, QString name);
-    QCoro::Task<> openLine(std::optional<PrnProduct::Records> record, qint64 localId);
-    QCoro::Task<> addSupplier();
-    void showSupplierResults(const std::vector<SupplierDetail::Records> &list);
-    void showProductResults(const std::vector<PrnProduct::Records> &list);
-
-    PrnPageProvider &m_provider;
-    Database &m_carts;
-    ScanKeyBuffer *m_buffer;
-    std::shared_ptr<LiveQuery<std::vector<PrnProductTableData>>> m_lines;
-    std::vector<PrnProductTableData> m_shownLines;
-
-    TextController *m_supplierText;
-    TextController *m_productText;
-    PurchaseWidgets::Counter m_ui;
-
-    bool m_supplierSearchActive = false;
-    bool m_supplierResultsPresent = false;
-    bool m_productSearchActive = false;
-    bool m_productResultsPresent = false;
-    std::vector<SupplierDetail::Records> m_suppliers;
-    std::vector<PrnProduct::Records> m_products;
-    QString m_lastSupplierText;
-    QString m_lastProductText;
-    // Each search takes the next number; an answer whose number is no longer the newest is stale.
-    quint64 m_supplierSearches = 0;
-    quint64 m_productSearches = 0;
+    using PurchaseCounter::PurchaseCounter;
 };

@@ -42,6 +42,9 @@ class GrnScreensTest : public ::testing::Test
 protected:
     GrnScreensTest()
     {
+        // A task of the previous test may have reopened the shop file in that test's home after
+        // it closed it; start from a closed file so that it opens in this test's home.
+        runTask(Databasehelper::instance().close());
         LoginResponse session;
         session.shopId = QStringLiteral("12");
         session.name = QStringLiteral("Corner Store");

@@ -1,0 +1,355 @@
+#pragma once
+
+// The member definitions of PurchaseCounter; included only by the .cpp file of each kind, which
+// instantiates it once.
+
+#include "grn/purchasecounter.h"
+
+#include "cartstore/database.h"
+#include "common/async.h"
+#include "common/comman.h"
+#include "counter/scankeyfilter.h"
+#include "grn/addsupplierdialog.h"
+#include "grn/grndata.h"
+#include "grn/grnrules.h"
+#include "grn/grnwidgets.h"
+#include "shell/commandialogs.h"
+#include "shell/stateholder.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/myprogressdialog.h"
+#include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
+#include "shell/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+
+template<typename Kind>
+std::vector<ShopCategory::Records> &PurchaseCounter<Kind>::globalCategoryList()
+{
+    static std::vector<ShopCategory::Records> categories;
+    return categories;
+}
+
+template<typename Kind>
+PurchaseCounter<Kind>::PurchaseCounter(Provider &provider, Database &carts, QWidget *parent,
+                                       ScanKeyBuffer::TimerStarter scanTimers)
+    : QWidget(parent),
+      m_provider(provider),
+      m_carts(carts),
+      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
+      m_supplierText(new TextController(this)),
+      m_productText(new TextController(this))
+{
+    setFocusPolicy(Qt::StrongFocus);
+    new ScanKeyFilter(this, m_buffer);
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
+            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
+
+    PurchaseWidgets::CounterActions actions;
+    actions.searchProduct = [this](const QString &text) { searchProductText(text); };
+    actions.searchSupplier = [this](const QString &text) { searchSupplier(text); };
+    actions.addSupplier = [this] { Async::startGuarded(addSupplier()); };
+    actions.supplierClicked = [this](int row) {
+        if (row >= 0 && size_t(row) < m_suppliers.size())
+            onSupplierItemClick(m_suppliers[size_t(row)]);
+    };
+    actions.productClicked = [this](int row) {
+        if (row >= 0 && size_t(row) < m_products.size())
+            onProductItemClick(m_products[size_t(row)]);
+    };
+    m_ui = PurchaseWidgets::buildCounter(this, Kind::title, m_productText, m_supplierText, std::move(actions));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Reset Supplier"), this, [this] { resetSupplier(); }));
+    m_ui.footer->addWidget(GrnWidgets::button(QStringLiteral("Next ->"), this, [this] { next(); }));
+
+    connect(&m_provider, &StateHolder::changed, this, [this] { refresh(); });
+    PurchaseWidgets::restoreDistributor(m_provider, globalCategoryList(), Kind::keys());
+    m_lines = (m_carts.*Kind::watchLines)();
+    m_lines->subscribe(this, [this](const std::vector<Line> &lines) { showLines(lines); });
+    refresh();
+    setFocus();
+}
+
+template<typename Kind>
+PurchaseCounter<Kind>::~PurchaseCounter() = default;
+
+template<typename Kind>
+void PurchaseCounter<Kind>::addFooterButton(QPushButton *button)
+{
+    // Before the two buttons every counter has.
+    m_ui.footer->insertWidget(m_ui.footer->count() - 2, button);
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::refresh()
+{
+    PurchaseWidgets::showState(m_ui, m_provider, m_supplierSearchActive || m_supplierResultsPresent,
+                               m_productSearchActive || m_productResultsPresent);
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::showLines(const std::vector<Line> &lines)
+{
+    m_shownLines = lines;
+    m_ui.table->setRowCount(int(lines.size()));
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line &line = lines[i];
+        const int r = int(i);
+        PurchaseWidgets::fillCartRow(m_ui.table, r, line, Kind::nameTips);
+        const qint64 id = line.id;
+        auto *edit = new QPushButton(QStringLiteral("Edit"), m_ui.table);
+        connect(edit, &QPushButton::clicked, this, [this, id] {
+            for (const auto &l : m_shownLines) {
+                if (l.id == id) {
+                    Async::startGuarded(openLine(GrnRules::recordOfLine(l, m_provider.selectedSupplierId()), id));
+                    return;
+                }
+            }
+        });
+        m_ui.table->setCellWidget(r, 9, edit);
+        auto *remove = new QPushButton(QStringLiteral("Delete"), m_ui.table);
+        remove->setStyleSheet(QStringLiteral("color: #c62828;"));
+        connect(remove, &QPushButton::clicked, this, [this, id] { (m_carts.*Kind::deleteLine)(id); });
+        m_ui.table->setCellWidget(r, 10, remove);
+    }
+    showTotal();
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::showTotal()
+{
+    std::optional<double> sum;
+    if (!m_shownLines.empty()) {
+        try {
+            sum = (m_carts.*Kind::cartSum)();
+        } catch (const std::exception &) {
+        }
+    }
+    if (!sum) {
+        // "Next ->" must not carry an old total on.
+        m_provider.setGrnTotal(0);
+        m_ui.total->setText(Theme::INR_SYM + QStringLiteral("  0"));
+        return;
+    }
+    m_provider.setGrnTotal(Kind::keptTotal(*sum));
+    m_ui.total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(*sum));
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::searchSupplier(const QString &text)
+{
+    if (text == m_lastSupplierText)
+        return;
+    m_lastSupplierText = text;
+    if (text.size() < 3) {
+        ++m_supplierSearches; // an answer still under way is no longer wanted
+        m_supplierSearchActive = m_supplierResultsPresent = false;
+        refresh();
+        return;
+    }
+    m_supplierSearchActive = true;
+    refresh();
+    Async::startGuarded(runSupplierSearch(text));
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::runSupplierSearch(QString text)
+{
+    QPointer<QWidget> self(this);
+    const quint64 number = ++m_supplierSearches;
+    std::function<void()> onOk = [self, this] {
+        if (self) {
+            m_supplierText->clear();
+            m_supplierSearchActive = m_supplierResultsPresent = false;
+            refresh();
+        }
+    };
+    auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
+    const SupplierDetailResponse reply = co_await std::move(search);
+    if (!self || number != m_supplierSearches)
+        co_return;
+    showSupplierResults(reply.records.value_or(std::vector<SupplierDetail::Records>{}));
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::showSupplierResults(const std::vector<SupplierDetail::Records> &list)
+{
+    m_suppliers = list;
+    m_ui.supplierList->clear();
+    for (const auto &s : list)
+        m_ui.supplierList->addItem(PurchaseWidgets::supplierRow(s));
+    if (!list.empty())
+        m_supplierResultsPresent = true;
+    refresh();
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::onSupplierItemClick(const SupplierDetail::Records &supplier)
+{
+    m_supplierText->clear();
+    m_lastSupplierText.clear();
+    ++m_supplierSearches;
+    const QString id = supplier.supplierId.value_or(QString());
+    PurchaseWidgets::rememberDistributor(supplier, Kind::keys());
+    m_supplierSearchActive = m_supplierResultsPresent = false;
+    m_provider.setSelectedSupplier(supplier);
+    m_provider.setSelectedSupplierId(id);
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::searchProductText(const QString &text)
+{
+    if (text == m_lastProductText)
+        return;
+    m_lastProductText = text;
+    const bool number = Comman::tryParseDouble(text).has_value() && !text.trimmed().isEmpty();
+    if (number && text.size() == 5) {
+        m_productSearchActive = true;
+        Async::startGuarded(runProductSearch(text, QString()));
+    } else if (!number && text.size() >= 3) {
+        m_productSearchActive = true;
+        Async::startGuarded(runProductSearch(QString(), text));
+    } else {
+        ++m_productSearches;
+        m_productSearchActive = m_productResultsPresent = false;
+    }
+    refresh();
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name)
+{
+    QPointer<QWidget> self(this);
+    const quint64 number = ++m_productSearches;
+    std::function<void()> onOk = [self, this] {
+        if (self)
+            m_productText->clear();
+    };
+    auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
+                                       std::move(onOk));
+    const auto reply = co_await std::move(search);
+    if (!self || number != m_productSearches)
+        co_return;
+    if (!reply.records) {
+        Comman::showSnackBar(this, QStringLiteral("No Product Found."));
+        co_return;
+    }
+    showProductResults(*reply.records);
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::showProductResults(const std::vector<Record> &list)
+{
+    m_products = list;
+    m_ui.productList->clear();
+    for (const auto &p : list)
+        m_ui.productList->addItem(PurchaseWidgets::productRow(p));
+    if (!list.empty())
+        m_productResultsPresent = true;
+    refresh();
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::onProductItemClick(const Record &record)
+{
+    m_productText->clear();
+    m_lastProductText.clear();
+    ++m_productSearches;
+    m_productSearchActive = m_productResultsPresent = false;
+    refresh();
+    Async::startGuarded(openLine(record, -1));
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::openLine(std::optional<Record> record, qint64 localId)
+{
+    auto dialog = Kind::openLine(this, m_provider, m_carts, std::move(record), localId);
+    co_await std::move(dialog);
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
+{
+    if (m_provider.selectedSupplierId().isEmpty()) {
+        Comman::showSnackBar(this, QStringLiteral("First add distributor"));
+        co_return;
+    }
+    QPointer<QWidget> self(this);
+    // The cart holds cleaned codes, so the duplicate check uses the cleaned one too.
+    const QString cleaned = ScanKeyBuffer::cleanCode(code);
+    const std::vector<Line> inCart = (m_carts.*Kind::linesWithBarcode)(cleaned);
+    if (!inCart.empty()) {
+        const Line first = inCart.front();
+        auto ask = PurchaseWidgets::askEditScannedDuplicate(this);
+        const bool edit = co_await std::move(ask);
+        if (self && edit) {
+            auto open = openLine(GrnRules::recordOfLine(first, m_provider.selectedSupplierId()), first.id);
+            co_await std::move(open);
+        }
+        co_return;
+    }
+    OverlayDialog *wait = MyProgressDialog::open(this, QStringLiteral("Processing you request"), false);
+    typename Kind::Response reply;
+    try {
+        std::function<void()> onOk = [self, this] {
+            if (self)
+                m_productText->clear();
+        };
+        auto search = Kind::scanProduct(this, cleaned, m_provider.selectedSupplierId(), std::move(onOk));
+        reply = co_await std::move(search);
+    } catch (...) {
+        if (wait)
+            wait->close(0);
+        throw;
+    }
+    if (wait)
+        wait->close(0);
+    if (!self)
+        co_return;
+    if (Kind::nothingFound(reply)) {
+        m_productText->clear();
+        Record only;
+        only.barcode = cleaned;
+        auto open = openLine(std::move(only), -1);
+        co_await std::move(open);
+        co_return;
+    }
+    const auto records = reply.records.value_or(std::vector<Record>{});
+    if (records.size() == 1) {
+        onProductItemClick(records.front());
+    } else if (records.size() > 1) {
+        m_productSearchActive = true;
+        showProductResults(records);
+    }
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::resetSupplier()
+{
+    PurchaseWidgets::confirmResetSupplier(this, [this] { m_provider.resetSuppliers(m_carts); });
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::next()
+{
+    if (m_provider.grnTotal() > 0)
+        Kind::openSave(this, m_provider.grnTotal());
+    else
+        Comman::showSnackBar(this, Kind::emptyCartText);
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::addSupplier()
+{
+    QPointer<QWidget> self(this);
+    auto dialog = AddSupplierDialog::open(this, m_provider, Kind::keys());
+    const int result = co_await std::move(dialog);
+    if (self && result == 2) {
+        m_supplierSearchActive = m_supplierResultsPresent = false;
+        refresh();
+    }
+}
