@@ -2,6 +2,8 @@
 
 // The goods-received screens in the local mode: shop "12" under a root view of 1024 x 768.
 
+#include "purchasescreenfixture.h"
+
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/async.h"
@@ -37,43 +39,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-class GrnScreensTest : public ::testing::Test
+class GrnScreensTest : public PurchaseScreensTest
 {
 protected:
-    GrnScreensTest()
-    {
-        // A task of the previous test may have reopened the shop file in that test's home after
-        // it closed it; start from a closed file so that it opens in this test's home.
-        runTask(Databasehelper::instance().close());
-        LoginResponse session;
-        session.shopId = QStringLiteral("12");
-        session.name = QStringLiteral("Corner Store");
-        session.latitude = session.longitude = QStringLiteral("0");
-        session.gst = QStringLiteral("5");
-        session.gstNo = QStringLiteral("29AAACS1234A1Z1");
-        session.printerSize = QStringLiteral("58");
-        ShopSession::store(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
-        app.show();
-    }
-    ~GrnScreensTest() override
-    {
-        runTask(Databasehelper::instance().close());
-        Database::instance().close();
-    }
-
-    SqliteConnection &shopFile()
-    {
-        if (!m_file) {
-            runTask(Databasehelper::instance().databse());
-            m_file = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
-        }
-        return *m_file;
-    }
-
     GrnPageProvider &provider() { return app.registry().get<GrnPageProvider>(); }
-    Database &carts() { return Database::instance(); }
 
     void chooseSharma(GrnPosScreen *counter)
     {
@@ -116,27 +85,4 @@ protected:
             QTest::qWait(10);
         EXPECT_TRUE(done());
     }
-
-    QString snack() const
-    {
-        SnackBar *bar = SnackBar::current(app.window());
-        return bar ? bar->text() : QString();
-    }
-
-    QString dialogTexts() const
-    {
-        OverlayDialog *dialog = OverlayDialog::top(app.window());
-        if (!dialog)
-            return QString();
-        QStringList texts;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'|');
-    }
-
-    TempHome home;
-    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
-
-private:
-    std::unique_ptr<SqliteConnection> m_file;
 };

@@ -1,6 +1,8 @@
 // The purchase-return screens: the counter with its searches, scanner, cart and total, the
 // "Add Product" dialog's figures and checks, "Add Supplier", and "Save Prn" with its failures.
 
+#include "../grn/purchasescreenfixture.h"
+
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/apppaths.h"
@@ -40,46 +42,22 @@
 #include <source_location>
 
 namespace {
-class PrnScreensTest : public ::testing::Test
+class PrnScreensTest : public PurchaseScreensTest
 {
 protected:
-    PrnScreensTest()
+    PrnScreensTest() : PurchaseScreensTest(groceryOnly()) {}
+
+    static Category groceryOnly()
     {
-        LoginResponse session;
-        session.shopId = QStringLiteral("12");
-        session.name = QStringLiteral("Corner Store");
-        session.latitude = session.longitude = QStringLiteral("0");
-        session.gst = QStringLiteral("5");
-        session.gstNo = QStringLiteral("29AAACS1234A1Z1");
-        session.printerSize = QStringLiteral("58");
         Category category;
         ShopCategory::Records grocery;
         grocery.categoryId = QStringLiteral("4");
         grocery.Name = Json::Value(nlohmann::ordered_json("Grocery"));
         category.records = std::vector<ShopCategory::Records>{grocery};
-        session.category = category;
-        ShopSession::store(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
-        app.show();
-    }
-    ~PrnScreensTest() override
-    {
-        runTask(Databasehelper::instance().close());
-        Database::instance().close();
-    }
-
-    SqliteConnection &shopFile()
-    {
-        if (!m_file) {
-            runTask(Databasehelper::instance().databse());
-            m_file = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
-        }
-        return *m_file;
+        return category;
     }
 
     PrnPageProvider &provider() { return app.registry().get<PrnPageProvider>(); }
-    Database &carts() { return Database::instance(); }
 
     PrnPosScreen *openCounter()
     {
@@ -130,23 +108,6 @@ protected:
         EXPECT_TRUE(done()) << "waited at line " << where.line();
     }
 
-    QString snack() const
-    {
-        SnackBar *bar = SnackBar::current(app.window());
-        return bar ? bar->text() : QString();
-    }
-
-    QString dialogTexts() const
-    {
-        OverlayDialog *dialog = OverlayDialog::top(app.window());
-        if (!dialog)
-            return QString();
-        QStringList texts;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'|');
-    }
-
     static QPushButton *buttonOf(QWidget *screen, const char *text)
     {
         for (QPushButton *b : screen->findChildren<QPushButton *>()) {
@@ -157,12 +118,6 @@ protected:
     }
 
     double stockOf(qint64 id) { return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble(); }
-
-    TempHome home;
-    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
-
-private:
-    std::unique_ptr<SqliteConnection> m_file;
 };
 }
 

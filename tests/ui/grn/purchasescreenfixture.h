@@ -1,0 +1,89 @@
+#pragma once
+
+// What the goods-received and purchase-return screen tests share: shop "12" in the local mode
+// under a root view of 1024 x 768, its shop file, the cart store, and the texts of the snack bar
+// and of the top dialog.
+
+#include "backend/shopsession.h"
+#include "cartstore/database.h"
+#include "common/apppaths.h"
+#include "common/preferences.h"
+#include "localdb/databasehelper.h"
+#include "localdb/sqliteconnection.h"
+#include "runtask.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
+#include "shell/zandrelapp.h"
+#include "temphome.h"
+
+#include <QLabel>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+class PurchaseScreensTest : public ::testing::Test
+{
+protected:
+    /// `categories`: the session's category list, when the test picks categories.
+    explicit PurchaseScreensTest(std::optional<Category> categories = std::nullopt)
+    {
+        // A task of the previous test may have reopened the shop file in that test's home after
+        // it closed it; start from a closed file so that it opens in this test's home.
+        runTask(Databasehelper::instance().close());
+        LoginResponse session;
+        session.shopId = QStringLiteral("12");
+        session.name = QStringLiteral("Corner Store");
+        session.latitude = session.longitude = QStringLiteral("0");
+        session.gst = QStringLiteral("5");
+        session.gstNo = QStringLiteral("29AAACS1234A1Z1");
+        session.printerSize = QStringLiteral("58");
+        if (categories)
+            session.category = std::move(*categories);
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+        app.resize(1024, 768);
+        app.show();
+    }
+    ~PurchaseScreensTest() override
+    {
+        runTask(Databasehelper::instance().close());
+        Database::instance().close();
+    }
+
+    SqliteConnection &shopFile()
+    {
+        if (!m_file) {
+            runTask(Databasehelper::instance().databse());
+            m_file = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
+        }
+        return *m_file;
+    }
+
+    Database &carts() { return Database::instance(); }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(app.window());
+        return bar ? bar->text() : QString();
+    }
+
+    QString dialogTexts() const
+    {
+        OverlayDialog *dialog = OverlayDialog::top(app.window());
+        if (!dialog)
+            return QString();
+        QStringList texts;
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        return texts.join(u'|');
+    }
+
+    TempHome home;
+    ZandrelApp app{ZandrelApp::FirstRoute::Skip};
+
+private:
+    std::unique_ptr<SqliteConnection> m_file;
+};
