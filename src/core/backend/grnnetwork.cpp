@@ -14,13 +14,9 @@ QCoro::Task<GrnProductResponse> GrnPageNetwork::getProductByNameOrBarcode(
     QString distributorId, QString barcode)
 {
     PurchaseCalls::SearchVariant variant{QStringLiteral("/api/grn/getGrnProduct"), false, "records"};
-    auto search = PurchaseCalls::searchReceived(std::move(variant), context, std::move(barcodeTail),
-                                                std::move(retryAction), std::move(productName),
-                                                std::move(distributorId), std::move(barcode));
-    const QByteArray body = co_await std::move(search);
-    if (body.isEmpty())
-        co_return GrnProductResponse::empty();
-    co_return Json::fromText<GrnProductResponse>(body);
+    return PurchaseCalls::searchReceivedAs<GrnProductResponse>(std::move(variant), context, std::move(barcodeTail),
+                                                  std::move(retryAction), std::move(productName),
+                                                  std::move(distributorId), std::move(barcode));
 }
 
 QCoro::Task<AddSupplierResponse> GrnPageNetwork::addSupplier(AddSupplierRequest request, QObject *context)

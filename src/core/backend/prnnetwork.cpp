@@ -13,13 +13,9 @@ QCoro::Task<PrnProductResponse> PrnPageNetwork::getProductByNameOrBarcode(
     QString distributorId, QString barcode)
 {
     PurchaseCalls::SearchVariant variant{QStringLiteral("/api/prn/prnProduct"), true, "distributor"};
-    auto search = PurchaseCalls::searchReceived(std::move(variant), context, std::move(barcodeTail),
-                                                std::move(retryAction), std::move(productName),
-                                                std::move(distributorId), std::move(barcode));
-    const QByteArray body = co_await std::move(search);
-    if (body.isEmpty())
-        co_return PrnProductResponse::empty();
-    co_return Json::fromText<PrnProductResponse>(body);
+    return PurchaseCalls::searchReceivedAs<PrnProductResponse>(std::move(variant), context, std::move(barcodeTail),
+                                                  std::move(retryAction), std::move(productName),
+                                                  std::move(distributorId), std::move(barcode));
 }
 
 QCoro::Task<AddSupplierResponse> PrnPageNetwork::addSupplier(AddSupplierRequest request, QObject *context)

@@ -37,6 +37,20 @@ QCoro::Task<QByteArray> searchReceived(SearchVariant variant, QObject *context, 
                                        std::function<void()> retry, QString productName,
                                        QString distributorId, QString barcode);
 
+/// searchReceived read as the kind's reply: `Response::empty()` when the search answered nothing.
+template<class Response>
+QCoro::Task<Response> searchReceivedAs(SearchVariant variant, QObject *context, QString barcodeTail,
+                                       std::function<void()> retry, QString productName,
+                                       QString distributorId, QString barcode)
+{
+    auto search = searchReceived(std::move(variant), context, std::move(barcodeTail), std::move(retry),
+                                 std::move(productName), std::move(distributorId), std::move(barcode));
+    const QByteArray body = co_await std::move(search);
+    if (body.isEmpty())
+        co_return Response::empty();
+    co_return Json::fromText<Response>(body);
+}
+
 /// Posts a note's body to the save path; status 200 gives the reply body, any other fails with
 /// "Failed to create album."; a lost connection opens the no-connection dialog whose "Ok" runs
 /// `retry`, then fails with "No Internet connection".
