@@ -149,13 +149,18 @@ std::pair<QString, QString> localDateAndTime(const QString &stored)
 }
 
 // Orders of the shop in [from, to), newest first; the bounds are UTC texts of ReportPeriod.
+// The shop's orders of the given statuses within the period, to bind with the shop id and the
+// period's bounds.
+std::string ordersQuery(const char *columns, const char *statuses)
+{
+    return std::string("SELECT ") + columns + " FROM orders WHERE shopId = ? AND status IN (" + statuses
+           + ") AND time >= ? AND time < ?";
+}
+
 DbRows ordersBetween(SqliteConnection &db, const QString &shopId, const char *statuses,
                      const ReportPeriod &period, const char *columns)
 {
-    const std::string sql = std::string("SELECT ") + columns
-                            + " FROM orders WHERE shopId = ? AND status IN (" + statuses
-                            + ") AND time >= ? AND time < ? ORDER BY time DESC";
-    return db.select(sql, {shopId, period.from, period.to});
+    return db.select(ordersQuery(columns, statuses) + " ORDER BY time DESC", {shopId, period.from, period.to});
 }
 
 // ---- settlement ----
@@ -574,19 +579,21 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
     // The bills are summed newest first (the order of the staff lines and of the sums), but
     // read in one pass as the file gives them, each kept only as its figures: a year of them
     // held whole would take hundreds of megabytes.
-    const DbRows ids = ordersBetween(db, shopId, "'purchased', 'returned'", period, "rowid AS id");
+    const char *settled = "'purchased', 'returned'";
+    const DbRows ids = ordersBetween(db, shopId, settled, period, "rowid AS id");
+    std::vector<qint64> rowids(ids.size());
     std::unordered_map<qint64, std::size_t> placeOf;
     placeOf.reserve(ids.size());
-    for (std::size_t i = 0; i < ids.size(); ++i)
-        placeOf.emplace(ids[i].value(u"id").toLongLong(), i);
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        rowids[i] = ids[i].value(u"id").toLongLong();
+        placeOf.emplace(rowids[i], i);
+    }
 
     std::vector<BillFigures> bills(ids.size());
-    std::vector<qint64> rowids(ids.size());
     std::vector<std::string> staffIds;
     std::unordered_map<std::string, int> staffIndex;
     std::size_t read = 0;
-    db.forEachRow("SELECT rowid, raw, update_raw FROM orders WHERE shopId = ? "
-                  "AND status IN ('purchased', 'returned') AND time >= ? AND time < ?",
+    db.forEachRow(ordersQuery("rowid, raw, update_raw", settled),
                   {shopId, period.from, period.to}, [&](const SqliteConnection::RowView &row) {
                       const auto place = placeOf.find(row.integer(0));
                       if (place == placeOf.end())
@@ -600,7 +607,6 @@ SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db
                       UpdateFigures update = updateFigures(text(2));
 
                       BillFigures &bill = bills[place->second];
-                      rowids[place->second] = row.integer(0);
                       bill.mrp = sums.mrp;
                       bill.purchase = sums.purchase;
                       bill.selling = sums.selling + (update.purchased ? -update.discount : update.discount);
