@@ -5,6 +5,7 @@
 #include "localdb/localstatus.h"
 #include "localdb/localvalues.h"
 #include "localdb/sqliteconnection.h"
+#include "reports/reportperiod.h"
 #include "records/checkout.h"
 #include "records/counter.h"
 
@@ -95,7 +96,9 @@ QVariantMap Customers::getusershoppinginfo(SqliteConnection &db, const QString &
     const std::optional<double> revenue = Comman::tryParseDouble(row->text(u"total_revenue"));
     summary.insert(QStringLiteral("Total"), LocalValues::orNull(orders));
     summary.insert(QStringLiteral("TotalPrices"), LocalValues::orNull(revenue));
-    summary.insert(QStringLiteral("MaxDate"), row->text(u"last_purchase"));
+    // The last purchase is stored by SQLite's CURRENT_TIMESTAMP, in UTC; the first visit is
+    // stored in local time, and the card shows both side by side.
+    summary.insert(QStringLiteral("MaxDate"), ReportPeriod::localTextFromStored(row->text(u"last_purchase")));
     summary.insert(QStringLiteral("MinDate"), row->text(u"created_time"));
     double average = 0.0;
     if (orders && revenue) {

@@ -120,12 +120,6 @@ PaymentModes paymentModes(const Json::Value &payModes)
     return modes;
 }
 
-QString localTime(const QString &stored)
-{
-    const QDateTime local = ReportPeriod::localFromStored(stored);
-    return local.isValid() ? local.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : stored;
-}
-
 } // namespace
 
 OrderHistoryModel::History OrderHistory::billFrom(
@@ -185,7 +179,7 @@ namespace {
 OrderHistoryModel::History bill(SqliteConnection &db, const LoginResponse &shop, const DbRow &row)
 {
     return OrderHistory::billFrom(shopInfo(shop), row.text(u"raw"), row.text(u"update_raw"),
-                                  row.text(u"invId"), localTime(row.text(u"time")),
+                                  row.text(u"invId"), ReportPeriod::localTextFromStored(row.text(u"time")),
                                   [&db](const std::optional<QString> &mobile) { return customer(db, mobile); });
 }
 

@@ -50,3 +50,9 @@ QDateTime ReportPeriod::localFromStored(const QString &utcText)
     t.setTimeZone(QTimeZone::utc());
     return t.toLocalTime();
 }
+
+QString ReportPeriod::localTextFromStored(const QString &utcText)
+{
+    const QDateTime local = localFromStored(utcText);
+    return local.isValid() ? local.toString(storedFormat) : utcText;
+}

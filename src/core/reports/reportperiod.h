@@ -24,4 +24,7 @@ struct ReportPeriod {
     /// A stored UTC time text ("yyyy-MM-dd HH:mm:ss", optional fraction) as local time;
     /// an invalid QDateTime when the text is not such a time.
     static QDateTime localFromStored(const QString &utcText);
+    /// The same as local "yyyy-MM-dd HH:mm:ss" text; a text that is no such time is answered
+    /// as it stands (an empty or "null" time, say).
+    static QString localTextFromStored(const QString &utcText);
 };

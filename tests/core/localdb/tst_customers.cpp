@@ -1,6 +1,8 @@
 #include "checkoutbuilders.h"
 #include "localdbfixture.h"
 
+#include <time.h>
+
 TEST_F(LocalDbTest, RegisterUserCreatesOnceAndFindsTheTrimmedMobile)
 {
     file()->execute("INSERT INTO payment_modes (shopId, paymodeId) VALUES (12, 6), (12, 2), (13, 3)");
@@ -60,12 +62,36 @@ TEST_F(LocalDbTest, UpdateUserTableAnswers204OnlyWhenARowChanged)
     EXPECT_EQ(runTask(helper().update_user_table(QStringLiteral("999"), QStringLiteral("X"), QStringLiteral("Y"))), 0);
 }
 
+namespace {
+/// Runs the test in India's time zone and puts the earlier zone back afterwards.
+class IndiaTime
+{
+public:
+    IndiaTime() : m_old(qgetenv("TZ"))
+    {
+        qputenv("TZ", "Asia/Kolkata");
+        tzset();
+    }
+    ~IndiaTime()
+    {
+        qputenv("TZ", m_old);
+        tzset();
+    }
+
+private:
+    QByteArray m_old;
+};
+}
+
 TEST_F(LocalDbTest, SummaryAndCreditNoteOfACustomer)
 {
+    IndiaTime india;
     SqliteConnection &db = *file();
+    // The first visit is stored in local time, the last purchase in UTC (04:30 UTC is 10:00 in
+    // India): the summary hands both in local time.
     db.execScript("INSERT INTO user_shop_relation (authId, shopId) VALUES ('5', 12);"
-                  "INSERT INTO user_shop_relation (authId, shopId, total_order, total_revenue, last_purchase) "
-                  "VALUES ('6', 12, 3, 100, '2026-05-01 10:00:00');"
+                  "INSERT INTO user_shop_relation (authId, shopId, total_order, total_revenue, last_purchase, created_time) "
+                  "VALUES ('6', 12, 3, 100, '2026-05-01 04:30:00', '2026-04-30 18:00:00');"
                   "INSERT INTO lending_table (orderId, shopId, userId, creditAmount, creditFlag) "
                   "VALUES ('7_12_1', '12', 5, '0.0', 'N'), ('7_12_2', '12', 6, '45.5', 'P');");
     const QVariantMap fresh = runTask(helper().getusershoppinginfo(QStringLiteral("12"), QStringLiteral("5")));
@@ -75,6 +101,7 @@ TEST_F(LocalDbTest, SummaryAndCreditNoteOfACustomer)
     const QVariantMap regular = runTask(helper().getusershoppinginfo(QStringLiteral("12"), QStringLiteral("6")));
     EXPECT_EQ(regular.value("AvgPurchasedPrice").toDouble(), 33.33);
     EXPECT_EQ(regular.value("MaxDate"), "2026-05-01 10:00:00");
+    EXPECT_EQ(regular.value("MinDate"), "2026-04-30 18:00:00");
     EXPECT_TRUE(runTask(helper().getusershoppinginfo(QStringLiteral("13"), QStringLiteral("6"))).isEmpty());
 
     EXPECT_EQ(runTask(helper().getusersCreditNote(QStringLiteral("5"), QStringLiteral("12"))), CreditNote{});
