@@ -20,6 +20,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/subtotalview.h"
+#include "shell/icons.h"
 #include "shell/theme.h"
 
 #include <QDir>
@@ -300,6 +301,10 @@ QWidget *CartScreen::cartTile(int cartNo)
     auto *head = new QFrame(tile);
     head->setStyleSheet(QStringLiteral("background: %1;").arg(colour));
     auto *headRow = new QHBoxLayout(head);
+    auto *cartIcon = new QLabel(head);
+    cartIcon->setObjectName(QStringLiteral("cartIcon%1").arg(cartNo));
+    cartIcon->setPixmap(Icons::shoppingCart(Qt::black).pixmap(20, 20));
+    headRow->addWidget(cartIcon);
     headRow->addWidget(new QLabel(cartLabel(cartNo), head));
     headRow->addStretch();
     headRow->addWidget(new QLabel(QStringLiteral("User:"), head));

@@ -209,7 +209,7 @@ QCoro::Task<int> BillingPosScreen::ProductInCart::_EditReturnShowDialog()
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(24, 40, 24, 40);
     auto *remove = whiteTextButton(QStringLiteral("DELETE"), Icons::close(Qt::white), card);
-    auto *edit = whiteTextButton(QStringLiteral("EDIT"), QIcon(), card);
+    auto *edit = whiteTextButton(QStringLiteral("EDIT"), Icons::edit(Qt::white), card);
     column->addWidget(remove);
     column->addSpacing(20);
     column->addWidget(edit);

@@ -11,12 +11,24 @@
 
 #include <qcoro/qcoroprocess.h>
 
+#include <algorithm>
+
 namespace {
 std::shared_ptr<LabelPrintService> &slot()
 {
     static std::shared_ptr<LabelPrintService> service = std::make_shared<CupsLabelPrintService>();
     return service;
 }
+}
+
+QStringList CupsLabelPrintService::pickerOrder(QStringList printers, const QString &defaultPrinter)
+{
+    std::sort(printers.begin(), printers.end(), [](const QString &a, const QString &b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    if (const qsizetype at = printers.indexOf(defaultPrinter); at > 0)
+        printers.move(at, 0);
+    return printers;
 }
 
 LabelPrintService &LabelPrintService::current()
@@ -34,9 +46,9 @@ QCoro::Task<std::optional<QString>> CupsLabelPrintService::pickPrinter(QWidget *
     auto *dialog = new OverlayDialog(context);
     auto *card = new DialogCard;
     auto *list = new QListWidget;
-    list->addItems(QPrinterInfo::availablePrinterNames());
+    list->addItems(pickerOrder(QPrinterInfo::availablePrinterNames(), QPrinterInfo::defaultPrinterName()));
     list->setMinimumSize(320, 200);
-    card->setTitle(QStringLiteral("Select printer"));
+    card->setTitle(QStringLiteral("Select Printer"));
     card->setBody(list);
     QPushButton *cancel = card->addTextButton(QStringLiteral("Cancel"));
     QObject::connect(cancel, &QPushButton::clicked, dialog, [dialog] { dialog->close(0); });

@@ -3,6 +3,7 @@
 #include "labels/barcodelabel.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
@@ -37,7 +38,10 @@ public:
 class CupsLabelPrintService : public LabelPrintService
 {
 public:
+    /// "Select Printer", listing the system's default printer first and the others by name.
     QCoro::Task<std::optional<QString>> pickPrinter(QWidget *context) override;
+    /// The picker's order of the printers: the default one first, the others by name.
+    static QStringList pickerOrder(QStringList printers, const QString &defaultPrinter);
     QCoro::Task<bool> print(QString printer, QString jobName, BarcodeLabel::JobPage page,
                             std::function<QByteArray()> document) override;
 };

@@ -10,8 +10,10 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/dialogcard.h"
+#include "shell/icons.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
+#include "shell/theme.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -300,8 +302,10 @@ void PrinterSettingScreen::openContactDialog()
     auto *column = new QVBoxLayout(body);
     auto *one = new QLineEdit(body);
     one->setPlaceholderText(QStringLiteral("Contact1*"));
+    one->addAction(Icons::contactCard(Theme::BUTTON_COLOR), QLineEdit::LeadingPosition);
     auto *two = new QLineEdit(body);
     two->setPlaceholderText(QStringLiteral("Contact2"));
+    two->addAction(Icons::mail(Theme::BUTTON_COLOR), QLineEdit::LeadingPosition);
     column->addWidget(one);
     column->addWidget(two);
     dc->setBody(body);

@@ -7,11 +7,16 @@
 #include "common/errors.h"
 #include "printing/receiptpage.h"
 #include "cupspdfqueue.h"
+#include "labels/labelprintservice.h"
 #include "runtask.h"
+#include "shell/dialogcard.h"
+#include "shell/overlaydialog.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
 #include <QPrinterInfo>
 #include <QThread>
 
@@ -52,4 +57,43 @@ TEST(QtReceiptPrinter, AnUnknownPrinterFails)
     EXPECT_THROW(runTask(printer.printPage(QStringLiteral("no-such-queue-here"), page,
                                            QStringLiteral("POS-58"))),
                  PosError);
+}
+
+TEST(QtReceiptPrinter, ThePickerIsTitledSelectPrinterAndListsTheDefaultPrinterFirst)
+{
+    struct Case
+    {
+        QStringList printers;
+        QString defaultPrinter;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {{"Zebra", "back-office", "POS-58", "Counter"}, "POS-58", {"POS-58", "back-office", "Counter", "Zebra"}},
+        {{"Zebra", "Counter"}, "Counter", {"Counter", "Zebra"}},
+        {{"Zebra", "Counter"}, "", {"Counter", "Zebra"}},
+        {{}, "", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CupsLabelPrintService::pickerOrder(c.printers, c.defaultPrinter), c.shown)
+            << c.printers.join(u',').toStdString();
+
+    QWidget window;
+    window.resize(600, 400);
+    window.show();
+    QtReceiptPrinter printer(&window);
+    auto picking = printer.pickPrinter();
+    OverlayDialog *dialog = OverlayDialog::top(&window);
+    ASSERT_NE(dialog, nullptr);
+    auto *card = dialog->findChild<DialogCard *>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->titleLabel()->text(), QStringLiteral("Select Printer"));
+    auto *list = dialog->findChild<QListWidget *>();
+    ASSERT_NE(list, nullptr);
+    QStringList shown;
+    for (int i = 0; i < list->count(); ++i)
+        shown << list->item(i)->text();
+    EXPECT_EQ(shown, CupsLabelPrintService::pickerOrder(QPrinterInfo::availablePrinterNames(),
+                                                        QPrinterInfo::defaultPrinterName()));
+    OverlayDialog::closeTop(&window);
+    EXPECT_FALSE(runTask(std::move(picking)).has_value());
 }

@@ -196,6 +196,8 @@ TEST_F(CartRowsTest, DeleteRemovesTheLineAndItsCount)
     provider.setVerified(true);
     QTest::mouseClick(rowAt(0)->editButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    for (QPushButton *b : OverlayDialog::top(&window)->findChildren<QPushButton *>())
+        EXPECT_FALSE(b->icon().isNull()) << b->text().toStdString();
     tapInDialog(&window, QStringLiteral("DELETE"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }));
     EXPECT_EQ(carts.getAllCartProduct(1).front().catelogId, QStringLiteral("8"));

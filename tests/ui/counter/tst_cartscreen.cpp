@@ -113,6 +113,11 @@ TEST_F(ChooserTest, SaleTilesShowTheirCustomer)
     holder().setUserMobileInUserSession(QStringLiteral("9000000001"), 2);
     EXPECT_EQ(chooser->tileUser(2), QStringLiteral("9000000001"));
     EXPECT_EQ(chooser->tileUser(1), QString());
+    for (int cart = 1; cart <= 5; ++cart) {
+        auto *icon = chooser->findChild<QLabel *>(QStringLiteral("cartIcon%1").arg(cart));
+        ASSERT_NE(icon, nullptr) << cart;
+        EXPECT_FALSE(icon->pixmap().isNull()) << cart;
+    }
 }
 
 namespace {
