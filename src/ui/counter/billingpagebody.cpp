@@ -225,6 +225,10 @@ QWidget *BillingPageBody::cartCard()
     card->setStyleSheet(QStringLiteral("#cartCard { background: #FAFAFA; border: 1px solid #DDDDDD; }"));
     auto *column = new QVBoxLayout(card);
     auto *heading = new QHBoxLayout;
+    auto *shop = new QLabel(card);
+    shop->setObjectName(QStringLiteral("shopIcon"));
+    shop->setPixmap(Icons::store(Theme::BUTTON_COLOR).pixmap(20, 20));
+    heading->addWidget(shop);
     auto *title = new QLabel(QStringLiteral("Shopping Cart"), card);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     heading->addWidget(title);

@@ -60,6 +60,9 @@ TEST_F(ScanTest, ThirteenDigitsAndEnterAddOneLine)
     EXPECT_FALSE(screen->busyOverlay()->isVisible());
     EXPECT_EQ(screen->body()->itemCount()->text(), QStringLiteral("1"));
     EXPECT_TRUE(linesOf(1).empty());
+    auto *shopIcon = screen->findChild<QLabel *>(QStringLiteral("shopIcon"));
+    ASSERT_NE(shopIcon, nullptr);
+    EXPECT_FALSE(shopIcon->pixmap().isNull());
 }
 
 TEST_F(ScanTest, FiveCharactersAndEnterDoNothing)
