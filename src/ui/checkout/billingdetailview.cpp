@@ -88,8 +88,7 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
                 // The cart chooser's tiles under the counter hand their own carts' totals to
                 // the same subtotal, so the discount takes its base from the open cart itself.
                 self->m_counter.setTotal(self->m_counter.cartStore().getTotalInCart(self->m_cartNo));
-                auto edit = editInstantDiscount(self, self->m_counter,
-                                                [] { PaymentCard::roundedOff = false; });
+                auto edit = editInstantDiscount(self, self->m_counter);
                 co_await std::move(edit);
             }(this));
         },

@@ -290,7 +290,7 @@ QCoro::Task<> CustomerCard::cancelBill()
             counter->setVerified(false);
             counter->setGrandTotal(0);
             counter->setRound(QStringLiteral("0"));
-            PaymentCard::roundedOff = false;
+            counter->setRoundedOff(false);
             counter->setPaymentDone(false);
         }
     } catch (...) {

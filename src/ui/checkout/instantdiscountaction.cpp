@@ -14,8 +14,7 @@
 
 #include <chrono>
 
-QCoro::Task<> editInstantDiscount(QWidget *context, BillingPageProvider &counter,
-                                  std::function<void()> roundOffOff)
+QCoro::Task<> editInstantDiscount(QWidget *context, BillingPageProvider &counter)
 {
     if (!counter.isVerified()) {
         Comman::showSnackBar(context, QStringLiteral("First Verify"));
@@ -46,8 +45,7 @@ QCoro::Task<> editInstantDiscount(QWidget *context, BillingPageProvider &counter
         co_return;
     }
     counter.setInstantDiscount(discount);
-    if (roundOffOff)
-        roundOffOff();
+    counter.setRoundedOff(false);
     counter.setGarndTotalV2();
     counter.setRound(QStringLiteral("0"));
 }

@@ -202,6 +202,9 @@ void PaymentCard::redraw()
     if (!typedInAmount) {
         if (m_counter.ceditAction().isEmpty()) {
             main.setText(Comman::formatDouble(m_counter.grandTotal()));
+            // The whole grand total now stands in the main field: split amounts left beside
+            // it would be booked on top of a due the card shows as 0.
+            clearSharedSplitFields();
             m_counter.setDueAmounts();
         }
         const QString mode = m_counter.spinnerPayment();
@@ -220,7 +223,6 @@ void PaymentCard::redraw()
 
 void PaymentCard::afterSave()
 {
-    roundedOff = false;
     paymentEditingController().clear();
     clearSharedSplitFields();
     Navigator *nav = closeCounter();

@@ -30,9 +30,9 @@ class TextController;
 /// The card is redrawn once after each burst of changes of the counter state (not inside
 /// them, so that an edit finishes before the card reacts). A redraw that does not follow
 /// typing in an amount field, with no credit action chosen, fills the main field with the
-/// grand total in two decimals and sets the due amount to 0; the selected mode then takes the
-/// main field's text. A saved bill switches the round-off off, closes the counter and, with
-/// the business-billing box ticked, opens the A4 invoice of the bill in its place. A save that
+/// grand total in two decimals, empties the four shared split fields and sets the due amount to
+/// 0; the selected mode then takes the main field's text. A saved bill closes the counter and,
+/// with the business-billing box ticked, opens the A4 invoice of the bill in its place. A save that
 /// lost the back end closes the counter once the no-connection dialog is closed; the cart
 /// keeps its rows.
 class PaymentCard : public QWidget
@@ -42,9 +42,6 @@ public:
     PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *parent = nullptr);
     ~PaymentCard() override;
 
-    /// The round-off toggle, one for the run: on while the grand total is the rounded one. A
-    /// save, a cancelled bill and a new instant discount switch it off.
-    static inline bool roundedOff = false;
     /// Set by the amount formatter on every edit of an amount field and cleared by the card's
     /// next redraw, so that a redraw caused by typing does not refill the amount field.
     static inline bool typedInAmount = false;

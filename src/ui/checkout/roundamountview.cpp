@@ -44,7 +44,7 @@ void RoundAmountView::onPressed()
     if (!m_counter.isVerified())
         return;
 
-    if (!PaymentCard::roundedOff) {
+    if (!m_counter.roundedOff()) {
         const PaymentMath::RoundOff r = PaymentMath::roundOff(m_counter.grandTotal());
         m_counter.setRound(r.roundOffText);
         m_counter.setGrandTotal(r.roundedTotal);
@@ -54,5 +54,5 @@ void RoundAmountView::onPressed()
     }
     main.setText(Comman::numberText(m_counter.dueAmount()));
     m_counter.addPayValue(m_counter.spinnerPayment(), main.text());
-    PaymentCard::roundedOff = !PaymentCard::roundedOff;
+    m_counter.setRoundedOff(!m_counter.roundedOff());
 }

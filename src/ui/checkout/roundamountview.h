@@ -8,7 +8,7 @@ class QPushButton;
 
 /// The "RoundOff" button with the counter's round-off text beside it. A press on a verified
 /// bill rounds the grand total to the nearest rupee (halves away from zero) or, pressed again,
-/// takes the unrounded grand total back from the reply (`PaymentCard::roundedOff` tells which).
+/// takes the unrounded grand total back from the reply (the counter's `roundedOff` tells which).
 /// Every press first keeps only the selected mode's amount and empties the four shared split
 /// fields.
 class RoundAmountView : public QWidget

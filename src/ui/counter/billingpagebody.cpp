@@ -25,8 +25,6 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -39,7 +37,6 @@
 namespace {
 const QString favoriteProductsKey = QStringLiteral("favorite_products");
 const QString topSellingProductsKey = QStringLiteral("top_selling_products");
-const QString tableMobilesKey = QStringLiteral("acdsdf");
 
 QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
 {
@@ -410,13 +407,8 @@ void BillingPageBody::backArrow()
     Preferences &prefs = Preferences::instance();
     const QString mobile = m_provider.userMobile();
     const int cartNo = BillingPosScreen::cartNo;
-    if (cartNo >= 100) {
-        // A missing or unreadable map starts afresh, still with this table's customer.
-        QJsonObject tables = QJsonDocument::fromJson(prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
-        tables.insert(QString::number(cartNo), mobile);
-        prefs.setString(tableMobilesKey,
-                        QString::fromUtf8(QJsonDocument(tables).toJson(QJsonDocument::Compact)));
-    }
+    if (cartNo >= 100)
+        BillingPageProvider::storeTableMobile(cartNo, mobile);
     if (!mobile.isEmpty() && cartNo >= 1 && cartNo <= 5)
         prefs.setString(QStringLiteral("cart_%1").arg(cartNo), mobile);
     Navigator::of(this).pop();

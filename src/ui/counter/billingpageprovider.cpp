@@ -6,7 +6,14 @@
 #include "common/preferences.h"
 #include "scanning/counterlookup.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
+
+namespace {
+/// One JSON object for all table carts: cart number as text to customer mobile.
+const QString tableMobilesKey = QStringLiteral("acdsdf");
+}
 
 BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent) {}
 
@@ -46,11 +53,29 @@ QString BillingPageProvider::cartMobile(int cartNo) const
 
 void BillingPageProvider::setUserMobileInUserSession(const QString &mobile, int cartNo)
 {
+    Preferences &prefs = Preferences::instance();
+    const QString cartKey = QStringLiteral("cart_%1").arg(cartNo);
     if (cartNo >= 1 && cartNo <= 4) {
-        Preferences::instance().setString(QStringLiteral("cart_%1").arg(cartNo), mobile);
+        prefs.setString(cartKey, mobile);
         m_s.cartMobiles[cartNo - 1] = mobile;
+    } else if (mobile.isEmpty() && cartNo == 5) {
+        if (prefs.contains(cartKey))
+            prefs.setString(cartKey, QString());
+    } else if (mobile.isEmpty() && cartNo >= 100) {
+        const QJsonObject tables = QJsonDocument::fromJson(
+            prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
+        if (tables.contains(QString::number(cartNo)))
+            storeTableMobile(cartNo, QString());
     }
     notifyListeners();
+}
+
+void BillingPageProvider::storeTableMobile(int cartNo, const QString &mobile)
+{
+    Preferences &prefs = Preferences::instance();
+    QJsonObject tables = QJsonDocument::fromJson(prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
+    tables.insert(QString::number(cartNo), mobile);
+    prefs.setString(tableMobilesKey, QString::fromUtf8(QJsonDocument(tables).toJson(QJsonDocument::Compact)));
 }
 
 void BillingPageProvider::setShowProgressPar(bool shown)
@@ -153,6 +178,12 @@ void BillingPageProvider::setRound(const QString &roundOff)
     notifyListeners();
 }
 
+void BillingPageProvider::setRoundedOff(bool on)
+{
+    m_s.roundedOff = on;
+    notifyListeners();
+}
+
 void BillingPageProvider::setDueAmount(double amount)
 {
     m_s.dueAmount = round2(amount);
@@ -226,10 +257,13 @@ void BillingPageProvider::setVerified(bool verified)
 {
     m_s.isVerified = verified;
     m_s.grandTotal = 0;
-    if (!verified)
+    if (!verified) {
         resetCheckout();
-    else
+    } else {
         m_s.isSkipVisible = false;
+        m_s.roundOff = QStringLiteral("0");
+        m_s.roundedOff = false;
+    }
     notifyListeners();
 }
 
@@ -258,6 +292,9 @@ void BillingPageProvider::dropVerification()
     m_s.spinnerPayment = QStringLiteral("Cash");
     m_s.ceditAction.clear();
     m_s.isSkipVisible = true;
+    // The rounding belonged to the grand total just dropped.
+    m_s.roundOff = QStringLiteral("0");
+    m_s.roundedOff = false;
 }
 
 void BillingPageProvider::resetCheckout()
@@ -265,7 +302,6 @@ void BillingPageProvider::resetCheckout()
     dropVerification();
     m_s.isSkipNumber = false;
     m_s.paymentValueMap = {{QStringLiteral("Cash"), QStringLiteral("0")}};
-    m_s.roundOff = QStringLiteral("0");
 }
 
 void BillingPageProvider::resetChakoutFromCart()

@@ -50,8 +50,14 @@ public:
     /// The customer mobiles kept for sale carts 1 to 4; "" for any other cart.
     QString cartMobile(int cartNo) const;
     /// Keeps a sale cart's customer mobile across leaving the counter and restarts (preferences
-    /// "cart_1" to "cart_4"); other carts store nothing here. Notifies whatever the cart.
+    /// "cart_1" to "cart_4"). The return cart and the table carts store a customer only when
+    /// the counter is left by its back arrow, but an empty mobile (a saved, cancelled or
+    /// skipped bill) forgets theirs too ("cart_5", the table's entry of "acdsdf"), so that
+    /// the next bill on them does not open with the last customer. Notifies whatever the cart.
     void setUserMobileInUserSession(const QString &mobile, int cartNo);
+    /// Sets a table cart's customer mobile in the stored map of table customers; a missing or
+    /// unreadable map starts afresh.
+    static void storeTableMobile(int cartNo, const QString &mobile);
     bool showProgressPar() const { return m_s.showProgressPar; }
     void setShowProgressPar(bool shown);
 
@@ -93,6 +99,11 @@ public:
     void setInstantDiscount(double amount);
     const QString &roundOff() const { return m_s.roundOff; }
     void setRound(const QString &roundOff);
+    /// The round-off switch: on while the grand total is the rounded one. Every Verify and
+    /// every reset of the checkout switch it off and set the round-off back to "0", so a bill
+    /// never carries a rounding that its grand total does not have.
+    bool roundedOff() const { return m_s.roundedOff; }
+    void setRoundedOff(bool on);
     double dueAmount() const { return m_s.dueAmount; }
     /// Rounded.
     void setDueAmount(double amount);
@@ -120,19 +131,20 @@ public:
     bool isSkipVisible() const { return m_s.isSkipVisible; }
     void setSkipVisiblity(bool visible);
     bool isVerified() const { return m_s.isVerified; }
-    /// Grand total 0; unverifying drops the checkout figures, verifying hides SKIP NUMBER.
+    /// Grand total 0; unverifying drops the checkout figures, verifying hides SKIP NUMBER and
+    /// takes any round-off back (a new Verify prices the bill afresh, unrounded).
     void setVerified(bool verified);
     const std::optional<CheckoutResponse> &checkoutResponse() const { return m_s.checkoutResponse; }
     void setCheckoutResponse(const CheckoutResponse &reply);
     /// Writes the customer's name and address into the held reply; nothing without one.
     void updateUser(const QString &name, const QString &address);
-    /// Drops the checkout figures (verification, payment amounts, credit, discounts, round-off);
-    /// no notification.
+    /// Drops the checkout figures (verification, payment amounts, credit, discounts, round-off
+    /// and its switch); no notification.
     void resetCheckout();
     /// resetCheckout, then notify.
     void resetChakoutFromCart();
-    /// After a save or a cancelled bill: as resetCheckout but keeps the skip flag, the amounts
-    /// per payment mode and the round-off; notifies.
+    /// After a save or a cancelled bill: as resetCheckout but keeps the skip flag and the
+    /// amounts per payment mode; notifies.
     void resetBilling();
 
     // Customer search
@@ -177,6 +189,7 @@ private:
     {
         QString noOfTable = QStringLiteral("6");
         QString roundOff = QStringLiteral("0");
+        bool roundedOff = false;
         double total = 0;
         double instantDiscount = 0;
         double grandTotal = 0;

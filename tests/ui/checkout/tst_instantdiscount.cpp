@@ -55,24 +55,25 @@ protected:
 TEST_F(InstantDiscount, OnlySaveAppliesTheText)
 {
     for (const QString &closeWith : {QStringLiteral("Cancel"), QString()}) {
-        auto task = editInstantDiscount(&window, counter, {});
+        auto task = editInstantDiscount(&window, counter);
         answer(QStringLiteral("10%"), closeWith);
         runTask(std::move(task));
         EXPECT_EQ(counter.instantDiscount(), 0.0) << closeWith.toStdString();
         EXPECT_EQ(counter.grandTotal(), 500.0);
     }
 
-    bool roundOffSwitchedOff = false;
-    auto task = editInstantDiscount(&window, counter, [&] { roundOffSwitchedOff = true; });
+    counter.setRound(QStringLiteral("-0.45"));
+    counter.setRoundedOff(true);
+    auto task = editInstantDiscount(&window, counter);
     answer(QStringLiteral("10%"), QStringLiteral("Save"));
     runTask(std::move(task));
     EXPECT_EQ(counter.instantDiscount(), 50.0);
     EXPECT_EQ(counter.grandTotal(), 450.0);
     EXPECT_EQ(counter.roundOff(), QStringLiteral("0"));
-    EXPECT_TRUE(roundOffSwitchedOff);
+    EXPECT_FALSE(counter.roundedOff());
 
     // Out of bounds removes the discount.
-    task = editInstantDiscount(&window, counter, {});
+    task = editInstantDiscount(&window, counter);
     answer(QStringLiteral("600"), QStringLiteral("Save"));
     runTask(std::move(task));
     EXPECT_EQ(counter.instantDiscount(), 0.0);
@@ -82,6 +83,6 @@ TEST_F(InstantDiscount, OnlySaveAppliesTheText)
 TEST_F(InstantDiscount, AnUnverifiedBillOpensNoDialog)
 {
     counter.setVerified(false);
-    runTask(editInstantDiscount(&window, counter, {}));
+    runTask(editInstantDiscount(&window, counter));
     EXPECT_EQ(OverlayDialog::top(&window), nullptr);
 }

@@ -81,7 +81,6 @@ public:
         delete card;
         carts.close();
         PaymentCard::updateSender = {};
-        PaymentCard::roundedOff = false;
         BillingPosScreen::shopInfo.reset();
     }
 
@@ -224,14 +223,14 @@ TEST(PaymentCard, RoundOffRoundsToTheNearestRupeeAndASecondPressTakesItBack)
         EXPECT_EQ(p.counter.grandTotal(), c.rounded);
         EXPECT_EQ(p.mainText(), Comman::formatDouble(c.rounded));
         EXPECT_EQ(p.counter.dueAmount(), 0.0);
-        EXPECT_TRUE(PaymentCard::roundedOff);
+        EXPECT_TRUE(p.counter.roundedOff());
 
         QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
         PaymentPanel::settle();
         EXPECT_EQ(p.card->roundAmountView()->roundOffText(), QStringLiteral("0"));
         EXPECT_EQ(p.counter.grandTotal(), c.total);
         EXPECT_EQ(p.mainText(), Comman::formatDouble(c.total));
-        EXPECT_FALSE(PaymentCard::roundedOff);
+        EXPECT_FALSE(p.counter.roundedOff());
     }
 }
 
@@ -243,7 +242,7 @@ TEST(PaymentCard, RoundOffOnAnUnverifiedBillOnlyEmptiesTheSplitFields)
     PaymentPanel::settle();
     EXPECT_EQ(PaymentCard::otherpaymentEditingController1().text(), QString());
     EXPECT_EQ(p.counter.roundOff(), QStringLiteral("0"));
-    EXPECT_FALSE(PaymentCard::roundedOff);
+    EXPECT_FALSE(p.counter.roundedOff());
 }
 
 TEST(PaymentCard, TypedAmountsMoveTheDueAndAreBookedAsTyped)
@@ -265,6 +264,29 @@ TEST(PaymentCard, TypedAmountsMoveTheDueAndAreBookedAsTyped)
     p.pressSave();
     ASSERT_EQ(p.sent.size(), 1u);
     const nlohmann::ordered_json expected = {{"Cash", "200.00"}, {"Card", "100"}};
+    EXPECT_EQ(p.sent[0]["pay-modes"], expected);
+    EXPECT_EQ(p.sent[0]["total"], 300.0);
+}
+
+TEST(PaymentCard, ARefillOfTheMainFieldEmptiesTheSplitFieldsSoTheBillSavesAsShown)
+{
+    PaymentPanel p;
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Card")), QStringLiteral("100"));
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("200.00"));
+    ASSERT_EQ(p.counter.dueAmount(), 0.0);
+
+    // The customer's name and address edited on the customer card: a redraw nobody typed.
+    p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road"));
+    PaymentPanel::settle();
+    EXPECT_EQ(p.mainText(), QStringLiteral("300.00"));
+    EXPECT_EQ(p.card->restPayModeView()->field(QStringLiteral("Card"))->text(), QString());
+    EXPECT_EQ(p.counter.dueAmount(), 0.0);
+
+    p.pressSave();
+    EXPECT_EQ(p.snackText(), QString());
+    ASSERT_EQ(p.sent.size(), 1u);
+    const nlohmann::ordered_json expected = {{"Cash", "300.00"}, {"Card", ""}};
     EXPECT_EQ(p.sent[0]["pay-modes"], expected);
     EXPECT_EQ(p.sent[0]["total"], 300.0);
 }
@@ -462,11 +484,11 @@ TEST(PaymentCard, ASavedBillClosesTheCounterAndATickedBusinessBillOpensTheA4Invo
         p.verify(100.45);
         QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton);
         PaymentPanel::settle();
-        ASSERT_TRUE(PaymentCard::roundedOff);
+        ASSERT_TRUE(p.counter.roundedOff());
         p.pressSave();
 
         ASSERT_EQ(p.sent.size(), 1u);
-        EXPECT_FALSE(PaymentCard::roundedOff);
+        EXPECT_FALSE(p.counter.roundedOff());
         EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
         EXPECT_FALSE(p.counter.isVerified());
         if (business) {

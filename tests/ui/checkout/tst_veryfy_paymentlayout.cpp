@@ -4,9 +4,11 @@
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "checkout/roundamountview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/comman.h"
 #include "counter/billingpagebody.h"
+#include "counter/cartscreen.h"
 #include "counter/counterextensions.h"
 #include "printing/receiptprinting.h"
 #include "shell/edittextwithvalue.h"
@@ -14,7 +16,10 @@
 
 #include "../../core/printing/recordingprinter.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -45,6 +50,36 @@ protected:
     static Veryfy_paymentLayout *panelOf(BillingPosScreen &screen)
     {
         return qobject_cast<Veryfy_paymentLayout *>(screen.body()->paymentPanel());
+    }
+
+    /// Scans the barcode the way a keyboard-wedge scanner types it and waits for the line.
+    void scan(BillingPosScreen &screen, const QString &barcode, double quantityAfter)
+    {
+        screen.focusScan();
+        QTest::keyClicks(QApplication::focusWidget(), barcode);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto lines = carts.getAllCartProduct(BillingPosScreen::cartNo);
+            return lines.size() == 1 && lines[0].needQuantity == quantityAfter;
+        }, 5000));
+    }
+
+    /// Presses Verify (or "Verified") and waits until the card shows the new grand total.
+    void verify(Veryfy_paymentLayout *panel)
+    {
+        QTest::mouseClick(panel->customerCard()->verifyButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        QTest::qWait(20);
+    }
+
+    /// Presses "Save" and waits until the bill is saved and the counter reset.
+    void save(Veryfy_paymentLayout *panel)
+    {
+        QTest::mouseClick(panel->paymentCard()->onDoneBottomView()->saveButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return carts.getAllCartProduct(BillingPosScreen::cartNo).empty() && !provider.isVerified()
+                && !provider.paymentDone();
+        }, 5000));
     }
 
     std::vector<std::unique_ptr<BillingPosScreen>> screens;
@@ -147,4 +182,111 @@ TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInT
     printer.failPrint = true;
     EXPECT_FALSE(runTask(CheckoutExtension::reprintLastBill(&window, provider, printer, QStringLiteral("58"))));
     EXPECT_EQ(snackText(&window), QStringLiteral("The last bill could not be printed: printer out of paper"));
+}
+
+TEST_F(PanelTest, ASavedBillCarriesOnlyTheRoundingOfItsOwnGrandTotal)
+{
+    // 100.45 rounds to 100 (-0.45); twice that, 200.90, rounds to 201 (0.1).
+    enum Step { Verify, RoundOff, Scan };
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        double total;
+        QString roundOff;
+    };
+    const Case cases[] = {
+        {"rounded", {Verify, RoundOff}, 100.0, QStringLiteral("-0.45")},
+        {"rounded, then verified again", {Verify, RoundOff, Verify}, 100.45, QStringLiteral("0")},
+        {"rounded, scanned, verified, rounded", {Verify, RoundOff, Scan, Verify, RoundOff}, 201.0,
+         QStringLiteral("0.1")},
+    };
+    const QString barcode = QStringLiteral("8901234567880");
+    const QString rice = addProduct(QStringLiteral("Basmati Rice"), barcode, 110, 100.45);
+    shopFile().execute("UPDATE product SET gstPercent = 5 WHERE productCatelogId = ?", {rice});
+    int saved = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        screens.clear();
+        BillingPosScreen &screen = open(BillingPosArguments{});
+        Veryfy_paymentLayout *panel = panelOf(screen);
+        ASSERT_NE(panel, nullptr);
+        scan(screen, barcode, 1);
+        provider.setUserMobile(QStringLiteral("9876543210"));
+        double quantity = 1;
+        for (const Step step : c.steps) {
+            switch (step) {
+            case Verify:
+                verify(panel);
+                EXPECT_EQ(provider.grandTotal(), 100.45 * quantity);
+                EXPECT_EQ(panel->paymentCard()->roundAmountView()->roundOffText(), QStringLiteral("0"));
+                break;
+            case RoundOff:
+                QTest::mouseClick(panel->paymentCard()->roundAmountView()->button(), Qt::LeftButton);
+                QTest::qWait(20);
+                break;
+            case Scan:
+                scan(screen, barcode, ++quantity);
+                EXPECT_FALSE(provider.isVerified());
+                EXPECT_EQ(provider.roundOff(), QStringLiteral("0"));
+                break;
+            }
+        }
+        EXPECT_EQ(provider.dueAmount(), 0.0);
+        save(panel);
+        ++saved;
+        const auto order = shopFile().selectFirst(
+            "SELECT json_extract(update_raw, '$.total') AS total,"
+            " json_extract(update_raw, '$.RoundoffAmount') AS roundOff FROM orders"
+            " WHERE update_raw IS NOT NULL ORDER BY rowid DESC");
+        ASSERT_TRUE(order);
+        EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM orders WHERE update_raw IS NOT NULL").toInt(), saved);
+        EXPECT_DOUBLE_EQ(order->value(u"total").toDouble(), c.total);
+        EXPECT_EQ(order->text(u"roundOff"), c.roundOff);
+        EXPECT_FALSE(provider.roundedOff());
+        EXPECT_EQ(provider.roundOff(), QStringLiteral("0"));
+    }
+}
+
+TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOnTheReturnAndTableCarts)
+{
+    const QString guest = QStringLiteral("9123456789");
+    int bills = 0;
+    for (const int cartNo : {5, 100}) {
+        for (const bool cancel : {false, true}) {
+            SCOPED_TRACE(QStringLiteral("cart %1, %2").arg(cartNo).arg(cancel ? "cancelled" : "saved").toStdString());
+            // Left once by the back arrow with the guest's number, then opened again.
+            Preferences &prefs = Preferences::instance();
+            prefs.setString(QStringLiteral("cart_5"), guest);
+            prefs.setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"100":"%1","101":"9000000101"})").arg(guest));
+            CartScreen chooser(provider);
+            EXPECT_EQ(runTask(chooser.getSavedScreenData(cartNo)), guest);
+
+            screens.clear();
+            BillingPosArguments args;
+            args.cartNo = cartNo;
+            BillingPosScreen &screen = open(args);
+            Veryfy_paymentLayout *panel = panelOf(screen);
+            ASSERT_NE(panel, nullptr);
+            lineInCart(cartNo, QStringLiteral("Green Tea"), 1, 150 + ++bills);
+            verify(panel);
+            if (cancel) {
+                QTest::mouseClick(panel->customerCard()->cancelButton(), Qt::LeftButton);
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return carts.getAllCartProduct(cartNo).empty() && !provider.paymentDone()
+                        && !provider.isSkipNumber();
+                }, 5000));
+            } else {
+                save(panel);
+            }
+            screens.clear();
+
+            EXPECT_EQ(runTask(chooser.getSavedScreenData(cartNo)), QString());
+            EXPECT_EQ(provider.userMobile(), QString());
+            // The other table keeps its own customer.
+            EXPECT_EQ(QJsonDocument::fromJson(prefs.getString(QStringLiteral("acdsdf"), QString()).toUtf8())
+                          .object().value(QStringLiteral("101")).toString(),
+                      QStringLiteral("9000000101"));
+        }
+    }
 }

@@ -149,6 +149,7 @@ void fillCheckout(BillingPageProvider &p)
     p.setSkipNumber(true);
     p.addPayValue(QStringLiteral("UPI"), QStringLiteral("200"));
     p.setRound(QStringLiteral("0.5"));
+    p.setRoundedOff(true);
 }
 }
 
@@ -175,13 +176,14 @@ TEST(BillingPageProvider, TheTwoResetsDiffer)
         EXPECT_EQ(p->spinnerPayment(), QStringLiteral("Cash"));
         EXPECT_TRUE(p->ceditAction().isEmpty());
         EXPECT_TRUE(p->isSkipVisible());
+        // A rounding belongs to the grand total it was made on: both resets take it back.
+        EXPECT_EQ(p->roundOff(), QStringLiteral("0"));
+        EXPECT_FALSE(p->roundedOff());
     }
     EXPECT_FALSE(checkout.isSkipNumber());
     EXPECT_EQ(checkout.paymentValueMap(), (QMap<QString, QString>{{"Cash", "0"}}));
-    EXPECT_EQ(checkout.roundOff(), QStringLiteral("0"));
     EXPECT_TRUE(billing.isSkipNumber());
     EXPECT_EQ(billing.paymentValueMap(), (QMap<QString, QString>{{"Cash", "0"}, {"UPI", "200"}}));
-    EXPECT_EQ(billing.roundOff(), QStringLiteral("0.5"));
 }
 
 TEST(BillingPageProvider, SaleCartMobilesAreKeptInPreferences)
