@@ -1,6 +1,7 @@
 #include "localdbfixture.h"
 
 #include "common/apppaths.h"
+#include "common/errors.h"
 #include "records/catalogue.h"
 
 #include <QDir>
