@@ -1,6 +1,7 @@
 #include "backend/connectionnotice.h"
 #include "backend/crashreportingnetwork.h"
 #include "addproduct/addproductextension.h"
+#include "backup/drivebackup.h"
 #include "checkout/checkoutextension.h"
 #include "common/errorlog.h"
 #include "shell/noconnectiondialog.h"
@@ -21,6 +22,8 @@ int main(int argc, char **argv)
     NoConnectionDialog noConnection;
     setConnectionNotice(&noConnection);
     Theme::apply(app);
+    // A cloud restore or backup that the last run did not finish left its file behind.
+    DriveBackup::removeLeftovers();
 
     std::unique_ptr<ZandrelApp> root;
     try {

@@ -7,7 +7,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryFile>
+
+#include <optional>
 
 namespace {
 QString shopFilePath()
@@ -15,17 +18,41 @@ QString shopFilePath()
     return AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite");
 }
 
-// Removes the file (and what SQLite may have left beside it) when the operation ends.
-struct RemovedAtEnd
+// The temporary files of the backups and restores running now (event thread only): a
+// restore's download or a backup's snapshot that no running operation holds was left by one
+// that the program did not live to finish.
+QSet<QString> &filesInUse()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+// A temporary file beside the shop file, named "<prefix>-XXXXXX.sqlite"; it is removed, with
+// what SQLite may have left beside it, when the operation ends.
+struct TemporaryShopFile
 {
     QString path;
-    ~RemovedAtEnd()
+
+    explicit TemporaryShopFile(const char *prefix)
     {
-        if (path.isEmpty())
-            return;
+        if (!QDir().mkpath(AppPaths::dataDir()))
+            throw PosError(QStringLiteral("cannot create the folder ") + AppPaths::dataDir());
+        QTemporaryFile reserve(AppPaths::dataDir() + u'/' + QString::fromLatin1(prefix)
+                               + QStringLiteral("-XXXXXX.sqlite"));
+        if (!reserve.open())
+            throw PosError(QStringLiteral("cannot make a temporary file in ") + AppPaths::dataDir());
+        reserve.setAutoRemove(false);
+        path = reserve.fileName();
+        filesInUse().insert(path);
+    }
+    ~TemporaryShopFile()
+    {
         for (const char *suffix : {"", ".partial", "-journal", "-wal", "-shm"})
             QFile::remove(path + QString::fromLatin1(suffix));
+        filesInUse().remove(path);
     }
+    TemporaryShopFile(const TemporaryShopFile &) = delete;
+    TemporaryShopFile &operator=(const TemporaryShopFile &) = delete;
 };
 
 QString failureText(const std::exception &e)
@@ -38,6 +65,21 @@ QString failureText(const std::exception &e)
 DriveBackup::DriveBackup(Notify notify, ConfirmRestore confirm)
     : m_notify(std::move(notify)), m_confirm(std::move(confirm))
 {
+}
+
+void DriveBackup::removeLeftovers()
+{
+    const QDir folder(AppPaths::dataDir());
+    const QStringList names = folder.entryList({QStringLiteral("backup-*.sqlite*"), QStringLiteral("restore-*.sqlite*")},
+                                               QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        const QString path = folder.filePath(name);
+        bool held = false;
+        for (const QString &inUse : filesInUse())
+            held = held || path.startsWith(inUse);
+        if (!held)
+            QFile::remove(path);
+    }
 }
 
 QString DriveBackup::backupFileName(const QString &email)
@@ -69,20 +111,16 @@ QCoro::Task<> DriveBackup::_backupToDrive()
         co_return;
     }
     const DriveClientSettings settings = DriveClientSettings::fromInstallation();
-    RemovedAtEnd snapshot;
+    removeLeftovers();
+    std::optional<TemporaryShopFile> snapshot;
     try {
-        QTemporaryFile reserve(AppPaths::dataDir() + QStringLiteral("/backup-XXXXXX.sqlite"));
-        if (!reserve.open())
-            throw PosError(QStringLiteral("cannot make a temporary file in ") + AppPaths::dataDir());
-        snapshot.path = reserve.fileName();
-        reserve.close();
-        reserve.setAutoRemove(false);
+        snapshot.emplace("backup");
         // A snapshot through the database: the live file misses what its log holds, and may
         // change while it is read.
-        auto copying = Databasehelper::instance().exportTo(snapshot.path);
+        auto copying = Databasehelper::instance().exportTo(snapshot->path);
         co_await std::move(copying);
         DriveFiles files(settings.filesUrl, settings.uploadUrl, account->credentials.data);
-        auto uploading = files.upload(backupFileName(account->email), snapshot.path);
+        auto uploading = files.upload(backupFileName(account->email), snapshot->path);
         co_await std::move(uploading);
     } catch (const std::exception &e) {
         m_notify(QStringLiteral("Backup failed: ") + failureText(e));
@@ -98,7 +136,8 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
     if (!account || account->email.isEmpty())
         co_return;
     const DriveClientSettings settings = DriveClientSettings::fromInstallation();
-    RemovedAtEnd download;
+    removeLeftovers();
+    std::optional<TemporaryShopFile> download;
     try {
         DriveFiles files(settings.filesUrl, settings.uploadUrl, account->credentials.data);
         auto listing = files.newestNamed(backupFileName(account->email));
@@ -107,14 +146,11 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
             m_notify(QStringLiteral("No backup found for ") + account->email);
             co_return;
         }
-        if (!QDir().mkpath(AppPaths::dataDir()))
-            throw PosError(QStringLiteral("cannot create the folder ") + AppPaths::dataDir());
         // Downloaded beside the shop file, never over it: a broken download changes nothing.
-        QTemporaryFile target(AppPaths::dataDir() + QStringLiteral("/restore-XXXXXX.sqlite"));
-        if (!target.open())
-            throw PosError(QStringLiteral("cannot make a temporary file in ") + AppPaths::dataDir());
-        download.path = target.fileName();
-        target.setAutoRemove(false);
+        download.emplace("restore");
+        QFile target(download->path);
+        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw PosError(QStringLiteral("cannot write ") + download->path);
         auto fetching = files.download(newest->id, &target);
         co_await std::move(fetching);
         if (!target.flush())
@@ -122,7 +158,7 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
         target.close();
 
         Databasehelper &db = Databasehelper::instance();
-        auto checking = db.checkImportFile(download.path);
+        auto checking = db.checkImportFile(download->path);
         co_await std::move(checking);
         auto asking = m_confirm(newest->created());
         const bool confirmed = co_await std::move(asking);
@@ -130,7 +166,7 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
             m_notify(QStringLiteral("Restore cancelled."));
             co_return;
         }
-        auto importing = db.importFrom(download.path);
+        auto importing = db.importFrom(download->path);
         co_await std::move(importing);
         auto adding = db.updateimport();
         co_await std::move(adding);

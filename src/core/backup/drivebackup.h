@@ -24,6 +24,11 @@ public:
 
     DriveBackup(Notify notify, ConfirmRestore confirm);
 
+    /// Removes the downloads and snapshots in the data folder that no running backup or restore
+    /// holds: those of one the program did not live to finish. Each backup and restore calls
+    /// it first, and so does the program's start.
+    static void removeLeftovers();
+
     /// "velnoOfflineDbBackup_" + the address with "@" as "_at_" + ".sqlite".
     static QString backupFileName(const QString &email);
 

@@ -49,6 +49,20 @@ void applyJournalMode(SqliteConnection &db)
 }
 }
 
+namespace {
+// What every shop file is brought to once it is open, imported or restored: each table of the
+// schema there (missing ones added in their imported form), the current user version, and no
+// staff password in clear.
+void completeShopFile(SqliteConnection &db)
+{
+    SqliteTransaction completing(db);
+    LocalSchema::refresh(db);
+    db.setUserVersion(LocalSchema::version);
+    LocalSchema::hashClearStaffPasswords(db);
+    completing.commit();
+}
+}
+
 std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
 {
     if (AppPaths::documentsDir().isEmpty())
@@ -67,7 +81,13 @@ std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
             _onCreate(*db, LocalSchema::version);
         db->setUserVersion(LocalSchema::version);
         creation.commit();
+    } else if (LocalSchema::lacksAnyTable(*db)) {
+        // An import or restore cut off between replacing the data and adding the tables the
+        // file lacked: the tables are added now, as the import would have.
+        completeShopFile(*db);
     }
+    if (version <= LocalSchema::version)
+        LocalSchema::hashClearStaffPasswords(*db);
     LocalSchema::ensureIndexes(*db);
     // Room for a large catalogue in SQLite's own page cache (32 MB): the counter's name
     // search reads the whole product table, which then stays in memory between searches.
@@ -126,7 +146,7 @@ QCoro::Task<LoginResponse> Databasehelper::getShopData()
 QCoro::Task<> Databasehelper::updateimport()
 {
     return m_worker->run([](SqliteConnection &db) {
-        LocalSchema::refresh(db);
+        completeShopFile(db);
         LocalSchema::ensureIndexes(db);
     });
 }
@@ -143,6 +163,10 @@ QCoro::Task<> Databasehelper::importFrom(QString path)
         ShopFileCheck::check(*source);
         db.replaceFrom(*source);
         applyJournalMode(db);
+        // At once, in the same job; should the program end between the two steps, the next
+        // open completes the file instead.
+        completeShopFile(db);
+        LocalSchema::ensureIndexes(db);
     });
 }
 

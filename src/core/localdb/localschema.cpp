@@ -1,5 +1,6 @@
 #include "localschema.h"
 
+#include "admin/staffpassword.h"
 #include "common/installsettings.h"
 #include "localdb/sqliteconnection.h"
 
@@ -8,6 +9,8 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 // The creation order of the tables; the refresh after an import follows it too.
@@ -250,11 +253,11 @@ void seedPaymentModes(SqliteConnection &db)
 void seedPlaceholderStaff(SqliteConnection &db)
 {
     // The owner's local bookings run under stafId 1; "D" and shop -1 keep the row out of
-    // every staff list and from any login.
+    // every staff list and from any login. Its password is kept as every staff password is.
     db.execute("INSERT INTO multiLogin (name, mobile, shopId, password, active, admin_flag, role) "
                "VALUES (?, ?, ?, ?, ?, ?, ?)",
                {QStringLiteral("Admin"), qint64(1122112211), -1,
-                InstallSettings::get().staffPlaceholderPassword, QStringLiteral("D"),
+                StaffPassword::hash(InstallSettings::get().staffPlaceholderPassword), QStringLiteral("D"),
                 QStringLiteral("0"), 2});
 }
 
@@ -267,17 +270,58 @@ void seedTabs(SqliteConnection &db)
                     QString::fromLatin1(t.segment), QString::fromLatin1(t.icon),
                     QString::fromLatin1(t.active), QString::fromLatin1(t.webTab)});
 }
+
+QString tableName(std::string_view table)
+{
+    return QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
+}
+
+// Case as SQLite matches names: "Product" is the table product.
+bool hasTable(SqliteConnection &db, std::string_view table)
+{
+    return !db.scalar("SELECT 1 FROM pragma_table_info(?) LIMIT 1", {tableName(table)}).isNull();
+}
+
+bool isEmpty(SqliteConnection &db, std::string_view table)
+{
+    const std::string sql = "SELECT 1 FROM \"" + std::string(table) + "\" LIMIT 1";
+    return db.scalar(sql).isNull();
+}
+
+// The columns of each table as the refresh would create it, in the creation order.
+const std::vector<std::pair<std::string_view, QStringList>> &referenceColumns()
+{
+    static const std::vector<std::pair<std::string_view, QStringList>> columns = [] {
+        std::vector<std::pair<std::string_view, QStringList>> out;
+        const auto reference = SqliteConnection::open(QStringLiteral(":memory:"));
+        LocalSchema::refresh(*reference);
+        for (std::string_view table : tableOrder) {
+            QStringList names;
+            for (const DbRow &row : reference->select("SELECT name FROM pragma_table_info(?)", {tableName(table)}))
+                names.append(row.text(u"name"));
+            out.emplace_back(table, names);
+        }
+        return out;
+    }();
+    return columns;
+}
 }
 
 void LocalSchema::create(SqliteConnection &db)
 {
+    // A file that already holds the shop's tables (one the sqlite3 client rebuilt, which
+    // leaves the user version at 0) keeps them and their rows: only an empty seed table is
+    // seeded, so no seed row clashes with one that is there.
     for (std::string_view table : tableOrder) {
         db.execScript(tableSql(table, Variant::Creation));
+        const bool seed = table == "paymentMode" || table == "multiLogin" || table == "tabs";
+        if (!seed || !isEmpty(db, table))
+            continue;
         if (table == "paymentMode")
             seedPaymentModes(db);
         else if (table == "multiLogin")
             seedPlaceholderStaff(db);
-        else if (table == "tabs")
+        else
             seedTabs(db);
     }
 }
@@ -291,12 +335,49 @@ void LocalSchema::refresh(SqliteConnection &db)
 bool LocalSchema::holdsAnyTable(SqliteConnection &db)
 {
     for (std::string_view table : tableOrder) {
-        if (!db.scalar("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?",
-                       {QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()))})
-                 .isNull())
+        if (hasTable(db, table))
             return true;
     }
     return false;
+}
+
+bool LocalSchema::lacksAnyTable(SqliteConnection &db)
+{
+    for (std::string_view table : tableOrder) {
+        if (!hasTable(db, table))
+            return true;
+    }
+    return false;
+}
+
+QString LocalSchema::firstLackedColumn(SqliteConnection &db)
+{
+    for (const auto &[table, expected] : referenceColumns()) {
+        QStringList present;
+        for (const DbRow &row : db.select("SELECT name FROM pragma_table_info(?)", {tableName(table)}))
+            present.append(row.text(u"name"));
+        // A table the file lacks is added whole by the refresh.
+        if (present.isEmpty())
+            continue;
+        for (const QString &column : expected) {
+            if (!present.contains(column, Qt::CaseInsensitive))
+                return tableName(table) + u'.' + column;
+        }
+    }
+    return {};
+}
+
+void LocalSchema::hashClearStaffPasswords(SqliteConnection &db)
+{
+    const DbRows clear = db.select("SELECT stafId, password FROM multiLogin "
+                                   "WHERE password NOT LIKE 'pbkdf2-sha256$%'");
+    for (const DbRow &row : clear) {
+        const QString password = row.value(u"password").toString();
+        if (StaffPassword::isHashed(password))
+            continue;
+        db.execute("UPDATE multiLogin SET password = ? WHERE stafId = ?",
+                   {StaffPassword::hash(password), row.value(u"stafId")});
+    }
 }
 
 void LocalSchema::ensureIndexes(SqliteConnection &db)

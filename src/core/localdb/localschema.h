@@ -10,8 +10,9 @@ namespace LocalSchema {
 /// The schema version kept in the file's user version.
 inline constexpr int version = 1;
 
-/// The creation script of a new file: 26 tables, each seed right after its table. The
-/// caller holds the transaction.
+/// The creation script of a new file: 26 tables, each seed right after its table. Tables
+/// already there are kept, and a seed table that holds rows is not seeded. The caller holds
+/// the transaction.
 void create(SqliteConnection &db);
 /// Adds the tables an imported file lacks (with the import's own column types for
 /// `expensesLog` and `lending_table`); tables already there and their rows stay as they are.
@@ -21,6 +22,15 @@ void refresh(SqliteConnection &db);
 void ensureIndexes(SqliteConnection &db);
 /// Whether the database has at least one table of the local schema.
 bool holdsAnyTable(SqliteConnection &db);
+/// Whether the database lacks a table of the local schema.
+bool lacksAnyTable(SqliteConnection &db);
+/// "table.column" of the first column of the local schema that a table of the database lacks
+/// ("" when every table it has holds all of its columns; missing tables are not counted, the
+/// refresh adds them).
+QString firstLackedColumn(SqliteConnection &db);
+/// Stores every staff password still kept in clear (a file made by an older version) as a
+/// StaffPassword text; writes nothing when there is none.
+void hashClearStaffPasswords(SqliteConnection &db);
 /// The product picture address that new files declare as the default of `product.image`:
 /// plain HTTP on the image host of the installation.
 QString defaultProductImage();

@@ -12,6 +12,11 @@ void ShopFileCheck::check(SqliteConnection &file)
         throw DbError(QStringLiteral("the file is damaged: ") + result);
     if (!LocalSchema::holdsAnyTable(file))
         throw DbError(QStringLiteral("the file is not a shop database"));
+    // Tables of the shop's names are not enough (another program may have a "user" table):
+    // each must hold the columns the program reads and writes, as the refresh cannot add them.
+    const QString lacked = LocalSchema::firstLackedColumn(file);
+    if (!lacked.isEmpty())
+        throw DbError(QStringLiteral("the file is not a shop database (no column ") + lacked + u')');
 }
 
 void ShopFileCheck::checkFile(const QString &path)

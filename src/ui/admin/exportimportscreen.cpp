@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QVBoxLayout>
 
 #include <qcoro/qcorosignal.h>
@@ -20,11 +21,17 @@
 namespace {
 QCoro::Task<std::optional<QString>> systemFilePicker(QWidget *context)
 {
-    // Opened without a nested event loop: the window keeps drawing while it is up.
+    // Opened without a nested event loop: the window keeps drawing while it is up. It opens in
+    // the documents folder, where the exports are written. The dialog is deleted only after its
+    // answer has been read: the wait resumes through a queued call, which a dialog deleted on
+    // closing would never receive.
     QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr,
-                                                   QStringLiteral("Select a DB file"));
+                                                   QStringLiteral("Select a DB file"), AppPaths::documentsDir());
+    const auto dropDialog = qScopeGuard([dialog] {
+        if (dialog)
+            dialog->deleteLater();
+    });
     dialog->setFileMode(QFileDialog::ExistingFile);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     const int result = co_await qCoro(dialog.data(), &QFileDialog::finished);
     if (result != QDialog::Accepted || !dialog || dialog->selectedFiles().isEmpty())

@@ -1,5 +1,6 @@
 #include "localdbfixture.h"
 
+#include "admin/staffpassword.h"
 #include "common/preferences.h"
 
 #include <QDir>
@@ -58,7 +59,9 @@ TEST_F(LocalDbTest, NewFileHasVersionOneTheTablesAndTheSeeds)
     EXPECT_EQ(staff[0].text(u"name"), "Admin");
     EXPECT_EQ(staff[0].text(u"mobile"), "1122112211");
     EXPECT_EQ(staff[0].text(u"shopId"), "-1");
-    EXPECT_EQ(staff[0].text(u"password"), "placeholder-19-char");
+    // Kept as every staff password is: salted PBKDF2 of the installation's setting.
+    EXPECT_TRUE(StaffPassword::matches(QStringLiteral("placeholder-19-char"), staff[0].text(u"password")))
+        << staff[0].text(u"password").toStdString();
     EXPECT_EQ(staff[0].text(u"active"), "D");
     EXPECT_EQ(staff[0].text(u"role"), "2");
 

@@ -1,6 +1,7 @@
 #include "localdbfixture.h"
 
 #include "common/apppaths.h"
+#include "common/errors.h"
 #include "records/catalogue.h"
 
 #include <QDir>
@@ -124,9 +125,42 @@ TEST_F(LocalDbTest, AFileThatIsNotAShopDatabaseIsRefusedAndTheShopKeepsItsData)
     SqliteConnection::open(docs.filePath(QStringLiteral("other.sqlite")))
         ->execScript("CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('halwa');");
 
-    for (const char *name : {"missing.sqlite", "notes.sqlite", "cut.sqlite", "other.sqlite"}) {
-        SCOPED_TRACE(name);
-        EXPECT_THROW(runTask(helper().importFrom(docs.filePath(QString::fromLatin1(name)))), DbError);
+    // Another program's database whose tables share two of the shop's names.
+    SqliteConnection::open(docs.filePath(QStringLiteral("webshop.sqlite")))
+        ->execScript("CREATE TABLE user (id INTEGER PRIMARY KEY, name TEXT, email TEXT);"
+                     "CREATE TABLE orders (id INTEGER PRIMARY KEY, user_id INTEGER, total REAL);"
+                     "INSERT INTO user VALUES (1, 'Asha', 'asha@example.in');"
+                     "INSERT INTO orders VALUES (1, 1, 250.5);");
+    // A shop file whose product table lost a column the program reads.
+    runTask(helper().exportTo(docs.filePath(QStringLiteral("narrow.sqlite"))));
+    SqliteConnection::open(docs.filePath(QStringLiteral("narrow.sqlite")))
+        ->execScript("ALTER TABLE product DROP COLUMN cartMinAmount");
+
+    const struct
+    {
+        const char *name;
+        const char *reason;
+    } files[] = {
+        {"missing.sqlite", "no such file"},
+        {"notes.sqlite", "file is not a database"},
+        {"cut.sqlite", ""},
+        {"other.sqlite", "the file is not a shop database"},
+        {"webshop.sqlite", "the file is not a shop database (no column user."},
+        {"narrow.sqlite", "the file is not a shop database (no column product.cartMinAmount)"},
+    };
+    for (const auto &f : files) {
+        SCOPED_TRACE(f.name);
+        try {
+            runTask(helper().importFrom(docs.filePath(QString::fromLatin1(f.name))));
+            ADD_FAILURE() << "imported";
+        } catch (const DbError &e) {
+            EXPECT_TRUE(exceptionText(e).startsWith(QString::fromLatin1(f.reason))) << exceptionText(e).toStdString();
+        }
         EXPECT_EQ(productNames(*file()), QStringList({"Toor Dal"}));
     }
+    // The shop goes on working on its own data after a restart.
+    file().reset();
+    runTask(helper().close());
+    EXPECT_EQ(productNames(*file()), QStringList({"Toor Dal"}));
+    EXPECT_EQ(file()->scalar("PRAGMA integrity_check").toString(), "ok");
 }

@@ -295,3 +295,31 @@ TEST_F(DriveTest, NoTokenTextReachesTheLogThePreferencesOrTheDocuments)
             EXPECT_FALSE(message.contains(secret)) << message.toStdString();
     }
 }
+
+TEST_F(DriveTest, WhatKilledRestoresAndBackupsLeftIsRemovedByTheNextRestoreOrStart)
+{
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), QDateTime::currentDateTimeUtc(),
+                  shopFileWith(QStringLiteral("Basmati Rice")));
+    // What a restore killed during its download and a backup killed during its upload leave:
+    // part of a shop file each, beside the shop file.
+    const QByteArray part = shopFileWith(QStringLiteral("Half Rice")).left(4096);
+    const auto leaveBehind = [&] {
+        for (const char *name : {"restore-Ab12Cd.sqlite", "restore-Zx98Yw.sqlite", "backup-Qq11Rr.sqlite"})
+            writeFile(AppPaths::dataDir() + u'/' + QString::fromLatin1(name), part);
+        writeFile(AppPaths::dataDir() + QStringLiteral("/restore-Ab12Cd.sqlite-journal"), "x");
+    };
+    leaveBehind();
+    ASSERT_EQ(leftovers().size(), 4);
+
+    runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_EQ(snack(), "Backup restored for owner@shop.in");
+    EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // The next start removes them too, and leaves the shop file and the exports alone.
+    leaveBehind();
+    DriveBackup::removeLeftovers();
+    EXPECT_EQ(leftovers(), QStringList());
+    EXPECT_TRUE(QFile::exists(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite")));
+    EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+}

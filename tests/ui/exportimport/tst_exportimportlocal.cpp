@@ -4,6 +4,40 @@
 
 #include "records/checkout.h"
 
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QElapsedTimer>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+// Lets the loop run until the task ends or `until` answers true (at most 10 s).
+void runUntil(const QCoro::Task<> &task, const std::function<bool()> &until = [] { return false; })
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!task.isReady() && !until() && timer.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The file-open dialog shown among the application's windows, if any.
+QFileDialog *shownFileDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
+}
+
+QPushButton *dialogButton(QFileDialog *dialog, QDialogButtonBox::StandardButton which)
+{
+    auto *box = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
+    return box ? box->button(which) : nullptr;
+}
+}
+
 TEST_F(ExportImportTest, TheScreenHoldsItsFourButtonsAndOpensByRoute)
 {
     for (const char *label : {"Export (Local)", "Import (Local)", "Backup to Google Drive",
@@ -73,6 +107,9 @@ TEST_F(ExportImportTest, ARefusedOrCancelledImportLeavesTheShopDataAsItWas)
     writeFile(text, QByteArray("rice, dal, oil\n").repeated(300));
     const QString recipes = docPath(QStringLiteral("recipes.sqlite"));
     SqliteConnection::open(recipes)->execScript("CREATE TABLE recipes (name TEXT)");
+    const QString webshop = docPath(QStringLiteral("webshop.sqlite"));
+    SqliteConnection::open(webshop)->execScript("CREATE TABLE user (id INTEGER PRIMARY KEY, name TEXT);"
+                                                "CREATE TABLE orders (id INTEGER PRIMARY KEY, total REAL);");
     const QString cut = docPath(QStringLiteral("cut.sqlite"));
     runTask(Databasehelper::instance().exportTo(docPath(QStringLiteral("whole.sqlite"))));
     {
@@ -91,6 +128,8 @@ TEST_F(ExportImportTest, ARefusedOrCancelledImportLeavesTheShopDataAsItWas)
         {"cancelled", std::nullopt, false, QStringLiteral("File selection cancelled.")},
         {"plain text", text, false, QStringLiteral("Import failed: file is not a database")},
         {"another program's database", recipes, false, QStringLiteral("Import failed: the file is not a shop database")},
+        {"another program's user and orders tables", webshop, false,
+         QStringLiteral("Import failed: the file is not a shop database (no column user.")},
         {"cut half-way", cut, false, QStringLiteral("Import failed: ")},
         {"missing", docPath(QStringLiteral("gone.sqlite")), false, QStringLiteral("Import failed: no such file: ")},
         {"dialog fails", std::nullopt, true, QStringLiteral("Import failed: no file dialog")},
@@ -109,4 +148,46 @@ TEST_F(ExportImportTest, ARefusedOrCancelledImportLeavesTheShopDataAsItWas)
         EXPECT_TRUE(snack().startsWith(c.message)) << snack().toStdString();
         EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
     }
+}
+
+TEST_F(ExportImportTest, ImportGoesThroughTheFileDialogOpenedInTheDocumentsFolder)
+{
+    ExportImportScreenState::filePicker = nullptr;
+    runTask(Databasehelper::instance().exportTo(ExportImportScreenState::exportPath()));
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901000000035"), 150, 140);
+    const QStringList exported({"Toor Dal", "Green Tea"});
+
+    // Cancel: nothing changes.
+    auto cancelled = screen->state()._importLocal();
+    runUntil(cancelled, [] { return shownFileDialog() != nullptr; });
+    QFileDialog *dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->windowTitle(), "Select a DB file");
+    EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+    EXPECT_EQ(dialog->directory().absolutePath(), QDir(AppPaths::documentsDir()).absolutePath());
+    ASSERT_NE(dialogButton(dialog, QDialogButtonBox::Cancel), nullptr);
+    QTest::mouseClick(dialogButton(dialog, QDialogButtonBox::Cancel), Qt::LeftButton);
+    runUntil(cancelled);
+    ASSERT_TRUE(cancelled.isReady());
+    EXPECT_EQ(snack(), "File selection cancelled.");
+    EXPECT_EQ(productNames(), exported + QStringList({"Basmati Rice"}));
+
+    // Open: the export typed by its name alone, as it lies in the folder the dialog shows.
+    auto opened = screen->state()._importLocal();
+    runUntil(opened, [] { return shownFileDialog() != nullptr; });
+    dialog = shownFileDialog();
+    ASSERT_NE(dialog, nullptr);
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(name, nullptr);
+    name->clear();
+    QTest::keyClicks(name, QStringLiteral("velnodb.sqlite"));
+    QPushButton *open = dialogButton(dialog, QDialogButtonBox::Open);
+    ASSERT_NE(open, nullptr);
+    runUntil(opened, [open] { return open->isEnabled(); });
+    QTest::mouseClick(open, Qt::LeftButton);
+    runUntil(opened);
+    ASSERT_TRUE(opened.isReady());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_EQ(productNames(), exported);
+    EXPECT_EQ(shownFileDialog(), nullptr);
 }
