@@ -85,10 +85,33 @@ void PurchaseCounter<Kind>::addFooterButton(QPushButton *button)
 }
 
 template<typename Kind>
+void PurchaseCounter<Kind>::clearSupplierSearch()
+{
+    m_supplierSearchActive = m_supplierResultsPresent = m_supplierSearchRunning = m_supplierNothingFound = false;
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::clearProductSearch()
+{
+    m_productSearchActive = m_productResultsPresent = m_productSearchRunning = m_productNothingFound = false;
+}
+
+template<typename Kind>
 void PurchaseCounter<Kind>::refresh()
 {
-    PurchaseWidgets::showState(m_ui, m_provider, m_supplierSearchActive || m_supplierResultsPresent,
-                               m_productSearchActive || m_productResultsPresent);
+    using PurchaseWidgets::Results;
+    // A search under way shows its busy indicator until the answer, never an empty list.
+    const auto results = [](bool wanted, bool running, bool nothing) {
+        if (!wanted)
+            return Results::hidden;
+        if (running)
+            return Results::searching;
+        return nothing ? Results::nothingFound : Results::list;
+    };
+    PurchaseWidgets::showState(
+        m_ui, m_provider,
+        results(m_supplierSearchActive || m_supplierResultsPresent, m_supplierSearchRunning, m_supplierNothingFound),
+        results(m_productSearchActive || m_productResultsPresent, m_productSearchRunning, m_productNothingFound));
 }
 
 template<typename Kind>
@@ -147,11 +170,12 @@ void PurchaseCounter<Kind>::searchSupplier(const QString &text)
     m_lastSupplierText = text;
     if (text.size() < 3) {
         ++m_supplierSearches; // an answer still under way is no longer wanted
-        m_supplierSearchActive = m_supplierResultsPresent = false;
+        clearSupplierSearch();
         refresh();
         return;
     }
-    m_supplierSearchActive = true;
+    m_supplierSearchActive = m_supplierSearchRunning = true;
+    m_supplierNothingFound = false;
     refresh();
     Async::startGuarded(runSupplierSearch(text));
 }
@@ -164,14 +188,24 @@ QCoro::Task<> PurchaseCounter<Kind>::runSupplierSearch(QString text)
     std::function<void()> onOk = [self, this] {
         if (self) {
             m_supplierText->clear();
-            m_supplierSearchActive = m_supplierResultsPresent = false;
+            clearSupplierSearch();
             refresh();
         }
     };
-    auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
-    const SupplierDetailResponse reply = co_await std::move(search);
+    SupplierDetailResponse reply;
+    try {
+        auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
+        reply = co_await std::move(search);
+    } catch (...) {
+        if (self && number == m_supplierSearches) {
+            clearSupplierSearch();
+            refresh();
+        }
+        throw;
+    }
     if (!self || number != m_supplierSearches)
         co_return;
+    m_supplierSearchRunning = false;
     showSupplierResults(reply.records.value_or(std::vector<SupplierDetail::Records>{}));
 }
 
@@ -184,6 +218,7 @@ void PurchaseCounter<Kind>::showSupplierResults(const std::vector<SupplierDetail
         m_ui.supplierList->addItem(PurchaseWidgets::supplierRow(s));
     if (!list.empty())
         m_supplierResultsPresent = true;
+    m_supplierNothingFound = list.empty();
     refresh();
 }
 
@@ -195,7 +230,7 @@ void PurchaseCounter<Kind>::onSupplierItemClick(const SupplierDetail::Records &s
     ++m_supplierSearches;
     const QString id = supplier.supplierId.value_or(QString());
     PurchaseWidgets::rememberDistributor(supplier, Kind::keys());
-    m_supplierSearchActive = m_supplierResultsPresent = false;
+    clearSupplierSearch();
     m_provider.setSelectedSupplier(supplier);
     m_provider.setSelectedSupplierId(id);
 }
@@ -207,15 +242,15 @@ void PurchaseCounter<Kind>::searchProductText(const QString &text)
         return;
     m_lastProductText = text;
     const bool number = Comman::tryParseDouble(text).has_value() && !text.trimmed().isEmpty();
-    if (number && text.size() == 5) {
-        m_productSearchActive = true;
-        Async::startGuarded(runProductSearch(text, QString()));
-    } else if (!number && text.size() >= 3) {
-        m_productSearchActive = true;
-        Async::startGuarded(runProductSearch(QString(), text));
+    const bool byTail = number && text.size() == 5;
+    const bool byName = !number && text.size() >= 3;
+    if (byTail || byName) {
+        m_productSearchActive = m_productSearchRunning = true;
+        m_productNothingFound = false;
+        Async::startGuarded(runProductSearch(byTail ? text : QString(), byTail ? QString() : text));
     } else {
         ++m_productSearches;
-        m_productSearchActive = m_productResultsPresent = false;
+        clearProductSearch();
     }
     refresh();
 }
@@ -229,16 +264,24 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
         if (self)
             m_productText->clear();
     };
-    auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
-                                       std::move(onOk));
-    const auto reply = co_await std::move(search);
+    typename Kind::Response reply;
+    try {
+        auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
+                                           std::move(onOk));
+        reply = co_await std::move(search);
+    } catch (...) {
+        if (self && number == m_productSearches) {
+            clearProductSearch();
+            refresh();
+        }
+        throw;
+    }
     if (!self || number != m_productSearches)
         co_return;
-    if (!reply.records) {
+    m_productSearchRunning = false;
+    if (!reply.records || reply.records->empty())
         Comman::showSnackBar(this, QStringLiteral("No Product Found."));
-        co_return;
-    }
-    showProductResults(*reply.records);
+    showProductResults(reply.records.value_or(std::vector<Record>{}));
 }
 
 template<typename Kind>
@@ -250,6 +293,7 @@ void PurchaseCounter<Kind>::showProductResults(const std::vector<Record> &list)
         m_ui.productList->addItem(PurchaseWidgets::productRow(p));
     if (!list.empty())
         m_productResultsPresent = true;
+    m_productNothingFound = list.empty();
     refresh();
 }
 
@@ -259,7 +303,7 @@ void PurchaseCounter<Kind>::onProductItemClick(const Record &record)
     m_productText->clear();
     m_lastProductText.clear();
     ++m_productSearches;
-    m_productSearchActive = m_productResultsPresent = false;
+    clearProductSearch();
     refresh();
     Async::startGuarded(openLine(record, -1));
 }
@@ -349,7 +393,7 @@ QCoro::Task<> PurchaseCounter<Kind>::addSupplier()
     auto dialog = AddSupplierDialog::open(this, m_provider, Kind::keys());
     const int result = co_await std::move(dialog);
     if (self && result == 2) {
-        m_supplierSearchActive = m_supplierResultsPresent = false;
+        clearSupplierSearch();
         refresh();
     }
 }
