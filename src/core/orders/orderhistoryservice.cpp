@@ -60,9 +60,9 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPo
     while (result.pagesRead < maxScanPages && goOn()) {
         auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context.data(), next);
         std::vector<OrderHistoryModel::History> rows = rowsOf(co_await std::move(remote));
-        ++result.pagesRead;
         if (rows.empty())
-            break;
+            break; // the end of the history, not a page of it
+        ++result.pagesRead;
         ++next;
         for (auto &bill : rows) {
             if (matches(bill, text, field))

@@ -27,7 +27,7 @@ struct SearchPage
     std::vector<OrderHistoryModel::History> rows;
     /// The page the next request starts at.
     int nextPage = 1;
-    /// The back end's history pages this request read (0 in the local mode).
+    /// The back end's history pages with bills this request read (0 in the local mode).
     int pagesRead = 0;
 };
 
