@@ -70,6 +70,11 @@ private:
     void refresh();
     void clearSupplierSearch();
     void clearProductSearch();
+    /// Awaits a search counted by `searches`; when it fails while still the newest, `clear`
+    /// takes its busy indicator down before the failure passes on.
+    template<typename Reply>
+    QCoro::Task<Reply> awaitSearch(QCoro::Task<Reply> search, quint64 PurchaseCounter::*searches,
+                                   void (PurchaseCounter::*clear)());
     void showLines(const std::vector<Line> &lines);
     void showTotal();
     QCoro::Task<> runSupplierSearch(QString text);

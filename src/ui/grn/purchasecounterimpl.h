@@ -97,6 +97,25 @@ void PurchaseCounter<Kind>::clearProductSearch()
 }
 
 template<typename Kind>
+template<typename Reply>
+QCoro::Task<Reply> PurchaseCounter<Kind>::awaitSearch(QCoro::Task<Reply> search, quint64 PurchaseCounter::*searches,
+                                                      void (PurchaseCounter::*clear)())
+{
+    QPointer<QWidget> self(this);
+    const quint64 number = this->*searches;
+    try {
+        co_return co_await std::move(search);
+    } catch (...) {
+        // A failed search takes its busy indicator down, unless a newer one runs.
+        if (self && number == this->*searches) {
+            (this->*clear)();
+            refresh();
+        }
+        throw;
+    }
+}
+
+template<typename Kind>
 void PurchaseCounter<Kind>::refresh()
 {
     using PurchaseWidgets::Results;
@@ -192,17 +211,10 @@ QCoro::Task<> PurchaseCounter<Kind>::runSupplierSearch(QString text)
             refresh();
         }
     };
-    SupplierDetailResponse reply;
-    try {
-        auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
-        reply = co_await std::move(search);
-    } catch (...) {
-        if (self && number == m_supplierSearches) {
-            clearSupplierSearch();
-            refresh();
-        }
-        throw;
-    }
+    auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
+    auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_supplierSearches,
+                              &PurchaseCounter::clearSupplierSearch);
+    const SupplierDetailResponse reply = co_await std::move(waited);
     if (!self || number != m_supplierSearches)
         co_return;
     m_supplierSearchRunning = false;
@@ -264,18 +276,11 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
         if (self)
             m_productText->clear();
     };
-    typename Kind::Response reply;
-    try {
-        auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
-                                           std::move(onOk));
-        reply = co_await std::move(search);
-    } catch (...) {
-        if (self && number == m_productSearches) {
-            clearProductSearch();
-            refresh();
-        }
-        throw;
-    }
+    auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
+                                       std::move(onOk));
+    auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_productSearches,
+                              &PurchaseCounter::clearProductSearch);
+    const typename Kind::Response reply = co_await std::move(waited);
     if (!self || number != m_productSearches)
         co_return;
     m_productSearchRunning = false;

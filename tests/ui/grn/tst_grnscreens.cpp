@@ -150,10 +150,17 @@ TEST_F(GrnScreensTest, searchesShowThatTheyRunUntilTheirAnswer)
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
     const auto slow = std::chrono::milliseconds(500);
+    // A refused search takes its indicator down too.
+    standin->forceReply(QStringLiteral("/api/grn/getSuppliers"), 500, "{}", "application/json; charset=UTF-8", slow);
+    QTest::keyClicks(counter->supplierField(), QStringLiteral("sha"));
+    EXPECT_TRUE(shown(counter, QStringLiteral("supplierSearching")));
+    waitUntil([&] { return !shown(counter, QStringLiteral("supplierSearching")); });
+    EXPECT_FALSE(counter->supplierResults()->isVisible());
+
     standin->forceReply(QStringLiteral("/api/grn/getSuppliers"), 200,
                         R"({"records": [{"supplierId": "4", "name": "Sharma Traders"}], "count": 1})",
                         "application/json; charset=UTF-8", slow);
-    QTest::keyClicks(counter->supplierField(), QStringLiteral("sha"));
+    QTest::keyClicks(counter->supplierField(), QStringLiteral("r"));
     EXPECT_TRUE(shown(counter, QStringLiteral("supplierSearching")));
     EXPECT_FALSE(counter->supplierResults()->isVisible());
     waitUntil([&] { return counter->supplierResults()->isVisible(); });
