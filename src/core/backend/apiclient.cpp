@@ -63,7 +63,8 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
     request.setRawHeader("Access-Control-Allow-Credentials", "true");
     request.setRawHeader("Access-Control-Allow-Headers", "origin, x-requested-with, content-type");
     request.setRawHeader("Access-Control-Allow-Methods", "PUT, GET, POST, DELETE, OPTIONS");
-    request.setTransferTimeout(static_cast<int>(g_transferTimeout.count()));
+    // 0 turns Qt's transfer time-out off: a write waits for its answer.
+    request.setTransferTimeout(form.readOnly ? static_cast<int>(g_transferTimeout.count()) : 0);
 
     // Each call has its own connection, closed with the manager when the call ends.
     QNetworkAccessManager manager;

@@ -42,6 +42,19 @@ struct CallForm
     std::function<void()> retry;
     /// After the dialog, answer an empty reply instead of failing (the GRN/PRN searches).
     bool emptyOnNoConnection = false;
+    /// The call only reads: only such a call is given up after the transfer time-out. Every
+    /// other call (a save, update, insert, delete or payment) waits for its reply however long
+    /// the back end takes, so that a slow save is never reported as a lost connection whose
+    /// retry would book it twice. Each call's declaration says which it is.
+    bool readOnly = false;
+
+    /// A form for a call that only reads.
+    static CallForm reading()
+    {
+        CallForm form;
+        form.readOnly = true;
+        return form;
+    }
 };
 
 /// What came back, as far as the variant lets the caller see it.
@@ -71,8 +84,8 @@ private:
 /// with exactly the five fixed headers, and the reply tested as the CallForm says.
 ///
 /// Failures: a status the variant does not accept throws PosError("Failed to create album.")
-/// without reading the body; a connection failure (no HTTP status at all, the 30 s transfer
-/// time-out included) opens the no-connection dialog without waiting and throws
+/// without reading the body; a connection failure (no HTTP status at all, the transfer
+/// time-out of a reading call included) opens the no-connection dialog without waiting and throws
 /// PosError("No Internet connection"); reading failures are the record reader's.
 /// Nothing is logged: bodies may hold passwords.
 ///
@@ -98,7 +111,8 @@ public:
     /// Any JSON object as text.
     static QByteArray body(const nlohmann::ordered_json &object);
 
-    /// The transfer time-out of every call (30 s; tests shorten it).
+    /// The transfer time-out of the calls that only read (30 s; tests shorten it). Calls that
+    /// write have none.
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds transferTimeout();
 };

@@ -9,7 +9,7 @@ QCoro::Task<ProductResponse> BillingPageNetwork::getProductbyNameBarcode(
     QObject *context, QString barcodeTail, QString name, std::optional<QString> barcode,
     std::function<void()> listener)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::emptyReplyInstead;
     form.reaction = NoConnection::retry;
     form.context = context;

@@ -5,7 +5,7 @@
 QCoro::Task<ShopCategoryResponse> CreateCategoryNetwork::getCategory(ShopCategoryRequest request,
                                                                      QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = NoConnection::dismissible;
     form.context = context;
     return ApiClient::postFor<ShopCategoryResponse>(QStringLiteral("/api/shop/fetch_categories"),

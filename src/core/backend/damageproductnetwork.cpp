@@ -23,7 +23,9 @@ QCoro::Task<int> DamageProductNetwork::saveDamageProducts(ProductDam product, QO
     nlohmann::ordered_json info;
     info["productCatalogId"] = textOrNull(product.productCatalogId);
     info["quantity"] = textOrNull(product.quantity);
-    info["empId"] = textOrNull(session.staffId);
+    // A session without a staff id is the shop's own login, whose staff number is "1".
+    const QString staffId = session.staffId.value_or(QString());
+    info["empId"] = (staffId.isEmpty() ? QStringLiteral("1") : staffId).toStdString();
     info["shopId"] = textOrNull(product.shopId);
     QString path = QStringLiteral("/api/DamagedProduct/damageProductInfo");
     QByteArray body = ApiClient::infoBody(info);

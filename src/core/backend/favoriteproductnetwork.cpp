@@ -16,7 +16,7 @@ nlohmann::ordered_json shopFields()
 
 QCoro::Task<FavoriteProductsResponse> FavoriteProductNetwork::getFavoriteProducts(QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::severalStatusesRead;
     form.statuses = {200, 400};
     form.reaction = NoConnection::dismissible;
@@ -49,7 +49,7 @@ QCoro::Task<int> FavoriteProductNetwork::saveFavoriteProducts(std::vector<Produc
 QCoro::Task<CategoryWiseProductResponse> CategoryWiseProductsNtw::getCategoryProducts(
     QString categoryId, QObject *context, std::function<void()> retry)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::severalStatusesRead;
     form.statuses = {200, 400};
     form.reaction = NoConnection::retry;

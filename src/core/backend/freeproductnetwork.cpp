@@ -5,7 +5,7 @@
 QCoro::Task<FreeProductInfoResponse> FreeProductNetwork::getShopFreeProductInfo(
     FreeProductInfoRequest request, QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = NoConnection::dismissible;
     form.context = context;
     request.info.offset = 1;

@@ -27,7 +27,7 @@ QCoro::Task<AddSupplierResponse> GrnPageNetwork::addSupplier(AddSupplierRequest 
 QCoro::Task<AllSupplierDetailResponse> AllSuppliersNetwork::getAllSupplier(AllSupplierDetailRequest request,
                                                                            QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = NoConnection::dismissible;
     form.context = context;
     return ApiClient::postFor<AllSupplierDetailResponse>(QStringLiteral("/api/grn/getSupplierDetail"),
@@ -46,9 +46,10 @@ QCoro::Task<SaveGrnResponse> SaveGrnPageNetwork::saveGrnOnServer(QObject *contex
 }
 
 namespace {
+// The history's calls read, but for the payment of a due amount.
 CallForm historyForm(QObject *context, NoConnection reaction = NoConnection::closeOnly)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = reaction;
     form.context = context;
     return form;
@@ -94,6 +95,7 @@ QCoro::Task<IndividualGrnProductDetailResponse> GrnHistoryNetwork::getIndividual
 QCoro::Task<int> GrnHistoryNetwork::payDueAmount(PayGrnDueAmountRequest request, QObject *context)
 {
     CallForm form = historyForm(context);
+    form.readOnly = false;
     form.variant = Variant::statusOnSuccess;
     form.statuses = {204};
     QString path = QStringLiteral("/api/grn/payDueAmount");

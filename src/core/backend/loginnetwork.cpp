@@ -15,7 +15,7 @@ QCoro::Task<LoginResponse> login(QString path, QString mobile, QString password,
     nlohmann::ordered_json info;
     info["mobile"] = mobile.toStdString();
     info["password"] = password.toStdString();
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::severalStatusesRead;
     form.statuses = {200, 400, 401};
     form.reaction = NoConnection::closeOnly;

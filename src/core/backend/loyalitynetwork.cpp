@@ -4,8 +4,8 @@
 
 QCoro::Task<LoyalityResponse> LoyalityNetwork::getLoyality(LoyalityRequest request, QObject *context)
 {
-    return AdminNetworkForm::postForReply<LoyalityResponse>(QStringLiteral("/api/Loyalty/getLoyalty"),
-                                                            std::move(request), context);
+    return AdminNetworkForm::readFor<LoyalityResponse>(QStringLiteral("/api/Loyalty/getLoyalty"),
+                                                       std::move(request), context);
 }
 
 QCoro::Task<int> LoyalityNetwork::authenticateShopUser(AuthenticateForSetLoyalityRequest request, QObject *context)

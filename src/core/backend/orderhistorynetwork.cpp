@@ -8,7 +8,7 @@
 namespace {
 CallForm closeOnlyForm(QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::replyOnSuccess;
     form.statuses = {200};
     form.reaction = NoConnection::closeOnly;

@@ -4,8 +4,8 @@
 
 QCoro::Task<PaymentModeResponse> PaymentModeNetwork::getPaymentMode(PaymentModeRequest request, QObject *context)
 {
-    return AdminNetworkForm::postForReply<PaymentModeResponse>(QStringLiteral("/api/shop/getAvailabePayMode"),
-                                                               std::move(request), context);
+    return AdminNetworkForm::readFor<PaymentModeResponse>(QStringLiteral("/api/shop/getAvailabePayMode"),
+                                                          std::move(request), context);
 }
 
 QCoro::Task<int> PaymentModeNetwork::updatePaymentMode(UpdatePaymentModeRequest request, QObject *context)

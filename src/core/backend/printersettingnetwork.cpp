@@ -5,7 +5,7 @@
 QCoro::Task<PrinterSettingResponse> PrinterSettingNetwork::getPrinterSettingDetail(
     PrinterSettingRequest request, QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.context = context;
     return ApiClient::postFor<PrinterSettingResponse>(QStringLiteral("/api/shop/printerInfo"),
                                                       Json::toText(request), form);

@@ -3,9 +3,10 @@
 #include "backend/apiclient.h"
 
 namespace {
-CallForm dismissible(QObject *context)
+CallForm dismissible(QObject *context, bool readOnly)
 {
     CallForm form;
+    form.readOnly = readOnly;
     form.reaction = NoConnection::dismissible;
     form.context = context;
     return form;
@@ -13,7 +14,7 @@ CallForm dismissible(QObject *context)
 
 QCoro::Task<int> post204(QString path, QByteArray body, QObject *context)
 {
-    CallForm form = dismissible(context);
+    CallForm form = dismissible(context, false);
     form.variant = Variant::statusOnSuccess;
     form.statuses = {204};
     const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
@@ -25,7 +26,7 @@ QCoro::Task<ProductByNameOrBarcodeResponse> ProductByNameOrBarcodeNetwork::getPr
     ProductByNameOrBarcodeRequest request, QObject *context)
 {
     return ApiClient::postFor<ProductByNameOrBarcodeResponse>(
-        QStringLiteral("/api/product/_fetch_product_info"), Json::toText(request), dismissible(context));
+        QStringLiteral("/api/product/_fetch_product_info"), Json::toText(request), dismissible(context, true));
 }
 
 QCoro::Task<int> ProductByNameOrBarcodeNetwork::uploadShopProduct(InsertProductRequest request,

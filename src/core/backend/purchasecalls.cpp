@@ -28,7 +28,7 @@ QCoro::Task<QByteArray> searchReceived(SearchVariant variant, QObject *context, 
         info["shopId"] = shopId;
         info["distributorId"] = distributorId.toStdString();
     }
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.variant = Variant::emptyReplyInstead;
     form.reaction = NoConnection::retry;
     form.context = context;
@@ -69,7 +69,7 @@ QCoro::Task<SupplierDetailResponse> getSupplierByName(QObject *context, QString 
     nlohmann::ordered_json info = nlohmann::ordered_json::object();
     info["name"] = name.toStdString();
     info["shopId"] = ShopSession::restore().shopId.toStdString();
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = listener ? NoConnection::retry : NoConnection::closeOnly;
     form.context = context;
     form.retry = std::move(listener);

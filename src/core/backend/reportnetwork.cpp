@@ -5,7 +5,7 @@
 namespace {
 CallForm closeOnly(QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.context = context;
     return form;
 }

@@ -4,8 +4,8 @@
 
 QCoro::Task<ShopAllRoleResponse> RoleNetwork::getShopDefineRoles(ShopAllRoleRequest request, QObject *context)
 {
-    return AdminNetworkForm::postForReply<ShopAllRoleResponse>(QStringLiteral("/api/shop/getAllRoles"),
-                                                               std::move(request), context);
+    return AdminNetworkForm::readFor<ShopAllRoleResponse>(QStringLiteral("/api/shop/getAllRoles"),
+                                                          std::move(request), context);
 }
 
 QCoro::Task<AddNewRoleResponse> RoleNetwork::addShopNewRoles(AddNewRoleRequest request, QObject *context)
@@ -16,8 +16,8 @@ QCoro::Task<AddNewRoleResponse> RoleNetwork::addShopNewRoles(AddNewRoleRequest r
 
 QCoro::Task<AllAccessTabResponse> RoleNetwork::getAllAccessTab(AllAccessTabRequest request, QObject *context)
 {
-    return AdminNetworkForm::postForReply<AllAccessTabResponse>(QStringLiteral("/api/shop/getRoleTabs"),
-                                                                std::move(request), context);
+    return AdminNetworkForm::readFor<AllAccessTabResponse>(QStringLiteral("/api/shop/getRoleTabs"),
+                                                           std::move(request), context);
 }
 
 QCoro::Task<int> RoleNetwork::updateRoleTab(UpdateAccessTabRequest request, QObject *context)

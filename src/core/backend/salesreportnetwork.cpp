@@ -6,7 +6,7 @@ namespace {
 template<class Reply>
 QCoro::Task<Reply> call(const char *path, const SalesReportRequest &request, QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.context = context;
     return ApiClient::postFor<Reply>(QString::fromLatin1(path), Json::toText(request), form);
 }

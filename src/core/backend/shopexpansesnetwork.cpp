@@ -5,8 +5,8 @@
 QCoro::Task<ShopExpensesResponse> ShopExpansesNetwork::getShopExpensesMonthWise(ShopExpensesRequest request,
                                                                                 QObject *context)
 {
-    return AdminNetworkForm::postForReply<ShopExpensesResponse>(QStringLiteral("/api/Expenses/getExpenses"),
-                                                                std::move(request), context);
+    return AdminNetworkForm::readFor<ShopExpensesResponse>(QStringLiteral("/api/Expenses/getExpenses"),
+                                                           std::move(request), context);
 }
 
 QCoro::Task<ShopExpensesResponse> ShopExpansesNetwork::insertShopExpenses(InsertShopExpensesRequest request,
@@ -26,6 +26,6 @@ QCoro::Task<ShopExpensesResponse> ShopExpansesNetwork::updateShopExpenses(Update
 QCoro::Task<ShopExpensesLogResponse> ShopExpansesNetwork::getShopExpensesLogMonthWise(ShopExpensesLogRequest request,
                                                                                       QObject *context)
 {
-    return AdminNetworkForm::postForReply<ShopExpensesLogResponse>(
+    return AdminNetworkForm::readFor<ShopExpensesLogResponse>(
         QStringLiteral("/api/Expenses/getExpensesLog"), std::move(request), context);
 }

@@ -5,7 +5,7 @@
 QCoro::Task<ShopProductInfoResponse> ShopProductInfoNetwork::getShopProductInfo(
     ShopProductInfoRequest request, QObject *context)
 {
-    CallForm form;
+    CallForm form = CallForm::reading();
     form.reaction = NoConnection::closeOnly;
     form.context = context;
     return ApiClient::postFor<ShopProductInfoResponse>(

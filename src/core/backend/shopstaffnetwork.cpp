@@ -4,8 +4,8 @@
 
 QCoro::Task<ShopStaffResponse> ShopStaffNetwork::getShopStaffDetails(ShopStaffRequest request, QObject *context)
 {
-    return AdminNetworkForm::postForReply<ShopStaffResponse>(QStringLiteral("/api/shop/fetchStaff"),
-                                                             std::move(request), context);
+    return AdminNetworkForm::readFor<ShopStaffResponse>(QStringLiteral("/api/shop/fetchStaff"),
+                                                        std::move(request), context);
 }
 
 QCoro::Task<InsertNewStaffResponse> ShopStaffNetwork::insertNewStaffInShop(InsertNewStaffRequest request,

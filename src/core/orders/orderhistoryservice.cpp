@@ -42,9 +42,10 @@ bool OrderHistoryService::matches(const OrderHistoryModel::History &bill, const 
     return bill.user && bill.user->mobile == text;
 }
 
-QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QObject *context,
+QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPointer<QObject> context,
                                                                                int page, QString text,
-                                                                               QString field)
+                                                                               QString field,
+                                                                               std::function<bool()> wanted)
 {
     SearchPage result;
     if (localMode()) {
@@ -53,12 +54,15 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QOb
         result.nextPage = page + 1;
         co_return result;
     }
+    const bool forScreen = !context.isNull();
+    const auto goOn = [&] { return (!forScreen || context) && (!wanted || wanted()); };
     int next = page;
-    for (;;) {
-        auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context, next);
+    while (result.pagesRead < maxScanPages && goOn()) {
+        auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context.data(), next);
         std::vector<OrderHistoryModel::History> rows = rowsOf(co_await std::move(remote));
         if (rows.empty())
-            break;
+            break; // the end of the history, not a page of it
+        ++result.pagesRead;
         ++next;
         for (auto &bill : rows) {
             if (matches(bill, text, field))

@@ -286,18 +286,22 @@ struct SaveGrnNtwArgument
     static constexpr auto fields() { return std::tuple{Json::record("info", &SaveGrnNtwArgument::info)}; }
 };
 
-/// The outcome of a GRN save: "ok" and the GRN number when it was stored.
+/// Whether a note save's reply gives the note's number: the one sign that the back end stored
+/// it. The reply's `success` word is not relied on, since a note with a number is booked and
+/// sending it again would book the goods twice.
+inline bool noteNumberGiven(const std::optional<QString> &number)
+{
+    return number && !number->trimmed().isEmpty() && *number != u"null";
+}
+
+/// The outcome of a GRN save: the GRN number when it was stored.
 struct SaveGrnResponse
 {
     std::optional<QString> success;
     std::optional<QString> grnNo;
 
-    /// Saved for sure: "ok" with a number.
-    bool saved() const
-    {
-        return success && *success == u"ok" && grnNo && !grnNo->trimmed().isEmpty()
-               && *grnNo != u"null";
-    }
+    /// Saved: the reply gives a GRN number, whatever `success` says.
+    bool saved() const { return noteNumberGiven(grnNo); }
 
     bool operator==(const SaveGrnResponse &) const = default;
     static constexpr auto fields()

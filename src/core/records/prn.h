@@ -70,17 +70,14 @@ struct SavePrnNtwArgument
     static constexpr auto fields() { return std::tuple{Json::record("info", &SavePrnNtwArgument::info)}; }
 };
 
-/// The outcome of a return save: "ok" and the return's number when it was stored.
+/// The outcome of a return save: the return's number when it was stored.
 struct SavePrnResponse
 {
     std::optional<QString> success;
     std::optional<QString> prnNo;
 
-    /// Saved for sure: "ok" with a number. A reply lacking either is a failure.
-    bool saved() const
-    {
-        return success && *success == u"ok" && prnNo && !prnNo->trimmed().isEmpty() && *prnNo != u"null";
-    }
+    /// Saved: the reply gives a return number, whatever `success` says.
+    bool saved() const { return noteNumberGiven(prnNo); }
 
     bool operator==(const SavePrnResponse &) const = default;
     static constexpr auto fields()

@@ -57,6 +57,8 @@ std::vector<DrawerEntry> DrawerMenu::getListItemsForAdmin()
         heading("Reports"),
         entry("Order History", history, "/order_history_screen"),
         entry("Settlement Report", chart, "/settlement_report_screen"),
+        entry("Sales Report", chart, "/sales_report_screen"),
+        entry("Gstr Report", chart, "/gstr_report_screen"),
         entry("Purchase Report", chart, "/purchase_report_screen"),
         entry("Product Wise Sales Report", chart, "/employee_product_wise_sales_report_screen"),
         entry("Creditors Report", chart, "/creditors_report_detail_screen"),

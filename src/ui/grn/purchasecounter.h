@@ -68,6 +68,13 @@ protected:
 
 private:
     void refresh();
+    void clearSupplierSearch();
+    void clearProductSearch();
+    /// Awaits a search counted by `searches`; when it fails while still the newest, `clear`
+    /// takes its busy indicator down before the failure passes on.
+    template<typename Reply>
+    QCoro::Task<Reply> awaitSearch(QCoro::Task<Reply> search, quint64 PurchaseCounter::*searches,
+                                   void (PurchaseCounter::*clear)());
     void showLines(const std::vector<Line> &lines);
     void showTotal();
     QCoro::Task<> runSupplierSearch(QString text);
@@ -91,6 +98,11 @@ private:
     bool m_supplierResultsPresent = false;
     bool m_productSearchActive = false;
     bool m_productResultsPresent = false;
+    // A search is under way (its busy indicator shows), or its answer was empty.
+    bool m_supplierSearchRunning = false;
+    bool m_supplierNothingFound = false;
+    bool m_productSearchRunning = false;
+    bool m_productNothingFound = false;
     std::vector<SupplierDetail::Records> m_suppliers;
     std::vector<Record> m_products;
     QString m_lastSupplierText;

@@ -85,10 +85,52 @@ void PurchaseCounter<Kind>::addFooterButton(QPushButton *button)
 }
 
 template<typename Kind>
+void PurchaseCounter<Kind>::clearSupplierSearch()
+{
+    m_supplierSearchActive = m_supplierResultsPresent = m_supplierSearchRunning = m_supplierNothingFound = false;
+}
+
+template<typename Kind>
+void PurchaseCounter<Kind>::clearProductSearch()
+{
+    m_productSearchActive = m_productResultsPresent = m_productSearchRunning = m_productNothingFound = false;
+}
+
+template<typename Kind>
+template<typename Reply>
+QCoro::Task<Reply> PurchaseCounter<Kind>::awaitSearch(QCoro::Task<Reply> search, quint64 PurchaseCounter::*searches,
+                                                      void (PurchaseCounter::*clear)())
+{
+    QPointer<QWidget> self(this);
+    const quint64 number = this->*searches;
+    try {
+        co_return co_await std::move(search);
+    } catch (...) {
+        // A failed search takes its busy indicator down, unless a newer one runs.
+        if (self && number == this->*searches) {
+            (this->*clear)();
+            refresh();
+        }
+        throw;
+    }
+}
+
+template<typename Kind>
 void PurchaseCounter<Kind>::refresh()
 {
-    PurchaseWidgets::showState(m_ui, m_provider, m_supplierSearchActive || m_supplierResultsPresent,
-                               m_productSearchActive || m_productResultsPresent);
+    using PurchaseWidgets::Results;
+    // A search under way shows its busy indicator until the answer, never an empty list.
+    const auto results = [](bool wanted, bool running, bool nothing) {
+        if (!wanted)
+            return Results::hidden;
+        if (running)
+            return Results::searching;
+        return nothing ? Results::nothingFound : Results::list;
+    };
+    PurchaseWidgets::showState(
+        m_ui, m_provider,
+        results(m_supplierSearchActive || m_supplierResultsPresent, m_supplierSearchRunning, m_supplierNothingFound),
+        results(m_productSearchActive || m_productResultsPresent, m_productSearchRunning, m_productNothingFound));
 }
 
 template<typename Kind>
@@ -147,11 +189,12 @@ void PurchaseCounter<Kind>::searchSupplier(const QString &text)
     m_lastSupplierText = text;
     if (text.size() < 3) {
         ++m_supplierSearches; // an answer still under way is no longer wanted
-        m_supplierSearchActive = m_supplierResultsPresent = false;
+        clearSupplierSearch();
         refresh();
         return;
     }
-    m_supplierSearchActive = true;
+    m_supplierSearchActive = m_supplierSearchRunning = true;
+    m_supplierNothingFound = false;
     refresh();
     Async::startGuarded(runSupplierSearch(text));
 }
@@ -164,14 +207,17 @@ QCoro::Task<> PurchaseCounter<Kind>::runSupplierSearch(QString text)
     std::function<void()> onOk = [self, this] {
         if (self) {
             m_supplierText->clear();
-            m_supplierSearchActive = m_supplierResultsPresent = false;
+            clearSupplierSearch();
             refresh();
         }
     };
     auto search = GrnData::searchSuppliers(this, std::move(text), std::move(onOk));
-    const SupplierDetailResponse reply = co_await std::move(search);
+    auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_supplierSearches,
+                              &PurchaseCounter::clearSupplierSearch);
+    const SupplierDetailResponse reply = co_await std::move(waited);
     if (!self || number != m_supplierSearches)
         co_return;
+    m_supplierSearchRunning = false;
     showSupplierResults(reply.records.value_or(std::vector<SupplierDetail::Records>{}));
 }
 
@@ -184,6 +230,7 @@ void PurchaseCounter<Kind>::showSupplierResults(const std::vector<SupplierDetail
         m_ui.supplierList->addItem(PurchaseWidgets::supplierRow(s));
     if (!list.empty())
         m_supplierResultsPresent = true;
+    m_supplierNothingFound = list.empty();
     refresh();
 }
 
@@ -195,7 +242,7 @@ void PurchaseCounter<Kind>::onSupplierItemClick(const SupplierDetail::Records &s
     ++m_supplierSearches;
     const QString id = supplier.supplierId.value_or(QString());
     PurchaseWidgets::rememberDistributor(supplier, Kind::keys());
-    m_supplierSearchActive = m_supplierResultsPresent = false;
+    clearSupplierSearch();
     m_provider.setSelectedSupplier(supplier);
     m_provider.setSelectedSupplierId(id);
 }
@@ -207,15 +254,15 @@ void PurchaseCounter<Kind>::searchProductText(const QString &text)
         return;
     m_lastProductText = text;
     const bool number = Comman::tryParseDouble(text).has_value() && !text.trimmed().isEmpty();
-    if (number && text.size() == 5) {
-        m_productSearchActive = true;
-        Async::startGuarded(runProductSearch(text, QString()));
-    } else if (!number && text.size() >= 3) {
-        m_productSearchActive = true;
-        Async::startGuarded(runProductSearch(QString(), text));
+    const bool byTail = number && text.size() == 5;
+    const bool byName = !number && text.size() >= 3;
+    if (byTail || byName) {
+        m_productSearchActive = m_productSearchRunning = true;
+        m_productNothingFound = false;
+        Async::startGuarded(runProductSearch(byTail ? text : QString(), byTail ? QString() : text));
     } else {
         ++m_productSearches;
-        m_productSearchActive = m_productResultsPresent = false;
+        clearProductSearch();
     }
     refresh();
 }
@@ -231,14 +278,15 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
     };
     auto search = Kind::searchProducts(this, std::move(tail), std::move(name), m_provider.selectedSupplierId(),
                                        std::move(onOk));
-    const auto reply = co_await std::move(search);
+    auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_productSearches,
+                              &PurchaseCounter::clearProductSearch);
+    const typename Kind::Response reply = co_await std::move(waited);
     if (!self || number != m_productSearches)
         co_return;
-    if (!reply.records) {
+    m_productSearchRunning = false;
+    if (!reply.records || reply.records->empty())
         Comman::showSnackBar(this, QStringLiteral("No Product Found."));
-        co_return;
-    }
-    showProductResults(*reply.records);
+    showProductResults(reply.records.value_or(std::vector<Record>{}));
 }
 
 template<typename Kind>
@@ -250,6 +298,7 @@ void PurchaseCounter<Kind>::showProductResults(const std::vector<Record> &list)
         m_ui.productList->addItem(PurchaseWidgets::productRow(p));
     if (!list.empty())
         m_productResultsPresent = true;
+    m_productNothingFound = list.empty();
     refresh();
 }
 
@@ -259,7 +308,7 @@ void PurchaseCounter<Kind>::onProductItemClick(const Record &record)
     m_productText->clear();
     m_lastProductText.clear();
     ++m_productSearches;
-    m_productSearchActive = m_productResultsPresent = false;
+    clearProductSearch();
     refresh();
     Async::startGuarded(openLine(record, -1));
 }
@@ -349,7 +398,7 @@ QCoro::Task<> PurchaseCounter<Kind>::addSupplier()
     auto dialog = AddSupplierDialog::open(this, m_provider, Kind::keys());
     const int result = co_await std::move(dialog);
     if (self && result == 2) {
-        m_supplierSearchActive = m_supplierResultsPresent = false;
+        clearSupplierSearch();
         refresh();
     }
 }

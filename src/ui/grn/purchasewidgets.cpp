@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "common/preferences.h"
+#include "counter/countercontrols.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
@@ -107,7 +108,28 @@ Counter buildCounter(QWidget *screen, const QString &title, TextController *prod
         right->addWidget(list);
         return list;
     };
+    const auto busy = [&](const QString &name) {
+        auto *row = new QWidget(card);
+        row->setObjectName(name);
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(8, 8, 8, 8);
+        line->addWidget(CounterControls::spinner(row));
+        line->addWidget(new QLabel(QStringLiteral("Searching..."), row));
+        line->addStretch(1);
+        right->addWidget(row);
+        return row;
+    };
+    const auto none = [&](const QString &text) {
+        auto *label = new QLabel(text, card);
+        label->setContentsMargins(8, 8, 8, 8);
+        right->addWidget(label);
+        return label;
+    };
+    c.supplierBusy = busy(QStringLiteral("supplierSearching"));
+    c.supplierNone = none(QStringLiteral("No Distributor Found."));
     c.supplierList = resultList(std::move(actions.supplierClicked));
+    c.productBusy = busy(QStringLiteral("productSearching"));
+    c.productNone = none(QStringLiteral("No Product Found."));
     c.productList = resultList(std::move(actions.productClicked));
     cardRow->addLayout(right, 1);
     column->addWidget(card);
@@ -132,7 +154,7 @@ Counter buildCounter(QWidget *screen, const QString &title, TextController *prod
     return c;
 }
 
-void showState(const Counter &c, const GrnPageProvider &provider, bool supplierListWanted, bool productListWanted)
+void showState(const Counter &c, const GrnPageProvider &provider, Results suppliers, Results products)
 {
     const auto &supplier = provider.selectedSupplier();
     const auto show = [](const std::optional<QString> &v) { return v.value_or(QString()); };
@@ -142,8 +164,13 @@ void showState(const Counter &c, const GrnPageProvider &provider, bool supplierL
     const bool chosen = provider.hasDistributorRecord();
     c.supplierField->setVisible(!chosen);
     c.addSupplier->setVisible(!chosen);
-    c.supplierList->setVisible(!chosen && supplierListWanted);
-    c.productList->setVisible(productListWanted);
+    const Results shownSuppliers = chosen ? Results::hidden : suppliers;
+    c.supplierBusy->setVisible(shownSuppliers == Results::searching);
+    c.supplierNone->setVisible(shownSuppliers == Results::nothingFound);
+    c.supplierList->setVisible(shownSuppliers == Results::list);
+    c.productBusy->setVisible(products == Results::searching);
+    c.productNone->setVisible(products == Results::nothingFound);
+    c.productList->setVisible(products == Results::list);
     c.productField->setVisible(!provider.selectedSupplierId().isEmpty());
 }
 

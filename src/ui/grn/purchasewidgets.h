@@ -47,6 +47,12 @@ struct Counter
     QLabel *gstin = nullptr;
     QListWidget *supplierList = nullptr;
     QListWidget *productList = nullptr;
+    /// Busy indicators shown in place of the lists while their search runs.
+    QWidget *supplierBusy = nullptr;
+    QWidget *productBusy = nullptr;
+    /// Shown in place of the lists when a search found nothing.
+    QLabel *supplierNone = nullptr;
+    QLabel *productNone = nullptr;
     QTableWidget *table = nullptr;
     QLabel *total = nullptr;
     QHBoxLayout *footer = nullptr;
@@ -66,9 +72,12 @@ struct CounterActions
 Counter buildCounter(QWidget *screen, const QString &title, TextController *productText,
                      TextController *supplierText, CounterActions actions);
 
-/// Shows the chosen distributor on the card and which fields and lists are visible.
-void showState(const Counter &counter, const GrnPageProvider &provider, bool supplierListWanted,
-               bool productListWanted);
+/// What a results area shows: nothing, a busy indicator while its search runs, the answer's
+/// list, or the note that the search found nothing.
+enum class Results { hidden, searching, list, nothingFound };
+
+/// Shows the chosen distributor on the card and which fields and results are visible.
+void showState(const Counter &counter, const GrnPageProvider &provider, Results suppliers, Results products);
 
 /// Loads the session's categories into `categories` and the distributor kept under `keys`
 /// into the provider; without a session nothing is restored.
@@ -155,7 +164,7 @@ QLabel *formLabel(const QString &text, bool required, QWidget *parent);
 std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const SaveFrame &frame, QString &keptDate,
                                                        std::function<void()> save);
 
-/// A note's save as the save screens judge it: saved only with "ok" and a number.
+/// A note's save as the save screens judge it: saved when the reply gives a number.
 struct NoteReply
 {
     bool saved = false;

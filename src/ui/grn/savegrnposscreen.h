@@ -22,7 +22,7 @@ struct SaveGrnArgument
 Q_DECLARE_METATYPE(SaveGrnArgument)
 
 /// "/save_grn_pos_screen", "Save Grn": what was paid and how, the invoice number and date;
-/// "SAVE" stores the GRN cart as one note in the data mode. Only a reply with "ok" and a
+/// "SAVE" stores the GRN cart as one note in the data mode. Only a reply with a note
 /// number counts as saved: then the cart and the distributor are emptied at once, "Grn Saved"
 /// shows the number and closing it opens the cart chooser. Any failure keeps the cart and the
 /// distributor and shows "Grn not saved".

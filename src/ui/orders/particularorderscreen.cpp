@@ -24,10 +24,19 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
     m_loader = new OrderListLoader(
         OrderListLoader::Mode::replace,
         [self](int page) -> QCoro::Task<OrderListLoader::Page> {
-            const QString text = self ? self->m_text : QString();
-            const QString key = self ? self->m_key : QString();
-            auto task = OrderHistoryService::searchPage(self, page, text, key);
+            // The captures go with the loader, which goes with the screen: only the frame's own
+            // copies are used after the wait.
+            const QPointer<ParticularOrderScreen> screen = self;
+            const QString text = screen ? screen->m_text : QString();
+            const QString key = screen ? screen->m_key : QString();
+            // The scan of the back end's pages ends when the screen goes or another Enter
+            // starts a newer search.
+            const int search = screen ? screen->m_searches : 0;
+            std::function<bool()> wanted = [screen, search] { return screen && screen->m_searches == search; };
+            auto task = OrderHistoryService::searchPage(QPointer<QObject>(screen.data()), page, text, key, wanted);
             const OrderHistoryService::SearchPage found = co_await std::move(task);
+            if (wanted())
+                screen->m_pagesRead = found.pagesRead;
             co_return OrderListLoader::Page{found.rows, found.nextPage};
         },
         this);
@@ -54,11 +63,17 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
     });
 
     m_parts = OrderListView::make(this, *m_loader);
+    m_nothingFound = new QLabel(this);
+    m_nothingFound->setObjectName(QStringLiteral("nothingFound"));
+    m_nothingFound->setContentsMargins(12, 8, 12, 8);
+    m_nothingFound->setWordWrap(true);
+    m_nothingFound->hide();
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addLayout(keyRow);
+    layout->addWidget(m_nothingFound);
     layout->addWidget(m_parts.scroll, 1);
 
     connect(m_loader, &OrderListLoader::changed, this, [this] {
@@ -74,11 +89,27 @@ void ParticularOrderScreen::search(const QString &text)
 {
     m_text = text;
     m_key = m_keys->currentText();
+    ++m_searches;
+    m_pagesRead = 0;
     m_loader->restart();
+}
+
+QString ParticularOrderScreen::nothingFoundText() const
+{
+    return m_nothingFound->isHidden() ? QString() : m_nothingFound->text();
 }
 
 void ParticularOrderScreen::rebuild()
 {
     // Each answer replaces the rows: the cards are made again from the top.
     OrderListView::sync(m_parts, *m_loader, m_shown, this, true);
+    const bool nothing = m_searches > 0 && !m_loader->isLoading() && m_loader->error().isEmpty()
+                         && m_loader->rows().empty();
+    if (nothing) {
+        m_nothingFound->setText(m_pagesRead > 0
+                                    ? QStringLiteral("No bill matched in the %1 pages of the order history read.")
+                                          .arg(m_pagesRead)
+                                    : QStringLiteral("No bill matched."));
+    }
+    m_nothingFound->setVisible(nothing);
 }

@@ -14,7 +14,7 @@ class QPushButton;
 
 /// "/save_prn_pos_screen", "Save Prn": the return's total and date; "SAVE" stores the return
 /// cart as one return in the data mode, booked in cash with nothing paid. SAVE is off while
-/// saving and refused on an empty cart. Only a reply with "ok" and a number counts as saved:
+/// saving and refused on an empty cart. Only a reply with a return number counts as saved:
 /// then the cart and the distributor are emptied at once, "Prn Saved" shows "Prn Number :" and
 /// the number, and closing it however opens the cart chooser. Any failure keeps the cart and
 /// the distributor and shows "Prn not saved, try again".

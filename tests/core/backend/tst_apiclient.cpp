@@ -1,11 +1,22 @@
 #include "backendtesting.h"
 
 #include "backend/apiclient.h"
+#include "backend/checkoutupdatenetwork.h"
+#include "backend/damageproductnetwork.h"
+#include "backend/grnnetwork.h"
+#include "backend/networkhelper.h"
+#include "backend/prnnetwork.h"
+#include "backend/reportnetwork.h"
+#include "backend/shopexpansesnetwork.h"
+#include "backend/shopstaffnetwork.h"
 #include "json/codec.h"
 #include "records/counter.h"
 #include "records/printer.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
 
 namespace {
 const QString kPath = QStringLiteral("/api/test/variant");
@@ -153,7 +164,7 @@ TEST_F(BackendTest, DeadBackEndTimesOutAsLostConnection)
     ApiClient::setTransferTimeout(std::chrono::milliseconds(300));
     standin->forceReply(kPath, 200, R"({"code":1})", "application/json",
                         std::chrono::milliseconds(1500));
-    CallForm form;
+    const CallForm form = CallForm::reading();
     try {
         runTask(ApiClient::post(kPath, QByteArray("{}"), form));
         ADD_FAILURE() << "a reply after the time-out must not be taken";
@@ -162,6 +173,71 @@ TEST_F(BackendTest, DeadBackEndTimesOutAsLostConnection)
     }
     ApiClient::setTransferTimeout(previous);
     EXPECT_EQ(notices.shown.size(), 1u);
+}
+
+// A save the back end stores slowly is still a save: the calls that write wait for their reply
+// however long it takes, while the reads give up after the (here shortened) time-out.
+TEST_F(BackendTest, WritesWaitForASlowReplyWhereReadsGiveUp)
+{
+    signInOwner(); // the damage booking reads the session
+    const auto previous = ApiClient::transferTimeout();
+    ApiClient::setTransferTimeout(std::chrono::milliseconds(200));
+    const struct
+    {
+        const char *path;
+        int status;
+        const char *reply;
+        std::function<void()> call;
+    } writes[] = {
+        {"/api/booking/checkout_with_register", 200, "{}", // read as a checkout reply or not, it came
+         [] { runTask(NetworkHelper::checkoutcall(CheckoutRequest{})); }},
+        {"/api/booking/update", 204, "",
+         [] { runTask(CheckoutUpdateNetwork::hitCheckoutUpdate(nullptr, nlohmann::ordered_json::object(), {})); }},
+        {"/api/grn/uploadGrn", 200, R"({"grnNo": "3"})",
+         [] { runTask(SaveGrnPageNetwork::saveGrnOnServer(nullptr, {}, SaveGrnNtwArgument{})); }},
+        {"/api/prn/uploadPrn", 200, R"({"prnNo": "3"})",
+         [] { runTask(SavePrnPageNetwork::savePrnOnServer(nullptr, {}, SavePrnNtwArgument{})); }},
+        {"/api/DamagedProduct/damageProductInfo", 200, "",
+         [] { runTask(DamageProductNetwork::saveDamageProducts(ProductDam{}, nullptr)); }},
+        {"/api/grn/payDueAmount", 204, "",
+         [] { runTask(GrnHistoryNetwork::payDueAmount(PayGrnDueAmountRequest{}, nullptr)); }},
+        {"/api/shop/deleteStaff", 204, "",
+         [] { runTask(ShopStaffNetwork::deleteShopStaff(DeleteStaffRequest{}, nullptr)); }},
+        {"/api/Expenses/insertExpenses", 200, "{}",
+         [] { runTask(ShopExpansesNetwork::insertShopExpenses(InsertShopExpensesRequest{}, nullptr)); }},
+    };
+    // Given up: the call failed as a lost connection. Whatever else it did, the reply came.
+    const auto givenUp = [](const std::function<void()> &call) {
+        try {
+            call();
+        } catch (const PosError &e) {
+            return e.text() == u"No Internet connection";
+        } catch (const std::exception &) {
+        }
+        return false;
+    };
+    for (const auto &w : writes) {
+        standin->forceReply(QString::fromLatin1(w.path), w.status, w.reply, "application/json",
+                            std::chrono::milliseconds(700));
+        EXPECT_FALSE(givenUp(w.call)) << w.path;
+    }
+    EXPECT_TRUE(notices.shown.empty());
+
+    const struct
+    {
+        const char *path;
+        std::function<void()> call;
+    } reads[] = {
+        {"/api/report/settle_report",
+         [] { runTask(SettlementReportNetwork::getSettlementReport(SettlementReportRequest{}, nullptr)); }},
+        {"/api/shop/fetchStaff", [] { runTask(ShopStaffNetwork::getShopStaffDetails(ShopStaffRequest{}, nullptr)); }},
+    };
+    for (const auto &r : reads) {
+        standin->forceReply(QString::fromLatin1(r.path), 200, "{}", "application/json",
+                            std::chrono::milliseconds(700));
+        EXPECT_TRUE(givenUp(r.call)) << r.path;
+    }
+    ApiClient::setTransferTimeout(previous);
 }
 
 TEST_F(BackendTest, SendsExactlyTheFiveHeadersAndTheBody)

@@ -184,6 +184,27 @@ TEST_F(DamageServerTest, TheCallSendsFourKeysWithTheSessionsStaffIdAndHandsBackI
     }
 }
 
+TEST_F(DamageServerTest, EmpIdIsTheSessionsStaffIdOrOneWithoutIt)
+{
+    const QString id = productId("8901000000019");
+    const struct
+    {
+        std::optional<QString> staffId;
+        const char *empId;
+    } cases[] = {{std::nullopt, "1"}, {QString(), "1"}, {QStringLiteral("7"), "7"}};
+    for (const auto &c : cases) {
+        LoginResponse s = signInOwner();
+        s.staffId = c.staffId;
+        ShopSession::store(s);
+        EXPECT_EQ(runTask(DamageProductNetwork::saveDamageProducts(entry(id, QStringLiteral("1"), s.shopId),
+                                                                   nullptr)),
+                  200);
+        const std::vector<json> bodies = damageBodies();
+        ASSERT_EQ(bodies.size(), 1u);
+        EXPECT_EQ(bodies[0]["info"]["empId"], c.empId) << c.staffId.value_or(QStringLiteral("(none)")).toStdString();
+    }
+}
+
 TEST_F(DamageServerTest, AMissingSessionFailsBeforeAnythingIsSent)
 {
     signInOwner();

@@ -72,7 +72,7 @@ TEST_F(BackendTest, prnSearchSendsTheNameWithAnEmptyBarcodeAndReadsTheDistributo
               PrnProductResponse::empty());
 }
 
-TEST_F(BackendTest, prnSaveSendsTheFixedValuesAndOnlyOkWithANumberIsSaved)
+TEST_F(BackendTest, prnSaveSendsTheFixedValuesAndOnlyStatus200CountsAsAReply)
 {
     const LoginResponse session = signInOwner();
     SavePrnModel::Info info;
@@ -104,12 +104,45 @@ TEST_F(BackendTest, prnSaveSendsTheFixedValuesAndOnlyOkWithANumberIsSaved)
     EXPECT_FALSE(product.contains("measureUnit"));
 
     const QString path = QStringLiteral("/api/prn/uploadPrn");
-    standin->forceReply(path, 200, R"({"success": "ok"})");
-    EXPECT_FALSE(runTask(PrnData::savePrn(nullptr, {}, info)).saved());
-    standin->forceReply(path, 200, R"({"prnNo": "4"})");
-    EXPECT_FALSE(runTask(PrnData::savePrn(nullptr, {}, info)).saved());
     standin->forceReply(path, 201, R"({"success": "ok", "prnNo": "4"})");
     EXPECT_THROW(runTask(PrnData::savePrn(nullptr, {}, info)), PosError);
+}
+
+// A 200 reply with the note's number is a stored note, whatever word `success` carries: taking
+// it for a failure keeps the cart, and a second SAVE books the same goods again.
+TEST_F(BackendTest, aNoteWithANumberIsSavedWhateverSuccessSays)
+{
+    const LoginResponse session = signInOwner();
+    SaveGrnModel::Info grn;
+    grn.shopId = session.shopId;
+    SavePrnModel::Info prn;
+    prn.shopId = session.shopId;
+    const struct
+    {
+        const char *success;
+        const char *number; // the number's JSON, or none
+        bool saved;
+    } cases[] = {{R"("ok")", R"("27")", true},   {R"("true")", R"("27")", true}, {"null", R"("27")", true},
+                 {R"("error")", "27", true},     {R"("ok")", nullptr, false},   {R"("ok")", R"("")", false},
+                 {R"("ok")", "null", false}};
+    for (const auto &c : cases) {
+        const auto reply = [&](const char *key) -> QByteArray {
+            QByteArray body = QByteArray(R"({"success": )") + c.success;
+            if (c.number)
+                body += QByteArray(R"(, ")") + key + R"(": )" + c.number;
+            return body + '}';
+        };
+        standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), 200, reply("grnNo"));
+        standin->forceReply(QStringLiteral("/api/prn/uploadPrn"), 200, reply("prnNo"));
+        const SaveGrnResponse grnReply = runTask(GrnData::saveGrn(nullptr, {}, grn));
+        const SavePrnResponse prnReply = runTask(PrnData::savePrn(nullptr, {}, prn));
+        EXPECT_EQ(grnReply.saved(), c.saved) << reply("grnNo").toStdString();
+        EXPECT_EQ(prnReply.saved(), c.saved) << reply("prnNo").toStdString();
+        if (c.saved) {
+            EXPECT_EQ(grnReply.grnNo, QStringLiteral("27"));
+            EXPECT_EQ(prnReply.prnNo, QStringLiteral("27"));
+        }
+    }
 }
 
 TEST_F(BackendTest, theServerModeOffersTheDistributorsLinesAndLowersTheirStock)

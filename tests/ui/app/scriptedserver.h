@@ -9,6 +9,8 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include <functional>
+
 /// An HTTP server on loopback that answers each path with the reply it was given (404 for
 /// any other) and keeps what it received, so a test can check what was sent.
 class ScriptedServer
@@ -37,6 +39,9 @@ public:
     {
         m_replies.insert(path, {status, body});
     }
+    /// Answers the path with what `handler` makes of each request (status, body).
+    using Handler = std::function<QPair<int, QByteArray>(const Request &)>;
+    void answerWith(const QByteArray &path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     /// Points the program's back-end calls at this server.
     void serveAsBackEnd() const { useBackEnd(baseUrl()); }
@@ -76,7 +81,9 @@ private:
         const QList<QByteArray> start = lines.first().split(' ');
         Request request{start.value(0), start.value(1), buffer.mid(headerEnd + 4, length)};
         m_requests << request;
-        const auto reply = m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
+        const Handler handler = m_handlers.value(request.path);
+        const auto reply = handler ? handler(request)
+                                   : m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
         socket->write("HTTP/1.1 " + QByteArray::number(reply.first) + " X\r\n"
                       "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
                       "Content-Length: " + QByteArray::number(reply.second.size()) + "\r\n\r\n"
@@ -87,5 +94,6 @@ private:
 
     QTcpServer m_server;
     QHash<QByteArray, QPair<int, QByteArray>> m_replies;
+    QHash<QByteArray, Handler> m_handlers;
     QList<Request> m_requests;
 };

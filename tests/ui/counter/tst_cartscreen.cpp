@@ -8,6 +8,7 @@
 #include "shell/zandrelapp.h"
 
 #include <QFontDatabase>
+#include <QHash>
 #include <QRawFont>
 
 #include <algorithm>
@@ -145,13 +146,13 @@ TEST(DrawerMenu, MenusFollowTheLoginAndTheAccessTabs)
 {
     TempHome home;
     const auto full = DrawerMenu::getListItemsForAdmin();
-    EXPECT_EQ(full.size(), 29u);
+    EXPECT_EQ(full.size(), 31u);
     EXPECT_EQ(full.front().title, QStringLiteral("Inventory Management"));
     EXPECT_TRUE(full.front().isHeading());
     EXPECT_EQ(full[10].route, QStringLiteral("/favorite_product_screen"));
     EXPECT_EQ(full.back().route, QStringLiteral("/update_screen"));
     QStringList accounts;
-    for (size_t i = 20; i < full.size(); ++i)
+    for (size_t i = 22; i < full.size(); ++i)
         accounts << full[i].title;
     EXPECT_EQ(accounts, (QStringList{"Accounts", "Settings", "Create Staff", "Define Role", "PaymentMode",
                                      "Loyality", "Shop Expense", "Export/Import", "Check for Update"}));
@@ -161,7 +162,7 @@ TEST(DrawerMenu, MenusFollowTheLoginAndTheAccessTabs)
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     const LoginResponse owner = sessionWithTabs({});
     drawer.setSession(&owner);
-    EXPECT_EQ(drawer.rowTitles().size(), 30);
+    EXPECT_EQ(drawer.rowTitles().size(), 32);
     EXPECT_EQ(drawer.rowTitles().last(), QStringLiteral("Logout"));
 
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
@@ -179,14 +180,46 @@ TEST(DrawerMenu, MenusFollowTheLoginAndTheAccessTabs)
     const LoginResponse manager = sessionWithTabs({"13"}, "3");
     EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(manager)), QStringList{"Create GRN"});
     drawer.setSession(&manager);
-    EXPECT_EQ(drawer.rowTitles().size(), 31);
-    EXPECT_EQ(drawer.rowTitles().at(29), QStringLiteral("Create GRN"));
+    EXPECT_EQ(drawer.rowTitles().size(), 33);
+    EXPECT_EQ(drawer.rowTitles().at(31), QStringLiteral("Create GRN"));
     const LoginResponse managerWithoutTabs = sessionWithTabs({}, "3");
     drawer.setSession(&managerWithoutTabs);
-    EXPECT_EQ(drawer.rowTitles().size(), 30);
+    EXPECT_EQ(drawer.rowTitles().size(), 32);
 
     EXPECT_EQ(titles(DrawerMenu::getListItemsForStaff(sessionWithTabs({"14", "14"}))),
               (QStringList{"GRN History", "Distributor List", "GRN History", "Distributor List"}));
+}
+
+// The owner and staff of role "3" reach every report from the full menu, the sales report and
+// the GST returns among them.
+TEST(DrawerMenu, FullMenuReportsCarryTheSalesReportAndTheGstReturns)
+{
+    TempHome home;
+    struct Case
+    {
+        const char *who;
+        const char *localMode;
+        LoginResponse session;
+    };
+    const Case cases[] = {{"owner", "Y", sessionWithTabs({})}, {"role 3", "N", sessionWithTabs({"2"}, "3")}};
+    const QStringList reports{"Reports", "Order History", "Settlement Report", "Sales Report", "Gstr Report",
+                              "Purchase Report", "Product Wise Sales Report", "Creditors Report",
+                              "Invoice Report", "Product Performance Report"};
+    for (const Case &c : cases) {
+        Preferences::instance().setString(PrefKey::localMode, QString::fromLatin1(c.localMode));
+        DrawerView drawer;
+        drawer.setSession(&c.session);
+        const QStringList rows = drawer.rowTitles();
+        const qsizetype from = rows.indexOf(QStringLiteral("Reports"));
+        ASSERT_GE(from, 0) << c.who;
+        EXPECT_EQ(rows.mid(from, reports.size()), reports) << c.who;
+        EXPECT_EQ(rows.indexOf(QStringLiteral("Accounts")), from + reports.size()) << c.who;
+    }
+    QHash<QString, QString> routes;
+    for (const DrawerEntry &e : DrawerMenu::getListItemsForAdmin())
+        routes.insert(e.title, e.route);
+    EXPECT_EQ(routes.value(QStringLiteral("Sales Report")), QStringLiteral("/sales_report_screen"));
+    EXPECT_EQ(routes.value(QStringLiteral("Gstr Report")), QStringLiteral("/gstr_report_screen"));
 }
 
 // No icon font is installed: each menu icon is a character that some installed font must draw,

@@ -113,13 +113,88 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
     // On the back end: a reply that is no saved GRN, then a refusal.
     LocalStandin standin;
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "error", "grnNo": "9"})")},
+    for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
                                        std::pair{500, QByteArray(R"({"success": "ok", "grnNo": "9"})")}}) {
         standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), status, body);
         runTask(save->save());
         EXPECT_EQ(snack(), QStringLiteral("Grn not saved"));
         EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
         EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
+    }
+}
+
+namespace {
+// The busy indicator and the "found nothing" note that stand in a results list's place.
+bool shown(QWidget *counter, const QString &name)
+{
+    auto *w = counter->findChild<QWidget *>(name);
+    EXPECT_NE(w, nullptr) << name.toStdString();
+    return w && w->isVisible();
+}
+
+bool noteShown(QWidget *counter, const QString &text)
+{
+    for (QLabel *label : counter->findChildren<QLabel *>())
+        if (label->text() == text && label->isVisible())
+            return true;
+    return false;
+}
+}
+
+// On a slow back end a search shows that it runs until its answer, then the list or the note
+// that nothing was found: an empty list while it runs reads as "nothing found".
+TEST_F(GrnScreensTest, searchesShowThatTheyRunUntilTheirAnswer)
+{
+    LocalStandin standin;
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    const auto slow = std::chrono::milliseconds(500);
+    // A refused search takes its indicator down too.
+    standin->forceReply(QStringLiteral("/api/grn/getSuppliers"), 500, "{}", "application/json; charset=UTF-8", slow);
+    QTest::keyClicks(counter->supplierField(), QStringLiteral("sha"));
+    EXPECT_TRUE(shown(counter, QStringLiteral("supplierSearching")));
+    waitUntil([&] { return !shown(counter, QStringLiteral("supplierSearching")); });
+    EXPECT_FALSE(counter->supplierResults()->isVisible());
+
+    standin->forceReply(QStringLiteral("/api/grn/getSuppliers"), 200,
+                        R"({"records": [{"supplierId": "4", "name": "Sharma Traders"}], "count": 1})",
+                        "application/json; charset=UTF-8", slow);
+    QTest::keyClicks(counter->supplierField(), QStringLiteral("r"));
+    EXPECT_TRUE(shown(counter, QStringLiteral("supplierSearching")));
+    EXPECT_FALSE(counter->supplierResults()->isVisible());
+    waitUntil([&] { return counter->supplierResults()->isVisible(); });
+    EXPECT_EQ(counter->supplierResults()->count(), 1);
+    EXPECT_FALSE(shown(counter, QStringLiteral("supplierSearching")));
+    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("12"), std::nullopt,
+                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+
+    const QString path = QStringLiteral("/api/grn/getGrnProduct");
+    const struct
+    {
+        const char *typed;
+        const char *reply;
+        int rows; // -1: nothing found
+    } cases[] = {{"tea", R"({"records": [], "count": 0})", -1},
+                 {"s", R"({"count": 0})", -1},
+                 {"x", R"({"records": [{"productName": "Green Tea"}, {"productName": "Tea Dust"}], "count": 2})", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.reply);
+        standin->forceReply(path, 200, c.reply, "application/json; charset=UTF-8", slow);
+        QTest::keyClicks(counter->productField(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(shown(counter, QStringLiteral("productSearching")));
+        EXPECT_FALSE(counter->productResults()->isVisible());
+        EXPECT_FALSE(noteShown(counter, QStringLiteral("No Product Found.")));
+        waitUntil([&] { return !shown(counter, QStringLiteral("productSearching")); });
+        if (c.rows < 0) {
+            EXPECT_TRUE(noteShown(counter, QStringLiteral("No Product Found.")));
+            EXPECT_EQ(snack(), QStringLiteral("No Product Found."));
+            EXPECT_FALSE(counter->productResults()->isVisible());
+        } else {
+            EXPECT_TRUE(counter->productResults()->isVisible());
+            EXPECT_EQ(counter->productResults()->count(), c.rows);
+            EXPECT_FALSE(noteShown(counter, QStringLiteral("No Product Found.")));
+        }
     }
 }
 

@@ -1,8 +1,10 @@
 #include "../../core/orders/orderfixtures.h"
 #include "../../core/printing/recordingprinter.h"
+#include "../app/scriptedserver.h"
 
 #include "backend/shopsession.h"
 #include "checkout/pdfconverterprovider.h"
+#include "json/extrawordscodec.h"
 #include "common/apppaths.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
@@ -29,7 +31,10 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QPointer>
 #include <QTest>
+
+#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -146,6 +151,74 @@ TEST_F(OrderScreensTest, SearchStartsAtPageOneAndDropsAnEarlierAnswer)
     ASSERT_EQ(screen->loader().rows().size(), 1u);
     EXPECT_EQ(screen->loader().rows()[0].order->invoice.toText(), "INV8");
     EXPECT_EQ(screen->loader().page(), 2);
+}
+
+namespace {
+// A back end whose order history has `pages` full pages of 20 bills, none with the invoice
+// number "999999"; it counts the pages asked.
+class LongHistory
+{
+public:
+    explicit LongHistory(int pages)
+    {
+        server.answerWith("/api/booking/shop_history", [pages](const ScriptedServer::Request &request) {
+            const auto body = nlohmann::json::parse(request.body.toStdString());
+            const int page = std::stoi(body["info"]["offSet"].get<std::string>());
+            nlohmann::ordered_json history = nlohmann::ordered_json::array();
+            for (int n = 0; page <= pages && n < 20; ++n) {
+                const std::string id = std::to_string(page * 100 + n);
+                OrderHistoryModel::History bill = firstBill();
+                bill.order->id = v("7_12_" + id);
+                bill.order->invoice = v("INV" + id);
+                history.push_back(Json::write(bill));
+            }
+            const nlohmann::ordered_json reply{{"history", history}};
+            return QPair<int, QByteArray>{200, QByteArray::fromStdString(reply.dump())};
+        });
+        server.serveAsBackEnd();
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+    qsizetype pagesAsked() const { return server.requestsTo("/api/booking/shop_history").size(); }
+
+    ScriptedServer server;
+};
+}
+
+// In the server mode the history is not filtered by the back end: a number that no bill has
+// must not walk the whole history page after page.
+TEST_F(OrderScreensTest, ServerSearchReadsAtMostFiftyPagesAndSaysNothingMatched)
+{
+    LongHistory backEnd(60);
+    auto *screen = new ParticularOrderScreen(app.registry().get<OrderHistoryProvider>());
+    app.navigator().push(screen);
+    screen->search(QStringLiteral("999999"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 20000));
+    EXPECT_EQ(backEnd.pagesAsked(), 50) << screen->loader().error().toStdString();
+    EXPECT_EQ(screen->rowCount(), 0);
+    EXPECT_EQ(screen->nothingFoundText(), QStringLiteral("No bill matched in the 50 pages of the order history read."));
+
+    // A number on page 3 is found, and the note goes.
+    screen->search(QStringLiteral("INV305"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 20000));
+    ASSERT_EQ(screen->loader().rows().size(), 1u);
+    EXPECT_EQ(screen->nothingFoundText(), QString());
+}
+
+TEST_F(OrderScreensTest, ClosingTheScreenStopsTheServerSearch)
+{
+    LongHistory backEnd(60);
+    app.navigator().push(new QWidget); // the screen the search is left for
+    QPointer<ParticularOrderScreen> screen = new ParticularOrderScreen(app.registry().get<OrderHistoryProvider>());
+    app.navigator().push(screen);
+    screen->search(QStringLiteral("999999"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return backEnd.pagesAsked() >= 3; }, 10000));
+    app.navigator().pop();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen.isNull(); }, 5000));
+    const qsizetype atClose = backEnd.pagesAsked();
+    QTest::qWait(500);
+    // The request under way when the screen went may still be answered; nothing is asked after.
+    EXPECT_LE(backEnd.pagesAsked(), atClose + 1);
+    EXPECT_LT(backEnd.pagesAsked(), 50);
 }
 
 TEST_F(OrderScreensTest, DetailShowsTheBillAndItsPanels)

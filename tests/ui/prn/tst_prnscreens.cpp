@@ -348,7 +348,7 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     LocalStandin standin;
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
-                                       std::pair{200, QByteArray(R"({"prnNo": "9"})")},
+                                       std::pair{200, QByteArray(R"({"success": "ok", "prnNo": ""})")},
                                        std::pair{500, QByteArray(R"({"success": "ok", "prnNo": "9"})")}}) {
         standin->forceReply(QStringLiteral("/api/prn/uploadPrn"), status, body);
         runTask(save->save());
@@ -366,6 +366,35 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     runTask(save->save());
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :5")); });
     EXPECT_EQ(standin->received().size(), 1u);
+}
+
+// The return counter's product search on a slow back end: a busy indicator until the answer,
+// then "No Product Found." in the list's place, never an empty list.
+TEST_F(PrnScreensTest, aSlowProductSearchShowsThatItRunsThenNoProductFound)
+{
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    LocalStandin standin;
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    standin->forceReply(QStringLiteral("/api/prn/prnProduct"), 200, R"({"distributor": [], "count": 0})",
+                        "application/json; charset=UTF-8", std::chrono::milliseconds(500));
+    auto *busy = counter->findChild<QWidget *>(QStringLiteral("productSearching"));
+    ASSERT_NE(busy, nullptr);
+    const auto noteShown = [counter] {
+        for (QLabel *label : counter->findChildren<QLabel *>())
+            if (label->text() == u"No Product Found." && label->isVisible())
+                return true;
+        return false;
+    };
+    type(counter->productField(), QStringLiteral("tea"));
+    EXPECT_TRUE(busy->isVisible());
+    EXPECT_FALSE(counter->productResults()->isVisible());
+    EXPECT_FALSE(noteShown());
+    waitUntil([&] { return !busy->isVisible(); });
+    EXPECT_TRUE(noteShown());
+    EXPECT_FALSE(counter->productResults()->isVisible());
+    EXPECT_EQ(snack(), QStringLiteral("No Product Found."));
 }
 
 TEST_F(PrnScreensTest, aLateSearchAnswerIsDroppedAndAnAddedSupplierIsChosenAndRestored)
