@@ -786,9 +786,10 @@ InvoiceReportResponse ReportQueries::getinvoicereport(SqliteConnection &db, cons
         if (update) {
             report.orderId = update->order_id;
             report.InstantDiscount = update->instant_discount;
-            report.Total = Comman::numberText(update->total);
+            report.Total = Comman::numberText(round2(update->total));
         }
-        report.Subtotal = request.totalAmount ? std::optional(Comman::numberText(*request.totalAmount))
+        // The bill's sums as stored can carry binary digits (99.89999999999999); written to the paisa.
+        report.Subtotal = request.totalAmount ? std::optional(Comman::numberText(round2(*request.totalAmount)))
                                               : std::nullopt;
         report.StoreName = shop.name;
         // A session without a shop code still has its bills: the id alone then.

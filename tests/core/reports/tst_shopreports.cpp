@@ -280,8 +280,8 @@ TEST_F(ShopReports, ACategoryStoredTwiceHasOneNameInEveryReport)
     }
 }
 
-// A line's selling price times its quantity is money: written to the paisa, as it reads on
-// the bill. A session record without a shop code still exports its bills.
+// A line's selling price times its quantity and the bill's sums are money: written to the
+// paisa, as they read on the bill. A session record without a shop code still exports its bills.
 TEST_F(ShopReports, InvoiceExportWritesMoneyToThePaisaAndNeedsNoShopCode)
 {
     const qint64 soap = file()->insert(
@@ -305,6 +305,8 @@ TEST_F(ShopReports, InvoiceExportWritesMoneyToThePaisaAndNeedsNoShopCode)
     EXPECT_EQ(rows[1][2], b5.toStdString());
     EXPECT_EQ(rows[1][6], "3.0");
     EXPECT_EQ(rows[1][8], "99.9");
+    EXPECT_EQ(rows[1][10], "99.9"); // Total
+    EXPECT_EQ(rows[1][11], "99.9"); // SubTotal, stored as the checkout added it
 }
 
 TEST_F(ShopReports, ProductWiseSalesOfADayNetsReturnsAndWritesTheFile)
