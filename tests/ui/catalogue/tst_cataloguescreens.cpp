@@ -27,6 +27,32 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+using EditResult = std::optional<std::optional<ShopProductInfoModel::Records>>;
+
+// A list record of category 3 ("Dairy") as the product list hands it to the editor.
+ShopProductInfoModel::Records listRecord(const QString &id, const char *name, const char *mrp, const char *sp,
+                                         const char *stock)
+{
+    ShopProductInfoModel::Records record;
+    record.productCatelogId = id;
+    record.productName = QString::fromLatin1(name);
+    record.price = QString::fromLatin1(mrp);
+    record.sellingPrice = QString::fromLatin1(sp);
+    record.quantity = QString::fromLatin1(stock);
+    record.categoryId = QStringLiteral("3");
+    return record;
+}
+
+// Opens the editor over a screen of its own; `result` takes what it closes with.
+EditShopProductInfoScreen *openEditor(Navigator &nav, const ShopProductInfoModel::Records &record, EditResult &result)
+{
+    nav.push(new QWidget);
+    nav.push(new EditShopProductInfoScreen(record, std::nullopt, [&result](auto edited) { result = edited; }));
+    return qobject_cast<EditShopProductInfoScreen *>(nav.top());
+}
+}
+
 TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
 {
     for (int i = 0; i < 23; ++i)
@@ -77,18 +103,8 @@ TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
 {
     // The categories the information screen loads when it opens; this test opens the editor alone.
     ShopProductInfoScreen::getShopCategory();
-    ShopProductInfoModel::Records record;
-    record.productCatelogId = QStringLiteral("999");
-    record.productName = QStringLiteral("Ghost");
-    record.price = QStringLiteral("50");
-    record.sellingPrice = QStringLiteral("40");
-    record.quantity = QStringLiteral("3");
-    record.categoryId = QStringLiteral("3");
-    std::optional<std::optional<ShopProductInfoModel::Records>> result;
-    auto *root = new QWidget;
-    nav().push(root);
-    nav().push(new EditShopProductInfoScreen(record, std::nullopt, [&](auto edited) { result = edited; }));
-    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    EditResult result;
+    auto *edit = openEditor(nav(), listRecord(QStringLiteral("999"), "Ghost", "50", "40", "3"), result);
     edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("1.2.3"));
     edit->onUpdate();
     EXPECT_EQ(snack(), "Enter valid number for MRP");
@@ -119,19 +135,10 @@ TEST_F(CatalogueScreensTest, ExpiryDateIsPickedWithOkAndKeptOtherwise)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.close);
         shopFile().execute("UPDATE product SET expiry_date = '2026-06-30' WHERE productCatelogId = ?", {id});
-        ShopProductInfoModel::Records record;
-        record.productCatelogId = id;
-        record.productName = QStringLiteral("Curd");
-        record.price = QStringLiteral("60");
-        record.sellingPrice = QStringLiteral("50");
-        record.quantity = QStringLiteral("20");
-        record.categoryId = QStringLiteral("3");
+        ShopProductInfoModel::Records record = listRecord(id, "Curd", "60", "50", "20");
         record.expiry_date = QStringLiteral("2026-06-30");
-        std::optional<std::optional<ShopProductInfoModel::Records>> result;
-        auto *root = new QWidget;
-        nav().push(root);
-        nav().push(new EditShopProductInfoScreen(record, std::nullopt, [&](auto edited) { result = edited; }));
-        auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+        EditResult result;
+        auto *edit = openEditor(nav(), record, result);
         ASSERT_NE(edit, nullptr);
 
         QMouseEvent tap(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
