@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 
 namespace {
 [[noreturn]] void failWithException()
@@ -267,6 +268,20 @@ QCoro::Task<bool> Comman::hasNetwork()
 double round2(double value)
 {
     return Comman::parseDouble(Comman::formatDouble(value));
+}
+
+double round3(double value)
+{
+    // x × 1000 is exact in an 80-bit long double (53 + 10 bits), so rounding it rounds the
+    // exact value; below 1e12 the thousandths are a whole double, and dividing by 1000 gives
+    // the double nearest the three-decimal text, as reading it does.
+    if constexpr (std::numeric_limits<long double>::digits >= 64) {
+        if (std::isfinite(value) && std::fabs(value) < 1e12)
+            return static_cast<double>(std::roundl(static_cast<long double>(value) * 1000)) / 1000.0;
+    }
+    if (!std::isfinite(value) || std::fabs(value) >= 1e15)
+        return value;
+    return Comman::parseDouble(QString::number(value, 'f', 3));
 }
 
 QString Comman::localTimestamp(std::chrono::system_clock::time_point when)

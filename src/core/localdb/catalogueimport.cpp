@@ -68,11 +68,16 @@ void CatalogueImport::createCategory(SqliteConnection &db, const Category &categ
     transaction.commit();
 }
 
+std::string CatalogueImport::categoryNameSql(std::string_view idExpression)
+{
+    return "(SELECT Name FROM category WHERE categoryId = CAST(" + std::string(idExpression)
+        + " AS TEXT) ORDER BY rowid LIMIT 1)";
+}
+
 QString CatalogueImport::getCategoryNameById(SqliteConnection &db, const QString &categoryId)
 {
-    const std::optional<DbRow> row =
-        db.selectFirst("SELECT Name FROM category WHERE categoryId = ?", {categoryId});
-    if (!row)
+    const std::optional<DbRow> row = db.selectFirst("SELECT " + categoryNameSql("?") + " AS Name", {categoryId});
+    if (!row || row->value(u"Name").isNull())
         throw DbError(QStringLiteral("no category with id ") + categoryId);
     return row->text(u"Name");
 }
@@ -80,15 +85,13 @@ QString CatalogueImport::getCategoryNameById(SqliteConnection &db, const QString
 QMap<QString, QString> CatalogueImport::getCategoryNameByIds(SqliteConnection &db,
                                                              const QStringList &categoryIds)
 {
-    const DbRows rows = db.select("SELECT categoryId, Name FROM category");
+    const DbRows rows = db.select("SELECT id, " + categoryNameSql("id")
+                                  + " AS Name FROM (SELECT DISTINCT categoryId AS id FROM category)");
     QMap<QString, QString> names;
-    QStringList sorted = categoryIds;
-    sorted.sort();
-    for (const QString &id : sorted) {
-        for (const DbRow &row : rows) {
-            if (row.text(u"categoryId") == id)
-                names.insert(id, row.text(u"Name"));
-        }
+    for (const DbRow &row : rows) {
+        const QString id = row.text(u"id");
+        if (categoryIds.contains(id))
+            names.insert(id, row.text(u"Name"));
     }
     return names;
 }

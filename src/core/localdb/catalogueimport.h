@@ -4,6 +4,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+#include <string_view>
+
 class SqliteConnection;
 struct Allinfo;
 struct Category;
@@ -18,7 +21,13 @@ void AllProduct(SqliteConnection &db, const Allinfo &sheet);
 /// Replaces the rows of the shops the records belong to by the records, in one transaction.
 /// Throws when the categories have no list of records.
 void createCategory(SqliteConnection &db, const Category &categories);
+/// The name a category id goes by, as an SQL expression over `idExpression` (NULL when the id
+/// has no row). The table has no key and can hold an id more than once; the copy stored first
+/// names it, in every report alike.
+std::string categoryNameSql(std::string_view idExpression);
+/// The name of the category id; throws when it has no row.
 QString getCategoryNameById(SqliteConnection &db, const QString &categoryId);
+/// The names of the ids that have a row, read in one query; named as getCategoryNameById does.
 QMap<QString, QString> getCategoryNameByIds(SqliteConnection &db, const QStringList &categoryIds);
 ProductFav getProductbyhsngst(SqliteConnection &db, const QString &hsn, const QString &gst,
                               const QString &shopId);

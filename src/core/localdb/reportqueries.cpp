@@ -2,6 +2,7 @@
 
 #include "checkout/paymentmath.h"
 #include "common/comman.h"
+#include "common/money.h"
 #include "json/codec.h"
 #include "localdb/catalogueimport.h"
 #include "localdb/checkoutengine.h"
@@ -733,8 +734,6 @@ double ReportQueries::shownValue(double sum)
 InvoiceReportResponse ReportQueries::getinvoicereport(SqliteConnection &db, const QString &month,
                                                       const LoginResponse &shop)
 {
-    if (!shop.shopCode)
-        throw DbError(QStringLiteral("the session record has no shop code"));
     const DbRows rows = ordersBetween(db, shop.shopId, "'purchased', 'returned', 'cancel'",
                                       ReportPeriod::month(month), "invId, raw, update_raw, time");
 
@@ -775,8 +774,9 @@ InvoiceReportResponse ReportQueries::getinvoicereport(SqliteConnection &db, cons
             report.Quantity = line.quantity;
             report.Price = line.price;
             report.SP = line.selling_price;
-            report.TotalSellingPrice =
-                CheckoutEngine::lineAmount(LocalValues::number(line.selling_price, "selling_price"), line);
+            // Money to the paisa: 3 x 33.30 is 99.9, not the 99.89999999999999 binary gives.
+            report.TotalSellingPrice = round2(
+                CheckoutEngine::lineAmount(LocalValues::number(line.selling_price, "selling_price"), line));
             report.CP = Comman::numberText(line.purchase_price);
             report.GST = Comman::numberText(line.gst_percentage);
             report.HSN = line.hsn;
@@ -786,12 +786,14 @@ InvoiceReportResponse ReportQueries::getinvoicereport(SqliteConnection &db, cons
         if (update) {
             report.orderId = update->order_id;
             report.InstantDiscount = update->instant_discount;
-            report.Total = Comman::numberText(update->total);
+            report.Total = Comman::numberText(round2(update->total));
         }
-        report.Subtotal = request.totalAmount ? std::optional(Comman::numberText(*request.totalAmount))
+        // The bill's sums as stored can carry binary digits (99.89999999999999); written to the paisa.
+        report.Subtotal = request.totalAmount ? std::optional(Comman::numberText(round2(*request.totalAmount)))
                                               : std::nullopt;
         report.StoreName = shop.name;
-        report.StoreNCIN = *shop.shopCode + shop.shopId;
+        // A session without a shop code still has its bills: the id alone then.
+        report.StoreNCIN = shop.shopCode.value_or(QString()) + shop.shopId;
         report.OtherUnitOfProduct = QString();
         report.SalesmanName = QString();
         report.Date = date;
@@ -927,9 +929,8 @@ PurchaseReportResponse ReportQueries::getPurchaseReport(SqliteConnection &db,
         const bool byCategory = c == "categoryId";
         std::string sql = "WITH r(k, q, v) AS (" + purchaseRows("g." + c, "p." + c) + ") ";
         if (byCategory) {
-            // One row per category id, named after its first stored category row.
-            sql += "SELECT COALESCE((SELECT Name FROM category WHERE rowid = (SELECT MIN(rowid) FROM "
-                   "category WHERE categoryId = CAST(r.k AS TEXT))), 'Unkown') AS id, "
+            // One row per category id, named as every report names a category.
+            sql += "SELECT COALESCE(" + CatalogueImport::categoryNameSql("r.k") + ", 'Unkown') AS id, "
                    "SUM(q) AS QTY, SUM(v) AS Total FROM r GROUP BY r.k ORDER BY id";
         } else {
             sql += "SELECT k AS id, SUM(q) AS QTY, SUM(v) AS Total FROM r GROUP BY k "

@@ -49,6 +49,12 @@ QString moneyText(double sum)
     return numberText(plus(0, round2(sum)));
 }
 
+// A sum of quantities as its number text, to the gram (three decimals), for the same reason.
+QString quantityText(double sum)
+{
+    return numberText(plus(0, round3(sum)));
+}
+
 const QStringList b2csHeader{QStringLiteral("Type"), QStringLiteral("Place of Supply"),
                              QStringLiteral("Rate"), QStringLiteral("Taxable Value"),
                              QStringLiteral("Tax"), QStringLiteral("Cess Amount"),
@@ -204,7 +210,7 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         const double taxable = sums.amount / (rate / 100.0 + 1);
         SalesReportModel::Inclusive row;
         row.gst = QString::number(rate);
-        row.quantity = numberText(sums.quantity);
+        row.quantity = quantityText(sums.quantity);
         row.sp = moneyText(sums.amount);
         row.mrp = moneyText(sums.mrp);
         row.cessAmount = moneyText(sums.cess);
@@ -218,7 +224,7 @@ SalesReportResponseGst SalesWalk::gstReply(const QString &month) const
         total += sums.amount;
         SalesReportModel::NotInclusive row;
         row.gst = numberText(onTop);
-        row.quantity = numberText(sums.quantity);
+        row.quantity = quantityText(sums.quantity);
         row.sp = moneyText(sums.amount);
         row.mrp = moneyText(sums.mrp);
         row.cessAmount = moneyText(sums.cess);
@@ -245,7 +251,7 @@ SalesReportResponse SalesWalk::hsnReply() const
         total += group.amount;
         ProductWiseArray row;
         row.catergory = group.categoryId;
-        row.quantity = numberText(group.quantity);
+        row.quantity = quantityText(group.quantity);
         row.sp = moneyText(group.amount);
         row.gst = QString::number(key.rate);
         row.cess = moneyText(group.cess);
@@ -268,7 +274,7 @@ SalesReportResponse SalesWalk::categoryReply(const QMap<QString, QString> &names
         const auto name = names.constFind(id);
         if (name != names.constEnd())
             row.catergory = *name;
-        row.quantity = numberText(group.quantity);
+        row.quantity = quantityText(group.quantity);
         row.sp = moneyText(group.amount);
         row.gst = QStringLiteral("0");
         row.cess = moneyText(group.cess);
@@ -334,7 +340,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         row.HSN = key.code;
         row.Description = found ? found->first : QStringLiteral("null");
         row.UQC = found ? found->second : QStringLiteral("null");
-        row.TotalQuantity = Json::Value(nlohmann::ordered_json(numberText(group.quantity).toStdString()));
+        row.TotalQuantity = Json::Value(nlohmann::ordered_json(quantityText(group.quantity).toStdString()));
         row.TotalValue = moneyText(totalValue);
         row.TaxableValue = MoneyFormat::grouped(taxableValue);
         row.IntegratedTaxAmount = QStringLiteral("0");
@@ -342,7 +348,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         row.StateTaxAmount = MoneyFormat::grouped(half);
         row.CessAmount = MoneyFormat::grouped(group.cess);
         section.report->push_back(std::move(row));
-        quantity = plus(quantity, group.quantity);
+        quantity = plus(quantity, round3(group.quantity));
         value = plus(value, round2(totalValue));
         taxable = plus(taxable, round2(taxableValue));
         halfTax = plus(halfTax, round2(half));
@@ -354,7 +360,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
     section.total_cess_amount = cess;
     Report_1 closing;
     closing.HSN = closing.Description = closing.UQC = QStringLiteral("NA");
-    closing.TotalQuantity = Json::Value(nlohmann::ordered_json(quantity));
+    closing.TotalQuantity = Json::Value(nlohmann::ordered_json(plus(0, round3(quantity))));
     closing.TotalValue = MoneyFormat::grouped(value);
     closing.TaxableValue = MoneyFormat::grouped(taxable);
     closing.IntegratedTaxAmount = QStringLiteral("0");

@@ -8,16 +8,15 @@
 #include "common/errors.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
+#include "shell/datepicker.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
-#include "shell/overlaydialog.h"
 #include "shell/raisedbutton.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -320,25 +319,15 @@ void EditShopProductInfoScreen::close(std::optional<ShopProductInfoModel::Record
 
 QCoro::Task<> EditShopProductInfoScreen::selectDate()
 {
-    QDate shown = QDate::fromString(m_expiry->text(), QStringLiteral("yyyy-MM-dd"));
-    auto *dialog = new OverlayDialog(this);
-    auto *calendar = new QCalendarWidget;
-    calendar->setDateRange(QDate(2015, 1, 1), QDate(2099, 1, 1));
-    if (shown.isValid())
-        calendar->setSelectedDate(shown);
-    QDate picked;
-    QPointer<OverlayDialog> guard(dialog);
-    connect(calendar, &QCalendarWidget::activated, dialog, [&picked, dialog](QDate day) {
-        picked = day;
-        dialog->close(1);
-    });
-    dialog->setContent(calendar);
-    dialog->open();
+    const QDate shown = QDate::fromString(m_expiry->text(), QStringLiteral("yyyy-MM-dd"));
     QPointer<EditShopProductInfoScreen> self(this);
-    co_await dialog->waitClosed();
+    // The program's day picker: OK takes the day, CANCEL, Esc or a tap beside it keep the shown one.
+    auto pick = showDayPicker(this, QDate(2015, 1, 1), shown.isValid() ? shown : QDate::currentDate(),
+                              QDate(2099, 1, 1));
+    const std::optional<QDate> picked = co_await std::move(pick);
     if (!self)
         co_return;
-    const QDate day = picked.isValid() ? picked : shown;
+    const QDate day = picked ? *picked : shown;
     // The text is written in the pattern again even when nothing new was picked.
     if (day.isValid())
         self->m_expiry->setText(day.toString(QStringLiteral("yyyy-MM-dd")));

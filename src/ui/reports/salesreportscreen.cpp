@@ -122,9 +122,8 @@ SalesReportScreen::SalesReportScreen(SalesReportProvider &provider, QDate month,
 
     m_footer = new QLabel(this);
     m_footer->setObjectName(QStringLiteral("salesFooter"));
-    m_footer->setStyleSheet(QStringLiteral("#salesFooter { background: %1; padding: 10px 16px; }")
-                                .arg(Theme::primary.name())
-                            + Theme::boldTextStyle.styleSheet());
+    m_footer->setStyleSheet(QStringLiteral("#salesFooter { background: %1; padding: 10px 16px; %2 }")
+                                .arg(Theme::primary.name(), Theme::boldTextStyle.styleSheet()));
     m_footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     auto *layout = new QVBoxLayout(this);

@@ -101,6 +101,17 @@ TEST(Round2, UsesTheTwoDecimalText)
     EXPECT_EQ(round2(0.1 + 0.2), 0.3);
 }
 
+TEST(Round3, UsesTheThreeDecimalText)
+{
+    EXPECT_EQ(round3(0.1 + 0.2 + 0.125), 0.425);
+    EXPECT_EQ(round3(0.0625), 0.063);   // a tie goes away from zero
+    EXPECT_EQ(round3(-0.0625), -0.063);
+    EXPECT_EQ(round3(1.0005), 1.0);     // stored just below the tie
+    EXPECT_EQ(round3(2500.0), 2500.0);
+    EXPECT_EQ(round3(123456789.0125), 123456789.013);
+    EXPECT_EQ(round3(1e20), 1e20);
+}
+
 TEST(MeasuringUnit, ExactCodesOnly)
 {
     EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("K")), QStringLiteral("Kg"));

@@ -229,6 +229,28 @@ TEST_F(GstReportTest, SummedAmountsAreShownToThePaisa)
     EXPECT_EQ(hsnRows(gstr1).at(1).at(4), "0.3");
 }
 
+// Quantities added in binary (0.1 + 0.2 + 0.125 kg of tea) are shown to the gram in every
+// grouping and in GSTR-1's HSN rows and their closing row.
+TEST_F(GstReportTest, SummedQuantitiesAreShownToTheGram)
+{
+    file()->execute("DELETE FROM orders");
+    storeBill("Q1", "Q1", "purchased", "2024-06-05 05:30:00", {{1, 0.1, 100, 120}, {0, 0.1, 200, 200}});
+    storeBill("Q2", "Q2", "purchased", "2024-06-06 05:30:00", {{1, 0.2, 100, 120}, {0, 0.2, 200, 200}});
+    storeBill("Q3", "Q3", "purchased", "2024-06-07 05:30:00", {{1, 0.125, 100, 120}});
+    const auto gst = runTask(helper().getSalesbyGst(info("2024-06")));
+    EXPECT_EQ(gst.order_detail->productWiseArray->inclusive->at(0).quantity, "0.425");
+    EXPECT_EQ(gst.order_detail->productWiseArray->notInclusive->at(0).quantity, "0.3");
+    EXPECT_EQ(groupedRows(runTask(helper().getSalesbyHsn(info("2024-06")))),
+              (Rows{{"0406", "2", "0.3", "60.0", "0", "0.0"}, {"0902", "3", "0.425", "42.5", "5", "0.0"}}));
+    EXPECT_EQ(groupedRows(runTask(helper().getSalesbyCategory(info("2024-06")))),
+              (Rows{{"-", "Dairy", "0.3", "60.0", "0", "0.0"}, {"-", "Grocery", "0.425", "42.5", "0", "0.0"}}));
+    const GSTROneReportResponse gstr1 = runTask(helper().getgstr1Report(
+        std::nullopt, QStringLiteral("12"), QStringLiteral("2024-06"), QString()));
+    const Rows hsn = hsnRows(gstr1);
+    ASSERT_EQ(hsn.size(), 3u);
+    EXPECT_EQ((QStringList{hsn[0][3], hsn[1][3], hsn[2][3]}), (QStringList{"0.3", "0.425", "0.725"}));
+}
+
 TEST_F(GstReportTest, AMonthWithoutBills)
 {
     const GSTROneReportResponse reply =

@@ -120,8 +120,8 @@ TEST_F(LocalDbTest, EachLoginReplacesTheShopsCategories)
     const QMap<QString, QString> names =
         runTask(helper().getCategoryNameByIds({QStringLiteral("7"), QStringLiteral("3"), QStringLiteral("9")}));
     EXPECT_EQ(names.keys(), QStringList({"3", "7"}));
-    // The copy stored last gives the name.
-    EXPECT_EQ(names.value("3"), "Other shop");
+    // Named as the lookup of one id names it: by the copy stored first.
+    EXPECT_EQ(names.value("3"), "Milk & curd");
 
     EXPECT_THROW(runTask(helper().createCategory(Category{})), DbError);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM category").toInt(), 3);

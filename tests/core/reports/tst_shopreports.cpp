@@ -6,12 +6,14 @@
 #include "exports/csvwriter.h"
 #include "json/codec.h"
 #include "localdb/reportqueries.h"
+#include "records/salesreport.h"
 #include "records/shopreports.h"
 #include "reports/shopreportfigures.h"
 
 #include <QFile>
 
 #include <bit>
+#include <functional>
 #include <cstdint>
 #include <random>
 
@@ -222,6 +224,89 @@ TEST_F(ShopReports, InvoiceReportFileHoldsTheMonthsBillsNewestFirst)
     EXPECT_EQ(s(february.invoiceWiseArray->at(0).orderId), b4.toStdString());
     EXPECT_EQ(s(february.invoiceWiseArray->at(0).Category), "Beverages");
     EXPECT_EQ(*february.invoiceWiseArray->at(0).InstantDiscount, 10.0);
+}
+
+// Category 3 stands twice; when the back end renamed it between two logins, every report
+// names it as the lookup of one id does: by the copy stored first.
+TEST_F(ShopReports, ACategoryStoredTwiceHasOneNameInEveryReport)
+{
+    file()->execute("UPDATE category SET Name = 'Soft Drinks' WHERE rowid = "
+                    "(SELECT MAX(rowid) FROM category WHERE categoryId = '3')");
+    ASSERT_EQ(runTask(helper().getCategoryNameById(QStringLiteral("3"))), "Beverages");
+
+    const std::pair<const char *, std::function<std::vector<std::string>()>> reports[] = {
+        {"purchase report",
+         [&] {
+             PurchaseReportRequest::Info info;
+             info.invoiceDate = QStringLiteral("2027-01");
+             info.type = QStringLiteral("categoryId");
+             const auto reply = runTask(helper().getPurchaseReport(info));
+             std::vector<std::string> names;
+             for (const auto &r : *reply.order_detail->records)
+                 names.push_back(s(r.id));
+             return names;
+         }},
+        {"sales by category",
+         [&] {
+             SalesReportModel::Info info;
+             info.shopId = QStringLiteral("12");
+             info.month = QStringLiteral("2027-01");
+             const auto reply = runTask(helper().getSalesbyCategory(info));
+             std::vector<std::string> names;
+             for (const auto &r : *reply.order_detail->productWiseArray)
+                 names.push_back(s(r.catergory));
+             return names;
+         }},
+        {"invoice export",
+         [&] {
+             InvoiceReportRequest request;
+             request.info.month = QStringLiteral("2027-02");
+             const QString path = ShopReportFigures::invoiceFile(home.path(), QDate(2027, 2, 1));
+             EXPECT_EQ(CsvWriter::write(path, ShopReportFigures::invoiceRows(
+                                                  runTask(helper().getinvoicereport(request)))),
+                       QString());
+             std::vector<std::string> names;
+             for (const auto &row : readCsv(path))
+                 names.push_back(row.at(12));
+             names.erase(names.begin()); // the header
+             return names;
+         }},
+    };
+    for (const auto &[what, names] : reports) {
+        SCOPED_TRACE(what);
+        const std::vector<std::string> found = names();
+        EXPECT_NE(std::find(found.begin(), found.end(), "Beverages"), found.end()) << testing::PrintToString(found);
+        EXPECT_EQ(std::find(found.begin(), found.end(), "Soft Drinks"), found.end()) << testing::PrintToString(found);
+    }
+}
+
+// A line's selling price times its quantity and the bill's sums are money: written to the
+// paisa, as they read on the bill. A session record without a shop code still exports its bills.
+TEST_F(ShopReports, InvoiceExportWritesMoneyToThePaisaAndNeedsNoShopCode)
+{
+    const qint64 soap = file()->insert(
+        "INSERT INTO product (shopId, productName, barcode, price, sellingPrice, purchaseprice, gstPercent, "
+        "hsn, categoryId, quantity) VALUES ('12', 'Soap', '8900000000104', 35, 33.3, 25, 18, '3401', 4, 20)");
+    const QString b5 = save({QStringLiteral("1"), QStringLiteral("11111111"), {{soap, 3}}, 1,
+                             {{QStringLiteral("Cash"), QStringLiteral("99.9")}}, QString(), 0, 0, at(3, 2, 11)});
+    session.shopCode.reset();
+    ShopSession::store(session);
+
+    InvoiceReportRequest request;
+    request.info.month = QStringLiteral("2027-03");
+    const InvoiceReportResponse march = runTask(helper().getinvoicereport(request));
+    const QString path = ShopReportFigures::invoiceFile(home.path(), QDate(2027, 3, 2));
+    ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::invoiceRows(march)), QString());
+    const auto rows = readCsv(path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][0], "StoreNCIN");
+    EXPECT_EQ(rows[0][8], "Total Selling Price");
+    EXPECT_EQ(rows[1][0], "12");
+    EXPECT_EQ(rows[1][2], b5.toStdString());
+    EXPECT_EQ(rows[1][6], "3.0");
+    EXPECT_EQ(rows[1][8], "99.9");
+    EXPECT_EQ(rows[1][10], "99.9"); // Total
+    EXPECT_EQ(rows[1][11], "99.9"); // SubTotal, stored as the checkout added it
 }
 
 TEST_F(ShopReports, ProductWiseSalesOfADayNetsReturnsAndWritesTheFile)

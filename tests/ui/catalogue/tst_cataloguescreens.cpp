@@ -19,12 +19,39 @@
 #include "shell/textcontroller.h"
 #include "shell/zandrelapp.h"
 
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QListWidget>
 #include <QProcess>
 #include <QTabWidget>
 
 #include <nlohmann/json.hpp>
+
+namespace {
+using EditResult = std::optional<std::optional<ShopProductInfoModel::Records>>;
+
+// A list record of category 3 ("Dairy") as the product list hands it to the editor.
+ShopProductInfoModel::Records listRecord(const QString &id, const char *name, const char *mrp, const char *sp,
+                                         const char *stock)
+{
+    ShopProductInfoModel::Records record;
+    record.productCatelogId = id;
+    record.productName = QString::fromLatin1(name);
+    record.price = QString::fromLatin1(mrp);
+    record.sellingPrice = QString::fromLatin1(sp);
+    record.quantity = QString::fromLatin1(stock);
+    record.categoryId = QStringLiteral("3");
+    return record;
+}
+
+// Opens the editor over a screen of its own; `result` takes what it closes with.
+EditShopProductInfoScreen *openEditor(Navigator &nav, const ShopProductInfoModel::Records &record, EditResult &result)
+{
+    nav.push(new QWidget);
+    nav.push(new EditShopProductInfoScreen(record, std::nullopt, [&result](auto edited) { result = edited; }));
+    return qobject_cast<EditShopProductInfoScreen *>(nav.top());
+}
+}
 
 TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
 {
@@ -76,18 +103,8 @@ TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
 {
     // The categories the information screen loads when it opens; this test opens the editor alone.
     ShopProductInfoScreen::getShopCategory();
-    ShopProductInfoModel::Records record;
-    record.productCatelogId = QStringLiteral("999");
-    record.productName = QStringLiteral("Ghost");
-    record.price = QStringLiteral("50");
-    record.sellingPrice = QStringLiteral("40");
-    record.quantity = QStringLiteral("3");
-    record.categoryId = QStringLiteral("3");
-    std::optional<std::optional<ShopProductInfoModel::Records>> result;
-    auto *root = new QWidget;
-    nav().push(root);
-    nav().push(new EditShopProductInfoScreen(record, std::nullopt, [&](auto edited) { result = edited; }));
-    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    EditResult result;
+    auto *edit = openEditor(nav(), listRecord(QStringLiteral("999"), "Ghost", "50", "40", "3"), result);
     edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("1.2.3"));
     edit->onUpdate();
     EXPECT_EQ(snack(), "Enter valid number for MRP");
@@ -98,6 +115,71 @@ TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
     EXPECT_FALSE(result->has_value());
     waitUntil([&] { return !dialogTexts(app->window()).isEmpty(); });
     EXPECT_EQ(dialogTexts(app->window()), "Error|Unable to update, Try again after some time");
+}
+
+// "Exp Date" opens the program's day picker: a day picked and OK is what UPDATE saves; CANCEL,
+// Esc and a tap beside the card keep the date shown.
+TEST_F(CatalogueScreensTest, ExpiryDateIsPickedWithOkAndKeptOtherwise)
+{
+    ShopProductInfoScreen::getShopCategory();
+    const QString id = addProduct(QStringLiteral("Curd"), QStringLiteral("8907000000001"), 60, 50);
+    shopFile().execute("UPDATE product SET expiry_date = '2026-06-30', categoryId = 3 WHERE productCatelogId = ?",
+                       {id});
+    struct Case
+    {
+        const char *close;
+        const char *saved;
+    };
+    const Case cases[] = {{"OK", "2026-07-15"}, {"CANCEL", "2026-06-30"}, {"Esc", "2026-06-30"},
+                          {"beside", "2026-06-30"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.close);
+        shopFile().execute("UPDATE product SET expiry_date = '2026-06-30' WHERE productCatelogId = ?", {id});
+        ShopProductInfoModel::Records record = listRecord(id, "Curd", "60", "50", "20");
+        record.expiry_date = QStringLiteral("2026-06-30");
+        EditResult result;
+        auto *edit = openEditor(nav(), record, result);
+        ASSERT_NE(edit, nullptr);
+
+        QMouseEvent tap(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+        QCoreApplication::sendEvent(edit->expiryLabel(), &tap);
+        OverlayDialog *dialog = nullptr;
+        waitUntil([&] { return (dialog = OverlayDialog::top(app->window())) != nullptr; });
+        ASSERT_NE(dialog, nullptr);
+        auto *calendar = dialog->findChild<QCalendarWidget *>();
+        ASSERT_NE(calendar, nullptr);
+        EXPECT_EQ(calendar->selectedDate(), QDate(2026, 6, 30));
+        EXPECT_EQ(calendar->minimumDate(), QDate(2015, 1, 1));
+        EXPECT_EQ(calendar->maximumDate(), QDate(2099, 1, 1));
+        // A click on a day only marks it; the way the picker closes decides.
+        calendar->setSelectedDate(QDate(2026, 7, 15));
+        const QString how = QString::fromLatin1(c.close);
+        if (how == u"Esc") {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        } else if (how == u"beside") {
+            QTest::mouseClick(dialog, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+        } else {
+            QPushButton *button = nullptr;
+            for (QPushButton *b : dialog->findChildren<QPushButton *>())
+                if (b->text() == how)
+                    button = b;
+            ASSERT_NE(button, nullptr);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        waitUntil([&] { return OverlayDialog::top(app->window()) == nullptr; });
+        QTest::qWait(20);
+        EXPECT_EQ(edit->expiryLabel()->text().toStdString(), c.saved);
+
+        edit->onUpdate();
+        waitUntil([&] { return result.has_value(); });
+        ASSERT_TRUE(result.has_value() && result->has_value());
+        EXPECT_EQ((*result)->expiry_date.value_or(QString()).toStdString(), c.saved);
+        EXPECT_EQ(shopFile().scalar("SELECT expiry_date FROM product WHERE productCatelogId = ?", {id})
+                      .toString().toStdString(),
+                  c.saved);
+        nav().pop();
+    }
 }
 
 TEST_F(CatalogueScreensTest, BarcodeFormQueuesItsMessagesAndUploads)

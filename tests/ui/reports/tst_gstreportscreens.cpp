@@ -7,6 +7,7 @@
 #include "reports/zebratable.h"
 #include "shell/overlaydialog.h"
 #include "shell/theme.h"
+#include "stylesheetwatch.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -130,6 +131,14 @@ protected:
             QTest::qWait(20);
     }
 
+    // Every style sheet of the screens shown parses.
+    void TearDown() override
+    {
+        QTest::qWait(20);
+        EXPECT_EQ(StyleSheetWatch::faults(), QStringList());
+    }
+
+    StyleSheetWatch styles;
     QWidget window;
     SalesReportProvider provider;
 };
@@ -268,6 +277,29 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
     EXPECT_EQ(workbook(compositionFile).cells.at("GSTComposition"),
               (Rows{{"Total Amount", "Total Tax", "CGST Amount", "SGST Amount"},
                     {"616.00", "6.10", "3.05", "3.05"}}));
+}
+
+// Quantities added in binary (0.1 + 0.2 + 0.125) are written to the gram: the HSN file and
+// GSTR-1's HSN sheet read back with the real readers.
+TEST_F(ReportScreenTest, SummedQuantitiesReadBackToTheGram)
+{
+    file()->execute("DELETE FROM orders");
+    storeBill("Q1", "Q1", "purchased", "2024-06-05 05:30:00", {{1, 0.1, 100, 120}, {0, 0.1, 200, 200}});
+    storeBill("Q2", "Q2", "purchased", "2024-06-06 05:30:00", {{1, 0.2, 100, 120}, {0, 0.2, 200, 200}});
+    storeBill("Q3", "Q3", "purchased", "2024-06-07 05:30:00", {{1, 0.125, 100, 120}});
+
+    auto *sales = show(new SalesReportScreen(provider, QDate(2024, 6, 14)));
+    runTask(sales->load());
+    runTask(sales->pickGrouping(QStringLiteral("HSN")));
+    EXPECT_EQ(csvRows(runTask(sales->exportReport())),
+              (Rows{{"HSN", "Total Quantity", "Grand Total"}, {"0406", "0.3", "60.0"}, {"0902", "0.425", "42.5"}}));
+
+    auto *gstr = show(new GstrReportScreen(QDate(2024, 6, 5)));
+    const Workbook one = workbook(runTask(gstr->runExport(GstrReportScreen::actions().at(0))));
+    OverlayDialog::top(&window)->close(0);
+    const Rows &hsn = one.cells.at("Hsn");
+    ASSERT_EQ(hsn.size(), 4);
+    EXPECT_EQ((QStringList{hsn[1][3], hsn[2][3], hsn[3][3]}), (QStringList{"0.3", "0.425", "0.725"}));
 }
 
 // A query that fails writes nothing: the earlier workbook stays as it was and no dialog opens.

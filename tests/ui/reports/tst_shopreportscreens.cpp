@@ -19,6 +19,7 @@
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
 #include "shell/zandrelapp.h"
+#include "stylesheetwatch.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -53,6 +54,14 @@ protected:
         app.show();
     }
 
+    // Every style sheet of the screens shown parses.
+    void TearDown() override
+    {
+        QCoreApplication::processEvents();
+        EXPECT_EQ(StyleSheetWatch::faults(), QStringList());
+    }
+
+    StyleSheetWatch styles;
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 };
 
