@@ -837,7 +837,7 @@ SalesReportProductAndEmployeeWiseResponse ReportQueries::productwisesales(Sqlite
                 details.push_back(std::move(detail));
             } else {
                 ProductDetail &held = details[place->second];
-                detail.quantity = Comman::numberText(clean(readNumber(held.quantity, "quantity") + q));
+                detail.quantity = Comman::numberText(clean(round3(readNumber(held.quantity, "quantity") + q)));
                 held = std::move(detail);
             }
         }

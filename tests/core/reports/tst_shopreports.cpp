@@ -327,6 +327,21 @@ TEST_F(ShopReports, ProductWiseSalesOfADayNetsReturnsAndWritesTheFile)
     EXPECT_TRUE(quiet.Product_detail->empty());
 }
 
+// A product's quantities are summed to the gram: 0.1 + 0.2 + 0.125 reads 0.425, not the
+// binary sum 0.42500000000000004.
+TEST_F(ShopReports, ProductWiseSalesSumQuantitiesToTheGram)
+{
+    const qint64 dal = file()->insert(
+        "INSERT INTO product (shopId, productName, barcode, price, sellingPrice, purchaseprice, gstPercent, "
+        "hsn, categoryId, quantity) VALUES ('12', 'Dal', '8900000000105', 100, 90, 70, 0, '0713', 4, 20)");
+    for (double quantity : {0.1, 0.2, 0.125})
+        save({QStringLiteral("1"), QStringLiteral("11111111"), {{dal, quantity}}, 1,
+              {{QStringLiteral("Cash"), Comman::numberText(90 * quantity)}}, QString(), 0, 0, at(2, 5, 11)});
+    const auto day = runTask(helper().productwisesales(QStringLiteral("2027-02-05")));
+    ASSERT_EQ(day.Product_detail->size(), 1u);
+    EXPECT_EQ(day.Product_detail->at(0).quantity, "0.425");
+}
+
 TEST_F(ShopReports, ProductPerformanceListsSalesReturnsAndStockEntries)
 {
     ProductPerformanceReportRequest request;
