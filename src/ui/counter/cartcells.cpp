@@ -21,7 +21,10 @@ QString unitSuffix(const QString &openStock, const QString &text)
 CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent)
     : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new QLabel(suffix, this))
 {
-    setFixedWidth(cellWidth);
+    // The column's width, or more where a long unit ("/500.0 Gram") follows the figure: the
+    // figure and its unit are never cut.
+    setMinimumWidth(cellWidth);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));

@@ -1,3 +1,4 @@
+#include "shell/windowfit.h"
 #include "../counter/counterfixture.h"
 
 #include "admin/adminaccess.h"
@@ -31,7 +32,7 @@ class AdminScreenTest : public CounterTest
 protected:
     AdminScreenTest()
     {
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
         ShopExpansesScreen::selectedDateForDialog.reset();
         ShopExpansesScreen::todayDateForDialogString.reset();

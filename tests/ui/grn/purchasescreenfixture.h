@@ -1,9 +1,10 @@
 #pragma once
 
 // What the goods-received and purchase-return screen tests share: shop "12" in the local mode
-// under a root view of 1024 x 768, its shop file, the cart store, and the texts of the snack bar
-// and of the top dialog.
+// under a root view of the smallest client area (1024 x 768 less a window frame), its shop
+// file, the cart store, and the texts of the snack bar and of the top dialog.
 
+#include "shell/windowfit.h"
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/apppaths.h"
@@ -44,7 +45,7 @@ protected:
             session.category = std::move(*categories);
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
     ~PurchaseScreensTest() override

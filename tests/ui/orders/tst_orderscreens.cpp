@@ -1,3 +1,4 @@
+#include "shell/windowfit.h"
 #include "../../core/orders/orderfixtures.h"
 #include "../../core/printing/recordingprinter.h"
 
@@ -50,7 +51,7 @@ protected:
         session.shopCode = QStringLiteral("12");
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
     ~OrderScreensTest() override { runTask(Databasehelper::instance().close()); }

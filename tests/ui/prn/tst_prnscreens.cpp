@@ -172,7 +172,7 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     EXPECT_EQ(table->item(0, 8)->text(), QStringLiteral("106.20"));
     EXPECT_EQ(table->item(1, 8)->text(), QStringLiteral("297.60"));
     EXPECT_EQ(counter->totalLabel()->text(), QStringLiteral("\u20B9 403.80"));
-    // At 1024 x 768 the total and the footer's buttons are whole and inside the window.
+    // In the smallest client area the total and the footer's buttons are whole and inside the window.
     for (QWidget *w : std::initializer_list<QWidget *>{counter->totalLabel(), buttonOf(counter, "Next ->"),
                                                        buttonOf(counter, "Reset Supplier")}) {
         ASSERT_NE(w, nullptr);

@@ -1,3 +1,4 @@
+#include "shell/windowfit.h"
 #include "../../core/gstreports/gstfixture.h"
 
 #include "common/preferences.h"
@@ -110,7 +111,7 @@ protected:
     {
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
         SalesReportScreen::choices = {};
-        window.resize(1024, 768);
+        window.resize(WindowFit::smallestClient);
         window.show();
     }
 

@@ -1,5 +1,6 @@
 // The settlement, product-wise sales, invoice export and creditors screens over the shop of
 // bills saved through the checkout.
+#include "shell/windowfit.h"
 #include "../../core/reports/reportshop.h"
 
 #include "reports/creditorsreportprovider.h"
@@ -49,7 +50,7 @@ protected:
         if (!inIndia())
             GTEST_SKIP() << "needs TZ=IST-5:30";
         saveStory();
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
 
