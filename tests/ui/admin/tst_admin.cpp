@@ -1,4 +1,3 @@
-#include "shell/windowfit.h"
 #include "../counter/counterfixture.h"
 
 #include "admin/adminaccess.h"
@@ -16,6 +15,7 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QCheckBox>

@@ -3,12 +3,12 @@
 // The catalogue screens in the local mode under a root view of the smallest client area
 // (1024 x 768 less a window frame): shop "12" with the categories Dairy (3) and Snacks (4).
 
-#include "shell/windowfit.h"
 #include "../counter/counterfixture.h"
 
 #include "counter/cartscreen.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QElapsedTimer>

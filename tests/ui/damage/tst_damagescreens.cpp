@@ -1,7 +1,6 @@
 // The damaged-products screen and the catalogue's "Damage" tab, in a root view of their own:
 // over a local shop file (the owner's login) or, signed in as an employee, the stand-in.
 
-#include "shell/windowfit.h"
 #include "../counter/counterfixture.h"
 
 #include "catalogue/catalogueui.h"
@@ -16,6 +15,7 @@
 #include "scanning/counterlookup.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "standinstore.h"
 

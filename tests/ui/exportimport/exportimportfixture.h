@@ -1,10 +1,10 @@
 #pragma once
 
-#include "shell/windowfit.h"
 #include "../counter/counterfixture.h"
 
 #include "admin/exportimportscreen.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 
 #include <QDir>
 #include <QFile>

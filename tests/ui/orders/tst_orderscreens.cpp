@@ -1,4 +1,3 @@
-#include "shell/windowfit.h"
 #include "../../core/orders/orderfixtures.h"
 #include "../../core/printing/recordingprinter.h"
 
@@ -21,6 +20,7 @@
 #include "shell/featureregistry.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 

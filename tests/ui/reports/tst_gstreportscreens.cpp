@@ -1,4 +1,3 @@
-#include "shell/windowfit.h"
 #include "../../core/gstreports/gstfixture.h"
 
 #include "common/preferences.h"
@@ -8,6 +7,7 @@
 #include "reports/zebratable.h"
 #include "shell/overlaydialog.h"
 #include "shell/theme.h"
+#include "shell/windowfit.h"
 
 #include <QLabel>
 #include <QProcess>

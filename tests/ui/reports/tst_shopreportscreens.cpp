@@ -1,6 +1,5 @@
 // The settlement, product-wise sales, invoice export and creditors screens over the shop of
 // bills saved through the checkout.
-#include "shell/windowfit.h"
 #include "../../core/reports/reportshop.h"
 
 #include "reports/creditorsreportprovider.h"
@@ -19,6 +18,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QCoreApplication>
