@@ -215,5 +215,17 @@ TEST_P(ScreenFitTest, TheLoginFormIsCentredAndWhole)
     EXPECT_GT(whole.bottom(), login.height() / 2);
 }
 
+TEST(ScreenFitSizes, UnderAFrameTheWindowLiesOnTheScreenAndIsNoSmallerThanTheFrameReducedCase)
+{
+    // openbox's frame round a normal and a maximised window, and the allowance kept for any other.
+    for (const QMargins frame : {QMargins{1, 20, 1, 5}, QMargins{0, 19, 0, 0}, WindowFit::frameAllowance}) {
+        SCOPED_TRACE(frame.top());
+        const QSize minimum = WindowFit::minimumFor(QSize(1024, 768), frame);
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), minimum.grownBy(frame))));
+        EXPECT_GE(minimum.width(), WindowFit::smallestClient.width());
+        EXPECT_GE(minimum.height(), WindowFit::smallestClient.height());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest, ::testing::ValuesIn(kScreenSizes),
                          [](const ::testing::TestParamInfo<ScreenSize> &info) { return std::string(info.param.name); });
