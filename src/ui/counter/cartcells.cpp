@@ -4,6 +4,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "shell/controls.h"
+#include "shell/elidedlabel.h"
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
@@ -19,12 +20,11 @@ QString unitSuffix(const QString &openStock, const QString &text)
 }
 
 CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent)
-    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new QLabel(suffix, this))
+    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new ElidedLabel(suffix, this))
 {
-    // The column's width, or more where a long unit ("/500.0 Gram") follows the figure: the
-    // figure and its unit are never cut.
+    // The column's width, or more where a long unit ("/500.0 Gram") follows the figure and the
+    // row has room; where it has none the unit gives way ("/500.0 Gr…"), never the figure.
     setMinimumWidth(cellWidth);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     setCursor(Qt::PointingHandCursor);
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));
