@@ -8,6 +8,7 @@
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
 
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -108,6 +109,12 @@ TEST(CartCellWidths, TheFigureStaysWholeAndTheUnitGivesWayOnlyWhereTheRowHasNoRo
     // A chooser tile is 400 wide; the counter's cart column is wider from 1024 up.
     for (const int width : {400, 900}) {
         SCOPED_TRACE(width);
+        // The program's body text is 14 px.
+        const QFont before = QApplication::font();
+        QFont body = before;
+        body.setPixelSize(14);
+        QApplication::setFont(body);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
         QWidget holder;
         auto *column = new QVBoxLayout(&holder);
         auto *view = new CartLineRow(line(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("500"),
