@@ -117,9 +117,11 @@ TEST(CartCellWidths, TheFigureStaysWholeAndTheUnitGivesWayOnlyWhereTheRowHasNoRo
         const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
         QWidget holder;
         auto *column = new QVBoxLayout(&holder);
-        auto *view = new CartLineRow(line(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("500"),
-                                          QStringLiteral("GM")),
-                                     true, &holder);
+        // Five-figure amounts: "500.0 Gram", "120.0 /500.0 Gram".
+        ProductTableData loose = line(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("500"), QStringLiteral("GM"));
+        loose.needQuantity = 500;
+        loose.price = loose.sellingPrice = loose.total = 120;
+        auto *view = new CartLineRow(loose, true, &holder);
         column->addWidget(view);
         holder.resize(width, 120);
         holder.show();
@@ -128,8 +130,11 @@ TEST(CartCellWidths, TheFigureStaysWholeAndTheUnitGivesWayOnlyWhereTheRowHasNoRo
             EXPECT_TRUE(holder.rect().contains(QRect(cell->mapTo(&holder, QPoint()), cell->size())));
             // The figure is always whole, its unit wherever the row has room.
             for (QLabel *label : cell->findChildren<QLabel *>()) {
+                // The figure is drawn in bold.
+                QFont drawn = label->font();
+                drawn.setBold(label->text() == cell->valueText());
                 if (label->text() == cell->valueText() || width == 900)
-                    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                    EXPECT_GE(label->contentsRect().width(), QFontMetrics(drawn).horizontalAdvance(label->text()))
                         << label->text().toStdString();
             }
         }
