@@ -4,9 +4,13 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "shell/controls.h"
+#include "shell/elidedlabel.h"
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QLayout>
+
+#include <algorithm>
 #include <QMouseEvent>
 
 namespace {
@@ -19,9 +23,8 @@ QString unitSuffix(const QString &openStock, const QString &text)
 }
 
 CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent)
-    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new QLabel(suffix, this))
+    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new ElidedLabel(suffix, this))
 {
-    setFixedWidth(cellWidth);
     setCursor(Qt::PointingHandCursor);
     m_value->setAlignment(Qt::AlignCenter);
     m_value->setStyleSheet(QStringLiteral("font-weight: bold;"));
@@ -31,12 +34,32 @@ CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWi
         m_suffix->setFont(font);
     }
     m_suffix->setVisible(!suffix.isEmpty());
+    // The unit takes what the figure leaves: whole where the row has room ("/500.0 Gram"),
+    // else cut with "…"; the figure's box never gives way.
+    m_suffix->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_suffix->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(2);
     row->addWidget(new BorderBackgroundView(Theme::VERIFY_COLOR, Qt::white, m_value, this));
-    row->addWidget(m_suffix);
-    row->addStretch();
+    row->addWidget(m_suffix, 1);
+}
+
+QSize CartCell::sizeHint() const
+{
+    // The column's width, or more where a long unit follows the figure.
+    const QWidget *box = m_value->parentWidget();
+    int width = box->sizeHint().width();
+    if (!m_suffix->isHidden())
+        width += layout()->spacing() + m_suffix->sizeHint().width();
+    return QSize(std::max(width, cellWidth), QFrame::sizeHint().height());
+}
+
+QSize CartCell::minimumSizeHint() const
+{
+    // The column's width, or the figure's box where that is wider.
+    return QSize(std::max(m_value->parentWidget()->minimumSizeHint().width(), cellWidth),
+                 QFrame::minimumSizeHint().height());
 }
 
 QString CartCell::valueText() const

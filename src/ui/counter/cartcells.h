@@ -19,6 +19,9 @@ public:
     /// The suffix; empty when hidden.
     QString suffixText() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 Q_SIGNALS:
     void clicked();
 

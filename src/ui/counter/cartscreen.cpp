@@ -23,6 +23,7 @@
 #include "shell/icons.h"
 #include "shell/theme.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QJsonDocument>
@@ -33,6 +34,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -76,6 +79,25 @@ private:
     std::shared_ptr<LiveQuery<std::vector<ProductTableData>>> m_lines;
 };
 
+// The row of tiles is wider than most screens and no taller than the window: the plain mouse
+// wheel moves it sideways, as a horizontal wheel or shift + wheel does.
+class CartRowScroll : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    void wheelEvent(QWheelEvent *event) override
+    {
+        QScrollBar *across = horizontalScrollBar();
+        if (verticalScrollBar()->maximum() == 0 && across->maximum() > 0) {
+            QCoreApplication::sendEvent(across, event);
+            return;
+        }
+        QScrollArea::wheelEvent(event);
+    }
+};
+
 QString cartLabel(int cartNo)
 {
     return cartNo == 5 ? QStringLiteral("Return Cart") : QStringLiteral("Cart %1").arg(cartNo);
@@ -105,9 +127,12 @@ CartScreen::CartScreen(BillingPageProvider &provider, QWidget *parent)
     m_drawer = new DrawerView(this);
     m_drawer->hide();
     below->addWidget(m_drawer);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = new CartRowScroll(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The bar shows that more carts lie to the right.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_rowScroll = scroll;
     m_row = new QWidget;
     m_rowHolder = new QVBoxLayout(m_row);
     m_rowHolder->setContentsMargins(0, 0, 0, 0);

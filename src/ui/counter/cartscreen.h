@@ -19,6 +19,7 @@
 class BillingPageProvider;
 class DrawerView;
 class OverlayDialog;
+class QScrollArea;
 class QVBoxLayout;
 
 /// The cart chooser's view model: the session record read from "shop_info".
@@ -86,6 +87,8 @@ public:
     DrawerView *drawer() const { return m_drawer; }
     void setDrawerOpen(bool open);
     std::vector<CartWidget *> tiles() const;
+    /// The scrolling row of tiles.
+    QScrollArea *cartRow() const { return m_rowScroll; }
     /// The "User:" text of a sale or return tile.
     QString tileUser(int cartNo) const;
     /// Whether a table tile shows green (its cart has lines).
@@ -102,6 +105,7 @@ private:
     BillingPageProvider &m_provider;
     CartScreenViewModel *m_model;
     DrawerView *m_drawer;
+    QScrollArea *m_rowScroll;
     QWidget *m_row;
     QVBoxLayout *m_rowHolder;
     /// The tiles drawn last; earlier ones wait for deletion.

@@ -15,6 +15,7 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QCheckBox>
@@ -31,7 +32,7 @@ class AdminScreenTest : public CounterTest
 protected:
     AdminScreenTest()
     {
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
         ShopExpansesScreen::selectedDateForDialog.reset();
         ShopExpansesScreen::todayDateForDialogString.reset();

@@ -1,13 +1,14 @@
 #pragma once
 
-// The catalogue screens in the local mode under a root view of 1024 x 768: shop "12" with the
-// categories Dairy (3) and Snacks (4).
+// The catalogue screens in the local mode under a root view of the smallest client area
+// (1024 x 768 less a window frame): shop "12" with the categories Dairy (3) and Snacks (4).
 
 #include "../counter/counterfixture.h"
 
 #include "counter/cartscreen.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QElapsedTimer>
@@ -45,7 +46,7 @@ protected:
         session.staffId = QStringLiteral("7");
         ShopSession::store(session);
         app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Skip);
-        app->resize(1024, 768);
+        app->resize(WindowFit::smallestClient);
         app->show();
     }
     void TearDown() override { app.reset(); }

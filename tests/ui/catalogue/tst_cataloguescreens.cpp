@@ -84,6 +84,11 @@ TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
     tab->editProduct(holder.productInfo().front().productCatelogId.value_or(QString()));
     auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
     ASSERT_NE(edit, nullptr);
+    // In the smallest client area "UPDATE" is whole and inside the window.
+    QCoreApplication::processEvents();
+    QWidget *update = edit->updateButton();
+    ASSERT_TRUE(update->isVisible());
+    EXPECT_TRUE(app->window()->rect().contains(QRect(update->mapTo(app->window(), QPoint()), update->size())));
     edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("100"));
     edit->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("90"));
     edit->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));

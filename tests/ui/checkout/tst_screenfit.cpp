@@ -14,10 +14,12 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/loginscreen.h"
 #include "shell/textcontroller.h"
+#include "shell/windowfit.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QToolButton>
 
 namespace {
 
@@ -27,9 +29,11 @@ struct ScreenSize
     QSize size;
 };
 
-// The smallest screen the program is laid out for and the commonest shop monitor.
+// The smallest screen the program is laid out for, what a window manager's frame leaves of it,
+// and the commonest shop monitor.
 const ScreenSize kScreenSizes[] = {
     {"Size1024x768", {1024, 768}},
+    {"Size1024x768LessAFrame", WindowFit::smallestClient},
     {"Size1366x768", {1366, 768}},
 };
 
@@ -145,6 +149,8 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
         {QStringLiteral("Verified"), customer->verifyButton()},
         {QStringLiteral("Save and print"), payment->onDoneBottomView()->saveAndPrintButton()},
         {QStringLiteral("Save"), payment->onDoneBottomView()->saveButton()},
+        {QStringLiteral("\u2715"), customer->cancelButton()},
+        {QStringLiteral("+"), customer->addProductButton()},
     };
     const QList<QLabel *> summaryLabels = customer->findChild<UserInfoView *>()->summaryLabels();
     const char *summaryNames[] = {"Total", "Average", "Visit", "First Visit", "Last Visit"};
@@ -207,6 +213,18 @@ TEST_P(ScreenFitTest, TheLoginFormIsCentredAndWhole)
     // The form stands in the middle; the logo above it is part of the centred column.
     EXPECT_LT(whole.top(), login.height() * 3 / 4);
     EXPECT_GT(whole.bottom(), login.height() / 2);
+}
+
+TEST(ScreenFitSizes, UnderAFrameTheWindowLiesOnTheScreenAndIsNoSmallerThanTheFrameReducedCase)
+{
+    // openbox's frame round a normal and a maximised window, and the allowance kept for any other.
+    for (const QMargins frame : {QMargins{1, 20, 1, 5}, QMargins{0, 19, 0, 0}, WindowFit::frameAllowance}) {
+        SCOPED_TRACE(frame.top());
+        const QSize minimum = WindowFit::minimumFor(QSize(1024, 768), frame);
+        EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(QRect(QPoint(), minimum.grownBy(frame))));
+        EXPECT_GE(minimum.width(), WindowFit::smallestClient.width());
+        EXPECT_GE(minimum.height(), WindowFit::smallestClient.height());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitTest, ::testing::ValuesIn(kScreenSizes),

@@ -8,7 +8,9 @@
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
 
+#include <QScopeGuard>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace {
 ProductTableData line(const QString &id, const QString &openStock = QStringLiteral("N"),
@@ -101,6 +103,43 @@ INSTANTIATE_TEST_SUITE_P(
                     CellCase{"LooseByTheKilo", "Y", "1", "K", "Kg", "/ Kg"},
                     CellCase{"LooseBy500Gram", "Y", "500", "GM", "Gram", "/500.0 Gram"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CartCellWidths, TheFigureStaysWholeAndTheUnitGivesWayOnlyWhereTheRowHasNoRoom)
+{
+    // A chooser tile is 400 wide; the counter's cart column is wider from 1024 up.
+    for (const int width : {400, 900}) {
+        SCOPED_TRACE(width);
+        // The program's body text is 14 px.
+        const QFont before = QApplication::font();
+        QFont body = before;
+        body.setPixelSize(14);
+        QApplication::setFont(body);
+        const auto restore = qScopeGuard([&] { QApplication::setFont(before); });
+        QWidget holder;
+        auto *column = new QVBoxLayout(&holder);
+        // Five-figure amounts: "500.0 Gram", "120.0 /500.0 Gram".
+        ProductTableData loose = line(QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("500"), QStringLiteral("GM"));
+        loose.needQuantity = 500;
+        loose.price = loose.sellingPrice = loose.total = 120;
+        auto *view = new CartLineRow(loose, true, &holder);
+        column->addWidget(view);
+        holder.resize(width, 120);
+        holder.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
+        for (CartCell *cell : std::initializer_list<CartCell *>{view->qtyCell(), view->mrpCell(), view->spCell()}) {
+            EXPECT_TRUE(holder.rect().contains(QRect(cell->mapTo(&holder, QPoint()), cell->size())));
+            // The figure is always whole, its unit wherever the row has room.
+            for (QLabel *label : cell->findChildren<QLabel *>()) {
+                // The figure is drawn in bold.
+                QFont drawn = label->font();
+                drawn.setBold(label->text() == cell->valueText());
+                if (label->text() == cell->valueText() || width == 900)
+                    EXPECT_GE(label->contentsRect().width(), QFontMetrics(drawn).horizontalAdvance(label->text()))
+                        << label->text().toStdString();
+            }
+        }
+    }
+}
 
 TEST_F(CartRowsTest, QuantityEditWritesTheLineAndDropsTheCheckout)
 {

@@ -9,6 +9,9 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWheelEvent>
 #include <QRawFont>
 
 #include <algorithm>
@@ -119,6 +122,37 @@ TEST_F(ChooserTest, SaleTilesShowTheirCustomer)
         ASSERT_NE(icon, nullptr) << cart;
         EXPECT_FALSE(icon->pixmap().isNull()) << cart;
     }
+}
+
+TEST_F(ChooserTest, ThePlainWheelScrollsTheRowOfCartsThatOverflowsTheWindow)
+{
+    holder().setnooftable(QStringLiteral("3"));
+    app->resize(1366, 768);
+    CartScreen *chooser = openChooser();
+    QCoreApplication::processEvents();
+    QScrollArea *row = chooser->cartRow();
+    QScrollBar *across = row->horizontalScrollBar();
+    // Not all carts fit: the bar under the row shows there are more to the right.
+    ASSERT_GT(across->maximum(), 0);
+    EXPECT_TRUE(across->isVisible());
+    EXPECT_EQ(across->value(), 0);
+
+    auto wheel = [&](int steps) {
+        const QPoint at = row->viewport()->rect().center();
+        QWheelEvent event(at, row->viewport()->mapToGlobal(at), QPoint(), QPoint(0, steps * 120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(row->viewport(), &event);
+    };
+    wheel(-30);
+    EXPECT_EQ(across->value(), across->maximum());
+    // The return cart and the tables come into view.
+    const QRect seen = row->viewport()->rect();
+    for (CartWidget *tile : chooser->tiles()) {
+        if (tile->cartNo() == 5)
+            EXPECT_TRUE(seen.contains(QRect(tile->mapTo(row->viewport(), QPoint()), tile->size())));
+    }
+    wheel(30);
+    EXPECT_EQ(across->value(), 0);
 }
 
 namespace {

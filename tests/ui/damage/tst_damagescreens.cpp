@@ -15,6 +15,7 @@
 #include "scanning/counterlookup.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "standinstore.h"
 
@@ -29,7 +30,7 @@ protected:
     DamageScreenTest()
     {
         app.registry().get<BillingPageProvider>().setCartStore(&carts);
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
         app.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&app));
@@ -221,6 +222,7 @@ TEST_F(DamageScreenTest, TheDamageTabPagesByTwentyAndMovesOnOnlyAfterRowsArrived
     for (int i = 0; i < 45; ++i)
         shopFile().insert("INSERT INTO damageProduct (productCatalogId, quantity, shopId) VALUES (?, ?, 12)",
                           {jam.toLongLong(), i + 1});
+    app.resize(1024, 768);
     auto *info = qobject_cast<ShopProductInfoScreen *>(app.navigator().pushNamed(QStringLiteral("/product_info_screen")));
     ASSERT_NE(info, nullptr);
     info->tabs()->setCurrentIndex(4);
@@ -269,6 +271,41 @@ TEST_F(DamageScreenTest, OnTheBackEndAFailedPageIsAskedForAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return tab.table()->rowCount() == 1; }));
     EXPECT_EQ(tab.page(), 1);
     EXPECT_EQ(tab.table()->textAt(0, 2), QStringLiteral("2"));
+}
+
+TEST_F(DamageScreenTest, PriceCellsOfTheListShowTheirWholeFigure)
+{
+    // A pack of 500 Gram puts the longest unit after the price: "120.0 /500.0 Gram".
+    const QString dal = addProduct(QStringLiteral("Toor Dal"), QStringLiteral("8900000000301"), 120, 120, 500);
+    const QString oil = addProduct(QStringLiteral("Groundnut Oil"), QStringLiteral("8900000000302"), 1234.5, 1199.75);
+    shopFile().execute("UPDATE product SET openStock = 'Y', MeasureUnit = 'GM' WHERE productCatelogId = ?",
+                       {dal.toLongLong()});
+    shopFile().execute("UPDATE product SET openStock = 'Y', MeasureUnit = 'K' WHERE productCatelogId = ?",
+                       {oil.toLongLong()});
+    for (const QSize size : {QSize(1024, 768), WindowFit::smallestClient}) {
+        SCOPED_TRACE(size.width());
+        app.resize(size);
+        DamageProductScreen *screen = open();
+        ASSERT_NE(screen, nullptr);
+        for (const QString &name : {QStringLiteral("Toor"), QStringLiteral("Groundnut")})
+            pick(screen, name);
+        int cells = 0;
+        for (CartCell *cell : screen->findChildren<CartCell *>()) {
+            if (!cell->isVisible())
+                continue;
+            ++cells;
+            for (QLabel *label : cell->findChildren<QLabel *>()) {
+                if (label->isVisible())
+                    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
+                        << label->text().toStdString();
+            }
+            EXPECT_TRUE(cell->rect().contains(cell->childrenRect())) << cell->valueText().toStdString();
+        }
+        EXPECT_EQ(cells, 4);
+        app.navigator().pop();
+        settle();
+        DamageProductScreen::damageProductList.clear();
+    }
 }
 
 TEST_F(DamageScreenTest, AtTheSmallestScreenALongListScrollsAndSaveStaysInView)

@@ -4,6 +4,7 @@
 
 #include "admin/exportimportscreen.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ protected:
     {
         addProduct(QStringLiteral("Toor Dal"), QStringLiteral("8901000000011"), 120, 110);
         addProduct(QStringLiteral("Green Tea"), QStringLiteral("8901000000028"), 90, 85);
-        window.resize(1024, 768);
+        window.resize(WindowFit::smallestClient);
         screen = new ExportImportScreen(&window);
         screen->resize(window.size());
         window.show();

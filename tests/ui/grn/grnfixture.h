@@ -1,6 +1,7 @@
 #pragma once
 
-// The goods-received screens in the local mode: shop "12" under a root view of 1024 x 768.
+// The goods-received screens in the local mode: shop "12" under a root view of the
+// smallest client area (1024 x 768 less a window frame).
 
 #include "purchasescreenfixture.h"
 

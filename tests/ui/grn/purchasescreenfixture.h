@@ -1,8 +1,8 @@
 #pragma once
 
 // What the goods-received and purchase-return screen tests share: shop "12" in the local mode
-// under a root view of 1024 x 768, its shop file, the cart store, and the texts of the snack bar
-// and of the top dialog.
+// under a root view of the smallest client area (1024 x 768 less a window frame), its shop
+// file, the cart store, and the texts of the snack bar and of the top dialog.
 
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
@@ -13,10 +13,12 @@
 #include "runtask.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -44,7 +46,7 @@ protected:
             session.category = std::move(*categories);
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
     ~PurchaseScreensTest() override
@@ -63,6 +65,27 @@ protected:
     }
 
     Database &carts() { return Database::instance(); }
+
+    static QPushButton *buttonOf(QWidget *screen, const char *text)
+    {
+        for (QPushButton *b : screen->findChildren<QPushButton *>()) {
+            if (b->text() == QLatin1String(text))
+                return b;
+        }
+        return nullptr;
+    }
+
+    /// Each of `widgets` is shown whole inside the window, none narrower than it asks to be.
+    void expectWholeInWindow(std::initializer_list<QWidget *> widgets) const
+    {
+        for (QWidget *w : widgets) {
+            ASSERT_NE(w, nullptr);
+            SCOPED_TRACE(w->metaObject()->className());
+            EXPECT_TRUE(w->isVisible());
+            EXPECT_TRUE(app.window()->rect().contains(QRect(w->mapTo(app.window(), QPoint(0, 0)), w->size())));
+            EXPECT_GE(w->width(), w->minimumSizeHint().width());
+        }
+    }
 
     QString snack() const
     {

@@ -22,6 +22,9 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     EXPECT_EQ(counter->cartTable()->item(1, 7)->text(), QStringLiteral("95.00"));
     EXPECT_EQ(counter->cartTable()->item(1, 8)->text(), QStringLiteral("113.05"));
     EXPECT_EQ(counter->totalLabel()->text(), QStringLiteral("\u20B9 353.84"));
+    // In the smallest client area the total and the footer's buttons are whole and inside the window.
+    expectWholeInWindow({counter->totalLabel(), buttonOf(counter, "New Product"), buttonOf(counter, "Reset Supplier"),
+                         buttonOf(counter, "Next ->")});
 
     counter->next();
     auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());

@@ -22,6 +22,7 @@
 #include "shell/featureregistry.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 
@@ -55,7 +56,7 @@ protected:
         session.shopCode = QStringLiteral("12");
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
     ~OrderScreensTest() override { runTask(Databasehelper::instance().close()); }

@@ -108,15 +108,6 @@ protected:
         EXPECT_TRUE(done()) << "waited at line " << where.line();
     }
 
-    static QPushButton *buttonOf(QWidget *screen, const char *text)
-    {
-        for (QPushButton *b : screen->findChildren<QPushButton *>()) {
-            if (b->text() == QLatin1String(text))
-                return b;
-        }
-        return nullptr;
-    }
-
     double stockOf(qint64 id) { return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble(); }
 };
 }
@@ -172,14 +163,8 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     EXPECT_EQ(table->item(0, 8)->text(), QStringLiteral("106.20"));
     EXPECT_EQ(table->item(1, 8)->text(), QStringLiteral("297.60"));
     EXPECT_EQ(counter->totalLabel()->text(), QStringLiteral("\u20B9 403.80"));
-    // At 1024 x 768 the total and the footer's buttons are whole and inside the window.
-    for (QWidget *w : std::initializer_list<QWidget *>{counter->totalLabel(), buttonOf(counter, "Next ->"),
-                                                       buttonOf(counter, "Reset Supplier")}) {
-        ASSERT_NE(w, nullptr);
-        EXPECT_TRUE(w->isVisible());
-        EXPECT_TRUE(app.window()->rect().contains(QRect(w->mapTo(app.window(), QPoint(0, 0)), w->size())));
-        EXPECT_GE(w->width(), w->minimumSizeHint().width());
-    }
+    // In the smallest client area the total and the footer's buttons are whole and inside the window.
+    expectWholeInWindow({counter->totalLabel(), buttonOf(counter, "Next ->"), buttonOf(counter, "Reset Supplier")});
 
     // The same code again, typed with Shift labels: found in the cart, "Edit" opens that line.
     auto scanAgain = counter->scanProduct(QStringLiteral("Shift8902000054321"));

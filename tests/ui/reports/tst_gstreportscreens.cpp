@@ -8,6 +8,7 @@
 #include "shell/overlaydialog.h"
 #include "shell/theme.h"
 #include "stylesheetwatch.h"
+#include "shell/windowfit.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -111,7 +112,7 @@ protected:
     {
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
         SalesReportScreen::choices = {};
-        window.resize(1024, 768);
+        window.resize(WindowFit::smallestClient);
         window.show();
     }
 

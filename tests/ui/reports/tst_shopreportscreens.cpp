@@ -18,6 +18,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "stylesheetwatch.h"
 
@@ -50,7 +51,7 @@ protected:
         if (!inIndia())
             GTEST_SKIP() << "needs TZ=IST-5:30";
         saveStory();
-        app.resize(1024, 768);
+        app.resize(WindowFit::smallestClient);
         app.show();
     }
 
