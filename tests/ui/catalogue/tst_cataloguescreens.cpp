@@ -11,6 +11,7 @@
 #include "catalogue/uploadproductscreen.h"
 #include "scanning/scankeybuffer.h"
 #include "counter/cartscreen.h"
+#include "common/apppaths.h"
 #include "exports/producttemplate.h"
 #include "localstandin.h"
 #include "noticerecorder.h"
@@ -19,7 +20,10 @@
 #include "shell/textcontroller.h"
 #include "shell/zandrelapp.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
 #include <QListWidget>
 #include <QProcess>
 #include <QTabWidget>
@@ -156,6 +160,46 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
     EXPECT_EQ(dialogTexts(app->window()), "AllProduct Data Error|Import works only in the local mode; nothing was stored");
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
     AllProductUploadScreen::pickFile = {};
+}
+
+TEST_F(CatalogueScreensTest, TheImportDialogOpensInDocumentsAndABadFigureIsADataError)
+{
+    // Beside the template, in the documents folder: a sheet whose quantity is past the doubles.
+    ASSERT_TRUE(QDir().mkpath(AppPaths::documentsDir()));
+    const QString book = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("products.xlsx"));
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                 "ws.append(['PRODUCT NAME','BARCODE','CATEGORY','QUANTITY','PURCHASE PRICE','MRP',"
+                                 "'SALE PRICE','MEASURE UNIT','GST PERCENT','HSN','EXPIRY DATE'])\n"
+                                 "ws.append(['Milk', '', 'Dairy', '1e309', 20, 30, 28, 'unit', 5, '', '2026-03-31'])\n"
+                                 "wb.save(sys.argv[1])"),
+                  book});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    AllProductUploadScreen::pickFile = {};
+    nav().push(new QWidget);
+    auto *screen = new AllProductUploadScreen;
+    nav().push(screen);
+    // The real file dialog: note where it opens, then pick the sheet in it.
+    QString openedIn;
+    std::function<void()> answer = [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                openedIn = dialog->directory().absolutePath();
+                dialog->selectFile(book);
+                static_cast<QDialog *>(dialog)->accept();
+                return;
+            }
+        }
+        QTimer::singleShot(20, answer);
+    };
+    QTimer::singleShot(20, answer);
+    runTask(screen->openExcelPicker());
+    EXPECT_EQ(openedIn, QDir(AppPaths::documentsDir()).absolutePath());
+    EXPECT_EQ(dialogTexts(app->window()), "Product Data Error|failed\nSheet, row 2, column D: not a number");
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 0);
 }
 
 TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
