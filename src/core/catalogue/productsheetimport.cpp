@@ -210,7 +210,10 @@ QCoro::Task<Result> readFile(QString path, QString shopId, std::vector<ShopCateg
     auto result = std::make_shared<Result>();
     QFuture<void> reading = promise->future();
     promise->start();
-    QThreadPool::globalInstance()->start([promise, result, path, shopId, categories, now, taken] {
+    // The codes in use move to the worker too, so they are freed there (a shop's whole
+    // minute of codes can be 100,000 texts).
+    QThreadPool::globalInstance()->start([promise, result, path = std::move(path), shopId = std::move(shopId),
+                                          categories = std::move(categories), now, taken = std::move(taken)] {
         try {
             QFile file(path);
             if (file.open(QIODevice::ReadOnly))
