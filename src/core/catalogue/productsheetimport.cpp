@@ -5,6 +5,13 @@
 #include "exports/xlsxreader.h"
 #include "localdb/localvalues.h"
 
+#include <QFile>
+#include <QFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <qcoro/qcorofuture.h>
+
 namespace ProductSheetImport {
 namespace {
 enum Column { name, barcode, category, quantity, purchase, mrp, sale, unit, gst, hsn, expiry, columnCount };
@@ -75,6 +82,14 @@ QString rulesText()
         "11. product name can't be blank don't use single or double quotes.\n");
 }
 
+Xlsx::Limits readLimits()
+{
+    Xlsx::Limits limits;
+    limits.rows = maxRows;
+    limits.columns = columnCount;
+    return limits;
+}
+
 Result read(const QByteArray &bytes, const QString &shopId,
             const std::vector<ShopCategory::Records> &categories, const QDateTime &now,
             const QSet<QString> &taken, const std::function<int()> &random)
@@ -82,13 +97,12 @@ Result read(const QByteArray &bytes, const QString &shopId,
     Result result;
     Xlsx::Workbook workbook;
     try {
-        workbook = Xlsx::read(bytes);
-    } catch (const Xlsx::ReadError &) {
-        result.problem = QStringLiteral("not a readable workbook");
+        workbook = Xlsx::read(bytes, readLimits());
+    } catch (const Xlsx::ReadError &e) {
+        result.problem = e.text();
         return result;
     }
-    const QString prefix = GeneratedBarcode::prefix(shopId, now);
-    QSet<QString> used = taken;
+    GeneratedBarcode::Sequence codes(GeneratedBarcode::prefix(shopId, now), taken, random);
     Allinfo sheet;
     sheet.shopId = shopId;
     bool headerSeen = false;
@@ -97,12 +111,13 @@ Result read(const QByteArray &bytes, const QString &shopId,
                          + Xlsx::columnLetter(column) + QStringLiteral(": ") + reason;
     };
     for (const Xlsx::Sheet &s : workbook.sheets) {
-        for (std::size_t r = 0; r < s.rows.size(); ++r) {
-            const std::vector<Xlsx::Cell> &cells = s.rows[r];
+        // Every row from the first to the last that holds a cell, blank rows included.
+        auto held = s.rows.begin();
+        for (std::size_t r = 0; r < std::size_t(s.lastRow); ++r) {
+            const Xlsx::Row *cells = held != s.rows.end() && held->number == int(r + 1) ? &*held++ : nullptr;
             auto text = [&](int column) {
-                return std::size_t(column) < cells.size()
-                           ? Xlsx::cellText(cells[std::size_t(column)], workbook.date1904)
-                           : QString();
+                const Xlsx::Cell *cell = cells ? cells->at(column) : nullptr;
+                return cell ? Xlsx::cellText(*cell, workbook.date1904) : QString();
             };
             if (!headerSeen) {
                 headerSeen = true;
@@ -129,9 +144,7 @@ Result read(const QByteArray &bytes, const QString &shopId,
             }
             line.productName = values[name];
             if (values[barcode].isEmpty()) {
-                const QString code = GeneratedBarcode::pick(prefix, used, random);
-                used.insert(code);
-                line.barcode = code;
+                line.barcode = codes.next();
             } else {
                 line.barcode = values[barcode];
             }
@@ -141,9 +154,15 @@ Result read(const QByteArray &bytes, const QString &shopId,
                 return result;
             }
             line.categoryId = *categoryId;
+            // Goods counted in: a finite number, not below zero.
             for (const int c : {quantity, purchase, mrp, sale}) {
-                if (!Comman::tryParseDouble(values[c])) {
+                const std::optional<double> figure = Comman::tryParseAmount(values[c]);
+                if (!figure) {
                     problem(s, r, c, QStringLiteral("not a number"));
+                    return result;
+                }
+                if (*figure < 0) {
+                    problem(s, r, c, QStringLiteral("below zero"));
                     return result;
                 }
             }
@@ -180,5 +199,34 @@ Result read(const QByteArray &bytes, const QString &shopId,
     }
     result.sheet = std::move(sheet);
     return result;
+}
+
+QCoro::Task<Result> readFile(QString path, QString shopId, std::vector<ShopCategory::Records> categories,
+                             QDateTime now, QSet<QString> taken)
+{
+    // The result stays with the worker's shared slot and is moved out at the end: a batch of
+    // 100,000 lines copied or freed on the window's thread would stop it for a moment.
+    auto promise = std::make_shared<QPromise<void>>();
+    auto result = std::make_shared<Result>();
+    QFuture<void> reading = promise->future();
+    promise->start();
+    // The codes in use move to the worker too, so they are freed there (a shop's whole
+    // minute of codes can be 100,000 texts).
+    QThreadPool::globalInstance()->start([promise, result, path = std::move(path), shopId = std::move(shopId),
+                                          categories = std::move(categories), now, taken = std::move(taken)] {
+        try {
+            QFile file(path);
+            if (file.open(QIODevice::ReadOnly))
+                *result = read(file.readAll(), shopId, categories, now, taken);
+            else
+                result->problem = QStringLiteral("the file cannot be read");
+        } catch (const std::bad_alloc &) {
+            *result = Result{};
+            result->problem = QStringLiteral("the file is too large to read");
+        }
+        promise->finish();
+    });
+    co_await reading;
+    co_return std::move(*result);
 }
 }

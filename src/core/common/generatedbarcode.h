@@ -19,4 +19,21 @@ QString prefix(const QString &shopId, const QDateTime &localNow);
 /// (a uniform draw when not given).
 QString pick(const QString &prefix, const QSet<QString> &taken,
              const std::function<int()> &random = {});
+
+/// The codes of many products saved in the same minute, one after the other: each is drawn
+/// as `pick` draws it, against `taken` and the codes made before; once 0 to 99 are all
+/// taken, the codes continue upward from the last one made, so making n codes costs O(n).
+class Sequence
+{
+public:
+    Sequence(QString prefix, QSet<QString> taken, std::function<int()> random = {});
+    QString next();
+
+private:
+    QString m_prefix;
+    QSet<QString> m_taken;
+    std::function<int()> m_random;
+    int m_freeBelow100 = 0;
+    int m_upward = 100;
+};
 }

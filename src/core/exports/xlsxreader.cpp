@@ -4,10 +4,12 @@
 
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <minizip/unzip.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -76,10 +78,12 @@ int ZCALLBACK memError(voidpf, voidpf)
     return 0;
 }
 
+const QString unreadable = QStringLiteral("not a readable workbook");
+
 class Archive
 {
 public:
-    explicit Archive(const QByteArray &bytes) : m_bytes(bytes)
+    Archive(const QByteArray &bytes, const Limits &limits) : m_bytes(bytes), m_limits(limits)
     {
         zlib_filefunc64_def io{};
         io.zopen64_file = memOpen;
@@ -92,7 +96,7 @@ public:
         io.opaque = const_cast<QByteArray *>(&m_bytes);
         m_zip = unzOpen2_64("workbook", &io);
         if (!m_zip)
-            throw ReadError(QStringLiteral("not a readable workbook"));
+            throw ReadError(unreadable);
     }
     ~Archive()
     {
@@ -102,36 +106,50 @@ public:
     Archive(const Archive &) = delete;
     Archive &operator=(const Archive &) = delete;
 
-    /// The part's bytes; no value when the archive has no such part.
+    /// The part's bytes; no value when the archive has no such part. The bytes are counted
+    /// as they inflate, whatever size the archive declares: a part past the limits is
+    /// refused as soon as it passes them.
     std::optional<QByteArray> part(const QString &name)
     {
         if (unzLocateFile(m_zip, name.toUtf8().constData(), 0) != UNZ_OK)
             return std::nullopt;
-        unz_file_info64 info{};
-        if (unzGetCurrentFileInfo64(m_zip, &info, nullptr, 0, nullptr, 0, nullptr, 0) != UNZ_OK)
-            throw ReadError(QStringLiteral("not a readable workbook"));
-        // A part larger than the archive could hold is refused before anything is allocated.
-        if (info.uncompressed_size > 512ull * 1024 * 1024)
-            throw ReadError(QStringLiteral("not a readable workbook"));
         if (unzOpenCurrentFile(m_zip) != UNZ_OK)
-            throw ReadError(QStringLiteral("not a readable workbook"));
+            throw ReadError(unreadable);
         QByteArray data;
-        data.resize(qsizetype(info.uncompressed_size));
-        qint64 done = 0;
-        while (done < data.size()) {
-            const int n = unzReadCurrentFile(m_zip, data.data() + done, unsigned(std::min<qint64>(data.size() - done, 1 << 20)));
-            if (n <= 0)
+        constexpr qint64 chunk = 1 << 20;
+        for (;;) {
+            const qint64 room = std::min(m_limits.partBytes - data.size(), m_limits.totalBytes - m_inflated);
+            // One byte past the room tells a part that ends at the limit from a larger one.
+            const qint64 want = std::min(chunk, room + 1);
+            const qsizetype at = data.size();
+            data.resize(at + qsizetype(want));
+            const int n = unzReadCurrentFile(m_zip, data.data() + at, unsigned(want));
+            if (n < 0) {
+                unzCloseCurrentFile(m_zip);
+                throw ReadError(unreadable);
+            }
+            data.resize(at + n);
+            m_inflated += n;
+            if (n == 0)
                 break;
-            done += n;
+            if (n > room) {
+                unzCloseCurrentFile(m_zip);
+                throw ReadError(data.size() > m_limits.partBytes
+                                    ? QStringLiteral("a part of the workbook is larger than %1 MB")
+                                          .arg(m_limits.partBytes / (1024 * 1024))
+                                    : QStringLiteral("the workbook's parts are larger than %1 MB together")
+                                          .arg(m_limits.totalBytes / (1024 * 1024)));
+            }
         }
-        const int closed = unzCloseCurrentFile(m_zip);
-        if (done != data.size() || closed != UNZ_OK)
-            throw ReadError(QStringLiteral("not a readable workbook"));
+        if (unzCloseCurrentFile(m_zip) != UNZ_OK)
+            throw ReadError(unreadable);
         return data;
     }
 
 private:
     QByteArray m_bytes;
+    Limits m_limits;
+    qint64 m_inflated = 0;
     unzFile m_zip = nullptr;
 };
 
@@ -140,7 +158,7 @@ private:
 void checkXml(const QXmlStreamReader &xml)
 {
     if (xml.hasError())
-        throw ReadError(QStringLiteral("not a readable workbook"));
+        throw ReadError(unreadable);
 }
 
 struct SheetRef
@@ -304,21 +322,25 @@ bool parseReference(QStringView ref, int &column, int &row)
 }
 
 Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styles,
-                const std::vector<QString> &shared)
+                const std::vector<QString> &shared, const Limits &limits)
 {
     Sheet sheet;
     sheet.name = name;
+    // Kept cells in the order met; sorted into rows at the end (a sheet may list its rows
+    // or cells out of order, and a later cell of the same place wins).
+    struct Placed
+    {
+        int row;
+        int column;
+        Cell cell;
+    };
+    std::vector<Placed> kept;
     QXmlStreamReader xml(bytes);
     int currentRow = 0;
     int nextColumn = 0;
-    std::size_t widest = 0;
-    auto rowAt = [&](int row) -> std::vector<Cell> & {
-        // Rows the sheet skips are blank rows of the walk.
-        if (row > 1048576)
-            throw ReadError(QStringLiteral("not a readable workbook"));
-        if (sheet.rows.size() < std::size_t(row))
-            sheet.rows.resize(std::size_t(row));
-        return sheet.rows[std::size_t(row - 1)];
+    auto checkRow = [&](int row) {
+        if (row > limits.rows)
+            throw ReadError(QStringLiteral("%1: more than %2 rows").arg(name).arg(limits.rows));
     };
     while (!xml.atEnd()) {
         xml.readNext();
@@ -328,7 +350,7 @@ Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styl
             const auto r = xml.attributes().value(QLatin1String("r"));
             currentRow = r.isEmpty() ? currentRow + 1 : r.toInt();
             if (currentRow < 1)
-                throw ReadError(QStringLiteral("not a readable workbook"));
+                throw ReadError(unreadable);
             nextColumn = 0;
         } else if (xml.name() == u"c") {
             const auto attributes = xml.attributes();
@@ -336,8 +358,14 @@ Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styl
             int row = currentRow == 0 ? 1 : currentRow;
             const auto ref = attributes.value(QLatin1String("r"));
             if (!ref.isEmpty() && !parseReference(ref, column, row))
-                throw ReadError(QStringLiteral("not a readable workbook"));
+                throw ReadError(unreadable);
+            checkRow(row);
             nextColumn = column + 1;
+            sheet.lastRow = std::max(sheet.lastRow, row);
+            if (column >= limits.columns) {
+                xml.skipCurrentElement();
+                continue;
+            }
             const QString type = attributes.value(QLatin1String("t")).toString();
             const int style = attributes.value(QLatin1String("s")).toInt();
             Cell cell;
@@ -370,7 +398,7 @@ Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styl
                     bool ok = false;
                     const int index = value.toInt(&ok);
                     if (!ok || index < 0 || std::size_t(index) >= shared.size())
-                        throw ReadError(QStringLiteral("not a readable workbook"));
+                        throw ReadError(unreadable);
                     cell.kind = Cell::Kind::text;
                     cell.text = shared[std::size_t(index)];
                 } else if (type == u"str" || type == u"d") {
@@ -383,10 +411,10 @@ Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styl
                     cell.kind = Cell::Kind::error;
                     cell.text = value;
                 } else {
-                    bool ok = false;
-                    cell.number = value.trimmed().toDouble(&ok);
-                    if (!ok)
-                        throw ReadError(QStringLiteral("not a readable workbook"));
+                    const std::optional<double> number = Comman::tryParseAmount(value);
+                    if (!number)
+                        throw ReadError(unreadable);
+                    cell.number = *number;
                     cell.kind = Cell::Kind::number;
                     if (style >= 0 && std::size_t(style) < styles.date.size()) {
                         cell.date = styles.date[std::size_t(style)];
@@ -394,16 +422,22 @@ Sheet readSheet(const QByteArray &bytes, const QString &name, const Styles &styl
                     }
                 }
             }
-            std::vector<Cell> &cells = rowAt(row);
-            if (cells.size() <= std::size_t(column))
-                cells.resize(std::size_t(column) + 1);
-            cells[std::size_t(column)] = std::move(cell);
-            widest = std::max(widest, cells.size());
+            kept.push_back({row, column, std::move(cell)});
         }
     }
     checkXml(xml);
-    for (std::vector<Cell> &cells : sheet.rows)
-        cells.resize(widest);
+    std::stable_sort(kept.begin(), kept.end(), [](const Placed &a, const Placed &b) {
+        return a.row != b.row ? a.row < b.row : a.column < b.column;
+    });
+    for (Placed &p : kept) {
+        if (sheet.rows.empty() || sheet.rows.back().number != p.row)
+            sheet.rows.push_back(Row{p.row, {}});
+        auto &cells = sheet.rows.back().cells;
+        if (!cells.empty() && cells.back().first == p.column)
+            cells.back().second = std::move(p.cell);
+        else
+            cells.emplace_back(p.column, std::move(p.cell));
+    }
     return sheet;
 }
 
@@ -423,12 +457,19 @@ QString partPath(const QString &target)
 }
 }
 
-Workbook read(const QByteArray &bytes)
+const Cell *Row::at(int column) const
 {
-    Archive archive(bytes);
+    const auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                        [](const std::pair<int, Cell> &c, int col) { return c.first < col; });
+    return found != cells.end() && found->first == column ? &found->second : nullptr;
+}
+
+Workbook read(const QByteArray &bytes, const Limits &limits)
+{
+    Archive archive(bytes, limits);
     const std::optional<QByteArray> workbookXml = archive.part(QStringLiteral("xl/workbook.xml"));
     if (!workbookXml)
-        throw ReadError(QStringLiteral("not a readable workbook"));
+        throw ReadError(unreadable);
     Workbook workbook;
     std::vector<SheetRef> refs;
     {
@@ -464,14 +505,20 @@ Workbook read(const QByteArray &bytes)
     }
     const Styles styles = readStyles(archive.part(QStringLiteral("xl/styles.xml")));
     const std::vector<QString> shared = readSharedStrings(archive.part(QStringLiteral("xl/sharedStrings.xml")));
+    QSet<QString> parts;
     for (std::size_t i = 0; i < refs.size(); ++i) {
         QString path = targets.contains(refs[i].relationId)
                            ? partPath(targets.value(refs[i].relationId))
                            : QStringLiteral("xl/worksheets/sheet%1.xml").arg(i + 1);
+        // Every sheet has a part of its own; one part named over and over would be read
+        // over and over.
+        if (parts.contains(path))
+            throw ReadError(unreadable);
+        parts.insert(path);
         const std::optional<QByteArray> sheetXml = archive.part(path);
         if (!sheetXml)
-            throw ReadError(QStringLiteral("not a readable workbook"));
-        workbook.sheets.push_back(readSheet(*sheetXml, refs[i].name, styles, shared));
+            throw ReadError(unreadable);
+        workbook.sheets.push_back(readSheet(*sheetXml, refs[i].name, styles, shared, limits));
     }
     return workbook;
 }

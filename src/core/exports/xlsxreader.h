@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QString>
 
+#include <utility>
 #include <vector>
 
-/// A workbook read into memory from XLSX bytes: the sheets in the workbook's order, each
-/// with its rows from row 1 to the last row that holds any cell, every row as wide as the
-/// sheet's widest. No widgets; reads the archive with minizip and the parts with
-/// QXmlStreamReader.
+/// A workbook read into memory from XLSX bytes: the sheets in the workbook's order, each with
+/// the cells it holds (absent cells are empty) and the number of its last row that holds any
+/// cell. Only the cells read are kept: a sheet's declared size allocates nothing, and the
+/// limits below bound what a hostile file can make the reader inflate or keep. No widgets;
+/// reads the archive with minizip and the parts with QXmlStreamReader.
 namespace Xlsx {
 
 /// A file that is not a workbook this reader understands.
@@ -30,10 +32,31 @@ struct Cell
     bool timeOnly = false; ///< a number shown with a time format only
 };
 
+struct Row
+{
+    int number = 0; ///< 1 for the first row
+    std::vector<std::pair<int, Cell>> cells; ///< by zero-based column, in ascending order
+
+    /// The cell in the zero-based column, nullptr when the row holds none there.
+    const Cell *at(int column) const;
+};
+
 struct Sheet
 {
     QString name;
-    std::vector<std::vector<Cell>> rows; ///< rows[0] is row 1
+    std::vector<Row> rows; ///< the rows that hold a kept cell, in ascending order of number
+    int lastRow = 0;       ///< the last row that holds any cell (kept or not); 0 when none
+};
+
+/// What a read may cost. A part that inflates past `partBytes`, parts together past
+/// `totalBytes`, a cell beyond row `rows` or two sheets naming one part make the file
+/// refused; cells from column `columns` on (zero-based) are read past and not kept.
+struct Limits
+{
+    qint64 partBytes = 100ll * 1024 * 1024;
+    qint64 totalBytes = 256ll * 1024 * 1024;
+    int rows = 1048576;
+    int columns = 16384;
 };
 
 struct Workbook
@@ -42,8 +65,9 @@ struct Workbook
     bool date1904 = false; ///< dates count from 1904-01-01 instead of 1899-12-30
 };
 
-/// Reads the workbook; throws ReadError when the bytes are not one.
-Workbook read(const QByteArray &bytes);
+/// Reads the workbook; throws ReadError when the bytes are not one or break the limits (its
+/// text says which).
+Workbook read(const QByteArray &bytes, const Limits &limits = {});
 
 /// The text a cell gives: a text as is; a whole number as its digits ("12"), another number
 /// in its shortest form ("12.5"); a date as UTC ISO 8601 text to the millisecond

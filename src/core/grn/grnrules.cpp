@@ -1,6 +1,7 @@
 #include "grn/grnrules.h"
 
 #include "common/comman.h"
+#include "common/errors.h"
 #include "common/money.h"
 
 #include <QRegularExpression>
@@ -95,12 +96,13 @@ bool isAmountText(const QString &text)
 }
 
 namespace {
+// A price of goods counted in: a finite number, not below zero.
 std::optional<double> price(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return std::nullopt;
-    const auto value = Comman::tryParseDouble(text);
-    if (!value || !std::isfinite(*value))
+    const auto value = Comman::tryParseAmount(text);
+    if (!value || *value < 0)
         return std::nullopt;
     return round2(*value);
 }
@@ -132,15 +134,21 @@ CheckResult check(const LineForm &form)
         return fail("Purchase price should not be empty and it should be number ");
     if (*purchasePrice > *sellingPrice || *purchasePrice > *mrp)
         return fail("Purchase price should not greater than MRP or selling price");
-    const auto quantity = Comman::tryParseDouble(form.quantity);
-    if (!quantity || !std::isfinite(*quantity) || *quantity <= 0)
+    const auto quantity = Comman::tryParseAmount(form.quantity);
+    if (!quantity || *quantity <= 0)
+        return fail("Quantity should not zero (0) or less than");
+    // A quantity so large that the line's figures overflow is no quantity either.
+    const double taxed = *purchasePrice * *quantity
+                         * (1 + Comman::tryParseAmount(form.gst).value_or(0) / 100
+                            + Comman::tryParseAmount(form.cess).value_or(0) / 100);
+    if (!std::isfinite(taxed) || !std::isfinite(*mrp * *quantity))
         return fail("Quantity should not zero (0) or less than");
 
     QString alert = form.alertQuantity;
     const auto alertValue = Comman::tryParseDouble(alert);
     if (alert.isEmpty() || !alertValue) {
         alert = QStringLiteral("0");
-    } else if (*alertValue > *quantity) {
+    } else if (!std::isfinite(*alertValue) || *alertValue > *quantity) {
         return fail("Alert quantity should not greater than quantity");
     }
 
@@ -150,8 +158,8 @@ CheckResult check(const LineForm &form)
         if (form.discount.contains(u'%')) {
             QString percentText = form.discount;
             percentText.remove(u'%');
-            const auto percent = Comman::tryParseDouble(percentText);
-            if (!percent || !std::isfinite(*percent))
+            const auto percent = Comman::tryParseAmount(percentText);
+            if (!percent)
                 return fail("Error !! Seems like it is not a valid number");
             if (*percent >= 100)
                 return fail("Discount should not 100 % or greater");
@@ -160,8 +168,8 @@ CheckResult check(const LineForm &form)
             // The amount in paise, as every stored amount.
             discount = round2(*percent * taxableAmount / 100);
         } else {
-            const auto amount = Comman::tryParseDouble(form.discount);
-            if (!amount || !std::isfinite(*amount))
+            const auto amount = Comman::tryParseAmount(form.discount);
+            if (!amount)
                 return fail("Error !! Seems like it is not a valid number");
             if (*amount < 0)
                 return fail("Discount should not be negative");
@@ -277,6 +285,9 @@ template<class Info, class Line>
 Info noteFrom(const SaveForm &form, const std::vector<Line> &lines, const QString &distributorId,
               const QString &shopId, double total)
 {
+    // Lines each within range can still add up past the doubles.
+    if (!std::isfinite(total))
+        throw PosError(QStringLiteral("the total of the note is too large"));
     Info info;
     info.distributorId = distributorId;
     info.empId = 1;
@@ -316,7 +327,7 @@ SavePrnModel::Products productOf(const PrnProductTableData &line)
 std::optional<QString> checkSave(const SaveForm &form)
 {
     const QString paid = form.paid.isEmpty() ? QStringLiteral("0") : form.paid;
-    if (!isAmountText(paid))
+    if (!isAmountText(paid) || !Comman::tryParseAmount(paid))
         return QStringLiteral("Paid should be number");
     if (form.invoiceNo.isEmpty())
         return QStringLiteral("Invoice number should not empty");
@@ -342,7 +353,7 @@ std::optional<QString> checkPayment(const QString &amount, const QString &paymen
         return QStringLiteral("Amount Should not be empty");
     if (!zeroAllowed && amount == u"0")
         return QStringLiteral("Amount Should be greater than Zero");
-    if (!isAmountText(amount))
+    if (!isAmountText(amount) || !Comman::tryParseAmount(amount))
         return QStringLiteral("Amount Should be number");
     if (payment == u"Cheque" && chequeNo.isEmpty())
         return QStringLiteral("Cheque Numbe Should not be empty");

@@ -30,11 +30,11 @@ void CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
                   "expiry_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                   {LocalValues::orNull(sheet.shopId), required(line.measureUnit, "measureUnit"),
                    required(line.barcode, "barcode"), required(line.categoryId, "categoryId"),
-                   qint64(*gst), LocalValues::number(line.quantity, "quantity"),
+                   qint64(*gst), LocalValues::amount(line.quantity, "quantity"),
                    QStringLiteral("Z"), LocalValues::orNull(line.productName),
-                   LocalValues::number(line.sellingPrice, "sellingPrice"),
-                   LocalValues::number(line.mrp, "mrp"),
-                   LocalValues::number(line.purchasePrice, "purchasePrice"),
+                   LocalValues::amount(line.sellingPrice, "sellingPrice"),
+                   LocalValues::amount(line.mrp, "mrp"),
+                   LocalValues::amount(line.purchasePrice, "purchasePrice"),
                    LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time)});
     }
     transaction.commit();

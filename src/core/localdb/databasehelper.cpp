@@ -284,7 +284,8 @@ QCoro::Task<InsertAddedProductResponse> Databasehelper::addProduct(AddProductWhi
 
 QCoro::Task<QString> Databasehelper::AllProduct(Allinfo sheet)
 {
-    return m_worker->run([sheet](SqliteConnection &db) {
+    // Moved, never copied: a batch can hold 100,000 lines.
+    return m_worker->run([sheet = std::move(sheet)](SqliteConnection &db) {
         try {
             CatalogueImport::AllProduct(db, sheet);
         } catch (const std::exception &) {

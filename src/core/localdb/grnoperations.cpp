@@ -6,6 +6,8 @@
 #include "localdb/purchasenotes.h"
 #include "records/grn.h"
 
+#include <cmath>
+
 namespace {
 using LocalValues::orNull;
 
@@ -80,8 +82,8 @@ int dueStatus(double due)
 
 SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note)
 {
-    const double total = LocalValues::number(note.total, "total");
-    const double paid = LocalValues::number(note.paid, "paid");
+    const double total = LocalValues::amount(note.total, "total");
+    const double paid = LocalValues::amount(note.paid, "paid");
     const QString shopId = note.shopId.value_or(QString());
 
     SqliteTransaction transaction(db);
@@ -147,6 +149,8 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
 
     // The due in paise: 354 − 200.50 leaves 153.50, not a rupee figure.
     const double due = round2(total - paid);
+    if (!std::isfinite(due))
+        throw DbError(QStringLiteral("the due of the GRN is not a finite number"));
     RowBuilder ledger = PurchaseNotes::ledgerRow("grnTransactionId", numberText, note, due);
     ledger.add("grnInvoiceNo", orNull(note.invoiceNo));
     ledger.add("paidAmount", orNull(note.paid));
@@ -209,8 +213,8 @@ GrnStock getGrnProductStock(SqliteConnection &db)
 
 qint64 CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment)
 {
-    const double dueBefore = LocalValues::number(payment.dueAmount, "dueAmount");
-    const double paid = LocalValues::number(payment.paid, "paid");
+    const double dueBefore = LocalValues::amount(payment.dueAmount, "dueAmount");
+    const double paid = LocalValues::amount(payment.paid, "paid");
     const double due = round2(dueBefore - paid);
     RowBuilder ledger;
     ledger.add("grnTransactionId", orNull(payment.grnTransactionId));

@@ -13,6 +13,14 @@ double LocalValues::number(const std::optional<QString> &text, const char *what)
     return *value;
 }
 
+double LocalValues::amount(const std::optional<QString> &text, const char *what)
+{
+    const double value = number(text, what);
+    if (!std::isfinite(value))
+        throw DbError(QString::fromLatin1(what) + QStringLiteral(" is not a finite number: ") + textOrNull(text));
+    return value;
+}
+
 std::optional<std::int64_t> LocalValues::wholeNumber(const QString &text)
 {
     const QString s = text.trimmed();

@@ -16,6 +16,9 @@ namespace LocalValues {
 /// A decimal number read from text (the shared number grammar); throws DbError naming
 /// `what` when the text is absent or does not read as a number.
 double number(const std::optional<QString> &text, const char *what);
+/// A money or quantity text of a note or import being saved: as `number`, and a value that
+/// is not finite ("Infinity", "1e309") throws too, so it is never stored.
+double amount(const std::optional<QString> &text, const char *what);
 /// A whole number: optional sign and digits, blanks around; nothing else.
 std::optional<std::int64_t> wholeNumber(const QString &text);
 /// The row as a JSON object of texts, as records filled from rows take it: each value in

@@ -49,7 +49,7 @@ qint64 nextPrnNumber(SqliteConnection &db)
 
 SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note)
 {
-    const double total = LocalValues::number(note.total, "total");
+    const double total = LocalValues::amount(note.total, "total");
     const QString shopId = note.shopId.value_or(QString());
 
     SqliteTransaction transaction(db);

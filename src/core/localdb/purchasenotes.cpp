@@ -66,9 +66,15 @@ void PurchaseNotes::RowBuilder::add(const char *column, const QVariant &value)
 template<class Line>
 PurchaseNotes::LineFigures PurchaseNotes::figures(const Line &line)
 {
-    return {LocalValues::number(line.quantity, "quantity"), LocalValues::number(line.mrp, "mrp"),
-            LocalValues::number(line.purchasePrice, "purchasePrice"),
-            LocalValues::number(line.sellingPrice, "sellingPrice")};
+    // Goods counted in or out: finite figures, none below zero.
+    const auto figure = [](const std::optional<QString> &text, const char *what) {
+        const double value = LocalValues::amount(text, what);
+        if (value < 0)
+            throw DbError(QString::fromLatin1(what) + QStringLiteral(" is below zero: ") + *text);
+        return value;
+    };
+    return {figure(line.quantity, "quantity"), figure(line.mrp, "mrp"), figure(line.purchasePrice, "purchasePrice"),
+            figure(line.sellingPrice, "sellingPrice")};
 }
 
 template<class Note, class Line>

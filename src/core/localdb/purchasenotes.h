@@ -41,7 +41,8 @@ struct RowBuilder
     void add(const char *column, const QVariant &value);
 };
 
-/// A line's quantity and prices read as numbers; throws, naming the field, on a text that is none.
+/// A line's quantity and prices read as numbers; throws, naming the field, on a text that is
+/// none, a value that is not finite or one below zero.
 struct LineFigures
 {
     double quantity = 0;

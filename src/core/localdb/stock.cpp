@@ -27,7 +27,7 @@ void Stock::changeProductQuantity(SqliteConnection &db, const QString &productId
 
 bool Stock::insertdamageProduct(SqliteConnection &db, const ProductDam &entry)
 {
-    const double quantity = LocalValues::number(entry.quantity, "quantity");
+    const double quantity = LocalValues::amount(entry.quantity, "quantity");
     const QString productId = entry.productCatalogId.value_or(QString());
     SqliteTransaction transaction(db);
     if (db.scalar("SELECT 1 FROM product WHERE productCatelogId = ?", {productId}).isNull())

@@ -280,7 +280,8 @@ QCoro::Task<bool> ShopExpansesScreen::save()
     if (!m_dialog || m_busy)
         co_return false;
     const QString amount = m_amount->text().trimmed();
-    const std::optional<double> value = Comman::tryParseDouble(amount);
+    // A finite amount only: "Infinity" or "1e309" would be stored as no sum at all.
+    const std::optional<double> value = Comman::tryParseAmount(amount);
     QString refusal;
     if (!value || !(*value > 0))
         refusal = QStringLiteral("Amount Should be greater than zero ");

@@ -3,6 +3,7 @@
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/productsheetimport.h"
+#include "common/apppaths.h"
 #include "common/async.h"
 #include "common/generatedbarcode.h"
 #include "exports/producttemplate.h"
@@ -17,6 +18,7 @@
 #include "shell/theme.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QVBoxLayout>
@@ -24,7 +26,10 @@
 namespace {
 QString pickWithDialog(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Upload All Product"));
+    // The template is handed out into the documents folder: the dialog starts there.
+    const QString documents = AppPaths::documentsDir();
+    QDir().mkpath(documents);
+    return QFileDialog::getOpenFileName(parent, QStringLiteral("Upload All Product"), documents);
 }
 
 // An alert whose OK closes the dialog and then the import screen.
@@ -124,15 +129,11 @@ QCoro::Task<> AllProductUploadScreen::openExcelPicker()
     const QString path = pickFile ? pickFile(this) : pickWithDialog(this);
     if (path.isEmpty())
         co_return;
-    QFile file(path);
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    auto run = importBytes(std::move(bytes));
+    auto run = importFile(path);
     co_await std::move(run);
 }
 
-QCoro::Task<> AllProductUploadScreen::importBytes(QByteArray bytes)
+QCoro::Task<> AllProductUploadScreen::importFile(QString path)
 {
     QPointer<AllProductUploadScreen> self(this);
     LoadingOverlay::show(this);
@@ -149,7 +150,11 @@ QCoro::Task<> AllProductUploadScreen::importBytes(QByteArray bytes)
     }
     if (!self)
         co_return;
-    const ProductSheetImport::Result read = ProductSheetImport::read(bytes, shopId, globalCategoryList, now, taken);
+    // Read and checked on a worker thread: a large or hostile file never stops the window.
+    auto reading = ProductSheetImport::readFile(path, shopId, globalCategoryList, now, std::move(taken));
+    ProductSheetImport::Result read = co_await std::move(reading);
+    if (!self)
+        co_return;
     if (!read.sheet) {
         LoadingOverlay::dismiss(self);
         qInfo().noquote() << "plz correct the file format";
@@ -168,7 +173,7 @@ QCoro::Task<> AllProductUploadScreen::importBytes(QByteArray bytes)
     try {
         if (shopId.isEmpty())
             throw PosError(QStringLiteral("no shop id"));
-        auto save = Databasehelper::instance().AllProduct(*read.sheet);
+        auto save = Databasehelper::instance().AllProduct(std::move(*read.sheet));
         result = co_await std::move(save);
     } catch (...) {
         Async::reportUncaught(std::current_exception());

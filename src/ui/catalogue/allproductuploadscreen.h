@@ -28,6 +28,6 @@ public:
     QCoro::Task<> readExcelFile();
     /// "Upload All Product".
     QCoro::Task<> openExcelPicker();
-    /// The import of the file's bytes, after the pick.
-    QCoro::Task<> importBytes(QByteArray bytes);
+    /// The import of the picked file, read off the window's thread under the loading overlay.
+    QCoro::Task<> importFile(QString path);
 };

@@ -74,6 +74,19 @@ TEST(ProductSheetImport, GeneratedBarcodesSkipCodesInUse)
     int draws = 0;
     EXPECT_EQ(GeneratedBarcode::pick(prefix, {QStringLiteral("1226030514077")}, [&] { return draws++ == 0 ? 7 : 8; }),
               "1226030514078");
+
+    // Once 0 to 99 are taken, codes go on upward from the last one made, skipping codes in use.
+    QSet<QString> taken;
+    for (int n = 0; n < 100; ++n)
+        if (n != 42)
+            taken.insert(prefix + QString::number(n));
+    taken.insert(prefix + "100");
+    taken.insert(prefix + "102");
+    GeneratedBarcode::Sequence codes(prefix, taken, [] { return 42; });
+    QStringList made;
+    for (int i = 0; i < 4; ++i)
+        made.append(codes.next());
+    EXPECT_EQ(made, QStringList({prefix + "42", prefix + "101", prefix + "103", prefix + "104"}));
 }
 
 TEST(ProductSheetImport, ReasonsNameSheetRowAndColumn)
@@ -126,6 +139,34 @@ TEST(ProductSheetImport, ReasonsNameSheetRowAndColumn)
     EXPECT_EQ(import(QByteArray("name,barcode\n")).problem, "not a readable workbook");
 }
 
+TEST(ProductSheetImport, FiguresBeyondTheDoublesOrBelowZeroRefuseTheFile)
+{
+    const char *columns[] = {"D", "E", "F", "G"};
+    const struct {
+        const char *text;
+        const char *reason;
+    } texts[] = {{"1e309", "not a number"}, {"Infinity", "not a number"}, {"-Infinity", "not a number"},
+                 {"NaN", "not a number"}, {"-1", "below zero"}};
+    QStringList bodies;
+    QStringList expected;
+    for (const char *column : columns) {
+        for (const auto &t : texts) {
+            bodies.append(header
+                          + QStringLiteral("ws.append(['Tea', '1', 'Dairy', '1', '2', '3', '3', 'U', 5, '', 'x'])\n"
+                                           "ws['%1%2'] = '%3'")
+                                .arg(QLatin1String(column), QStringLiteral("2"), QLatin1String(t.text)));
+            expected.append(QStringLiteral("Sheet1, row 2, column %1: %2").arg(QLatin1String(column), QLatin1String(t.reason)));
+        }
+    }
+    const QList<QByteArray> books = openpyxlWorkbooks(bodies);
+    ASSERT_EQ(books.size(), bodies.size());
+    for (qsizetype i = 0; i < books.size(); ++i) {
+        const auto result = import(books.at(i));
+        EXPECT_EQ(result.problem, expected.at(i)) << bodies.at(i).toStdString();
+        EXPECT_FALSE(result.sheet);
+    }
+}
+
 TEST(ProductSheetImport, CellTextsOfTypesAndDateSystems)
 {
     const QByteArray bytes = openpyxlWorkbook(QStringLiteral(
@@ -135,19 +176,25 @@ TEST(ProductSheetImport, CellTextsOfTypesAndDateSystems)
     const Xlsx::Workbook book = Xlsx::read(bytes);
     ASSERT_EQ(book.sheets.size(), 2u);
     QStringList texts;
-    for (const Xlsx::Cell &cell : book.sheets[0].rows.at(0))
-        texts.append(Xlsx::cellText(cell, book.date1904));
+    for (int column = 0; column < 9; ++column) {
+        const Xlsx::Cell *cell = book.sheets[0].rows.at(0).at(column);
+        texts.append(cell ? Xlsx::cellText(*cell, book.date1904) : QStringLiteral("<none>"));
+    }
     EXPECT_EQ(texts, QStringList({"12", "12.5", "3", "true", "2026-03-31T00:00:00.000Z", "2026-03-31T10:30:00.000Z",
                                   "10:30:00", "", "  x  "}));
     EXPECT_EQ(book.sheets[1].name, "Second");
-    ASSERT_EQ(book.sheets[1].rows.size(), 3u);
-    EXPECT_EQ(book.sheets[1].rows[0].size(), 3u);
-    EXPECT_EQ(Xlsx::cellText(book.sheets[1].rows[2][2], false), "far");
+    // Only the cell the sheet holds is kept; the rows above it are blank rows of the walk.
+    EXPECT_EQ(book.sheets[1].lastRow, 3);
+    ASSERT_EQ(book.sheets[1].rows.size(), 1u);
+    EXPECT_EQ(book.sheets[1].rows[0].number, 3);
+    EXPECT_EQ(book.sheets[1].rows[0].at(1), nullptr);
+    ASSERT_NE(book.sheets[1].rows[0].at(2), nullptr);
+    EXPECT_EQ(Xlsx::cellText(*book.sheets[1].rows[0].at(2), false), "far");
 
     const Xlsx::Workbook mac = Xlsx::read(openpyxlWorkbook(
         QStringLiteral("wb.epoch = CALENDAR_MAC_1904\nws['A1'] = datetime.datetime(2026, 3, 31)")));
     EXPECT_TRUE(mac.date1904);
-    EXPECT_EQ(Xlsx::cellText(mac.sheets[0].rows[0][0], mac.date1904), "2026-03-31T00:00:00.000Z");
+    EXPECT_EQ(Xlsx::cellText(*mac.sheets[0].rows[0].at(0), mac.date1904), "2026-03-31T00:00:00.000Z");
 }
 
 class ProductImportStoreTest : public LocalDbTest

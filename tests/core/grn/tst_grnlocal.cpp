@@ -216,6 +216,37 @@ TEST_F(GrnLocalTest, aLineThatCannotBeStoredFailsTheWholeSave)
     EXPECT_EQ(count("SELECT COUNT(*) FROM grn"), 0);
 }
 
+TEST_F(GrnLocalTest, figuresBeyondTheDoublesOrBelowZeroAreNeverBooked)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 60, 55, 18, 50, 4);
+    auto teaLine = [](const char *quantity, const char *mrp, const char *pp, const char *sp) {
+        return line(QStringLiteral("890100"), QString::fromLatin1(quantity), QString::fromLatin1(mrp),
+                    QString::fromLatin1(pp), QString::fromLatin1(sp));
+    };
+    const struct {
+        const char *name;
+        SaveGrnModel::Info grn;
+    } cases[] = {
+        {"total Infinity", note({teaLine("2", "60", "50", "55")}, QStringLiteral("Infinity"))},
+        {"total 1e309", note({teaLine("2", "60", "50", "55")}, QStringLiteral("1e309"))},
+        {"total -Infinity", note({teaLine("2", "60", "50", "55")}, QStringLiteral("-Infinity"))},
+        {"paid Infinity", note({teaLine("2", "60", "50", "55")}, QStringLiteral("354.0"), QStringLiteral("Infinity"))},
+        {"due past the doubles", note({teaLine("2", "60", "50", "55")}, QStringLiteral("1.7e308"),
+                                      QStringLiteral("-1.7e308"))},
+        {"quantity 1e309", note({teaLine("1e309", "60", "50", "55")})},
+        {"quantity -2", note({teaLine("-2", "60", "50", "55")})},
+        {"mrp -60", note({teaLine("2", "-60", "50", "55")})},
+        {"purchase price -50", note({teaLine("2", "60", "-50", "55")})},
+        {"selling price -Infinity", note({teaLine("2", "60", "50", "-Infinity")})},
+    };
+    for (const auto &c : cases) {
+        EXPECT_THROW(runTask(GrnData::saveGrn(nullptr, {}, c.grn)), DbError) << c.name;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM grn"), 0) << c.name;
+        EXPECT_EQ(count("SELECT COUNT(*) FROM grn_Transaction"), 0) << c.name;
+        EXPECT_DOUBLE_EQ(stockOf(tea), 4) << c.name;
+    }
+}
+
 TEST_F(GrnLocalTest, grnNumbersRiseAndAreNeverSharedByTwoConnections)
 {
     const auto one = note({line(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("10"),

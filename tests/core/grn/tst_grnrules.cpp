@@ -2,10 +2,13 @@
 
 #include "cartstore/grnproducttable.h"
 #include "common/comman.h"
+#include "common/errors.h"
 #include "grn/grnrules.h"
 #include "json/record.h"
 
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,28 @@ TEST(GrnRules, checksRunInOrderWithTheirMessages)
         {[](auto &f) { f.discount = QStringLiteral("150"); }, "Discount should not be greater than Taxable amount"},
         {[](auto &f) { f.discount = QStringLiteral("ten"); }, "Error !! Seems like it is not a valid number"},
         {[](auto &f) { f.discount = QStringLiteral("-5"); }, "Discount should not be negative"},
+        // Figures beyond the doubles or below zero, and quantities whose line overflows.
+        {[](auto &f) { f.mrp = QStringLiteral("1e309"); }, "MRP Should not be empty and it should be number "},
+        {[](auto &f) { f.mrp = QStringLiteral("Infinity"); }, "MRP Should not be empty and it should be number "},
+        {[](auto &f) { f.mrp = QStringLiteral("-100"); }, "MRP Should not be empty and it should be number "},
+        {[](auto &f) { f.mrp = QStringLiteral("-100"); f.sellingPrice = QStringLiteral("-200");
+                       f.purchasePrice = QStringLiteral("-300"); },
+         "MRP Should not be empty and it should be number "},
+        {[](auto &f) { f.sellingPrice = QStringLiteral("-Infinity"); },
+         "Selling Price Should not be empty and it should be number "},
+        {[](auto &f) { f.sellingPrice = QStringLiteral("-1"); f.purchasePrice = QStringLiteral("-2"); },
+         "Selling Price Should not be empty and it should be number "},
+        {[](auto &f) { f.purchasePrice = QStringLiteral("-5"); },
+         "Purchase price should not be empty and it should be number "},
+        {[](auto &f) { f.purchasePrice = QStringLiteral("-Infinity"); },
+         "Purchase price should not be empty and it should be number "},
+        {[](auto &f) { f.quantity = QStringLiteral("Infinity"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { f.quantity = QStringLiteral("1e309"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { f.quantity = QStringLiteral("1e308"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { f.quantity = QStringLiteral("2e306"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { f.alertQuantity = QStringLiteral("-Infinity"); },
+         "Alert quantity should not greater than quantity"},
+        {[](auto &f) { f.discount = QStringLiteral("1e309"); }, "Error !! Seems like it is not a valid number"},
     };
     for (const auto &c : cases) {
         auto f = form();
@@ -170,6 +195,8 @@ TEST(GrnRules, theSaveRequestIsWrittenExactly)
     auto line = cartLine(2, 40, 0, 5, 0);
     line.mrp = 50;
     const SaveGrnModel::Info info = GrnRules::note(saveForm, {line}, QStringLiteral("4"), QStringLiteral("12"), 354);
+    // Lines that add up past the doubles make no note.
+    EXPECT_THROW(GrnRules::note(saveForm, {line, line}, QStringLiteral("4"), QStringLiteral("12"), INFINITY), PosError);
     SaveGrnNtwArgument argument{info};
     EXPECT_EQ(Json::toText(argument).toStdString(),
               R"({"info":{"distributorId":"4","empId":1,"InvoiceDate":"2026-12-10","invoiceNo":" ","paid":"0",)"
@@ -187,7 +214,8 @@ TEST(GrnRules, saveAndPaymentChecks)
         f.paid = QString::fromLatin1(paid);
         EXPECT_FALSE(GrnRules::checkSave(f)) << paid;
     }
-    for (const char *paid : {".", "1.2.3"}) {
+    const QByteArray beyondTheDoubles(400, '9');
+    for (const char *paid : {".", "1.2.3", beyondTheDoubles.constData()}) {
         f.paid = QString::fromLatin1(paid);
         EXPECT_EQ(GrnRules::checkSave(f), QStringLiteral("Paid should be number"));
     }
@@ -205,6 +233,7 @@ TEST(GrnRules, saveAndPaymentChecks)
                  {"0.0", "Cash", "", false, nullptr},
                  {".", "Cash", "", false, "Amount Should be number"},
                  {"1.2.3", "Cash", "", false, "Amount Should be number"},
+                 {beyondTheDoubles.constData(), "Cash", "", false, "Amount Should be number"},
                  {"100", "Cheque", "", false, "Cheque Numbe Should not be empty"},
                  {"100", "Cheque", "4411", false, nullptr}};
     for (const auto &c : cases) {

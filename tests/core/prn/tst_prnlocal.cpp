@@ -112,6 +112,12 @@ TEST_F(PrnLocalTest, aLineThatCannotBeStoredStoresNothingOfTheReturn)
     const auto bad = prn({line(QStringLiteral("890100"), QStringLiteral("2")), line(QStringLiteral("890100"), QStringLiteral("two"))});
     EXPECT_THROW(save(bad), DbError);
     EXPECT_THROW(save(prn({line(QStringLiteral("890100"), QStringLiteral("2"))}, QStringLiteral("lots"))), DbError);
+    // Figures past the doubles or below zero are refused as well.
+    for (const auto &refused : {prn({line(QStringLiteral("890100"), QStringLiteral("2"))}, QStringLiteral("Infinity")),
+                                prn({line(QStringLiteral("890100"), QStringLiteral("1e309"))}),
+                                prn({line(QStringLiteral("890100"), QStringLiteral("-2"))}),
+                                prn({line(QStringLiteral("890100"), QStringLiteral("2"), QStringLiteral("-55"))})})
+        EXPECT_THROW(save(refused), DbError);
     EXPECT_DOUBLE_EQ(stockOf(tea), 10);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PRN"), 0);
     EXPECT_EQ(count("SELECT COUNT(*) FROM prn_Transaction"), 0);

@@ -308,7 +308,8 @@ TEST_F(AdminScreenTest, ExpensesAreCheckedListedInRupeesAndLogged)
     ASSERT_NE(screen, nullptr);
     screen->showDialogForAddAndEditShopExpanses(std::nullopt);
     QWidget *dialog = screen->dialog();
-    for (const char *amount : {"", "0", "-5", "12a"}) {
+    // Amounts beyond the doubles would be stored as no sum at all.
+    for (const char *amount : {"", "0", "-5", "12a", "1e309", "Infinity", "-Infinity", "NaN"}) {
         type(in<QLineEdit>(dialog, "amount"), QString::fromLatin1(amount));
         EXPECT_FALSE(runTask(screen->save()));
         EXPECT_EQ(snack(), QStringLiteral("Amount Should be greater than zero ")) << amount;

@@ -11,6 +11,7 @@
 #include "catalogue/uploadproductscreen.h"
 #include "scanning/scankeybuffer.h"
 #include "counter/cartscreen.h"
+#include "common/apppaths.h"
 #include "exports/producttemplate.h"
 #include "localstandin.h"
 #include "noticerecorder.h"
@@ -20,7 +21,11 @@
 #include "shell/zandrelapp.h"
 
 #include <QCalendarWidget>
+#include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QTimer>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
 #include <QTabWidget>
@@ -50,6 +55,22 @@ EditShopProductInfoScreen *openEditor(Navigator &nav, const ShopProductInfoModel
     nav.push(new QWidget);
     nav.push(new EditShopProductInfoScreen(record, std::nullopt, [&result](auto edited) { result = edited; }));
     return qobject_cast<EditShopProductInfoScreen *>(nav.top());
+}
+
+// A workbook of the import template at `path`: the header, then one product row (Python's
+// list items). False when openpyxl could not write it.
+bool writeProductBook(const QString &path, const char *row)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\n"
+                                 "ws.append(['PRODUCT NAME','BARCODE','CATEGORY','QUANTITY','PURCHASE PRICE','MRP',"
+                                 "'SALE PRICE','MEASURE UNIT','GST PERCENT','HSN','EXPIRY DATE'])\n"
+                                 "ws.append([%1])\nwb.save(sys.argv[1])")
+                      .arg(QLatin1String(row)),
+                  path});
+    return python.waitForFinished(30000) && python.exitCode() == 0;
 }
 }
 
@@ -216,16 +237,7 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
 {
     QTemporaryDir dir;
     const QString book = dir.filePath(QStringLiteral("products.xlsx"));
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import openpyxl, sys\nwb = openpyxl.Workbook()\nws = wb.active\n"
-                                 "ws.append(['PRODUCT NAME','BARCODE','CATEGORY','QUANTITY','PURCHASE PRICE','MRP',"
-                                 "'SALE PRICE','MEASURE UNIT','GST PERCENT','HSN','EXPIRY DATE'])\n"
-                                 "ws.append(['Milk', '', 'Dairy', 2, 20, 30, 28, 'unit', 5, '', '2026-03-31'])\n"
-                                 "wb.save(sys.argv[1])"),
-                  book});
-    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_TRUE(writeProductBook(book, "'Milk', '', 'Dairy', 2, 20, 30, 28, 'unit', 5, '', '2026-03-31'"));
     AllProductUploadScreen::pickFile = [book](QWidget *) { return book; };
     nav().push(new QWidget);
     auto *screen = new AllProductUploadScreen;
@@ -243,6 +255,45 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
     EXPECT_EQ(dialogTexts(app->window()), "AllProduct Data Error|Import works only in the local mode; nothing was stored");
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
     AllProductUploadScreen::pickFile = {};
+}
+
+TEST_F(CatalogueScreensTest, TheImportDialogOpensInDocumentsAndABadFigureIsADataError)
+{
+    // Beside the template, in the documents folder: a sheet whose quantity is past the doubles.
+    ASSERT_TRUE(QDir().mkpath(AppPaths::documentsDir()));
+    const QString book = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("products.xlsx"));
+    ASSERT_TRUE(writeProductBook(book, "'Milk', '', 'Dairy', '1e309', 20, 30, 28, 'unit', 5, '', '2026-03-31'"));
+    AllProductUploadScreen::pickFile = {};
+    nav().push(new QWidget);
+    auto *screen = new AllProductUploadScreen;
+    nav().push(screen);
+    // The real file dialog: note where it opens, then pick the sheet in it.
+    QString openedIn;
+    int polls = 0;
+    QTimer poller; // stops with the test: no shot outlives it
+    QObject::connect(&poller, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *dialog = qobject_cast<QFileDialog *>(w); dialog && dialog->isVisible()) {
+                // Never wait for ever: a dialog that will not take the file is cancelled.
+                if (++polls > 250) {
+                    dialog->reject();
+                    return;
+                }
+                openedIn = dialog->directory().absolutePath();
+                // Typed into the name field, as a person would: selecting it in the list
+                // depends on the folder having been listed already.
+                if (auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")))
+                    name->setText(book);
+                static_cast<QDialog *>(dialog)->accept();
+                return;
+            }
+        }
+    });
+    poller.start(20);
+    runTask(screen->openExcelPicker());
+    EXPECT_EQ(openedIn, QDir(AppPaths::documentsDir()).absolutePath());
+    EXPECT_EQ(dialogTexts(app->window()), "Product Data Error|failed\nSheet, row 2, column D: not a number");
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 0);
 }
 
 TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
