@@ -105,8 +105,10 @@ QList<QLabel *> UserInfoView::summaryLabels() const
 void UserInfoView::refresh()
 {
     const auto &reply = m_counter.checkoutResponse();
-    // The local checkout names a customer it has just created "null", as the receipt expects.
-    const bool named = reply && reply->customer_name && *reply->customer_name != QLatin1String("null");
+    // The local checkout names a customer it has just created "null", as the receipt expects,
+    // and one stored without a name by the empty text: both are "Unknown" here.
+    const QString given = reply && reply->customer_name ? reply->customer_name->trimmed() : QString();
+    const bool named = !given.isEmpty() && given != QLatin1String("null");
     m_name->setText(named ? *reply->customer_name : QStringLiteral("Unknown"));
     const UserShopingInfo *info = reply && reply->user_shoping_info ? &*reply->user_shoping_info : nullptr;
     if (info) {

@@ -82,7 +82,16 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
         rebuild();
     });
     connect(&m_provider, &StateHolder::changed, this, [this] { rebuild(); });
-    m_field->setFocus();
+}
+
+void ParticularOrderScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The screen opens ready for a typed or scanned number.
+    if (!m_opened) {
+        m_opened = true;
+        m_field->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void ParticularOrderScreen::search(const QString &text)
