@@ -87,11 +87,8 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
 void ParticularOrderScreen::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    // The screen opens ready for a typed or scanned number.
-    if (!m_opened) {
-        m_opened = true;
-        m_field->setFocus(Qt::OtherFocusReason);
-    }
+    // The screen opens, and comes back from a bill's detail, ready for a typed or scanned number.
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void ParticularOrderScreen::search(const QString &text)

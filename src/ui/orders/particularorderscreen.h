@@ -15,8 +15,8 @@ class QLineEdit;
 /// first page of the bills whose key equals the text, and the list's end asks the next page
 /// in place of the one shown. Opening it searches nothing. In the server mode one request
 /// reads at most `OrderHistoryService::maxScanPages` pages of the history; when nothing
-/// matched, the screen says so and how many pages were read. The search field has the
-/// keyboard focus when the screen opens.
+/// matched, the screen says so and how many pages were read. The search field takes the
+/// keyboard focus whenever the screen comes to the front.
 class ParticularOrderScreen : public QWidget
 {
     Q_OBJECT
@@ -51,5 +51,4 @@ private:
     // Each Enter takes the next number; a scan for an older one stops.
     int m_searches = 0;
     int m_pagesRead = 0;
-    bool m_opened = false;
 };

@@ -170,6 +170,14 @@ TEST_F(OrderScreensTest, TheSearchFieldTakesTheKeysAtOnce)
         QTest::keyClicks(nullptr, QStringLiteral("INV7"));
         QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
         ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rowCount() == 1; }, 5000)) << opening;
+        // Back from the bill's detail, the next number can be scanned at once.
+        for (auto *button : screen->findChildren<QPushButton *>())
+            if (button->text() == u"Known more")
+                button->click();
+        ASSERT_NE(qobject_cast<OrderDetailScreen *>(app.navigator().top()), nullptr);
+        app.navigator().pop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->searchField(); }, 2000))
+            << opening;
         app.navigator().pop();
     }
 }
