@@ -267,7 +267,9 @@ QCoro::Task<bool> Comman::hasNetwork()
 
 double round2(double value)
 {
-    return Comman::parseDouble(Comman::formatDouble(value));
+    // A value a hair below zero rounds to zero, not to a negative zero that reads "-0.0".
+    const double rounded = Comman::parseDouble(Comman::formatDouble(value));
+    return rounded == 0 ? 0.0 : rounded;
 }
 
 double round3(double value)

@@ -401,6 +401,17 @@ struct CheckoutResponse
     }
 };
 
+/// A customer's name or address from a checkout reply as the counter shows it: empty when the
+/// reply has none, only blanks, or the text "null" (what the local checkout gives for a
+/// customer it has just created); otherwise the text as it stands.
+inline QString shownCustomerText(const std::optional<QString> &text)
+{
+    if (!text)
+        return QString();
+    const QString given = text->trimmed();
+    return given.isEmpty() || given == u"null" ? QString() : *text;
+}
+
 /// The customer's earlier credit entry settled with a bill.
 struct PastCredit
 {

@@ -106,8 +106,8 @@ void CreditPendingLayout::redraw()
     showChoice();
     m_amount->setText(Theme::INR_SYM + u' ' + Comman::numberText(std::abs(m_counter.creditValue())));
     const auto &reply = m_counter.checkoutResponse();
-    m_name->setText(reply ? reply->customer_name.value_or(QString()) : QString());
-    m_address->setText(reply ? reply->customer_address.value_or(QString()) : QString());
+    m_name->setText(reply ? shownCustomerText(reply->customer_name) : QString());
+    m_address->setText(reply ? shownCustomerText(reply->customer_address) : QString());
 }
 
 QString CreditPendingLayout::amountText() const

@@ -105,9 +105,9 @@ QList<QLabel *> UserInfoView::summaryLabels() const
 void UserInfoView::refresh()
 {
     const auto &reply = m_counter.checkoutResponse();
-    // The local checkout names a customer it has just created "null", as the receipt expects.
-    const bool named = reply && reply->customer_name && *reply->customer_name != QLatin1String("null");
-    m_name->setText(named ? *reply->customer_name : QStringLiteral("Unknown"));
+    // A customer just created ("null") and one stored without a name (empty) alike.
+    const QString name = reply ? shownCustomerText(reply->customer_name) : QString();
+    m_name->setText(name.isEmpty() ? QStringLiteral("Unknown") : name);
     const UserShopingInfo *info = reply && reply->user_shoping_info ? &*reply->user_shoping_info : nullptr;
     if (info) {
         m_values[total]->setText(Theme::INR_SYM + Comman::numberText(info->total_prices));

@@ -82,7 +82,13 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
         rebuild();
     });
     connect(&m_provider, &StateHolder::changed, this, [this] { rebuild(); });
-    m_field->setFocus();
+}
+
+void ParticularOrderScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The screen opens, and comes back from a bill's detail, ready for a typed or scanned number.
+    m_field->setFocus(Qt::OtherFocusReason);
 }
 
 void ParticularOrderScreen::search(const QString &text)

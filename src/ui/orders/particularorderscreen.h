@@ -15,7 +15,8 @@ class QLineEdit;
 /// first page of the bills whose key equals the text, and the list's end asks the next page
 /// in place of the one shown. Opening it searches nothing. In the server mode one request
 /// reads at most `OrderHistoryService::maxScanPages` pages of the history; when nothing
-/// matched, the screen says so and how many pages were read.
+/// matched, the screen says so and how many pages were read. The search field takes the
+/// keyboard focus whenever the screen comes to the front.
 class ParticularOrderScreen : public QWidget
 {
     Q_OBJECT
@@ -31,6 +32,9 @@ public:
 
     /// Runs the search of `text` under the chosen key from page 1 (what Enter does).
     void search(const QString &text);
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuild();

@@ -15,10 +15,12 @@
 #include <QWidget>
 
 namespace {
-// "UNKNOWN" is what a customer without a name or address shows; the field starts empty then.
+// "UNKNOWN" is what a customer without a name or address shows; the field starts empty then,
+// as it does for a customer the reply gives no name or address.
 QString shown(const std::optional<QString> &value)
 {
-    return !value || *value == u"UNKNOWN" ? QString() : *value;
+    const QString given = shownCustomerText(value);
+    return given.trimmed() == u"UNKNOWN" ? QString() : given;
 }
 
 // A plain function, not a coroutine: g++ 12 destroys twice the prvalue arguments of a

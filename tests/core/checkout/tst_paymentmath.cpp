@@ -1,5 +1,6 @@
 #include "checkout/paymentmath.h"
 
+#include "common/comman.h"
 #include "common/errors.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,32 @@ TEST(DueWhileTyping, MovesByTheChangeAndIgnoresNonNumbers)
     EXPECT_EQ(dueAfterEdit(0.3, QString(), QStringLiteral("0.1")), 0.2);
     EXPECT_FALSE(dueAfterEdit(10, QStringLiteral("1"), QStringLiteral("1.2.")));
     EXPECT_FALSE(dueAfterEdit(10, QStringLiteral("1-"), QStringLiteral("2")));
+}
+
+TEST(DueWhileTyping, ABillPaidInFullShowsADueOfZero)
+{
+    // Each case: the grand total standing in the main field, then what the cashier types in
+    // the main field and in one split field, key by key.
+    struct Case { const char *grand; const char *main; const char *split; };
+    const Case cases[] = {{"100.45", "50", "50.45"},
+                          {"100.45", "50.45", "50"},
+                          {"0.3", "0.1", "0.2"},
+                          {"250.46", "200.01", "50.45"}};
+    for (const Case &c : cases) {
+        double due = 0; // the prefill leaves nothing due
+        const auto type = [&due](QString before, const QString &typed) {
+            for (const QChar ch : typed) {
+                const QString after = before + ch;
+                due = dueAfterEdit(due, before, after).value();
+                before = after;
+            }
+        };
+        // The main field is emptied, then the amounts typed.
+        due = dueAfterEdit(due, QString::fromLatin1(c.grand), QString()).value();
+        type(QString(), QString::fromLatin1(c.main));
+        type(QString(), QString::fromLatin1(c.split));
+        EXPECT_EQ(Comman::numberText(due), QStringLiteral("0.0")) << c.grand << " = " << c.main << " + " << c.split;
+    }
 }
 
 TEST(ShownPayments, OnlyTheFieldsThePanelShows)

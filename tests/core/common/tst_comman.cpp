@@ -112,6 +112,20 @@ TEST(Round3, UsesTheThreeDecimalText)
     EXPECT_EQ(round3(1e20), 1e20);
 }
 
+TEST(Round2, AZeroResultIsNeverNegative)
+{
+    // A difference of two amounts can fall a hair below zero; shown, its rounding must read
+    // 0.0, not -0.0. Amounts that round away from zero keep their sign.
+    const struct
+    {
+        double value;
+        const char *text;
+    } cases[] = {{0.05 - (50.45 - 50.4), "0.0"}, {-0.004, "0.0"}, {-0.0, "0.0"}, {-1e-300, "0.0"},
+                 {0.0, "0.0"},  {0.004, "0.0"}, {-0.005, "-0.01"}, {-0.45, "-0.45"}, {-100.0, "-100.0"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Comman::numberText(round2(c.value)).toStdString(), c.text) << c.value;
+}
+
 TEST(MeasuringUnit, ExactCodesOnly)
 {
     EXPECT_EQ(Comman::getMeasuringUnit(QStringLiteral("K")), QStringLiteral("Kg"));

@@ -83,6 +83,33 @@ TEST_F(CustomerUpdateTest, WithoutACheckoutTheFieldsStartEmptyAndCancelChangesNo
     EXPECT_FALSE(billing().checkoutResponse().has_value());
 }
 
+TEST_F(CustomerUpdateTest, ACustomerWithoutANameOrAddressOpensWithEmptyFields)
+{
+    // What the checkout replies for a customer it has just created ("null"), for one stored
+    // without a name (empty) and for a name set to "UNKNOWN".
+    const struct
+    {
+        const char *name;
+        const char *address;
+        QString shownName;
+        QString shownAddress;
+    } cases[] = {{"null", "null", QString(), QString()},
+                 {"", "", QString(), QString()},
+                 {"UNKNOWN", " null ", QString(), QString()},
+                 {"Asha", "null", QStringLiteral("Asha"), QString()},
+                 {"nullah", "Pune", QStringLiteral("nullah"), QStringLiteral("Pune")}};
+    for (const auto &c : cases) {
+        holdReply(c.name, c.address);
+        auto task = Comman::updateCusomerNameAddress(screen);
+        ASSERT_EQ(fields().size(), 2) << c.name;
+        EXPECT_EQ(fields()[0]->text(), c.shownName) << c.name;
+        EXPECT_EQ(fields()[1]->text(), c.shownAddress) << c.address;
+        tap(QStringLiteral("Cancel"));
+        runTask(std::move(task));
+    }
+    EXPECT_TRUE(server.requests().isEmpty());
+}
+
 TEST_F(CustomerUpdateTest, ServerModeSaveWritesTheNamesIntoTheCheckoutReply)
 {
     server.answer("/api/user/updateUser", 204, "");

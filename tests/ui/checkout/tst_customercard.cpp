@@ -297,6 +297,23 @@ TEST_F(CustomerCardTest, TheVerifiedCustomerShowsThePurchaseSummaryOrZerosWithou
     EXPECT_EQ(info->customerName()->text(), QStringLiteral("Unknown"));
 }
 
+TEST_F(CustomerCardTest, ACustomerWithoutANameReadsUnknownAtEveryVerify)
+{
+    lineInCart(1, QStringLiteral("Tea"), 1, 110);
+    addCustomer(QStringLiteral("9811111111"), std::nullopt);
+    addCustomer(QStringLiteral("9822222222"), QStringLiteral("  "));
+    open();
+    ElidedLabel *name = card->userCheckoutView()->userInfo()->customerName();
+    // The first Verify of a new number creates the customer, the second finds it.
+    for (const QString mobile : {QStringLiteral("9800000000"), QStringLiteral("9800000000"),
+                                 QStringLiteral("9811111111"), QStringLiteral("9822222222")}) {
+        provider.setUserMobile(mobile);
+        runTask(card->verify());
+        ASSERT_TRUE(provider.isVerified()) << mobile.toStdString();
+        EXPECT_EQ(name->text(), QStringLiteral("Unknown")) << mobile.toStdString();
+    }
+}
+
 TEST_F(CustomerCardTest, TheAddProductButtonShowsUnlessTheSessionSaysN)
 {
     open();

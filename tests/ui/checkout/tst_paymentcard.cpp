@@ -375,6 +375,19 @@ TEST(PaymentCard, ASplitRowComesBackEmptyWhenItsModeIsLeft)
     EXPECT_EQ(rest->field(QStringLiteral("Swiggy"))->text(), QString());
 }
 
+TEST(PaymentCard, TheCreditCardShowsNoNameForACustomerJustCreated)
+{
+    PaymentPanel p;
+    p.verify(300);
+    // What the local checkout gives for a customer it has just created.
+    p.counter.updateUser(QStringLiteral("null"), QStringLiteral("null"));
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("200"));
+    CreditPendingLayout *credit = p.card->creditPendingLayout();
+    ASSERT_FALSE(credit->isHidden());
+    EXPECT_EQ(credit->nameText(), QString());
+    EXPECT_EQ(credit->addressText(), QString());
+}
+
 TEST(PaymentCard, CreditTakesTheRestAndTypingGivesItBack)
 {
     PaymentPanel p;

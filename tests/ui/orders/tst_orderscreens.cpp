@@ -26,6 +26,7 @@
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -152,6 +153,34 @@ TEST_F(OrderScreensTest, SearchStartsAtPageOneAndDropsAnEarlierAnswer)
     ASSERT_EQ(screen->loader().rows().size(), 1u);
     EXPECT_EQ(screen->loader().rows()[0].order->invoice.toText(), "INV8");
     EXPECT_EQ(screen->loader().page(), 2);
+}
+
+TEST_F(OrderScreensTest, TheSearchFieldTakesTheKeysAtOnce)
+{
+    storeBills(10);
+    app.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&app));
+    // Opened from the history list, and again after going back to it.
+    app.navigator().pushNamed(QStringLiteral("/order_history_screen"));
+    for (int opening = 1; opening <= 2; ++opening) {
+        auto *screen = static_cast<ParticularOrderScreen *>(
+            app.navigator().pushNamed(QStringLiteral("/particular_history_screen")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->searchField(); }, 2000))
+            << opening << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+        // A scanner types the invoice number and Enter into whatever has the focus.
+        QTest::keyClicks(nullptr, QStringLiteral("INV7"));
+        QTest::keyClick(static_cast<QWidget *>(nullptr), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return screen->rowCount() == 1; }, 5000)) << opening;
+        // Back from the bill's detail, the next number can be scanned at once.
+        for (auto *button : screen->findChildren<QPushButton *>())
+            if (button->text() == u"Known more")
+                button->click();
+        ASSERT_NE(qobject_cast<OrderDetailScreen *>(app.navigator().top()), nullptr);
+        app.navigator().pop();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == screen->searchField(); }, 2000))
+            << opening;
+        app.navigator().pop();
+    }
 }
 
 namespace {
