@@ -62,20 +62,23 @@ void BillingPageProvider::setUserMobileInUserSession(const QString &mobile, int 
         if (prefs.contains(cartKey))
             prefs.setString(cartKey, QString());
     } else if (mobile.isEmpty() && cartNo >= 100) {
-        const QJsonObject tables = QJsonDocument::fromJson(
-            prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
-        if (tables.contains(QString::number(cartNo)))
+        if (tableMobiles().contains(QString::number(cartNo)))
             storeTableMobile(cartNo, QString());
     }
     notifyListeners();
 }
 
+QJsonObject BillingPageProvider::tableMobiles()
+{
+    return QJsonDocument::fromJson(Preferences::instance().getString(tableMobilesKey, QString()).toUtf8()).object();
+}
+
 void BillingPageProvider::storeTableMobile(int cartNo, const QString &mobile)
 {
-    Preferences &prefs = Preferences::instance();
-    QJsonObject tables = QJsonDocument::fromJson(prefs.getString(tableMobilesKey, QString()).toUtf8()).object();
+    QJsonObject tables = tableMobiles();
     tables.insert(QString::number(cartNo), mobile);
-    prefs.setString(tableMobilesKey, QString::fromUtf8(QJsonDocument(tables).toJson(QJsonDocument::Compact)));
+    Preferences::instance().setString(tableMobilesKey,
+                                      QString::fromUtf8(QJsonDocument(tables).toJson(QJsonDocument::Compact)));
 }
 
 void BillingPageProvider::setShowProgressPar(bool shown)

@@ -6,6 +6,7 @@
 #include "records/counter.h"
 #include "records/session.h"
 
+#include <QJsonObject>
 #include <QMap>
 #include <QString>
 #include <QStringList>
@@ -55,6 +56,9 @@ public:
     /// skipped bill) forgets theirs too ("cart_5", the table's entry of "acdsdf"), so that
     /// the next bill on them does not open with the last customer. Notifies whatever the cart.
     void setUserMobileInUserSession(const QString &mobile, int cartNo);
+    /// The stored map of table customers ("acdsdf": cart number as text to mobile); empty when
+    /// missing or unreadable.
+    static QJsonObject tableMobiles();
     /// Sets a table cart's customer mobile in the stored map of table customers; a missing or
     /// unreadable map starts afresh.
     static void storeTableMobile(int cartNo, const QString &mobile);

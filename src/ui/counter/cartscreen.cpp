@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QLabel>
@@ -211,8 +210,7 @@ QCoro::Task<QString> CartScreen::getSavedScreenData(int cartNo)
         if (cartNo >= 1 && cartNo <= 5)
             mobile = prefs.getString(QStringLiteral("cart_%1").arg(cartNo), QString());
         if (cartNo > 99) {
-            const QJsonObject tables =
-                QJsonDocument::fromJson(prefs.getString(QStringLiteral("acdsdf"), QString()).toUtf8()).object();
+            const QJsonObject tables = BillingPageProvider::tableMobiles();
             const QString key = QString::number(cartNo);
             if (tables.contains(key)) {
                 if (!tables.value(key).isString())
