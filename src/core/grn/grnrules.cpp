@@ -137,6 +137,10 @@ CheckResult check(const LineForm &form)
     const auto quantity = Comman::tryParseAmount(form.quantity);
     if (!quantity || *quantity <= 0)
         return fail("Quantity should not zero (0) or less than");
+    // Nor is an absurd one: the line's figures catch it only when it has prices, while a free
+    // sample's would still reach the product's stock.
+    if (*quantity > maxQuantity)
+        return fail("Quantity should not zero (0) or less than");
     // A quantity so large that the line's figures overflow is no quantity either.
     const double taxed = *purchasePrice * *quantity
                          * (1 + Comman::tryParseAmount(form.gst).value_or(0) / 100

@@ -66,6 +66,10 @@ struct LineForm
     QString expiryDate;
 };
 
+/// The largest quantity a line may carry: far above any real stock, and low enough that stock
+/// summed over many notes stays an exact, finite figure even when the line has no prices.
+inline constexpr double maxQuantity = 1e9;
+
 /// The checked form: the figures a cart line is made of.
 struct CheckedLine
 {

@@ -20,6 +20,11 @@ constexpr std::array<std::string_view, 26> tableOrder = {
     "category", "expenses", "multiLogin", "expensesLog", "roles", "accessible_tab", "tabs",
     "favouriteProduct", "printer", "damageProduct", "PRN", "prn_Transaction", "lending_table"};
 
+// The tables every shop file has held since the first version of the creation script. A
+// file without one of them is no shop file, whatever else it holds: later tables may be
+// missing (the refresh adds them), and `my_table` is a common sample name that proves nothing.
+constexpr std::array<std::string_view, 3> coreTables = {"product", "user", "orders"};
+
 constexpr std::string_view localNow = "(datetime('now','localtime'))";
 
 std::string sqlQuoted(const QString &text)
@@ -332,13 +337,13 @@ void LocalSchema::refresh(SqliteConnection &db)
         db.execScript(tableSql(table, Variant::Refresh));
 }
 
-bool LocalSchema::holdsAnyTable(SqliteConnection &db)
+QString LocalSchema::firstLackedCoreTable(SqliteConnection &db)
 {
-    for (std::string_view table : tableOrder) {
-        if (hasTable(db, table))
-            return true;
+    for (std::string_view table : coreTables) {
+        if (!hasTable(db, table))
+            return tableName(table);
     }
-    return false;
+    return {};
 }
 
 bool LocalSchema::lacksAnyTable(SqliteConnection &db)

@@ -20,8 +20,9 @@ void refresh(SqliteConnection &db);
 /// Lookup indexes for the counter, the checkout and its save. Plain indexes: a copy of the
 /// program that does not know them still reads and writes the file.
 void ensureIndexes(SqliteConnection &db);
-/// Whether the database has at least one table of the local schema.
-bool holdsAnyTable(SqliteConnection &db);
+/// The first of the tables that every shop file has held since the first version (`product`,
+/// `user`, `orders`) that the database lacks; "" when it holds them all.
+QString firstLackedCoreTable(SqliteConnection &db);
 /// Whether the database lacks a table of the local schema.
 bool lacksAnyTable(SqliteConnection &db);
 /// "table.column" of the first column of the local schema that a table of the database lacks

@@ -7,8 +7,8 @@ class SqliteConnection;
 /// What a file must pass before it may replace the shop's data (an import or a restore).
 namespace ShopFileCheck {
 /// Throws DbError with the reason unless the open file answers `integrity_check` with "ok",
-/// holds at least one of the shop's tables, and each of the shop's tables it holds has every
-/// column of the schema.
+/// each of the shop's tables it holds has every column of the schema, and it holds the tables
+/// every shop file has had (`product`, `user`, `orders`); later tables may be missing.
 void check(SqliteConnection &file);
 /// Opens the file at `path` read-only and checks it; throws DbError with SQLite's reason
 /// ("file is not a database", ...) or the check's.

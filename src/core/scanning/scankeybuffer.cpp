@@ -14,11 +14,16 @@ ScanKeyBuffer::ScanKeyBuffer(TimerStarter startTimer, QObject *parent)
 
 void ScanKeyBuffer::keyEvent(const Key &key)
 {
-    // Each event clears the buffer 300 ms later, even while further keys arrive: only a code
-    // whose keys and Enter all come within 300 ms of its first key is ever handed on.
-    m_startTimer(clearDelay, [this] { m_text.clear(); });
     if (!key.down)
         return;
+    // The starter's timers cannot be restarted: each press starts one, and only the timer of
+    // the latest press may empty the buffer. A slow scanner or a busy machine then still
+    // delivers the whole code instead of its tail.
+    const quint64 press = ++m_presses;
+    m_startTimer(clearDelay, [this, press] {
+        if (press == m_presses)
+            m_text.clear();
+    });
     if (key.enter) {
         if (m_text.size() > maxIgnoredLength) {
             const QString code = m_text;

@@ -9,10 +9,12 @@
 /// The keyboard-wedge input of a scanning screen. A barcode scanner types a code as fast key
 /// presses followed by Enter; the buffer tells these apart from typing by time.
 ///
-/// Every key event (down or up) starts its own one-shot timer that empties the buffer when it
-/// fires; timers are never cancelled or restarted. A key-down Enter with more than five
-/// characters collected hands them on (`codeScanned`) and empties the buffer; any other
-/// key-down appends the text the key produces, so modifier keys (Shift, Caps Lock) add nothing.
+/// The buffer empties once no key has been pressed for `clearDelay`: the window counts from the
+/// last key press, so a scanner may take as long as it needs for a code as long as its keys
+/// follow each other closely, while keys typed by hand seconds apart never form one. A key-down
+/// Enter with more than five characters collected hands them on (`codeScanned`) and empties the
+/// buffer; any other key-down appends the text the key produces, so modifier keys (Shift,
+/// Caps Lock) add nothing. Releases neither add nor extend the window.
 class ScanKeyBuffer : public QObject
 {
     Q_OBJECT
@@ -49,4 +51,6 @@ Q_SIGNALS:
 private:
     TimerStarter m_startTimer;
     QString m_text;
+    /// Counts the key presses; a timer empties the buffer only if no press came after its own.
+    quint64 m_presses = 0;
 };

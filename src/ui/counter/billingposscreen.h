@@ -33,9 +33,9 @@ struct BillingPosArguments
 Q_DECLARE_METATYPE(BillingPosArguments)
 
 /// "/billing_screen": the billing counter for one cart. The screen listens to the keyboard
-/// for the scanner (a ScanKeyBuffer: a code and Enter within 300 ms scans it), adds what it
-/// finds by the add-to-cart rule, and shows the counter body under a busy overlay while the
-/// counter state holder asks for it.
+/// for the scanner (a ScanKeyBuffer: a code whose keys and Enter come less than 300 ms apart
+/// scans it), adds what it finds by the add-to-cart rule, and shows the counter body under a
+/// busy overlay while the counter state holder asks for it.
 ///
 /// The static members are the counter's screen-wide values, kept for the whole run and read
 /// by the payment panel, the receipts and the add-product dialog.

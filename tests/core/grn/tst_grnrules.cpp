@@ -34,6 +34,11 @@ GrnProductTableData cartLine(double q, double pp, double d, int gst, int cess)
     return line;
 }
 
+void freeSample(GrnRules::LineForm &f)
+{
+    f.mrp = f.sellingPrice = f.purchasePrice = QStringLiteral("0");
+}
+
 GrnRules::LineForm form()
 {
     GrnRules::LineForm f;
@@ -133,6 +138,11 @@ TEST(GrnRules, checksRunInOrderWithTheirMessages)
         {[](auto &f) { f.quantity = QStringLiteral("1e309"); }, "Quantity should not zero (0) or less than"},
         {[](auto &f) { f.quantity = QStringLiteral("1e308"); }, "Quantity should not zero (0) or less than"},
         {[](auto &f) { f.quantity = QStringLiteral("2e306"); }, "Quantity should not zero (0) or less than"},
+        // A free sample: no figure of the line overflows, the quantity is still absurd.
+        {[](auto &f) { freeSample(f); f.quantity = QStringLiteral("1e308"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { freeSample(f); f.quantity = QStringLiteral("1e300"); }, "Quantity should not zero (0) or less than"},
+        {[](auto &f) { freeSample(f); f.quantity = QStringLiteral("1000000000.5"); },
+         "Quantity should not zero (0) or less than"},
         {[](auto &f) { f.alertQuantity = QStringLiteral("-Infinity"); },
          "Alert quantity should not greater than quantity"},
         {[](auto &f) { f.discount = QStringLiteral("1e309"); }, "Error !! Seems like it is not a valid number"},

@@ -55,11 +55,12 @@ TEST_F(LocalDbTest, ImportReplacesTheShopDataEvenWithAnotherPageSize)
     addProduct(QStringLiteral("Toor Dal"), QStringLiteral("111"), 120, 110);
     runTask(helper().exportTo(exportPath()));
     {
-        // Another installation's file: other rows, an older page size, a table missing, and
+        // Another installation's file: other rows, an older page size, later tables missing, and
         // its write-ahead-log mode (a copy of a shop file taken after the program closed it).
         auto other = SqliteConnection::open(exportPath());
         other->execute("UPDATE product SET productName = 'Basmati Rice'");
-        other->execScript("DROP TABLE tabs; PRAGMA page_size = 1024; VACUUM; PRAGMA journal_mode = WAL;");
+        other->execScript("DROP TABLE tabs; DROP TABLE lending_table; DROP TABLE PRN; DROP TABLE prn_Transaction;"
+                          "PRAGMA page_size = 1024; VACUUM; PRAGMA journal_mode = WAL;");
     }
     addProduct(QStringLiteral("Green Tea"), QStringLiteral("222"), 90, 85);
     file().reset();
@@ -69,6 +70,7 @@ TEST_F(LocalDbTest, ImportReplacesTheShopDataEvenWithAnotherPageSize)
 
     EXPECT_EQ(productNames(*file()), QStringList({"Basmati Rice"}));
     EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM tabs").toInt(), 0);
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM PRN").toInt(), 0);
     EXPECT_EQ(file()->scalar("PRAGMA journal_mode").toString(), "wal");
     // The operations keep working on the imported data.
     const auto found = runTask(helper().getProductFromSearch(QStringLiteral("basmati"), QString()));
@@ -131,6 +133,17 @@ TEST_F(LocalDbTest, AFileThatIsNotAShopDatabaseIsRefusedAndTheShopKeepsItsData)
                      "CREATE TABLE orders (id INTEGER PRIMARY KEY, user_id INTEGER, total REAL);"
                      "INSERT INTO user VALUES (1, 'Asha', 'asha@example.in');"
                      "INSERT INTO orders VALUES (1, 1, 250.5);");
+    // The schema's unused sample table is a common name elsewhere: alone, or beside another
+    // program's table, it is no shop.
+    SqliteConnection::open(docs.filePath(QStringLiteral("sample.sqlite")))
+        ->execScript("CREATE TABLE my_table (id INTEGER PRIMARY KEY, name TEXT NOT NULL, age INTEGER NOT NULL);"
+                     "INSERT INTO my_table VALUES (1, 'Asha', 31);");
+    SqliteConnection::open(docs.filePath(QStringLiteral("samplebeside.sqlite")))
+        ->execScript("CREATE TABLE my_table (id INTEGER PRIMARY KEY, name TEXT NOT NULL, age INTEGER NOT NULL);"
+                     "CREATE TABLE recipes (name TEXT); INSERT INTO recipes VALUES ('halwa');");
+    // A shop file cut down to some of the tables every shop file has.
+    runTask(helper().exportTo(docs.filePath(QStringLiteral("partial.sqlite"))));
+    SqliteConnection::open(docs.filePath(QStringLiteral("partial.sqlite")))->execScript("DROP TABLE orders");
     // A shop file whose product table lost a column the program reads.
     runTask(helper().exportTo(docs.filePath(QStringLiteral("narrow.sqlite"))));
     SqliteConnection::open(docs.filePath(QStringLiteral("narrow.sqlite")))
@@ -147,6 +160,9 @@ TEST_F(LocalDbTest, AFileThatIsNotAShopDatabaseIsRefusedAndTheShopKeepsItsData)
         {"other.sqlite", "the file is not a shop database"},
         {"webshop.sqlite", "the file is not a shop database (no column user."},
         {"narrow.sqlite", "the file is not a shop database (no column product.cartMinAmount)"},
+        {"sample.sqlite", "the file is not a shop database (no table product)"},
+        {"samplebeside.sqlite", "the file is not a shop database (no table product)"},
+        {"partial.sqlite", "the file is not a shop database (no table orders)"},
     };
     for (const auto &f : files) {
         SCOPED_TRACE(f.name);

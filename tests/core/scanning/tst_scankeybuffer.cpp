@@ -92,26 +92,36 @@ TEST(ScanKeyBuffer, TimersDropWhatCameBeforeAPause)
     EXPECT_EQ(w.codes, QStringList{QStringLiteral("1234567")});
 }
 
-TEST(ScanKeyBuffer, TimersAreNeverRestartedSoASlowScanLosesItsStart)
+struct PaceCase
 {
-    // 13 keys 30 ms apart take 360 ms: from 300 ms after the first key on, each key's own
-    // timer empties the buffer again, so only the last key is left when Enter comes.
+    const char *name;
+    const char *typed;
+    std::chrono::milliseconds gap; ///< before each key and before Enter
+    bool handedOn;
+};
+
+class ScanKeyBufferPace : public testing::TestWithParam<PaceCase>
+{};
+
+// The window counts from the last key press: a slow scanner still delivers the whole code,
+// keys typed by hand are cleared before the next one comes.
+TEST_P(ScanKeyBufferPace, TheWindowCountsFromTheLastPress)
+{
+    const auto &c = GetParam();
     Wedge w;
-    w.type(QStringLiteral("8901234567897"), 30ms);
-    EXPECT_EQ(w.buffer.text(), QStringLiteral("7"));
-    w.enter();
-    EXPECT_TRUE(w.codes.isEmpty());
+    w.type(QString::fromLatin1(c.typed), c.gap);
+    w.enter(c.gap);
+    EXPECT_EQ(w.codes, c.handedOn ? QStringList{QString::fromLatin1(c.typed)} : QStringList{});
 }
 
-TEST(ScanKeyBuffer, HandTypingNeverFormsACode)
-{
-    Wedge w;
-    w.type(QStringLiteral("8901234"), 400ms);
-    w.enter(400ms);
-    EXPECT_TRUE(w.codes.isEmpty());
-}
+INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferPace,
+                         testing::Values(PaceCase{"SlowScanner", "8902000000018", 40ms, true},
+                                         PaceCase{"JustUnderTheWindow", "8902000000018", 299ms, true},
+                                         PaceCase{"AtTheWindow", "890200", 300ms, false},
+                                         PaceCase{"HandTyping", "890200", 400ms, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScanKeyBuffer, SilentKeysAndReleasesAddNothingButStillStartTimers)
+TEST(ScanKeyBuffer, SilentKeysAddNothingAndReleasesDoNotHoldTheBuffer)
 {
     Wedge w;
     w.buffer.keyEvent({true, false, {}}); // Shift
@@ -119,7 +129,11 @@ TEST(ScanKeyBuffer, SilentKeysAndReleasesAddNothingButStillStartTimers)
     w.buffer.keyEvent({false, false, QStringLiteral("A")});
     w.buffer.keyEvent({false, false, {}});
     EXPECT_EQ(w.buffer.text(), QStringLiteral("A"));
-    EXPECT_EQ(w.clock.pending(), 4u);
+    // A key held down by hand: its release late in the window does not prolong it.
+    w.clock.advance(250ms);
+    w.buffer.keyEvent({false, false, QStringLiteral("A")});
+    w.clock.advance(50ms);
+    EXPECT_TRUE(w.buffer.text().isEmpty());
 }
 
 TEST(ScanKeyBuffer, TwoScansInARowAreTwoCodes)

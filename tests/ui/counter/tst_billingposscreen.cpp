@@ -89,6 +89,29 @@ TEST_F(ScanTest, APauseOfMoreThan300MsDropsTheLeadingCharacters)
     EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
 }
 
+TEST_F(ScanTest, ASlowScanArrivesWholeAndHandTypingNeverScans)
+{
+    addProduct(QStringLiteral("Parle-G"), QStringLiteral("8902000000018"), 10, 10);
+    open();
+    const auto typeEvery = [&](const QString &keys, std::chrono::milliseconds gap) {
+        for (QChar key : keys) {
+            clock.advance(gap);
+            type(QString(key));
+        }
+        clock.advance(gap);
+        enter();
+    };
+    // 13 keys 40 ms apart take over half a second: the code is still one code.
+    typeEvery(QStringLiteral("8902000000018"), 40ms);
+    ASSERT_TRUE(waitForLines(1, 1));
+    EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Parle-G"));
+
+    typeEvery(QStringLiteral("890200"), 400ms);
+    QTest::qWait(50);
+    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+    EXPECT_EQ(linesOf(1).front().needQuantity, 1.0);
+}
+
 TEST_F(ScanTest, SecondScanStepsByThePackWeight)
 {
     addProduct(QStringLiteral("Loose Sugar"), QStringLiteral("8900000000500"), 48, 40, 500,

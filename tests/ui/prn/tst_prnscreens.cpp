@@ -217,6 +217,7 @@ TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)
         {"Tea", "Grocery", "118", "100", "101", "1", "", "", "Purchase price should not greater than MRP or selling price"},
         {"Tea", "Grocery", "118", "100", "80", "0", "", "", "Quantity should not zero (0) or less than"},
         {"Tea", "Grocery", "118", "100", "80", "x", "", "", "Quantity should not zero (0) or less than"},
+        {"Sample", "Grocery", "0", "0", "0", "1e300", "", "", "Quantity should not zero (0) or less than"},
         {"Tea", "Grocery", "118", "100", "80", "2", "3", "", "Alert quantity should not greater than quantity"},
         {"Tea", "Grocery", "118", "100", "50", "2", "", "100%", "Discount should not 100 % or greater"},
         {"Tea", "Grocery", "118", "100", "50", "2", "", "150", "Discount should not be greater than Taxable amount"},
