@@ -28,6 +28,11 @@ struct Case
     bool byScan;
 };
 
+void PrintTo(const Case &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class CatalogueProductLineTest : public PurchaseScreensTest, public ::testing::WithParamInterface<Case>
 {
 protected:
