@@ -99,7 +99,7 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
                                                std::function<void()> onNoConnectionOk)
 {
     if (isLocalMode()) {
-        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearch(name, barcodeTail);
+        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearch(name, barcodeTail, shopId());
         co_return localProducts(rows);
     }
     auto call = GrnPageNetwork::getProductByNameOrBarcode(context, std::move(barcodeTail),
@@ -112,7 +112,7 @@ QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QStr
                                             std::function<void()> onNoConnectionOk)
 {
     if (isLocalMode()) {
-        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearchbyScan(code);
+        const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearchbyScan(code, shopId());
         co_return localProducts(rows);
     }
     auto call = GrnPageNetwork::getProductByNameOrBarcode(context, QString(), std::move(onNoConnectionOk),

@@ -28,12 +28,14 @@ QCoro::Task<AllSupplierDetailResponse> allSuppliers(QObject *context);
 /// Stores a new distributor; the answer carries its id, or none when it was not stored.
 QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info info);
 
-/// Lines received before, by name or barcode tail (one of them empty). Locally no match
-/// gives a reply without records; the back end's refusal gives GrnProductResponse::empty().
+/// Lines received before, by name or barcode tail (one of them empty). Locally, when no line
+/// matches, the session shop's catalogue products in the same records, and nothing found gives
+/// a reply without records; the back end's refusal gives GrnProductResponse::empty().
 QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of exactly that code. Locally no match gives a reply without count.
+/// The latest line of exactly that code (locally, else the catalogue's products of it).
+/// Locally nothing found gives a reply without count.
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 

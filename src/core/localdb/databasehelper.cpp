@@ -403,17 +403,18 @@ QCoro::Task<qint64> Databasehelper::addSupplier(AddSupplier::Info info)
     return m_worker->run([info](SqliteConnection &db) { return GrnOperations::addSupplier(db, info); });
 }
 
-QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearch(QString name, QString barcode)
+QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearch(QString name, QString barcode, QString shopId)
 {
-    return m_worker->run([name, barcode](SqliteConnection &db) {
-        return GrnOperations::getProductFromGrnSearch(db, name, barcode);
+    return m_worker->run([name, barcode, shopId](SqliteConnection &db) {
+        return GrnOperations::getProductFromGrnSearch(db, name, barcode, shopId);
     });
 }
 
-QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearchbyScan(QString code)
+QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearchbyScan(QString code, QString shopId)
 {
-    return m_worker->run(
-        [code](SqliteConnection &db) { return GrnOperations::getProductFromGrnSearchbyScan(db, code); });
+    return m_worker->run([code, shopId](SqliteConnection &db) {
+        return GrnOperations::getProductFromGrnSearchbyScan(db, code, shopId);
+    });
 }
 
 QCoro::Task<SaveGrnResponse> Databasehelper::grnActivity(SaveGrnModel::Info note)

@@ -232,10 +232,11 @@ public:
     /// Stores a new distributor and answers its id.
     QCoro::Task<qint64> addSupplier(AddSupplier::Info info);
     /// Lines received before, the latest entry of each barcode: by name (when not empty),
-    /// else by barcodes containing `barcode`; each row with `entrydate`.
-    QCoro::Task<DbRows> getProductFromGrnSearch(QString name, QString barcode);
-    /// The latest entry of exactly that barcode.
-    QCoro::Task<DbRows> getProductFromGrnSearchbyScan(QString code);
+    /// else by barcodes containing `barcode`; each row with `entrydate`. When none matches,
+    /// the matching products of the shop's catalogue, in the same columns.
+    QCoro::Task<DbRows> getProductFromGrnSearch(QString name, QString barcode, QString shopId);
+    /// The latest entry of exactly that barcode, else the shop's products of that barcode.
+    QCoro::Task<DbRows> getProductFromGrnSearchbyScan(QString code, QString shopId);
     /// Stores a GRN in one transaction, numbered inside it; "ok" and the number. Fails (with
     /// nothing stored) when any of it cannot be stored.
     QCoro::Task<SaveGrnResponse> grnActivity(SaveGrnModel::Info note);
@@ -256,10 +257,11 @@ public:
     // Purchase returns.
     /// Lines received from the distributor in the shop, the latest entry of each barcode: by
     /// name (when not empty), else by barcodes containing `barcodeTail`; each row with
-    /// `entrydate`.
+    /// `entrydate`. When none matches, the matching products of the shop's catalogue, in the
+    /// same columns.
     QCoro::Task<DbRows> getProductFromPrnSearch(QString name, QString barcodeTail, QString distributorId,
                                                 QString shopId);
-    /// The same for exactly that barcode (a scan).
+    /// The same for exactly that barcode (a scan), the catalogue's included.
     QCoro::Task<DbRows> getProductFromPrnSearchbyScan(QString code, QString distributorId, QString shopId);
     /// Stores a return in one transaction, numbered inside it, lowering matching stock; "ok"
     /// and the number. Fails (with nothing stored) when any of it cannot be stored.

@@ -19,10 +19,10 @@ const char *latestLines =
     "JOIN latest ON grn.barcode = latest.barcode AND grn.entryDate = latest.entrydate "
     "ORDER BY grn.grnNo";
 
-DbRows latestBy(SqliteConnection &db, const char *condition, const QVariant &value)
+DbRows latestBy(SqliteConnection &db, const PurchaseNotes::ProductMatch &match, const QString &shopId)
 {
-    const std::string sql = QString::fromLatin1(latestLines).arg(QLatin1String(condition)).toStdString();
-    return db.select(sql, {value});
+    const std::string sql = QString::fromLatin1(latestLines).arg(QLatin1String(match.condition)).toStdString();
+    return PurchaseNotes::receivedOrCatalogue(db.select(sql, {match.value}), db, match, shopId);
 }
 
 const char *historyColumns =
@@ -57,16 +57,15 @@ qint64 addSupplier(SqliteConnection &db, const AddSupplier::Info &info)
     return db.insertRow("supplier_detail", row.columns, row.values, true);
 }
 
-DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode)
+DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode,
+                               const QString &shopId)
 {
-    if (name.isEmpty())
-        return latestBy(db, "barcode LIKE ?", QString(u'%' + barcode + u'%'));
-    return latestBy(db, "productName LIKE ?", QString(u'%' + name + u'%'));
+    return latestBy(db, PurchaseNotes::ProductMatch::nameOrBarcode(name, barcode), shopId);
 }
 
-DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code)
+DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code, const QString &shopId)
 {
-    return latestBy(db, "barcode = ?", code);
+    return latestBy(db, PurchaseNotes::ProductMatch::code(code), shopId);
 }
 
 qint64 nextGrnNumber(SqliteConnection &db)

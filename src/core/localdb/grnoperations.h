@@ -26,10 +26,13 @@ DbRows getSupplierbyName(SqliteConnection &db, const QString &text);
 /// Inserts the record's present fields; answers the new row's id.
 qint64 addSupplier(SqliteConnection &db, const AddSupplier::Info &info);
 
-// Products received before: per barcode, the lines of its latest entry (with `entrydate`).
+// Products received before, in any shop: per barcode, the lines of its latest entry (with
+// `entrydate`); when none matches, the products of the shop `shopId`'s catalogue instead
+// (PurchaseNotes::receivedOrCatalogue).
 /// By name when `name` is not empty, else by barcodes containing `barcode`.
-DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode);
-DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code);
+DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode,
+                               const QString &shopId);
+DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code, const QString &shopId);
 
 /// The note numbers of goods received: one more than the highest in the lines and the ledger.
 qint64 nextGrnNumber(SqliteConnection &db);

@@ -10,18 +10,20 @@
 namespace {
 using LocalValues::orNull;
 
-// The latest entry of each barcode among the distributor's lines in the shop; the condition
-// on the barcode or name is the one value bound after the distributor and the shop.
-DbRows latestFromDistributor(SqliteConnection &db, const char *condition, const QString &value,
+// The latest entry of each barcode among the distributor's lines in the shop, else the shop's
+// catalogue products; the match's value is bound after the distributor and the shop.
+DbRows latestFromDistributor(SqliteConnection &db, const PurchaseNotes::ProductMatch &match,
                              const QString &distributorId, const QString &shopId)
 {
     const std::string sql =
-        std::string("WITH offered AS (SELECT * FROM grn WHERE distributorId = ? AND shopId = ? AND ") + condition
+        std::string("WITH offered AS (SELECT * FROM grn WHERE distributorId = ? AND shopId = ? AND ")
+        + match.condition
         + "), latest AS (SELECT barcode, MAX(entryDate) AS entrydate FROM offered GROUP BY barcode) "
           "SELECT offered.*, latest.entrydate AS entrydate FROM offered "
           "JOIN latest ON offered.barcode = latest.barcode AND offered.entryDate = latest.entrydate "
           "ORDER BY offered.grnNo";
-    return db.select(sql, {distributorId, shopId, value});
+    return PurchaseNotes::receivedOrCatalogue(db.select(sql, {distributorId, shopId, match.value}), db, match,
+                                              shopId);
 }
 }
 
@@ -30,16 +32,14 @@ namespace PrnOperations {
 DbRows getProductFromPrnSearch(SqliteConnection &db, const QString &name, const QString &barcodeTail,
                                const QString &distributorId, const QString &shopId)
 {
-    if (name.isEmpty())
-        return latestFromDistributor(db, "barcode LIKE ?", QString(u'%' + barcodeTail + u'%'), distributorId,
-                                     shopId);
-    return latestFromDistributor(db, "productName LIKE ?", QString(u'%' + name + u'%'), distributorId, shopId);
+    return latestFromDistributor(db, PurchaseNotes::ProductMatch::nameOrBarcode(name, barcodeTail), distributorId,
+                                 shopId);
 }
 
 DbRows getProductFromPrnSearchbyScan(SqliteConnection &db, const QString &code, const QString &distributorId,
                                      const QString &shopId)
 {
-    return latestFromDistributor(db, "barcode = ?", code, distributorId, shopId);
+    return latestFromDistributor(db, PurchaseNotes::ProductMatch::code(code), distributorId, shopId);
 }
 
 qint64 nextPrnNumber(SqliteConnection &db)

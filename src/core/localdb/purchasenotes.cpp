@@ -25,6 +25,38 @@ std::optional<qint64> PurchaseNotes::matchingProduct(SqliteConnection &db, const
     return id.toLongLong();
 }
 
+PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::nameOrBarcode(const QString &name,
+                                                                        const QString &barcodePart)
+{
+    if (name.isEmpty())
+        return {"barcode LIKE ?", QString(u'%' + barcodePart + u'%'), barcodePart.isEmpty()};
+    return {"productName LIKE ?", QString(u'%' + name + u'%'), false};
+}
+
+PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::code(const QString &code)
+{
+    return {"barcode = ?", code, code.isEmpty()};
+}
+
+DbRows PurchaseNotes::receivedOrCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
+                                          const QString &shopId)
+{
+    if (!received.empty() || match.blank)
+        return received;
+    // A product received before is offered by its received lines alone: a return never offers
+    // goods that came from another distributor. A product without an HSN code offers an empty
+    // one, not the text "null".
+    const std::string sql =
+        std::string("SELECT shopId, barcode, productName, purchaseprice AS purchasePrice, gstPercent AS gst, "
+                    "COALESCE(hsn, '') AS hsnNo, price AS mrp, sellingPrice, categoryId, cess, "
+                    "expiry_date AS exp_time, alertOnProductQuantity, rouge, MeasureUnit AS measureUnit "
+                    "FROM product WHERE shopId = ? AND ")
+        + match.condition
+        + " AND NOT EXISTS (SELECT 1 FROM grn WHERE grn.barcode = product.barcode AND grn.shopId = product.shopId)"
+          " ORDER BY datetime DESC, productCatelogId DESC";
+    return db.select(sql, {shopId, match.value});
+}
+
 qint64 PurchaseNotes::nextNoteNumber(SqliteConnection &db, const std::vector<NumberColumn> &columns)
 {
     qint64 highest = 0;

@@ -21,6 +21,32 @@ namespace PurchaseNotes {
 std::optional<qint64> matchingProduct(SqliteConnection &db, const QString &barcode, const QString &shopId,
                                       double mrp, double purchasePrice, double sellingPrice);
 
+/// How a note's product search picks rows of a table with `productName` and `barcode`: by a
+/// name or a part of a barcode (contained, ASCII case ignored), or by a whole scanned code.
+/// `condition` binds one value, `value`.
+struct ProductMatch
+{
+    const char *condition;
+    QString value;
+    /// The text searched for is empty (a search that would pick every row).
+    bool blank;
+
+    /// By name when `name` is not empty, else by barcodes containing `barcodePart`.
+    static ProductMatch nameOrBarcode(const QString &name, const QString &barcodePart);
+    static ProductMatch code(const QString &code);
+};
+
+/// The lines a search of received lines found; when it found none, the shop's catalogue
+/// products that `match` picks and that were never received in the shop (active or not,
+/// newest first), each as a row of the columns a
+/// received line is offered with (`productName`, `barcode`, `categoryId`, `gst`, `cess`,
+/// `hsnNo`, `measureUnit`, `mrp`, `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`,
+/// `rouge`, `exp_time`, `shopId`). So a product that was never received opens its line with the
+/// catalogue's own tax and prices, and the note's save finds it as the line's matching product
+/// instead of rewriting its GST and HSN from an empty form.
+DbRows receivedOrCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
+                           const QString &shopId);
+
 /// A column that holds note numbers, as table and column (fixed names of the program).
 struct NumberColumn
 {

@@ -16,13 +16,14 @@ class QObject;
 /// (GrnData). Failures reach the caller.
 namespace PrnData {
 
-/// Lines received from the distributor, by name or barcode tail (one of them empty). Locally
-/// no match gives a reply without records; the back end's refusal gives the empty reply.
+/// Lines received from the distributor, by name or barcode tail (one of them empty). Locally,
+/// when no line matches, the session shop's catalogue products in the same records, and
+/// nothing found gives a reply without records; the back end's refusal gives the empty reply.
 QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of exactly that (cleaned) code from the distributor. Locally no match
-/// gives a reply without count.
+/// The latest line of exactly that (cleaned) code from the distributor (locally, else the
+/// catalogue's products of it). Locally nothing found gives a reply without count.
 QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 

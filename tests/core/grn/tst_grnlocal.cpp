@@ -7,6 +7,7 @@
 #include "common/preferences.h"
 #include "grn/grndata.h"
 #include "localdb/grnoperations.h"
+#include "prn/prndata.h"
 #include "records/grn.h"
 
 #include <algorithm>
@@ -331,4 +332,61 @@ TEST_F(GrnLocalTest, searchesOfferTheLatestDeliveryOfEachBarcode)
     const auto none = runTask(GrnData::scanProduct(nullptr, QStringLiteral("000"), QStringLiteral("1")));
     EXPECT_FALSE(none.records);
     EXPECT_FALSE(none.count);
+}
+
+TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
+{
+    const qint64 oil = addProduct(QStringLiteral("Kachi Ghani Oil"), QStringLiteral("8904000000017"), 250, 240, 5, 200);
+    file()->execute("UPDATE product SET hsn = NULL, cess = 12, MeasureUnit = 'L', categoryId = 4 "
+                    "WHERE productCatelogId = ?",
+                    {oil});
+    addProduct(QStringLiteral("Ghani Oil Tin"), QStringLiteral("8904000099999"), 900, 880, 5, 800, 10,
+               QStringLiteral("99"));
+    // In the catalogue at GST 5, received from distributor 2 at 18: the received line is offered.
+    addProduct(QStringLiteral("Green Tea"), QStringLiteral("8901234512345"), 12, 9, 5, 6);
+    auto fromTwo = note({line(QStringLiteral("8901234512345"), QStringLiteral("1"), QStringLiteral("12"),
+                              QStringLiteral("6"), QStringLiteral("9"), QStringLiteral("Green Tea"))});
+    fromTwo.distributorId = QStringLiteral("2");
+    runTask(GrnData::saveGrn(nullptr, {}, fromTwo));
+    file()->execute("UPDATE product SET gstPercent = 5 WHERE barcode = '8901234512345'");
+
+    // Each offer as "barcode gst hsn cess unit mrp sp pp category".
+    const auto offers = [](const auto &reply) {
+        QStringList texts;
+        for (const auto &r : reply.records.value_or(std::decay_t<decltype(*reply.records)>{})) {
+            QStringList parts;
+            for (const auto *v : {&r.barcode, &r.gst, &r.hsnNo, &r.cess, &r.mrp, &r.sellingPrice, &r.purchasePrice,
+                                  &r.categoryId})
+                parts << v->value_or(QStringLiteral("-"));
+            texts << parts.join(u' ');
+        }
+        return texts;
+    };
+    const QString oilOffer = QStringLiteral("8904000000017 5  12 250.0 240.0 200.0 4");
+    const QString one = QStringLiteral("1");
+    const struct
+    {
+        const char *what;
+        QStringList offered;
+    } cases[] = {
+        {"GRN by name", offers(runTask(GrnData::searchProducts(nullptr, {}, QStringLiteral("ghani"), one)))},
+        {"GRN by tail", offers(runTask(GrnData::searchProducts(nullptr, QStringLiteral("00017"), {}, one)))},
+        {"GRN scan", offers(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one)))},
+        {"return by name", offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("ghani"), one)))},
+        {"return scan", offers(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one)))},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.offered, QStringList{oilOffer}) << c.what;
+    const auto grnOil = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one));
+    ASSERT_TRUE(grnOil.records && grnOil.count == 1);
+    EXPECT_EQ(grnOil.records->at(0).measureUnit, QStringLiteral("L"));
+
+    // An earlier line wins over the catalogue; a product received only from another
+    // distributor is not offered for a return; another shop's product is never offered.
+    const auto tea = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
+    ASSERT_TRUE(tea.records && tea.records->size() == 1);
+    EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("18"));
+    EXPECT_TRUE(tea.records->at(0).entrydate);
+    EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one)).records);
+    EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000099999"), one)).records);
 }

@@ -45,18 +45,6 @@ class GrnScreensTest : public PurchaseScreensTest
 protected:
     GrnPageProvider &provider() { return app.registry().get<GrnPageProvider>(); }
 
-    void chooseSharma(GrnPosScreen *counter)
-    {
-        shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) "
-                          "VALUES ('12', 'Sharma Traders', 9876543210, '29ABCDE1234F1Z5')");
-        QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
-        waitUntil([&] { return counter->supplierResults()->count() == 1; });
-        counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("1"), QStringLiteral("12"),
-                                                             QStringLiteral("9876543210"),
-                                                             QStringLiteral("Sharma Traders"),
-                                                             QStringLiteral("29ABCDE1234F1Z5")});
-    }
-
     void addLine(double q, double pp, const QString &d, int gst, int cess, const QString &barcode)
     {
         GrnLineValues v;
@@ -78,12 +66,5 @@ protected:
         v.rouge = QStringLiteral("N");
         v.measureUnit = QStringLiteral("U");
         carts().insertGrnProduct(v);
-    }
-
-    static void waitUntil(const std::function<bool()> &done)
-    {
-        for (int i = 0; i < 200 && !done(); ++i)
-            QTest::qWait(10);
-        EXPECT_TRUE(done());
     }
 };

@@ -11,20 +11,27 @@
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "runtask.h"
+#include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
+#include "shell/textcontroller.h"
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 
 #include <QLabel>
+#include <QListWidget>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <source_location>
 
 class PurchaseScreensTest : public ::testing::Test
 {
@@ -49,6 +56,17 @@ protected:
         app.resize(WindowFit::smallestClient);
         app.show();
     }
+    /// The category list of one category, "Grocery" of id "4".
+    static Category groceryOnly()
+    {
+        Category category;
+        ShopCategory::Records grocery;
+        grocery.categoryId = QStringLiteral("4");
+        grocery.Name = Json::Value(nlohmann::ordered_json("Grocery"));
+        category.records = std::vector<ShopCategory::Records>{grocery};
+        return category;
+    }
+
     ~PurchaseScreensTest() override
     {
         runTask(Databasehelper::instance().close());
@@ -85,6 +103,25 @@ protected:
             EXPECT_TRUE(app.window()->rect().contains(QRect(w->mapTo(app.window(), QPoint(0, 0)), w->size())));
             EXPECT_GE(w->width(), w->minimumSizeHint().width());
         }
+    }
+
+    static void waitUntil(const std::function<bool()> &done,
+                          std::source_location where = std::source_location::current())
+    {
+        for (int i = 0; i < 300 && !done(); ++i)
+            QTest::qWait(10);
+        EXPECT_TRUE(done()) << "waited at line " << where.line();
+    }
+
+    /// Adds the distributor "Sharma Traders" (id 1) and picks it on the counter from its search.
+    template<class Counter>
+    void chooseSharma(Counter *counter)
+    {
+        shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) "
+                          "VALUES ('12', 'Sharma Traders', 9876543210, '29ABCDE1234F1Z5')");
+        QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
+        waitUntil([&] { return counter->supplierResults()->count() == 1; });
+        counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
     }
 
     QString snack() const

@@ -47,16 +47,6 @@ class PrnScreensTest : public PurchaseScreensTest
 protected:
     PrnScreensTest() : PurchaseScreensTest(groceryOnly()) {}
 
-    static Category groceryOnly()
-    {
-        Category category;
-        ShopCategory::Records grocery;
-        grocery.categoryId = QStringLiteral("4");
-        grocery.Name = Json::Value(nlohmann::ordered_json("Grocery"));
-        category.records = std::vector<ShopCategory::Records>{grocery};
-        return category;
-    }
-
     PrnPageProvider &provider() { return app.registry().get<PrnPageProvider>(); }
 
     PrnPosScreen *openCounter()
@@ -64,15 +54,6 @@ protected:
         auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
         EXPECT_NE(counter, nullptr);
         return counter;
-    }
-
-    void chooseSharma(PrnPosScreen *counter)
-    {
-        shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) "
-                          "VALUES ('12', 'Sharma Traders', 9876543210, '29ABCDE1234F1Z5')");
-        QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
-        waitUntil([&] { return counter->supplierResults()->count() == 1; });
-        counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
     }
 
     // A line received from distributor 1, as the GRN save stores it, and its catalogue product.
@@ -98,14 +79,6 @@ protected:
     {
         field->clear();
         QTest::keyClicks(field, text);
-    }
-
-    static void waitUntil(const std::function<bool()> &done,
-                          std::source_location where = std::source_location::current())
-    {
-        for (int i = 0; i < 300 && !done(); ++i)
-            QTest::qWait(10);
-        EXPECT_TRUE(done()) << "waited at line " << where.line();
     }
 
     double stockOf(qint64 id) { return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble(); }
