@@ -332,7 +332,7 @@ TEST_F(ScanTest, TheCartListShowsTheLineJustScanned)
     for (int i = 0; i < 13; ++i)
         ASSERT_TRUE(scan(codes[i], [&] { return list->rowCount() == i + 1; }));
     QScrollBar *bar = list->verticalScrollBar();
-    ASSERT_GT(bar->maximum(), 0) << "the rows must not all fit";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; })) << "the rows must not all fit";
     EXPECT_TRUE(inView(12));
 
     bar->setValue(bar->maximum());
