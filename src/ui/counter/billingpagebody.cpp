@@ -320,6 +320,7 @@ void BillingPageBody::textChangeProductSearchListener(const QString &text)
         Async::startGuarded(searchProductAtBilling(QString(), text));
         break;
     case CounterCart::SearchKind::Clear:
+        ++m_productSearches; // an answer still under way is no longer wanted
         m_searching = false;
         m_provider.setProductSearchList({});
         refreshRight();
@@ -330,19 +331,42 @@ void BillingPageBody::textChangeProductSearchListener(const QString &text)
 QCoro::Task<> BillingPageBody::searchProductAtBilling(QString barcodeTail, QString name)
 {
     QPointer<BillingPageBody> self(this);
-    QPointer<BillingPageProvider> provider(&m_provider);
+    const quint64 number = ++m_productSearches;
     std::function<void()> emptySearch = [self] {
         if (self)
             self->m_search->clear();
     };
     auto search = CounterLookup::search(this, barcodeTail, name, std::move(emptySearch));
-    auto products = co_await std::move(search);
-    if (provider)
-        provider->setProductSearchList(products);
+    std::vector<BillingPage::Products> products;
+    try {
+        products = co_await std::move(search);
+    } catch (...) {
+        // A failed search takes its indicator down too, unless a newer one runs.
+        if (self && number == m_productSearches)
+            showSearchResult({});
+        throw;
+    }
+    // Only the latest search counts: an older one answering late would show products for a
+    // text the cashier has typed past, or reopen a pick list already closed.
+    if (!self || number != m_productSearches)
+        co_return;
+    if (products.empty())
+        Comman::showSnackBar(this, QStringLiteral("No Product Found."));
+    showSearchResult(products);
+}
+
+void BillingPageBody::showSearchResult(const std::vector<BillingPage::Products> &products)
+{
+    // An empty answer ends the search: the panel comes back instead of an indicator that
+    // would spin until the text changes.
+    m_searching = !products.empty();
+    m_provider.setProductSearchList(products);
+    refreshRight();
 }
 
 void BillingPageBody::onProductItemClick()
 {
+    ++m_productSearches; // a search still under way must not reopen the list
     if (!m_search->text().isEmpty())
         m_search->clear();
     else

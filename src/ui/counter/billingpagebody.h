@@ -34,7 +34,9 @@ public:
     /// endings, other text of three characters or more names; anything else empties the
     /// pick list.
     void textChangeProductSearchListener(const QString &text);
-    /// One product search; its products become the pick list.
+    /// One product search; its products become the pick list. An answer with no product shows
+    /// "No Product Found." and brings the panels back; an answer to a search overtaken by a
+    /// newer one, a cleared field or a pick is dropped.
     QCoro::Task<> searchProductAtBilling(QString barcodeTail, QString name);
     /// After a pick or a close: empties the search field, or the pick list when it is empty.
     void onProductItemClick();
@@ -67,11 +69,13 @@ private:
     QWidget *topBar();
     QWidget *cartCard();
     void refreshRight();
+    void showSearchResult(const std::vector<BillingPage::Products> &products);
 
     BillingPageProvider &m_provider;
     QLineEdit *m_search = nullptr;
     QString m_lastSearch;
     bool m_searching = false;
+    quint64 m_productSearches = 0;
     QLabel *m_count = nullptr;
     QWidget *m_cartList = nullptr;
     QStackedWidget *m_right = nullptr;

@@ -17,6 +17,7 @@
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -44,6 +45,23 @@ QFrame *dialogCard(QWidget *parent, int width, int height)
     card->setFixedSize(width, height);
     card->setStyleSheet(QStringLiteral("#counterCard { background: white; border-radius: 12px; }"));
     return card;
+}
+
+// The first line of `after` that `before` did not hold: a line just added, or one whose
+// quantity, prices or name just changed. -1 when the change only took lines away.
+int firstNewLine(const std::vector<ProductTableData> &before, const std::vector<ProductTableData> &after)
+{
+    std::vector<bool> matched(before.size(), false);
+    for (size_t i = 0; i < after.size(); ++i) {
+        bool found = false;
+        for (size_t j = 0; j < before.size() && !found; ++j) {
+            if (!matched[j] && before[j] == after[i])
+                matched[j] = found = true;
+        }
+        if (!found)
+            return int(i);
+    }
+    return -1;
 }
 
 [[noreturn]] void reportAndFail(bool sendCrashReport = true)
@@ -77,6 +95,7 @@ void CartLinesView::watch()
 
 void CartLinesView::showLines(const std::vector<ProductTableData> &lines)
 {
+    const int changed = firstNewLine(m_lines, lines);
     // A row's own handler may be what changed the cart: its widget goes once it returns.
     for (QWidget *old : m_rows) {
         old->hide();
@@ -87,8 +106,25 @@ void CartLinesView::showLines(const std::vector<ProductTableData> &lines)
     for (const ProductTableData &line : m_lines) {
         QWidget *row = makeRow(line);
         m_column->insertWidget(m_column->count() - 1, row);
+        // Shown now, not on the layout's deferred show, so that it counts in the list's length
+        // when the changed line is scrolled to below.
+        row->show();
         m_rows.push_back(row);
     }
+    if (changed >= 0)
+        reveal(m_rows.at(size_t(changed)));
+}
+
+void CartLinesView::reveal(QWidget *row)
+{
+    // The new rows take their places and the scroll range its new length now rather than on
+    // the next pass of the event loop, so that the row can be scrolled to at once.
+    m_column->activate();
+    QEvent request(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(this, &request);
+    // No margin: a row already wholly in view, such as the one whose dialog the cashier just
+    // used, leaves the list where it is.
+    ensureWidgetVisible(row, 0, 0);
 }
 
 CartLineRow::CartLineRow(const ProductTableData &line, bool interactive, QWidget *parent)

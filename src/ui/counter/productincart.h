@@ -23,7 +23,9 @@ class QToolButton;
 class QVBoxLayout;
 
 /// A live list of one cart's lines, in the order they were added: redrawn from the cart
-/// store's answer after every change of the billing carts.
+/// store's answer after every change of the billing carts, scrolled as little as needed to
+/// bring the first line that is new or changed into view (a scanned line at the bottom, or a
+/// line high up whose quantity a scan raised).
 class CartLinesView : public QScrollArea
 {
     Q_OBJECT
@@ -44,6 +46,7 @@ protected:
 
 private:
     void showLines(const std::vector<ProductTableData> &lines);
+    void reveal(QWidget *row);
 
     Database &m_store;
     qint64 m_cartNo;

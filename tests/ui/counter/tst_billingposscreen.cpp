@@ -3,17 +3,24 @@
 #include "counterfixture.h"
 
 #include "counter/billingpagebody.h"
+#include "counter/productincart.h"
 #include "counter/productpanels.h"
 #include "counter/counterextensions.h"
 #include "counter/productsearchlist.h"
 #include "localstandin.h"
+#include "standinstore.h"
 #include "noticerecorder.h"
 #include "shell/navigator.h"
+#include "shell/snackbar.h"
 #include "shell/zandrelapp.h"
 
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QStackedWidget>
+
+#include <functional>
+#include <optional>
 
 using namespace std::chrono_literals;
 
@@ -35,6 +42,29 @@ protected:
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
 
     std::vector<ProductTableData> linesOf(int cartNo) { return carts.getAllCartProduct(cartNo); }
+
+    // The server mode, on the stand-in's demo shop.
+    static void useStandin()
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        ShopSession::store(session);
+        Preferences::instance().remove(PrefKey::localMode);
+    }
+
+    QString snack() const
+    {
+        SnackBar *bar = SnackBar::current(screen.get());
+        return bar ? bar->text() : QString();
+    }
+
+    QStringList pickListNames() const
+    {
+        QStringList names;
+        for (const auto &p : provider.productSearchList())
+            names << p.productName;
+        return names;
+    }
 
     bool waitForLines(int cartNo, size_t count)
     {
@@ -179,10 +209,7 @@ TEST_F(ScanTest, ServerModeScansADemoProductOfTheStandIn)
 {
     LocalStandin standin;
     NoticeRecorder notices;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501");
-    ShopSession::store(session);
-    Preferences::instance().remove(PrefKey::localMode);
+    useStandin();
     open();
     type(QStringLiteral("8901000000019"));
     enter();
@@ -237,6 +264,114 @@ INSTANTIATE_TEST_SUITE_P(
                     SearchCase{"DigitsAndLetterSearchNames", "ab1", {"Ab1 Biscuits"}, true},
                     SearchCase{"TwoLettersEmptyThePickList", "ab", {}, false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A name or a barcode ending that matches nothing ends the search: the indicator goes, the
+// panels come back and the cashier is told, in both data modes.
+TEST_F(ScanTest, ASearchWithNoMatchSaysSoAndBringsThePanelsBack)
+{
+    addProduct(QStringLiteral("Tea Dust"), QStringLiteral("8900000012345"), 60, 55);
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "local" : "stand-in");
+        std::optional<LocalStandin> standin;
+        if (!local) {
+            standin.emplace();
+            useStandin();
+        }
+        open();
+        BillingPageBody *body = screen->body();
+        for (const char *text : {"zzq", "99999"}) {
+            SCOPED_TRACE(text);
+            delete SnackBar::current(screen.get());
+            body->searchField()->setText(QString::fromLatin1(text));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !body->searching(); }));
+            EXPECT_EQ(snack(), QStringLiteral("No Product Found."));
+            EXPECT_TRUE(provider.productSearchList().empty());
+            EXPECT_EQ(body->rightArea()->currentWidget(), body->paymentPanel());
+        }
+    }
+}
+
+// Of two searches typed one after the other, the pick list shows the newer one's answer even
+// when the older one answers last.
+TEST_F(ScanTest, AnOlderSearchAnsweringLateIsDropped)
+{
+    LocalStandin standin;
+    useStandin();
+    const QString path = QStringLiteral("/api/product/get_product_detail");
+    const struct
+    {
+        const char *older, *newer;
+        QStringList shown; // empty: nothing found
+    } cases[] = {{"Basmati", "Basmatiq", {}},
+                 {"zzq", "Basmati", {QStringLiteral("Basmati Rice 1kg")}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.older);
+        open();
+        BillingPageBody *body = screen->body();
+        standin->clearReceived();
+        const QByteArray request = QByteArray(R"({"info": {"productname": ")") + c.older
+            + R"(", "shopId": "501"}})";
+        standin->forceReply(path, 200, standin->store().handle(path, request).body,
+                            "application/json; charset=UTF-8", 400ms);
+        body->searchField()->setText(QString::fromLatin1(c.older));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return standin->received().size() == 1; }));
+        standin->clearForced();
+        body->searchField()->setText(QString::fromLatin1(c.newer));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !body->searching() || !pickListNames().isEmpty(); }));
+        QTest::qWait(800); // the older answer comes in meanwhile
+        EXPECT_EQ(pickListNames(), c.shown);
+        EXPECT_EQ(snack() == u"No Product Found.", c.shown.isEmpty());
+        EXPECT_EQ(body->rightArea()->currentWidget(),
+                  c.shown.isEmpty() ? body->paymentPanel() : static_cast<QWidget *>(body->pickList()));
+        standin->clearForced();
+    }
+}
+
+// A scan brings its line into view: a new line below the visible rows, or a line high up
+// whose quantity it raised; an edit of a line in view leaves the list where it is.
+TEST_F(ScanTest, TheCartListShowsTheLineJustScanned)
+{
+    QStringList codes;
+    for (int i = 1; i <= 13; ++i) {
+        codes << QStringLiteral("8900000%1").arg(i, 6, 10, QChar(u'0'));
+        addProduct(QStringLiteral("Item %1").arg(i), codes.back(), 20, 18);
+    }
+    open();
+    auto *list = qobject_cast<CartLinesView *>(screen->body()->cartList());
+    ASSERT_NE(list, nullptr);
+    const auto inView = [list](int index) {
+        QWidget *row = list->row(index);
+        return list->viewport()->rect().contains(QRect(row->mapTo(list->viewport(), QPoint(0, 0)), row->size()));
+    };
+    // Waits for the scan's line, then lets the rows' deferred showing and layout run, so that
+    // what is checked is what the cashier sees.
+    const auto scan = [&](const QString &code, const std::function<bool()> &done) {
+        type(code);
+        enter();
+        const bool arrived = QTest::qWaitFor(done, 5000);
+        QTest::qWait(20);
+        return arrived;
+    };
+    for (int i = 0; i < 13; ++i)
+        ASSERT_TRUE(scan(codes[i], [&] { return list->rowCount() == i + 1; }));
+    QScrollBar *bar = list->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; })) << "the rows must not all fit";
+    EXPECT_TRUE(inView(12));
+
+    bar->setValue(bar->maximum());
+    ASSERT_FALSE(inView(0));
+    ASSERT_TRUE(scan(codes[0], [&] { return list->lines().front().needQuantity == 2.0; }));
+    EXPECT_TRUE(inView(0));
+
+    // As the quantity dialog's save writes it, on the row wholly in view at the top edge.
+    bar->setValue(list->row(4)->y());
+    const int before = bar->value();
+    ASSERT_TRUE(inView(4));
+    provider.updateProductQty(1, list->lines().at(4).catelogId, 3, 54);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->lines().at(4).needQuantity == 3.0; }));
+    QTest::qWait(20);
+    EXPECT_EQ(bar->value(), before);
+}
 
 TEST_F(ScanTest, BackArrowKeepsTheCartsCustomer)
 {
