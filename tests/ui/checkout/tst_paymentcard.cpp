@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -665,10 +666,10 @@ TEST(PaymentCard, ASaveWithoutAnyReplyComesBackWithTheBillAndWordThatItMayBeSave
     PaymentCard::updateSender = {}; // the back end's own sender, as in the server mode
     delete p.card;
     p.card = new PaymentCard(p.counter, 1, &p.window);
+    p.card->show();
     p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 300));
-    Navigator nav;
-    QWidget *chooser = p.placeOnCounter(nav);
     p.verify(300);
+    QSignalSpy lost(p.card->onDoneBottomView(), &OnDoneBottomView::connectionLost);
     NoticeRecorder notices;
     const InstallSettings settings = InstallSettings::get();
     ScriptedServer silent;
@@ -686,7 +687,7 @@ TEST(PaymentCard, ASaveWithoutAnyReplyComesBackWithTheBillAndWordThatItMayBeSave
     EXPECT_EQ(silent.requestsTo("/api/booking/update").size(), 1);
     EXPECT_TRUE(p.counter.isVerified());
     EXPECT_EQ(p.carts.getAllCartProduct(1).size(), 1u);
-    EXPECT_NE(nav.top(), chooser);
+    EXPECT_EQ(lost.count(), 0);
     EXPECT_TRUE(notices.shown.empty());
     OverlayDialog *dialog = OverlayDialog::top(p.card);
     ASSERT_NE(dialog, nullptr);
@@ -694,5 +695,4 @@ TEST(PaymentCard, ASaveWithoutAnyReplyComesBackWithTheBillAndWordThatItMayBeSave
     for (const QLabel *label : dialog->findChildren<QLabel *>())
         texts << label->text();
     EXPECT_TRUE(texts.contains(BillSaveText::outcomeUnknown)) << texts.join(u'|').toStdString();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
