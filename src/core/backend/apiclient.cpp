@@ -12,9 +12,11 @@
 #include <qcoro/qcoronetworkreply.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 std::chrono::milliseconds g_transferTimeout{30000};
+std::optional<std::chrono::milliseconds> g_writeTimeout;
 
 // Reply bodies are read as UTF-8 unless the content type names another character set.
 QByteArray toUtf8(const QByteArray &raw, const QByteArray &contentType)
@@ -49,6 +51,8 @@ struct ReplyDeleter
 };
 }
 
+OutcomeUnknown::OutcomeUnknown() : PosError(QString::fromUtf16(ErrorText::outcomeUnknown)) {}
+
 RaisedReply::RaisedReply(int status, QByteArray body)
     : PosError(QString::fromUtf16(ErrorText::failedToCreateAlbum)),
       m_status(status),
@@ -63,8 +67,8 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
     request.setRawHeader("Access-Control-Allow-Credentials", "true");
     request.setRawHeader("Access-Control-Allow-Headers", "origin, x-requested-with, content-type");
     request.setRawHeader("Access-Control-Allow-Methods", "PUT, GET, POST, DELETE, OPTIONS");
-    // 0 turns Qt's transfer time-out off: a write waits for its answer.
-    request.setTransferTimeout(form.readOnly ? static_cast<int>(g_transferTimeout.count()) : 0);
+    const std::chrono::milliseconds timeout = form.readOnly ? g_transferTimeout : writeTimeout();
+    request.setTransferTimeout(static_cast<int>(timeout.count()));
 
     // Each call has its own connection, closed with the manager when the call ends.
     QNetworkAccessManager manager;
@@ -75,6 +79,10 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
     // connection.
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!statusAttribute.isValid()) {
+        // Nothing here aborts a reply but the transfer time-out. A write that ran into it went
+        // out and may have been carried out: it is no lost connection that could be retried.
+        if (!form.readOnly && reply->error() == QNetworkReply::OperationCanceledError)
+            throw OutcomeUnknown();
         if (form.reaction != NoConnection::none) {
             if (ConnectionNotice *notice = connectionNotice()) {
                 std::function<void()> onOk;
@@ -151,4 +159,16 @@ void ApiClient::setTransferTimeout(std::chrono::milliseconds timeout)
 std::chrono::milliseconds ApiClient::transferTimeout()
 {
     return g_transferTimeout;
+}
+
+void ApiClient::setWriteTimeout(std::chrono::milliseconds timeout)
+{
+    g_writeTimeout = timeout;
+}
+
+std::chrono::milliseconds ApiClient::writeTimeout()
+{
+    if (g_writeTimeout)
+        return *g_writeTimeout;
+    return std::chrono::seconds(InstallSettings::get().writeTimeoutSeconds);
 }

@@ -42,10 +42,11 @@ struct CallForm
     std::function<void()> retry;
     /// After the dialog, answer an empty reply instead of failing (the GRN/PRN searches).
     bool emptyOnNoConnection = false;
-    /// The call only reads: only such a call is given up after the transfer time-out. Every
-    /// other call (a save, update, insert, delete or payment) waits for its reply however long
-    /// the back end takes, so that a slow save is never reported as a lost connection whose
-    /// retry would book it twice. Each call's declaration says which it is.
+    /// The call only reads: such a call is given up after the transfer time-out as a lost
+    /// connection. Every other call (a save, update, insert, delete, payment or message) waits
+    /// far longer, up to the write limit, so that a slow save is never reported as a lost
+    /// connection whose retry would book it twice; past the limit it fails with OutcomeUnknown.
+    /// Each call's declaration says which it is.
     bool readOnly = false;
 
     /// A form for a call that only reads.
@@ -80,13 +81,31 @@ private:
     QByteArray m_body;
 };
 
+namespace ErrorText {
+/// A call that changes data and got no reply within the write limit: the request may have
+/// been carried out. Screens that know what was being changed say so in their own words.
+inline constexpr char16_t outcomeUnknown[] =
+    u"The server did not answer in time, so it is not known whether this change was saved. "
+    u"Check the saved records before trying again.";
+}
+
+/// The failure of a call that changes data and got no reply within the write limit: the
+/// request went out, so it may have been carried out. Not a lost connection: no dialog is
+/// shown and nothing may resend it on its own.
+class OutcomeUnknown : public PosError
+{
+public:
+    OutcomeUnknown();
+};
+
 /// The one form of every call to the back end: a POST of a JSON object to base address + path
 /// with exactly the five fixed headers, and the reply tested as the CallForm says.
 ///
 /// Failures: a status the variant does not accept throws PosError("Failed to create album.")
 /// without reading the body; a connection failure (no HTTP status at all, the transfer
 /// time-out of a reading call included) opens the no-connection dialog without waiting and throws
-/// PosError("No Internet connection"); reading failures are the record reader's.
+/// PosError("No Internet connection"); a writing call whose reply does not come within the write
+/// limit throws OutcomeUnknown without a dialog; reading failures are the record reader's.
 /// Nothing is logged: bodies may hold passwords.
 ///
 /// Inside a co_await, hand path and body over as named values (std::move), not temporaries:
@@ -111,8 +130,11 @@ public:
     /// Any JSON object as text.
     static QByteArray body(const nlohmann::ordered_json &object);
 
-    /// The transfer time-out of the calls that only read (30 s; tests shorten it). Calls that
-    /// write have none.
+    /// The transfer time-out of the calls that only read (30 s; tests shorten it).
     static void setTransferTimeout(std::chrono::milliseconds timeout);
     static std::chrono::milliseconds transferTimeout();
+    /// The write limit: how long a call that changes data waits without any reply. The
+    /// installation setting's until set here (tests shorten it).
+    static void setWriteTimeout(std::chrono::milliseconds timeout);
+    static std::chrono::milliseconds writeTimeout();
 };

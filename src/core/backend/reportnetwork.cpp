@@ -36,7 +36,9 @@ PurchaseReportDetailsNetwork::getPurchaseReportDetails(PurchaseReportDetailsMode
 QCoro::Task<int> CreditorsReportNetwork::sendRemainderMessage(RemainderMessageRequest request,
                                                               QObject *context)
 {
-    CallForm form = closeOnly(context);
+    // The reminder sends the customer a message: it waits as every call that changes something.
+    CallForm form;
+    form.context = context;
     form.variant = Variant::statusOnSuccess;
     QString path = QStringLiteral("/api/user/user_balance_notification");
     QByteArray body = Json::toText(request);

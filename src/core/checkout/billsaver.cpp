@@ -1,5 +1,6 @@
 #include "checkout/billsaver.h"
 
+#include "backend/apiclient.h"
 #include "backend/checkoutupdatenetwork.h"
 #include "cartstore/database.h"
 #include "common/errorlog.h"
@@ -57,10 +58,14 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
     setBusy(true);
     int answer = 0;
     QString failure;
+    bool noReply = false;
     try {
         nlohmann::ordered_json map = Checkout::buildCheckoutUpdate(*bill.reply, bill.figures,
                                                                    *bill.session, bill.cartNo);
         answer = co_await m_sender(std::move(map));
+    } catch (const OutcomeUnknown &e) {
+        noReply = true;
+        failure = exceptionText(e);
     } catch (const std::exception &e) {
         failure = exceptionText(e);
     }
@@ -68,6 +73,8 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
         setBusy(false);
         if (!failure.isEmpty())
             ErrorLog::logToFile(QStringLiteral("Checkout update failed: ") + failure);
+        if (noReply)
+            co_return Result{Outcome::outcomeUnknown, BillSaveText::outcomeUnknown};
         co_return Result{Outcome::notSaved, BillSaveText::notSaved};
     }
 

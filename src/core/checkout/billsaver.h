@@ -61,6 +61,9 @@ public:
         refused,
         /// The update did not answer success; the bill stays as it was.
         notSaved,
+        /// The update got no reply within the write limit: the back end may have saved the bill.
+        /// The bill stays as it was, and nothing is sent again.
+        outcomeUnknown,
         /// Saved; printed too when printing was asked for (or no printer was chosen).
         saved,
         /// Saved and the success steps done, but the receipt failed.
@@ -93,6 +96,10 @@ private:
 /// The texts the save shows besides the checks' own.
 namespace BillSaveText {
 inline const QString notSaved = QStringLiteral("The bill was not saved. Please try again.");
+/// The counter's words for a Verify or Save that got no reply in time.
+inline const QString outcomeUnknown =
+    QStringLiteral("The server did not answer in time. The bill may have been saved: look in the "
+                   "order history before saving it again.");
 inline const QString printFailed =
     QStringLiteral("Bill saved, but the receipt could not be printed. Use reprint to print it.");
 }

@@ -20,6 +20,14 @@ QString value(const QSettings &file, const char *key, const char *env)
     return file.value(QLatin1String(key)).toString();
 }
 
+/// A count of seconds above 0, else `fallback`.
+int seconds(const QSettings &file, const char *key, const char *env, int fallback)
+{
+    bool ok = false;
+    const int set = value(file, key, env).toInt(&ok);
+    return ok && set > 0 ? set : fallback;
+}
+
 QString valueOr(const QSettings &file, const char *key, const char *env, const char *fallback)
 {
     const QString set = value(file, key, env);
@@ -44,6 +52,8 @@ InstallSettings InstallSettings::load(const QString &path)
     s.baseUrl = value(file, "backend/baseUrl", "VELNO_BASE_URL");
     while (s.baseUrl.endsWith(u'/'))
         s.baseUrl.chop(1);
+    s.writeTimeoutSeconds = seconds(file, "backend/writeTimeoutSeconds", "VELNO_BACKEND_WRITE_TIMEOUT",
+                                    s.writeTimeoutSeconds);
     s.imageHost = value(file, "backend/imageHost", "VELNO_IMAGE_HOST");
     s.updateManifestUrl = value(file, "update/manifestUrl", "VELNO_UPDATE_MANIFEST_URL");
     s.updaterPath = value(file, "update/updaterPath", "VELNO_UPDATER_PATH");
@@ -59,10 +69,8 @@ InstallSettings InstallSettings::load(const QString &path)
                               "https://www.googleapis.com/drive/v3/files");
     s.driveUploadUrl = valueOr(file, "drive/uploadUrl", "VELNO_DRIVE_UPLOAD_URL",
                                "https://www.googleapis.com/upload/drive/v3/files");
-    bool timeoutOk = false;
-    const int timeout = value(file, "drive/consentTimeoutSeconds", "VELNO_DRIVE_CONSENT_TIMEOUT").toInt(&timeoutOk);
-    if (timeoutOk && timeout > 0)
-        s.driveConsentTimeoutSeconds = timeout;
+    s.driveConsentTimeoutSeconds = seconds(file, "drive/consentTimeoutSeconds",
+                                           "VELNO_DRIVE_CONSENT_TIMEOUT", s.driveConsentTimeoutSeconds);
     s.staffPlaceholderPassword =
         value(file, "localdb/staffPlaceholderPassword", "VELNO_STAFF_PLACEHOLDER_PASSWORD");
     return s;

@@ -8,6 +8,9 @@
 struct InstallSettings
 {
     QString baseUrl;            ///< back end, e.g. "http://127.0.0.1:8080" (no trailing slash); VELNO_BASE_URL
+    /// How long a back-end call that changes data waits for its reply, in seconds (120);
+    /// VELNO_BACKEND_WRITE_TIMEOUT.
+    int writeTimeoutSeconds = 120;
     QString imageHost;          ///< category pictures; VELNO_IMAGE_HOST
     QString updateManifestUrl;  ///< the published version manifest; VELNO_UPDATE_MANIFEST_URL
     QString updaterPath;        ///< the updater program, relative to the application folder (above the program's folder) or absolute; VELNO_UPDATER_PATH

@@ -1,12 +1,16 @@
 #include "checkout/checkoutstep.h"
 
+#include "backend/apiclient.h"
 #include "cartstore/database.h"
+#include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
+#include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
+#include "shell/commandialogs.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -14,8 +18,9 @@
 QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, QString mobile,
                                                              BillingPageProvider &counter)
 {
-    Q_UNUSED(context);
+    QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
+    bool noReply = false;
     counter.setShowProgressPar(true);
     try {
         if (!BillingPosScreen::shopInfo)
@@ -34,6 +39,9 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         counter.setGarndTotalV2();
         counter.setShowProgressPar(false);
         co_return reply;
+    } catch (const OutcomeUnknown &) {
+        noReply = true;
+        ErrorLog::logToFile(QStringLiteral("Checkout failed: ") + exceptionText(std::current_exception()));
     } catch (...) {
         ErrorLog::logToFile(QStringLiteral("Checkout failed: ") + exceptionText(std::current_exception()));
     }
@@ -44,5 +52,13 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
             holder->setVerified(false);
         holder->setShowProgressPar(false);
     }
+    if (noReply && screen)
+        showNoReplyInTime(screen);
     throw PosError(QStringLiteral("Checkout Error"));
+}
+
+void Checkout::showNoReplyInTime(QWidget *context)
+{
+    Async::startGuarded(Comman::showAlertDialog({}, context, BillSaveText::outcomeUnknown,
+                                                QStringLiteral("No reply from the server")));
 }

@@ -16,7 +16,13 @@ namespace Checkout {
 /// session the counter loaded, keeps its lines in BillingPosScreen::productForCheckoutt, and
 /// prices it in the data mode. On the reply the counter is verified with the reply's grand
 /// total and the overlay goes away. Any failure takes the overlay away, leaves the counter
-/// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error").
+/// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error");
+/// when the back end gave no reply within the write limit, the cashier is told first, over
+/// `context`, that the bill may have been booked (showNoReplyInTime).
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
+
+/// Tells the cashier that a Verify or Save got no reply in time and where to look before
+/// saving again (BillSaveText::outcomeUnknown), in a dialog that stays until "OK".
+void showNoReplyInTime(QWidget *context);
 }

@@ -1,6 +1,7 @@
 #include "checkout/ondonebottomview.h"
 
 #include "cartstore/database.h"
+#include "checkout/checkoutstep.h"
 #include "checkout/counterbill.h"
 #include "common/async.h"
 #include "common/preferences.h"
@@ -73,7 +74,9 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
                                       m_setup.receiptSwitches};
     const BillSaver::Result result =
         co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
-    if (!result.message.isEmpty())
+    if (result.outcome == BillSaver::Outcome::outcomeUnknown)
+        Checkout::showNoReplyInTime(this);
+    else if (!result.message.isEmpty())
         Comman::showSnackBar(this, result.message);
     if (result.outcome == BillSaver::Outcome::saved
         || result.outcome == BillSaver::Outcome::savedPrintFailed) {

@@ -12,6 +12,10 @@
 #include "json/codec.h"
 #include "records/counter.h"
 #include "records/printer.h"
+#include "scriptedserver.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -176,12 +180,14 @@ TEST_F(BackendTest, DeadBackEndTimesOutAsLostConnection)
 }
 
 // A save the back end stores slowly is still a save: the calls that write wait for their reply
-// however long it takes, while the reads give up after the (here shortened) time-out.
+// up to the write limit, while the reads give up after the (here shortened) time-out.
 TEST_F(BackendTest, WritesWaitForASlowReplyWhereReadsGiveUp)
 {
     signInOwner(); // the damage booking reads the session
     const auto previous = ApiClient::transferTimeout();
+    const auto previousWrite = ApiClient::writeTimeout();
     ApiClient::setTransferTimeout(std::chrono::milliseconds(200));
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
     const struct
     {
         const char *path;
@@ -205,6 +211,9 @@ TEST_F(BackendTest, WritesWaitForASlowReplyWhereReadsGiveUp)
          [] { runTask(ShopStaffNetwork::deleteShopStaff(DeleteStaffRequest{}, nullptr)); }},
         {"/api/Expenses/insertExpenses", 200, "{}",
          [] { runTask(ShopExpansesNetwork::insertShopExpenses(InsertShopExpensesRequest{}, nullptr)); }},
+        // The payment reminder sends the customer a message: it must not go twice.
+        {"/api/user/user_balance_notification", 200, "",
+         [] { runTask(CreditorsReportNetwork::sendRemainderMessage(RemainderMessageRequest{}, nullptr)); }},
     };
     // Given up: the call failed as a lost connection. Whatever else it did, the reply came.
     const auto givenUp = [](const std::function<void()> &call) {
@@ -238,6 +247,45 @@ TEST_F(BackendTest, WritesWaitForASlowReplyWhereReadsGiveUp)
         EXPECT_TRUE(givenUp(r.call)) << r.path;
     }
     ApiClient::setTransferTimeout(previous);
+    ApiClient::setWriteTimeout(previousWrite);
+}
+
+// The request went out and no reply came: the back end may have carried it out. Past the write
+// limit the call ends as such, never as a lost connection whose dialog or retry could send it
+// again.
+TEST_F(BackendTest, AWriteWithoutAnyReplyEndsAsOutcomeUnknownAfterTheWriteLimit)
+{
+    std::optional<ScriptedServer> silent(std::in_place);
+    silent->holdAnswer(kPath.toUtf8());
+    silent->serveAsBackEnd();
+    // Should the call wait on regardless, the connection is dropped so that the test ends.
+    QTimer bound;
+    bound.setSingleShot(true);
+    QObject::connect(&bound, &QTimer::timeout, [&] { silent.reset(); });
+    bound.start(5000);
+    const auto previous = ApiClient::writeTimeout();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(500));
+    int retries = 0;
+    CallForm form;
+    form.variant = Variant::statusOnSuccess;
+    form.reaction = NoConnection::retry;
+    form.retry = [&] { ++retries; };
+    QElapsedTimer waited;
+    waited.start();
+    try {
+        runTask(ApiClient::post(kPath, QByteArray("{}"), form));
+        ADD_FAILURE() << "no reply came, yet the call ended well";
+    } catch (const OutcomeUnknown &e) {
+        EXPECT_EQ(e.text(), QString::fromUtf16(ErrorText::outcomeUnknown));
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    EXPECT_GE(waited.elapsed(), 450);
+    ApiClient::setWriteTimeout(previous);
+    ASSERT_TRUE(silent);
+    EXPECT_EQ(silent->requestsTo(kPath.toUtf8()).size(), 1);
+    EXPECT_TRUE(notices.shown.empty());
+    EXPECT_EQ(retries, 0);
 }
 
 TEST_F(BackendTest, SendsExactlyTheFiveHeadersAndTheBody)

@@ -2,17 +2,22 @@
 
 #include "checkout/customercard.h"
 #include "checkout/usercheckoutview.h"
+#include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
+#include "checkout/billsaver.h"
 #include "common/errorlog.h"
 #include "common/installsettings.h"
 #include "localstandin.h"
 #include "noticerecorder.h"
+#include "scriptedserver.h"
+#include "shell/overlaydialog.h"
 #include "records/counter.h"
 #include "common/errors.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/myprogressdialog.h"
 #include "shell/textcontroller.h"
 
+#include <QLabel>
 #include <QListWidget>
 #include <QToolButton>
 
@@ -376,4 +381,44 @@ TEST_F(ServerCustomerCardTest, VerifyChecksOutOnTheBackEndAndALostConnectionShow
     EXPECT_FALSE(provider.isVerified());
     EXPECT_FALSE(provider.showProgressPar());
     EXPECT_TRUE(notices.shown.empty());
+}
+
+// Verify books the bill on the back end: it waits for a slow reply as every call that changes
+// something, and when none comes within the write limit the counter comes back, unverified,
+// with its cart and with word that the bill may have been booked.
+TEST_F(ServerCustomerCardTest, VerifyWaitsForASlowReplyAndComesBackWhenNoneComes)
+{
+    const QString checkout = QStringLiteral("/api/booking/checkout_with_register");
+    const auto previousRead = ApiClient::transferTimeout();
+    const auto previousWrite = ApiClient::writeTimeout();
+    ApiClient::setTransferTimeout(std::chrono::milliseconds(200));
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(800));
+    open();
+    provider.setUserMobile(QStringLiteral("9876543210"));
+    standin->forceReply(checkout, 200, R"({"t_amout": 220, "total": 220, "orderId": "5"})",
+                        "application/json", std::chrono::milliseconds(500));
+    card->verifyButton()->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_EQ(provider.grandTotal(), 220.0);
+
+    ScriptedServer silent;
+    silent.holdAnswer(checkout.toUtf8());
+    silent.serveAsBackEnd();
+    provider.setVerified(false);
+    card->verifyButton()->click();
+    EXPECT_TRUE(provider.showProgressPar());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
+    ApiClient::setTransferTimeout(previousRead);
+    ApiClient::setWriteTimeout(previousWrite);
+    EXPECT_EQ(silent.requestsTo(checkout.toUtf8()).size(), 1);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_TRUE(notices.shown.empty());
+    OverlayDialog *dialog = OverlayDialog::top(card.get());
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(BillSaveText::outcomeUnknown)) << texts.join(u'|').toStdString();
 }

@@ -1,6 +1,7 @@
 #include "../../core/cartstore/cartfixtures.h"
 #include "../../core/printing/recordingprinter.h"
 
+#include "backend/apiclient.h"
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "checkout/billingdetailview.h"
@@ -23,13 +24,17 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
+#include "noticerecorder.h"
+#include "scriptedserver.h"
 #include "temphome.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPointer>
 #include <QCoreApplication>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -650,4 +655,44 @@ TEST(PaymentCard, ASaveThatLostTheBackEndClosesTheCounterWithTheBillAsItWas)
     EXPECT_EQ(p.carts.getAllCartProduct(1).size(), 1u);
     EXPECT_TRUE(p.counter.isVerified());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The update went out and no reply came within the write limit: the back end may have saved the
+// bill. The counter comes back usable with the bill and its cart as they were, says where to
+// look before saving again, and neither the no-connection dialog nor its retry appears.
+TEST(PaymentCard, ASaveWithoutAnyReplyComesBackWithTheBillAndWordThatItMayBeSaved)
+{
+    PaymentPanel p;
+    PaymentCard::updateSender = {}; // the back end's own sender, as in the server mode
+    delete p.card;
+    p.card = new PaymentCard(p.counter, 1, &p.window);
+    p.card->show();
+    p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 300));
+    p.verify(300);
+    QSignalSpy lost(p.card->onDoneBottomView(), &OnDoneBottomView::connectionLost);
+    NoticeRecorder notices;
+    const InstallSettings settings = InstallSettings::get();
+    ScriptedServer silent;
+    silent.holdAnswer("/api/booking/update");
+    silent.serveAsBackEnd();
+    const auto previous = ApiClient::writeTimeout();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(500));
+
+    QPushButton *save = p.card->onDoneBottomView()->saveButton();
+    p.pressSave();
+    EXPECT_FALSE(save->isEnabled());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return save->isEnabled(); }, 5000));
+    ApiClient::setWriteTimeout(previous);
+    InstallSettings::set(settings);
+    EXPECT_EQ(silent.requestsTo("/api/booking/update").size(), 1);
+    EXPECT_TRUE(p.counter.isVerified());
+    EXPECT_EQ(p.carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_EQ(lost.count(), 0);
+    EXPECT_TRUE(notices.shown.empty());
+    OverlayDialog *dialog = OverlayDialog::top(p.card);
+    ASSERT_NE(dialog, nullptr);
+    QStringList texts;
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.contains(BillSaveText::outcomeUnknown)) << texts.join(u'|').toStdString();
 }

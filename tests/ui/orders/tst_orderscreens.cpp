@@ -1,6 +1,6 @@
 #include "../../core/orders/orderfixtures.h"
 #include "../../core/printing/recordingprinter.h"
-#include "../app/scriptedserver.h"
+#include "scriptedserver.h"
 
 #include "backend/shopsession.h"
 #include "checkout/pdfconverterprovider.h"

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -12,7 +13,9 @@
 #include <functional>
 
 /// An HTTP server on loopback that answers each path with the reply it was given (404 for
-/// any other) and keeps what it received, so a test can check what was sent.
+/// any other) and keeps what it received, so a test can check what was sent. A held path is
+/// taken in and never answered, the connection left open: a back end whose link died
+/// silently after the request went out.
 class ScriptedServer
 {
 public:
@@ -39,6 +42,7 @@ public:
     {
         m_replies.insert(path, {status, body});
     }
+    void holdAnswer(const QByteArray &path) { m_held.insert(path); }
     /// Answers the path with what `handler` makes of each request (status, body).
     using Handler = std::function<QPair<int, QByteArray>(const Request &)>;
     void answerWith(const QByteArray &path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
@@ -81,6 +85,9 @@ private:
         const QList<QByteArray> start = lines.first().split(' ');
         Request request{start.value(0), start.value(1), buffer.mid(headerEnd + 4, length)};
         m_requests << request;
+        buffer.clear();
+        if (m_held.contains(request.path))
+            return;
         const Handler handler = m_handlers.value(request.path);
         const auto reply = handler ? handler(request)
                                    : m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
@@ -89,11 +96,11 @@ private:
                       "Content-Length: " + QByteArray::number(reply.second.size()) + "\r\n\r\n"
                       + reply.second);
         socket->disconnectFromHost();
-        buffer.clear();
     }
 
     QTcpServer m_server;
     QHash<QByteArray, QPair<int, QByteArray>> m_replies;
     QHash<QByteArray, Handler> m_handlers;
+    QSet<QByteArray> m_held;
     QList<Request> m_requests;
 };
