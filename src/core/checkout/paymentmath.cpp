@@ -80,6 +80,16 @@ std::optional<double> PaymentMath::paidAmount(const std::vector<PaymentField> &p
     return sum;
 }
 
+std::optional<double> PaymentMath::dueAmount(double grandTotal,
+                                             const std::vector<PaymentField> &payments,
+                                             const QString &creditAction, double creditValue)
+{
+    const auto paid = paidAmount(payments);
+    if (!paid)
+        return std::nullopt;
+    return round2(grandTotal - *paid - (creditAction.isEmpty() ? 0.0 : creditValue));
+}
+
 std::optional<QString> PaymentMath::saveRefusal(const SaveCheck &check)
 {
     if (!check.verified)
@@ -90,14 +100,8 @@ std::optional<QString> PaymentMath::saveRefusal(const SaveCheck &check)
         if (!amountValue(p.second))
             return QStringLiteral("Enter a valid amount for ") + p.first;
     }
-    const QString dueNotZero = QStringLiteral("Due amount should be zero");
-    if (check.dueAmount != 0)
-        return dueNotZero;
-    const auto paid = paidAmount(check.payments);
-    if (!paid)
-        return dueNotZero;
-    const double settled = *paid + (check.creditAction.isEmpty() ? 0.0 : check.creditValue);
-    if (paise(settled) != paise(check.grandTotal))
-        return dueNotZero;
+    const auto due = dueAmount(check.grandTotal, check.payments, check.creditAction, check.creditValue);
+    if (check.dueAmount != 0 || !due || paise(*due) != 0)
+        return QStringLiteral("Due amount should be zero");
     return std::nullopt;
 }

@@ -47,6 +47,12 @@ std::vector<PaymentField> shownPayments(const QString &selectedMode, const QStri
 /// The sum of the amounts; no value when one of them does not read as a number.
 std::optional<double> paidAmount(const std::vector<PaymentField> &payments);
 
+/// What is still due: the grand total less the payments and less the credit or extras taken
+/// (`creditValue`, counted only with an action), rounded; no value when a payment does not read
+/// as a number. The payment card shows it and the save takes nothing but 0.
+std::optional<double> dueAmount(double grandTotal, const std::vector<PaymentField> &payments,
+                                const QString &creditAction, double creditValue);
+
 /// What the save buttons check before anything is sent.
 struct SaveCheck
 {
@@ -63,7 +69,6 @@ struct SaveCheck
 /// The snack-bar text refusing a save, or no value when the bill may be saved:
 /// "Click on Verify Number" for an unverified bill; "Enter a valid amount for <mode>" when a
 /// shown payment's text does not read as a finite number; "Due amount should be zero" while a
-/// due remains, or when the shown payments plus the credit or extras do not come to the grand
-/// total to the paisa.
+/// due remains, by the counter's figure or by `dueAmount` of the shown payments.
 std::optional<QString> saveRefusal(const SaveCheck &check);
 }

@@ -198,13 +198,19 @@ void PaymentCard::redraw()
         main.clear();
     m_amount->setHidden(done);
     m_amountPlaced = !done;
+    // The refill reads the split amounts shown, so the rows are placed first.
+    m_rest->redraw();
 
     if (!typedInAmount) {
         if (m_counter.ceditAction().isEmpty()) {
-            main.setText(Comman::formatDouble(m_counter.grandTotal()));
-            // The whole grand total now stands in the main field: split amounts left beside
-            // it would be booked on top of a due the card shows as 0.
+            // The four shared split fields go back into the main field. The fields of the
+            // fifth and later modes keep their text (RoundOff and a change of mode leave them
+            // too) and a save books them, so the main field takes only what they leave of the
+            // grand total: nothing is then due, on the card or for the save.
             clearSharedSplitFields();
+            const double grand = m_counter.grandTotal();
+            const auto rest = PaymentMath::dueAmount(grand, m_rest->shownFields(), {}, 0);
+            main.setText(Comman::formatDouble(rest.value_or(grand)));
             m_counter.setDueAmounts();
         }
         const QString mode = m_counter.spinnerPayment();
@@ -213,11 +219,17 @@ void PaymentCard::redraw()
             m_counter.addPayValue(mode, main.text());
     }
     typedInAmount = false;
+    // Typing moves the due step by step, and a step through a text that is no number is
+    // skipped; the card shows the due of the amounts it books, as the save checks it.
+    if (m_counter.isVerified() && !done) {
+        if (const auto due = PaymentMath::dueAmount(m_counter.grandTotal(), shownPayments(),
+                                                    m_counter.ceditAction(), m_counter.creditValue()))
+            m_counter.setDueAmounts(*due);
+    }
 
     m_due->redraw(m_counter);
     m_round->redraw();
     m_mode->redraw();
-    m_rest->redraw();
     m_credit->redraw();
 }
 

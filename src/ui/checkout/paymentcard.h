@@ -29,9 +29,11 @@ class TextController;
 ///
 /// The card is redrawn once after each burst of changes of the counter state (not inside
 /// them, so that an edit finishes before the card reacts). A redraw that does not follow
-/// typing in an amount field, with no credit action chosen, fills the main field with the
-/// grand total in two decimals, empties the four shared split fields and sets the due amount to
-/// 0; the selected mode then takes the main field's text. A saved bill closes the counter and,
+/// typing in an amount field, with no credit action chosen, empties the four shared split fields,
+/// fills the main field in two decimals with what the split amounts still shown (those of the
+/// fifth and later modes) leave of the grand total, and sets the due amount to 0; the selected
+/// mode then takes the main field's text. On a verified bill the due shown is always that of the
+/// amounts the card shows, which is what a save checks. A saved bill closes the counter and,
 /// with the business-billing box ticked, opens the A4 invoice of the bill in its place. A save that
 /// lost the back end closes the counter once the no-connection dialog is closed; the cart
 /// keeps its rows.

@@ -193,9 +193,9 @@ void BillingPageProvider::setDueAmount(double amount)
     notifyListeners();
 }
 
-void BillingPageProvider::setDueAmounts()
+void BillingPageProvider::setDueAmounts(double amount)
 {
-    m_s.dueAmount = 0;
+    m_s.dueAmount = round2(amount);
 }
 
 void BillingPageProvider::addPayValue(const QString &mode, const QString &amount)

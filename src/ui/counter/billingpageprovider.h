@@ -111,8 +111,8 @@ public:
     double dueAmount() const { return m_s.dueAmount; }
     /// Rounded.
     void setDueAmount(double amount);
-    /// Due amount 0; no notification.
-    void setDueAmounts();
+    /// Due amount, rounded (0 unless given); no notification.
+    void setDueAmounts(double amount = 0);
     const QMap<QString, QString> &paymentValueMap() const { return m_s.paymentValueMap; }
     void addPayValue(const QString &mode, const QString &amount);
     /// Replaces the amounts per payment mode.

@@ -202,22 +202,27 @@ QCoro::Task<> CartScreen::getContectedPrinter()
     std::printf("%s\n", chosenPrinter ? "Printer_connected" : "Printer_not_connected");
 }
 
+QString CartScreen::keptCustomer(int cartNo)
+{
+    if (cartNo >= 1 && cartNo <= 5)
+        return Preferences::instance().getString(QStringLiteral("cart_%1").arg(cartNo), QString());
+    if (cartNo > 99) {
+        const QJsonObject tables = BillingPageProvider::tableMobiles();
+        const QString key = QString::number(cartNo);
+        if (tables.contains(key)) {
+            if (!tables.value(key).isString())
+                throw PosError(QStringLiteral("The table's customer number is not a text"));
+            return tables.value(key).toString();
+        }
+    }
+    return QString();
+}
+
 QCoro::Task<QString> CartScreen::getSavedScreenData(int cartNo)
 {
-    Preferences &prefs = Preferences::instance();
     QString mobile;
     try {
-        if (cartNo >= 1 && cartNo <= 5)
-            mobile = prefs.getString(QStringLiteral("cart_%1").arg(cartNo), QString());
-        if (cartNo > 99) {
-            const QJsonObject tables = BillingPageProvider::tableMobiles();
-            const QString key = QString::number(cartNo);
-            if (tables.contains(key)) {
-                if (!tables.value(key).isString())
-                    throw PosError(QStringLiteral("The table's customer number is not a text"));
-                mobile = tables.value(key).toString();
-            }
-        }
+        mobile = keptCustomer(cartNo);
     } catch (...) {
         const QString trace = exceptionText(std::current_exception()) + u'\n'
             + CrashReport::currentStackTrace();
@@ -244,6 +249,13 @@ void CartScreen::keyPressEvent(QKeyEvent *event)
         if (co_await screen->onBackPressed() && screen)
             Navigator::of(screen).pop();
     }(QPointer<CartScreen>(this)));
+}
+
+void CartScreen::showEvent(QShowEvent *event)
+{
+    // The counter's back arrow stores its cart's customer without a word to the holder.
+    rebuild();
+    QWidget::showEvent(event);
 }
 
 void CartScreen::openCart(int cartNo)
@@ -286,10 +298,11 @@ bool CartScreen::tableTileBusy(int tableNumber) const
 
 void CartScreen::rebuild()
 {
-    // Only what the tiles show of the holder: the table count and the customers.
+    // Only what the tiles show: the table count and the customers the carts hold. A save or a
+    // cancelled bill forgets its cart's customer and tells the holder, which brings us here.
     QString shows = m_provider.nooftable();
-    for (int cart = 1; cart <= 4; ++cart)
-        shows += u'|' + m_provider.cartMobile(cart);
+    for (int cart = 1; cart <= 5; ++cart)
+        shows += u'|' + keptCustomer(cart);
     if (shows == m_builtFor)
         return;
     m_builtFor = shows;
@@ -331,10 +344,7 @@ QWidget *CartScreen::cartTile(int cartNo)
     headRow->addWidget(new QLabel(cartLabel(cartNo), head));
     headRow->addStretch();
     headRow->addWidget(new QLabel(QStringLiteral("User:"), head));
-    const QString user = cartNo == 5
-        ? Preferences::instance().getString(QStringLiteral("cart_5"), QString())
-        : m_provider.cartMobile(cartNo);
-    auto *userLabel = new QLabel(user, head);
+    auto *userLabel = new QLabel(keptCustomer(cartNo), head);
     userLabel->setObjectName(QStringLiteral("user%1").arg(cartNo));
     headRow->addWidget(userLabel);
     column->addWidget(head);

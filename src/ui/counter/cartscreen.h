@@ -78,6 +78,10 @@ public:
     /// The customer number kept for the cart; handed to the counter state holder, whose
     /// checkout figures it resets.
     QCoro::Task<QString> getSavedScreenData(int cartNo);
+    /// The customer number a cart holds now, as stored ("cart_1" to "cart_5", a table's entry
+    /// in "acdsdf"): what opening the cart hands the counter and what its tile shows. Empty
+    /// when none is stored; fails on a table entry that is not a text.
+    static QString keptCustomer(int cartNo);
     /// The exit confirmation: true when the chooser may close.
     QCoro::Task<bool> onBackPressed();
     /// What a tile does: opens "/billing_screen" on the cart.
@@ -96,6 +100,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void rebuild();

@@ -6,6 +6,7 @@
 #include "cartstore/database.h"
 #include "checkout/billingdetailview.h"
 #include "common/comman.h"
+#include "common/money.h"
 #include "checkout/creditpendinglayout.h"
 #include "checkout/dropdownbutton.h"
 #include "checkout/dueamountview.h"
@@ -36,6 +37,8 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -296,6 +299,81 @@ TEST(PaymentCard, ARefillOfTheMainFieldEmptiesTheSplitFieldsSoTheBillSavesAsShow
     EXPECT_EQ(p.sent[0]["total"], 300.0);
 }
 
+TEST(PaymentCard, ARefillLeavesTheFifthAndLaterModesTheirAmountsAndTheMainFieldTheRestSoTheBillSaves)
+{
+    // The modes a new local shop starts with: "Google Pay" and "Zomato" have fields of their own.
+    const QStringList seeded{QStringLiteral("Card"),   QStringLiteral("Paytm"),      QStringLiteral("PhonePe"),
+                             QStringLiteral("Swiggy"), QStringLiteral("Google Pay"), QStringLiteral("Zomato")};
+    struct Case
+    {
+        const char *refill;
+        double total;
+        std::function<void(PaymentPanel &)> refillBy;
+        QString mode;
+    };
+    const Case cases[] = {
+        {"customer edited", 500,
+         [](PaymentPanel &p) { p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road")); },
+         QStringLiteral("Cash")},
+        {"mode changed", 500, [](PaymentPanel &p) { p.card->dropDownButton()->choose(QStringLiteral("Card")); },
+         QStringLiteral("Card")},
+        {"rounded off", 500.4,
+         [](PaymentPanel &p) { QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton); },
+         QStringLiteral("Cash")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refill);
+        PaymentPanel p(seeded);
+        p.verify(c.total);
+        RestPayModeView *rest = p.card->restPayModeView();
+        PaymentPanel::typeOver(rest->field(QStringLiteral("Google Pay")), QStringLiteral("30"));
+        PaymentPanel::typeOver(rest->field(QStringLiteral("Card")), QStringLiteral("70"));
+        PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("400"));
+        ASSERT_EQ(p.counter.dueAmount(), round2(c.total - 500));
+
+        c.refillBy(p);
+        PaymentPanel::settle();
+        // The shared Card field went back into the main field; Google Pay keeps its 30.
+        EXPECT_EQ(p.mainText(), QStringLiteral("470.00"));
+        EXPECT_EQ(PaymentCard::otherpaymentEditingController1().text(), QString());
+        EXPECT_EQ(rest->field(QStringLiteral("Google Pay"))->text(), QStringLiteral("30"));
+        EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("0.0"), QStringLiteral("  ")));
+
+        p.pressSave();
+        EXPECT_EQ(p.snackText(), QString());
+        ASSERT_EQ(p.sent.size(), 1u);
+        nlohmann::ordered_json paid = p.sent[0]["pay-modes"];
+        EXPECT_EQ(paid[c.mode.toStdString()], "470.00");
+        EXPECT_EQ(paid["Google Pay"], "30");
+        EXPECT_EQ(paid["Zomato"], "");
+        EXPECT_EQ(p.sent[0]["total"], 500.0);
+    }
+}
+
+TEST(PaymentCard, TheDueShownIsThatOfTheAmountsShownAfterAnEditThroughTextsThatAreNoNumbers)
+{
+    PaymentPanel p;
+    p.verify(300);
+    QLineEdit *main = p.card->amountField();
+    PaymentPanel::typeOver(main, QStringLiteral("1.2."));
+    // "1.2." becomes "3.2" by way of ".2." and "3.2.", none of them a number: typing alone
+    // would leave the due at that of 1.2.
+    main->setCursorPosition(0);
+    QTest::keyClick(main, Qt::Key_Delete);
+    QTest::keyClicks(main, QStringLiteral("3"));
+    QTest::keyClick(main, Qt::Key_End);
+    QTest::keyClick(main, Qt::Key_Backspace);
+    PaymentPanel::settle();
+    ASSERT_EQ(p.mainText(), QStringLiteral("3.2"));
+    EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("296.8"), QStringLiteral("  ")));
+
+    PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Card")), QStringLiteral("296.8"));
+    EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("0.0"), QStringLiteral("  ")));
+    p.pressSave();
+    EXPECT_EQ(p.snackText(), QString());
+    EXPECT_EQ(p.sent.size(), 1u);
+}
+
 TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfTheirCharacters)
 {
     PaymentPanel p;
@@ -355,10 +433,11 @@ TEST(PaymentCard, SixModesGiveSixSplitRowsAndTheFifthAndSixthKeepTheirTextAcross
     EXPECT_FALSE(p.counter.paymentValueMap().contains(QStringLiteral("Cash")));
     EXPECT_EQ(p.counter.dueAmount(), 0.0);
 
-    // What a save books is what the card shows: the kept texts of the fifth and sixth rows too.
+    // What a save books is what the card shows: the kept texts of the fifth and sixth rows too,
+    // with the rest of the bill in the main field.
     const std::vector<PaymentMath::PaymentField> shown = p.card->shownPayments();
     const std::vector<PaymentMath::PaymentField> expected{
-        {QStringLiteral("UPI"), QStringLiteral("500.00")}, {QStringLiteral("Card"), QString()},
+        {QStringLiteral("UPI"), QStringLiteral("450.00")}, {QStringLiteral("Card"), QString()},
         {QStringLiteral("Paytm"), QString()},              {QStringLiteral("PhonePe"), QString()},
         {QStringLiteral("Swiggy"), QStringLiteral("20")},  {QStringLiteral("Zomato"), QStringLiteral("30")}};
     EXPECT_EQ(shown, expected);

@@ -248,7 +248,7 @@ TEST_F(PanelTest, ASavedBillCarriesOnlyTheRoundingOfItsOwnGrandTotal)
     }
 }
 
-TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOnTheReturnAndTableCarts)
+TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOrOnTheTileOfTheReturnAndTableCarts)
 {
     const QString guest = QStringLiteral("9123456789");
     int bills = 0;
@@ -261,6 +261,7 @@ TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOnTheReturn
             prefs.setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"100":"%1","101":"9000000101"})").arg(guest));
             CartScreen chooser(provider);
             EXPECT_EQ(runTask(chooser.getSavedScreenData(cartNo)), guest);
+            EXPECT_EQ(chooser.tileUser(5), guest);
 
             screens.clear();
             BillingPosArguments args;
@@ -283,6 +284,8 @@ TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOnTheReturn
 
             EXPECT_EQ(runTask(chooser.getSavedScreenData(cartNo)), QString());
             EXPECT_EQ(provider.userMobile(), QString());
+            // The return cart's tile shows the customer that cart holds now.
+            EXPECT_EQ(chooser.tileUser(5), cartNo == 5 ? QString() : guest);
             // The other table keeps its own customer.
             EXPECT_EQ(QJsonDocument::fromJson(prefs.getString(QStringLiteral("acdsdf"), QString()).toUtf8())
                           .object().value(QStringLiteral("101")).toString(),

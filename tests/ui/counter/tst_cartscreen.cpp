@@ -2,6 +2,7 @@
 
 #include "counterfixture.h"
 
+#include "counter/billingpagebody.h"
 #include "counter/billingposscreen.h"
 #include "counter/drawermenu.h"
 #include "shell/navigator.h"
@@ -11,6 +12,7 @@
 #include <QHash>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QWheelEvent>
 #include <QRawFont>
 
@@ -121,6 +123,21 @@ TEST_F(ChooserTest, SaleTilesShowTheirCustomer)
         auto *icon = chooser->findChild<QLabel *>(QStringLiteral("cartIcon%1").arg(cart));
         ASSERT_NE(icon, nullptr) << cart;
         EXPECT_FALSE(icon->pixmap().isNull()) << cart;
+    }
+}
+
+TEST_F(ChooserTest, TilesShowTheCustomerTheCounterLeftOnTheirCart)
+{
+    CartScreen *chooser = openChooser();
+    for (const int cart : {3, 5}) {
+        SCOPED_TRACE(cart);
+        const QString mobile = QStringLiteral("900000000%1").arg(cart);
+        chooser->openCart(cart);
+        // A number typed in, not picked from the list: only the back arrow stores it.
+        holder().setUserMobile(mobile);
+        static_cast<BillingPosScreen *>(app->navigator().top())->body()->button(QStringLiteral("back"))->click();
+        ASSERT_EQ(app->navigator().top(), static_cast<QWidget *>(chooser));
+        EXPECT_EQ(chooser->tileUser(cart), mobile);
     }
 }
 
