@@ -52,6 +52,7 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPo
         auto local = Databasehelper::instance().getparticularShopHistory(page, text, field);
         result.rows = rowsOf(co_await std::move(local));
         result.nextPage = page + 1;
+        result.last = int(result.rows.size()) < OrderHistory::pageSize;
         co_return result;
     }
     const bool forScreen = !context.isNull();
@@ -60,8 +61,10 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPo
     while (result.pagesRead < maxScanPages && goOn()) {
         auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context.data(), next);
         std::vector<OrderHistoryModel::History> rows = rowsOf(co_await std::move(remote));
-        if (rows.empty())
-            break; // the end of the history, not a page of it
+        if (rows.empty()) {
+            result.last = true; // the end of the history, not a page of it
+            break;
+        }
         ++result.pagesRead;
         ++next;
         for (auto &bill : rows) {

@@ -29,6 +29,9 @@ struct SearchPage
     int nextPage = 1;
     /// The back end's history pages with bills this request read (0 in the local mode).
     int pagesRead = 0;
+    /// No bill follows: the local file answered less than a full page, or the scan reached
+    /// the end of the back end's history.
+    bool last = false;
 };
 
 /// The most pages of the back end's history one search request reads: a number that matches

@@ -2,6 +2,7 @@
 
 #include "common/comman.h"
 #include "common/errors.h"
+#include "common/money.h"
 
 #include <QLocale>
 
@@ -43,6 +44,11 @@ PerformanceTotals performanceTotals(const ProductPerformanceReportResponse &repl
             totals.stockBought += quantity;
         }
     }
+    // Binary sums of decimal figures are shown as the shop counts them: money to the paisa,
+    // quantities to the gram. The profits are whole rupees and add up exactly.
+    totals.spentOnStock = round2(totals.spentOnStock);
+    totals.stockBought = round3(totals.stockBought);
+    totals.stockSold = round3(totals.stockSold);
     return totals;
 }
 

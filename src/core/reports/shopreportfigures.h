@@ -12,7 +12,8 @@
 namespace ShopReportFigures {
 
 /// The four totals of the product performance report. Stock bought and spent count the stock
-/// entries only; a customer's return lowers the stock sold.
+/// entries only; a customer's return lowers the stock sold. Spent is to the paisa, quantities
+/// to the gram.
 struct PerformanceTotals
 {
     double spentOnStock = 0;

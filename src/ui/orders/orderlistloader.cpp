@@ -13,7 +13,7 @@ OrderListLoader::OrderListLoader(Mode mode, Loader loader, QObject *parent)
 
 void OrderListLoader::loadMore()
 {
-    if (m_loading)
+    if (m_loading || m_atEnd)
         return;
     m_loading = true;
     Q_EMIT changed();
@@ -26,6 +26,7 @@ void OrderListLoader::restart()
     m_rows.clear();
     m_page = 1;
     m_loading = false;
+    m_atEnd = false;
     m_error.clear();
     loadMore();
 }
@@ -50,11 +51,13 @@ QCoro::Task<> OrderListLoader::run(int generation, int page)
         ErrorLog::logToFile(QStringLiteral("Order list: ") + failure);
     } else {
         m_error.clear();
-        if (m_mode == Mode::replace)
+        // An empty page found nothing more: the bills found before stay shown.
+        if (m_mode == Mode::replace && !answer.rows.empty())
             m_rows.clear();
         for (auto &row : answer.rows)
             m_rows.push_back(std::move(row));
         m_page = answer.nextPage;
+        m_atEnd = answer.last;
     }
     Q_EMIT changed();
 }

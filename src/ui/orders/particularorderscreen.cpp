@@ -37,7 +37,7 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
             const OrderHistoryService::SearchPage found = co_await std::move(task);
             if (wanted())
                 screen->m_pagesRead = found.pagesRead;
-            co_return OrderListLoader::Page{found.rows, found.nextPage};
+            co_return OrderListLoader::Page{found.rows, found.nextPage, found.last};
         },
         this);
 

@@ -13,10 +13,10 @@ class QLineEdit;
 
 /// The order search: "Search By" invoice number, order id or mobile number; Enter shows the
 /// first page of the bills whose key equals the text, and the list's end asks the next page
-/// in place of the one shown. Opening it searches nothing. In the server mode one request
-/// reads at most `OrderHistoryService::maxScanPages` pages of the history; when nothing
-/// matched, the screen says so and how many pages were read. The search field takes the
-/// keyboard focus whenever the screen comes to the front.
+/// in place of the one shown, until a page ends the results. Opening it searches nothing. In
+/// the server mode one request reads at most `OrderHistoryService::maxScanPages` pages of the
+/// history; when nothing matched, the screen says so and how many pages were read. The search
+/// field takes the keyboard focus whenever the screen comes to the front.
 class ParticularOrderScreen : public QWidget
 {
     Q_OBJECT

@@ -12,6 +12,7 @@
 
 #include <QFile>
 
+#include <array>
 #include <bit>
 #include <functional>
 #include <cstdint>
@@ -372,6 +373,44 @@ TEST_F(ShopReports, ProductPerformanceListsSalesReturnsAndStockEntries)
     const auto rice = runTask(helper().getProductPerformanceReport(request));
     ASSERT_EQ(rice.orderWiseArray->size(), 1u);
     EXPECT_EQ(rice.orderWiseArray->at(0).Profit.toText(), "8"); // 30 - 22.5 = 7.5, halves away from zero
+}
+
+// The totals are shown as the shop counts: money to the paisa and quantities to the gram, not
+// the binary noise of adding decimal figures. Stock entries carry texts, sale lines numbers.
+TEST(ProductPerformanceTotals, AreToThePaisaAndTheGram)
+{
+    struct Case
+    {
+        const char *what;
+        const char *entries;
+        // Spent on Stock, Total Stock Bought, Profit Earned, Total Stock Sell: exactly the
+        // doubles read from these decimals, which print as written.
+        std::array<double, 4> totals;
+    };
+    const Case cases[] = {
+        {"3 x 33.30 of stock", R"([{"transectionType":"GRN No.","PP":"33.30","quantity":"3","Profit":"0"}])",
+         {99.9, 3, 0, 0}},
+        {"loose stock of 0.1 and 0.2 kg",
+         R"([{"transectionType":"GRN No.","PP":"45.50","quantity":"0.1","Profit":"0"},
+             {"transectionType":"GRN No.","PP":"45.50","quantity":"0.2","Profit":"0"}])",
+         {13.65, 0.3, 0, 0}},
+        {"loose sales of 0.1 and 0.2 kg, 0.1 kg brought back",
+         R"([{"transectionType":"Invoice No.","PP":70,"quantity":0.1,"Profit":2},
+             {"transectionType":"Invoice No.","PP":70,"quantity":0.2,"Profit":4},
+             {"transectionType":"Return Invoice No.","PP":70,"quantity":-0.1,"Profit":-2}])",
+         {0, 0, 4, 0.2}},
+    };
+    for (const Case &c : cases) {
+        const auto reply = Json::read<ProductPerformanceReportResponse>(
+            nlohmann::ordered_json{{"orderWiseArray", nlohmann::ordered_json::parse(c.entries)}});
+        const auto totals = ShopReportFigures::performanceTotals(reply);
+        const std::array<double, 4> figures{totals.spentOnStock, totals.stockBought, totals.profit,
+                                            totals.stockSold};
+        for (size_t i = 0; i < figures.size(); ++i)
+            EXPECT_EQ(QString::number(figures[i], 'g', 17).toStdString(),
+                      QString::number(c.totals[i], 'g', 17).toStdString())
+                << c.what << ", total " << i;
+    }
 }
 
 TEST_F(ShopReports, PurchaseReportNetsLocalReturnsAndNamesACategoryOnce)

@@ -40,6 +40,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace OrderFixtures;
 
 namespace {
@@ -62,12 +64,12 @@ protected:
     }
     ~OrderScreensTest() override { runTask(Databasehelper::instance().close()); }
 
-    // `count` finished bills of shop 12, bill n made at minute n; customers by n % 2.
-    void storeBills(int count)
+    // Finished bills `first` to `last` of shop 12, bill n made at minute n; customers by n % 2.
+    void storeBills(int last, int first = 1)
     {
         runTask(Databasehelper::instance().databse());
         auto db = SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"));
-        for (int n = 1; n <= count; ++n) {
+        for (int n = first; n <= last; ++n) {
             const QString mobile = n % 2 ? QStringLiteral("9000000001") : QStringLiteral("9000000002");
             const QString raw = QStringLiteral(R"({"mobile":"%1","product":[{"productName":"Tea","quantity":2.0,)"
                                                R"("selling_price":"10.0","price":"12"}],"totalAmount":20.0,"gstDetail":{}})")
@@ -184,18 +186,18 @@ TEST_F(OrderScreensTest, TheSearchFieldTakesTheKeysAtOnce)
 }
 
 namespace {
-// A back end whose order history has `pages` full pages of 20 bills, none with the invoice
-// number "999999"; it counts the pages asked.
+// A back end whose order history has `pages` pages of `perPage` bills of the customer
+// 9876543210, none with the invoice number "999999"; it counts the pages asked.
 class LongHistory
 {
 public:
-    explicit LongHistory(int pages)
+    explicit LongHistory(int pages, int perPage = 20)
     {
-        server.answerWith("/api/booking/shop_history", [pages](const ScriptedServer::Request &request) {
+        server.answerWith("/api/booking/shop_history", [pages, perPage](const ScriptedServer::Request &request) {
             const auto body = nlohmann::json::parse(request.body.toStdString());
             const int page = std::stoi(body["info"]["offSet"].get<std::string>());
             nlohmann::ordered_json history = nlohmann::ordered_json::array();
-            for (int n = 0; page <= pages && n < 20; ++n) {
+            for (int n = 0; page <= pages && n < perPage; ++n) {
                 const std::string id = std::to_string(page * 100 + n);
                 OrderHistoryModel::History bill = firstBill();
                 bill.order->id = v("7_12_" + id);
@@ -232,6 +234,54 @@ TEST_F(OrderScreensTest, ServerSearchReadsAtMostFiftyPagesAndSaysNothingMatched)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 20000));
     ASSERT_EQ(screen->loader().rows().size(), 1u);
     EXPECT_EQ(screen->nothingFoundText(), QString());
+}
+
+// The page that ends a search's results is the last one asked: a short local page or the end
+// of the back end's history. An empty page after a full one leaves the bills shown, and
+// "No bill matched" is never said over them.
+TEST_F(OrderScreensTest, SearchKeepsTheBillsOfThePageThatEndedIt)
+{
+    struct Case
+    {
+        bool local;
+        int bills;    // of the customer searched for, all on the first page
+        int requests; // a full page is followed by one more, which finds nothing
+    };
+    int stored = 0;
+    for (const Case c : {Case{true, 5, 1}, Case{true, 20, 2}, Case{false, 5, 1}, Case{false, 20, 2}}) {
+        SCOPED_TRACE((c.local ? "local, " : "server, ") + std::to_string(c.bills) + " bills");
+        std::optional<LongHistory> backEnd;
+        if (c.local) {
+            storeBills(2 * c.bills, stored + 1); // every other one for 9000000001
+            stored = 2 * c.bills;
+        } else {
+            backEnd.emplace(1, c.bills);
+        }
+        auto *screen = new ParticularOrderScreen(app.registry().get<OrderHistoryProvider>());
+        app.navigator().push(screen);
+        int requests = 0;
+        const auto counting = QObject::connect(&screen->loader(), &OrderListLoader::changed, screen,
+                                               [&requests, screen] { requests += screen->loader().isLoading(); });
+        screen->keyChoice()->setCurrentText(QStringLiteral("Mobile No."));
+        screen->search(c.local ? QStringLiteral("9000000001") : QStringLiteral("9876543210"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 5000));
+        ASSERT_EQ(screen->rowCount(), c.bills);
+
+        for (int scroll = 0; scroll < 3; ++scroll) {
+            scrollToEnd(screen);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen->loader().isLoading(); }, 5000));
+            QTest::qWait(100);
+        }
+        EXPECT_GT(screen->findChild<QScrollArea *>()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(requests, c.requests);
+        if (backEnd) { // the empty page 2 is the end of the history
+            EXPECT_EQ(backEnd->pagesAsked(), 2);
+        }
+        EXPECT_EQ(screen->rowCount(), c.bills);
+        EXPECT_EQ(screen->nothingFoundText(), QString());
+        QObject::disconnect(counting);
+        app.navigator().pop();
+    }
 }
 
 TEST_F(OrderScreensTest, ClosingTheScreenStopsTheServerSearch)
