@@ -206,10 +206,13 @@ void PaymentCard::redraw()
             // The four shared split fields go back into the main field. The fields of the
             // fifth and later modes keep their text (RoundOff and a change of mode leave them
             // too) and a save books them, so the main field takes only what they leave of the
-            // grand total: nothing is then due, on the card or for the save.
+            // grand total: nothing is then due, on the card or for the save. Before Verify
+            // there is no total to share, and the field shows it as 0.00.
             clearSharedSplitFields();
             const double grand = m_counter.grandTotal();
-            const auto rest = PaymentMath::dueAmount(grand, m_rest->shownFields(), {}, 0);
+            const auto rest = m_counter.isVerified()
+                ? PaymentMath::dueAmount(grand, m_rest->shownFields(), {}, 0)
+                : std::nullopt;
             main.setText(Comman::formatDouble(rest.value_or(grand)));
             m_counter.setDueAmounts();
         }
