@@ -1,6 +1,7 @@
 #include "moneyformat.h"
 
 #include "comman.h"
+#include "money.h"
 
 #include <cmath>
 
@@ -79,4 +80,28 @@ QString MoneyFormat::indianWhole(double value)
     if (!p.plain)
         return p.whole;
     return (p.negative ? QStringLiteral("-") : QString()) + groupDigits(p.whole, 2);
+}
+
+QString MoneyFormat::amountText(double value)
+{
+    const double rounded = round2(value);
+    return Comman::numberText(rounded == 0 ? 0.0 : rounded);
+}
+
+QString MoneyFormat::quantityText(double value)
+{
+    const double rounded = round3(value);
+    return Comman::numberText(rounded == 0 ? 0.0 : rounded);
+}
+
+QString MoneyFormat::amountText(const QString &text)
+{
+    const auto value = Comman::tryParseDouble(text);
+    return value ? amountText(*value) : text;
+}
+
+QString MoneyFormat::quantityText(const QString &text)
+{
+    const auto value = Comman::tryParseDouble(text);
+    return value ? quantityText(*value) : text;
 }

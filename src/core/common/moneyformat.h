@@ -6,6 +6,16 @@
 /// with `Comman::formatDouble` (two decimals, ties away from zero on the stored value) and
 /// always writes a point and Latin digits, whatever the desktop's locale.
 namespace MoneyFormat {
+/// The program's plain number text (shortest, at least one decimal, no grouping) of an amount
+/// to the paisa: 33.3 × 3 gives "99.9", not the "99.89999999999999" binary multiplying
+/// leaves; 100 gives "100.0"; a value that rounds to zero gives "0.0", never "-0.0".
+QString amountText(double value);
+/// The same for a quantity, to the gram (three decimals): 0.1 + 0.2 gives "0.3".
+QString quantityText(double value);
+/// A figure that came as text (a report's cell from the shop file or the back end): the form
+/// above of the number it holds; a text that is not a number comes back unchanged.
+QString amountText(const QString &text);
+QString quantityText(const QString &text);
 /// "##,##,###.00": Indian grouping (last three digits, then pairs), two decimals and no
 /// forced integer digit: 0 gives ".00", 0.5 ".50", 123456.5 "1,23,456.50", -1234 "-1,234.00".
 QString indian(double value);

@@ -4,6 +4,7 @@
 #include "common/money.h"
 #include "localdb/localvalues.h"
 #include "localdb/purchasenotes.h"
+#include "localdb/stock.h"
 #include "records/grn.h"
 
 #include <cmath>
@@ -114,7 +115,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             set.add("rouge", orNull(line.rouge));
             set.add("expiry_date", orNull(line.exp_time));
             set.add("MeasureUnit", orNull(line.measureUnit));
-            QString sql = QStringLiteral("UPDATE product SET quantity = quantity + ?, IsActive = 'Y'");
+            QString sql = QStringLiteral("UPDATE product SET %1, IsActive = 'Y'").arg(QLatin1String(Stock::movedStock));
             QVariantList values{quantity};
             for (qsizetype i = 0; i < set.columns.size(); ++i) {
                 sql += QStringLiteral(", ") + set.columns[i] + QStringLiteral(" = ?");
@@ -128,7 +129,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             created.add("productName", orNull(line.productName));
             created.add("barcode", orNull(line.barcode));
             created.add("categoryId", orNull(line.categoryId));
-            created.add("quantity", quantity);
+            created.add("quantity", round3(quantity));
             created.add("discount", orNull(line.discount));
             created.add("cess", orNull(line.cess));
             created.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
@@ -203,8 +204,9 @@ GrnStock getGrnProductStock(SqliteConnection &db)
         "COALESCE(SUM(quantity), 0.0) AS quantity, COUNT(*) AS count FROM grn");
     GrnStock stock;
     if (row) {
-        stock.purchaseprice = row->value(u"purchaseprice").toDouble();
-        stock.quantity = row->value(u"quantity").toDouble();
+        // Sums of many lines, to the paisa and to the gram as the lines were.
+        stock.purchaseprice = round2(row->value(u"purchaseprice").toDouble());
+        stock.quantity = round3(row->value(u"quantity").toDouble());
         stock.count = row->value(u"count").toLongLong();
     }
     return stock;

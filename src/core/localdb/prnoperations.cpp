@@ -5,7 +5,10 @@
 #include "localdb/dbworker.h"
 #include "localdb/localvalues.h"
 #include "localdb/purchasenotes.h"
+#include "localdb/stock.h"
 #include "records/prn.h"
+
+#include <string>
 
 namespace {
 using LocalValues::orNull;
@@ -66,12 +69,12 @@ SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note
         const QString barcode = line.barcode.value_or(QString());
         if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
                                                                 sellingPrice)) {
+            const std::string set = std::string("UPDATE product SET ") + Stock::movedStock;
             if (line.categoryId)
-                db.execute("UPDATE product SET quantity = quantity - ?, categoryId = ? WHERE productCatelogId = ?",
-                           {quantity, *line.categoryId, *product});
+                db.execute(set + ", categoryId = ? WHERE productCatelogId = ?",
+                           {-quantity, *line.categoryId, *product});
             else
-                db.execute("UPDATE product SET quantity = quantity - ? WHERE productCatelogId = ?",
-                           {quantity, *product});
+                db.execute(set + " WHERE productCatelogId = ?", {-quantity, *product});
         }
     }
 

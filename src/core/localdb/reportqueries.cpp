@@ -3,6 +3,7 @@
 #include "checkout/paymentmath.h"
 #include "common/comman.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 #include "json/codec.h"
 #include "localdb/catalogueimport.h"
 #include "localdb/checkoutengine.h"
@@ -566,6 +567,18 @@ std::string purchaseRows(const std::string &grnColumns, const std::string &prnCo
            "WHERE prnTransactionId = p.transactionId) WHERE t.billing_Date LIKE ?";
 }
 
+// A purchase sum as the report shows it: the database adds the lines in binary, which leaves
+// 8.299999999999999 for 8.3 received; quantities go to the gram, values to the paisa.
+QString purchaseQuantity(const DbRow &row)
+{
+    return MoneyFormat::quantityText(row.text(u"QTY"));
+}
+
+QString purchaseValue(const DbRow &row)
+{
+    return MoneyFormat::amountText(row.text(u"Total"));
+}
+
 } // namespace
 
 SettlementReportResponse ReportQueries::getSettlementReport(SqliteConnection &db,
@@ -939,10 +952,13 @@ PurchaseReportResponse ReportQueries::getPurchaseReport(SqliteConnection &db,
         // By category a return of the goods-received table counts wherever its date holds the month.
         const QString returnsPattern = byCategory ? QString(u'%' + month + u'%') : prefix;
         const DbRows rows = db.select(sql, {prefix, returnsPattern, prefix});
+        double total = 0;
         for (const DbRow &row : rows) {
-            response.total_price += readNumber(row.text(u"Total"), "total");
-            records.push_back({row.text(u"id"), row.text(u"QTY"), row.text(u"Total")});
+            const QString value = purchaseValue(row);
+            total += readNumber(value, "total");
+            records.push_back({row.text(u"id"), purchaseQuantity(row), value});
         }
+        response.total_price = clean(round2(total));
     }
     response.order_detail->records = std::move(records);
     return response;
@@ -966,7 +982,7 @@ ReportQueries::getPurchaseDetailReport(SqliteConnection &db, const PurchaseRepor
     std::vector<PurchaseReportDetailsModel::Records> records;
     for (const DbRow &row : db.select(sql, {prefix, prefix, prefix}))
         records.push_back({row.text(u"Month"), row.text(u"distributorId"), row.text(u"DistributorName"),
-                           row.text(u"id"), row.text(u"QTY"), row.text(u"Total")});
+                           row.text(u"id"), purchaseQuantity(row), purchaseValue(row)});
     PurchaseReportDetailsModelResponse response;
     response.purchase_detail.emplace();
     response.purchase_detail->records = std::move(records);

@@ -1,9 +1,12 @@
 #include "stock.h"
 
 #include "common/comman.h"
+#include "common/money.h"
 #include "localdb/localvalues.h"
 #include "localdb/sqliteconnection.h"
 #include "records/damagedstock.h"
+
+#include <string>
 
 double Stock::getProductQuantity(SqliteConnection &db, const QString &productId)
 {
@@ -16,12 +19,12 @@ double Stock::getProductQuantity(SqliteConnection &db, const QString &productId)
 
 void Stock::setProductQuantity(SqliteConnection &db, const QString &productId, double quantity)
 {
-    db.execute("UPDATE product SET quantity = ? WHERE productCatelogId = ?", {quantity, productId});
+    db.execute("UPDATE product SET quantity = ? WHERE productCatelogId = ?", {round3(quantity), productId});
 }
 
 void Stock::changeProductQuantity(SqliteConnection &db, const QString &productId, double change)
 {
-    db.execute("UPDATE product SET quantity = quantity + ? WHERE productCatelogId = ?",
+    db.execute(std::string("UPDATE product SET ") + movedStock + " WHERE productCatelogId = ?",
                {change, productId});
 }
 

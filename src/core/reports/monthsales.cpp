@@ -46,13 +46,13 @@ double plus(double sum, double value)
 // leave digits such as 1347907.8499999994 that no bill ever charged.
 QString moneyText(double sum)
 {
-    return numberText(plus(0, round2(sum)));
+    return MoneyFormat::amountText(sum);
 }
 
 // A sum of quantities as its number text, to the gram (three decimals), for the same reason.
 QString quantityText(double sum)
 {
-    return numberText(plus(0, round3(sum)));
+    return MoneyFormat::quantityText(sum);
 }
 
 const QStringList b2csHeader{QStringLiteral("Type"), QStringLiteral("Place of Supply"),

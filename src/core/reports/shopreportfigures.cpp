@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 
 #include <QLocale>
 
@@ -136,7 +137,8 @@ QList<CsvWriter::Row> purchaseDetailRows(const PurchaseDetail &detail)
     rows.append({QStringLiteral("Distributor Name"), QStringLiteral("GST"), QStringLiteral("Quantity"),
                  QStringLiteral("Total")});
     for (const auto &r : detail.records.value_or(std::vector<PurchaseReportDetailsModel::Records>{}))
-        rows.append({r.DistributorName, r.id, r.QTY, r.Total});
+        rows.append({r.DistributorName, r.id, r.QTY ? CsvWriter::Field(MoneyFormat::quantityText(*r.QTY)) : r.QTY,
+                     r.Total ? CsvWriter::Field(MoneyFormat::amountText(*r.Total)) : r.Total});
     return rows;
 }
 

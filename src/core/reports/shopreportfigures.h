@@ -43,7 +43,8 @@ QList<CsvWriter::Row> productWiseRows(const SalesReportProductAndEmployeeWiseRes
 /// "<documents>/yyyy-MM-dd ProductWiseSalesReport.csv".
 QString productWiseFile(const QString &documents, const QDate &day);
 
-/// The purchase detail file: "Distributor Name", "GST", "Quantity", "Total".
+/// The purchase detail file: "Distributor Name", "GST", "Quantity" (to the gram) and "Total"
+/// (to the paisa).
 QList<CsvWriter::Row> purchaseDetailRows(const PurchaseDetail &detail);
 /// "<documents>/yyyy-MMM PurchaseReport.csv" (English month abbreviation).
 QString purchaseDetailFile(const QString &documents, const QDate &anyDayOfMonth);

@@ -4,10 +4,12 @@
 #include "checkout/paymentcard.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/moneyformat.h"
 #include "cartstore/database.h"
 #include "counter/billingpageprovider.h"
 #include "counter/countercontrols.h"
 #include "shell/controls.h"
+#include "shell/figurelabel.h"
 #include "shell/subtotalview.h"
 #include "shell/theme.h"
 
@@ -19,15 +21,26 @@ namespace {
 
 QString rupees(double amount)
 {
-    return Theme::INR_SYM + u' ' + Comman::numberText(amount);
+    return Theme::INR_SYM + u' ' + MoneyFormat::amountText(amount);
+}
+
+QLabel *styled(QLabel *label, const Theme::TextStyle &style)
+{
+    label->setFont(style.font());
+    label->setStyleSheet(style.styleSheet());
+    return label;
 }
 
 QLabel *styled(const QString &text, const Theme::TextStyle &style, QWidget *parent)
 {
-    auto *label = new QLabel(text, parent);
-    label->setFont(style.font());
-    label->setStyleSheet(style.styleSheet());
-    return label;
+    return styled(new QLabel(text, parent), style);
+}
+
+// A figure of the bill: drawn smaller, never cut, where the card is too narrow for a large
+// bill, so that it never widens the card past the counter.
+QLabel *figure(const Theme::TextStyle &style, QWidget *parent)
+{
+    return styled(new FigureLabel(QString(), parent), style);
 }
 
 // A label at the left and its value at the right, in `line`.
@@ -71,13 +84,13 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
     column->addWidget(subLine);
 
     m_taxLine = new QWidget(this);
-    m_tax = styled(QString(), Theme::normalTextStyle, m_taxLine);
+    m_tax = figure(Theme::normalTextStyle, m_taxLine);
     m_tax->setObjectName(QStringLiteral("taxFigure"));
     fillLine(m_taxLine, QStringLiteral("Tax (Exe)"), m_tax);
     column->addWidget(m_taxLine);
 
     m_walletLine = new QWidget(this);
-    m_wallet = styled(QString(), Theme::normalTextStyle, m_walletLine);
+    m_wallet = figure(Theme::normalTextStyle, m_walletLine);
     m_wallet->setObjectName(QStringLiteral("walletFigure"));
     fillLine(m_walletLine, QStringLiteral("Kivora"), m_wallet);
     column->addWidget(m_walletLine);
@@ -95,7 +108,7 @@ BillingDetailView::BillingDetailView(BillingPageProvider &counter, int cartNo, Q
         this);
     m_discountLine->setObjectName(QStringLiteral("instantDiscountLine"));
     m_discountLine->setCursor(Qt::PointingHandCursor);
-    m_discount = styled(QString(), Theme::normalTextStyle, m_discountLine);
+    m_discount = figure(Theme::normalTextStyle, m_discountLine);
     m_discount->setObjectName(QStringLiteral("discountFigure"));
     fillLine(m_discountLine, QStringLiteral("Instant Discount \u270E"), m_discount);
     column->addWidget(m_discountLine);
@@ -148,7 +161,7 @@ CreditNotesView::CreditNotesView(QWidget *parent) : QWidget(parent)
     column->setContentsMargins(0, 0, 0, 0);
     auto *line = new QWidget(this);
     m_label = styled(QString(), Theme::normalTextStyle, line);
-    m_amount = styled(QString(), Theme::normalTextStyle, line);
+    m_amount = figure(Theme::normalTextStyle, line);
     m_amount->setObjectName(QStringLiteral("creditFigure"));
     auto *row = new QHBoxLayout(line);
     row->setContentsMargins(0, 2, 0, 2);
@@ -185,7 +198,7 @@ QString CreditNotesView::amountText() const
 
 GrandTotalView::GrandTotalView(QWidget *parent) : QWidget(parent)
 {
-    m_amount = styled(QString(), Theme::normalTextStyle.withWeight(700), this);
+    m_amount = figure(Theme::normalTextStyle.withWeight(700), this);
     m_amount->setObjectName(QStringLiteral("grandTotalFigure"));
     fillLine(this, QStringLiteral("Grand Total:"), m_amount);
 }

@@ -3,6 +3,7 @@
 #include "checkout/billingdetailview.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/moneyformat.h"
 #include "counter/billingpageprovider.h"
 #include "shell/customerupdate.h"
 #include "shell/elidedlabel.h"
@@ -110,8 +111,9 @@ void UserInfoView::refresh()
     m_name->setText(name.isEmpty() ? QStringLiteral("Unknown") : name);
     const UserShopingInfo *info = reply && reply->user_shoping_info ? &*reply->user_shoping_info : nullptr;
     if (info) {
-        m_values[total]->setText(Theme::INR_SYM + Comman::numberText(info->total_prices));
-        m_values[average]->setText(Theme::INR_SYM + Comman::numberText(info->avg_purchased_price));
+        // Sums and averages of many bills, to the paisa.
+        m_values[total]->setText(Theme::INR_SYM + MoneyFormat::amountText(info->total_prices));
+        m_values[average]->setText(Theme::INR_SYM + MoneyFormat::amountText(info->avg_purchased_price));
         m_values[visits]->setText(Comman::numberText(info->total));
     } else {
         m_values[total]->setText(Theme::INR_SYM + QStringLiteral("0"));

@@ -3,8 +3,10 @@
 #include "cartstore/database.h"
 #include "common/comman.h"
 #include "common/errors.h"
+#include "common/moneyformat.h"
 #include "shell/controls.h"
 #include "shell/elidedlabel.h"
+#include "shell/figurelabel.h"
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
@@ -22,8 +24,8 @@ QString unitSuffix(const QString &openStock, const QString &text)
 }
 }
 
-CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent)
-    : QFrame(parent), m_value(new QLabel(Comman::numberText(value))), m_suffix(new ElidedLabel(suffix, this))
+CartCell::CartCell(const QString &value, const QString &suffix, int suffixPixelSize, QWidget *parent)
+    : QFrame(parent), m_value(new FigureLabel(value)), m_suffix(new ElidedLabel(suffix, this))
 {
     setCursor(Qt::PointingHandCursor);
     m_value->setAlignment(Qt::AlignCenter);
@@ -35,7 +37,8 @@ CartCell::CartCell(double value, const QString &suffix, int suffixPixelSize, QWi
     }
     m_suffix->setVisible(!suffix.isEmpty());
     // The unit takes what the figure leaves: whole where the row has room ("/500.0 Gram"),
-    // else cut with "…"; the figure's box never gives way.
+    // else cut with "…". The figure is whole too, drawn smaller where even the column is too
+    // narrow for it, so that a long figure never widens the row.
     m_suffix->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_suffix->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto *row = new QHBoxLayout(this);
@@ -57,8 +60,8 @@ QSize CartCell::sizeHint() const
 
 QSize CartCell::minimumSizeHint() const
 {
-    // The column's width, or the figure's box where that is wider.
-    return QSize(std::max(m_value->parentWidget()->minimumSizeHint().width(), cellWidth),
+    // Never more than the column: a longer figure shrinks into it.
+    return QSize(std::min(m_value->parentWidget()->minimumSizeHint().width(), cellWidth),
                  QFrame::minimumSizeHint().height());
 }
 
@@ -80,14 +83,15 @@ void CartCell::mouseReleaseEvent(QMouseEvent *event)
 
 ProductQtyView::ProductQtyView(const QString &openStock, double quantity,
                                const QString &measureUnit, QWidget *parent)
-    : CartCell(quantity, unitSuffix(openStock, Comman::getMeasuringUnit(measureUnit)), 0, parent)
+    : CartCell(MoneyFormat::quantityText(quantity),
+               unitSuffix(openStock, Comman::getMeasuringUnit(measureUnit)), 0, parent)
 {
 }
 
 ProductMrpView::ProductMrpView(const QString &openStock, double weight, double amount,
                                const QString &measureUnit, QWidget *parent)
-    : CartCell(amount,
-               unitSuffix(openStock, u'/' + (weight == 1 ? QString() : Comman::numberText(weight))
+    : CartCell(MoneyFormat::amountText(amount),
+               unitSuffix(openStock, u'/' + (weight == 1 ? QString() : MoneyFormat::quantityText(weight))
                                          + u' ' + Comman::getMeasuringUnit(measureUnit)),
                12, parent)
 {

@@ -8,14 +8,17 @@
 #include <memory>
 
 class Database;
+class FigureLabel;
 
-/// A number cell of a cart row: the number in bold in a bordered box and a suffix after it
-/// (nothing when the suffix is empty). Emits `clicked` when tapped.
+/// A number cell of a cart row: the number (a quantity to the gram, an amount to the paisa) in
+/// bold in a bordered box and a suffix after it (nothing when the suffix is empty). Emits
+/// `clicked` when tapped.
 class CartCell : public QFrame
 {
     Q_OBJECT
 public:
     QString valueText() const;
+    FigureLabel *valueLabel() const { return m_value; }
     /// The suffix; empty when hidden.
     QString suffixText() const;
 
@@ -26,11 +29,11 @@ Q_SIGNALS:
     void clicked();
 
 protected:
-    CartCell(double value, const QString &suffix, int suffixPixelSize, QWidget *parent);
+    CartCell(const QString &value, const QString &suffix, int suffixPixelSize, QWidget *parent);
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QLabel *m_value;
+    FigureLabel *m_value;
     QLabel *m_suffix;
 };
 

@@ -13,6 +13,7 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/moneyformat.h"
 #include "common/preferences.h"
 #include "json/record.h"
 #include "scanning/countercart.h"
@@ -310,7 +311,7 @@ QWidget *FavoriteProducts::ProductInCart::makeRow(const ProductTableData &line)
     remove->setObjectName(QStringLiteral("delete"));
     remove->setIcon(Icons::close());
     head->addWidget(remove);
-    head->addWidget(new QLabel(Comman::numberText(line.stock), row));
+    head->addWidget(new QLabel(MoneyFormat::quantityText(line.stock), row));
     column->addLayout(head);
     auto *values = new QHBoxLayout;
     const double weight = Comman::tryParseDouble(line.weight).value_or(1);
@@ -319,9 +320,9 @@ QWidget *FavoriteProducts::ProductInCart::makeRow(const ProductTableData &line)
     auto *sp = new ProductMrpView(line.openStock, weight, line.sellingPrice, line.measureUnit, row);
     for (QWidget *cell : std::initializer_list<QWidget *>{qty, mrp, sp})
         values->addWidget(cell, 1, Qt::AlignCenter);
-    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.purchasePrice), row), 1);
+    values->addWidget(ScratchList::valueLabel(MoneyFormat::amountText(line.purchasePrice), row), 1);
     values->addWidget(ScratchList::valueLabel(line.gstPercent, row), 1);
-    values->addWidget(ScratchList::valueLabel(Comman::numberText(line.total), row), 1);
+    values->addWidget(ScratchList::valueLabel(MoneyFormat::amountText(line.total), row), 1);
     column->addLayout(values);
     connect(remove, &QToolButton::clicked, row, [this, id = line.catelogId] {
         m_provider.deleteSingleProduct(FavoriteProducts::cartNumber, id);

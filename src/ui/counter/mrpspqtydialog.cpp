@@ -4,8 +4,10 @@
 
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/moneyformat.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/figurelabel.h"
 #include "shell/icons.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
@@ -21,12 +23,13 @@ namespace {
 const QString notANumber = QStringLiteral("Entered Value is not a Number");
 const QString spAboveMrp = QStringLiteral("Selling price should never greater than MRP");
 
-// A title or value that chooses its field when tapped.
-class FieldLabel : public QLabel
+// A title or value that chooses its field when tapped. A long total is drawn smaller rather
+// than widening its column out of the fixed-size dialog.
+class FieldLabel : public FigureLabel
 {
 public:
     FieldLabel(const QString &text, std::function<void()> onTap, QWidget *parent)
-        : QLabel(text, parent), m_onTap(std::move(onTap))
+        : FigureLabel(text, parent), m_onTap(std::move(onTap))
     {
         setAlignment(Qt::AlignCenter);
         if (m_onTap)
@@ -171,8 +174,9 @@ void MrpSpQtyDialog::placeInput()
     const double value = m_field == qtyField ? m_quantity : m_field == mrpField ? m_mrp : m_sp;
     const int kind = m_field == qtyField && !m_loose ? 5 : 6;
     delete m_input;
+    const QString text = m_field == qtyField ? MoneyFormat::quantityText(value) : MoneyFormat::amountText(value);
     m_input = new EditTextWithValue([this](const QString &text) { onInputChanged(text); },
-                                    Comman::numberText(value), QStringLiteral("Enter Here"), kind,
+                                    text, QStringLiteral("Enter Here"), kind,
                                     nullptr, std::nullopt, true, m_inputHolder);
     m_input->setStyleSheet(QStringLiteral("border-radius: 10px;"));
     m_inputHolder->layout()->addWidget(m_input);
@@ -181,10 +185,10 @@ void MrpSpQtyDialog::placeInput()
 
 void MrpSpQtyDialog::refresh()
 {
-    m_values[0]->setText(Comman::numberText(m_quantity));
-    m_values[1]->setText(Comman::numberText(m_mrp));
-    m_values[2]->setText(Comman::numberText(m_sp));
-    m_values[3]->setText(Comman::numberText(total()));
+    m_values[0]->setText(MoneyFormat::quantityText(m_quantity));
+    m_values[1]->setText(MoneyFormat::amountText(m_mrp));
+    m_values[2]->setText(MoneyFormat::amountText(m_sp));
+    m_values[3]->setText(MoneyFormat::amountText(total()));
     const int fields[] = {qtyField, mrpField, spField};
     for (int i = 0; i < 3; ++i) {
         m_bars[i]->setStyleSheet(fields[i] == m_field

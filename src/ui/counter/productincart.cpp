@@ -9,8 +9,10 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/moneyformat.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/elidedlabel.h"
+#include "shell/figurelabel.h"
 #include "shell/icons.h"
 #include "shell/inputfilter.h"
 #include "shell/overlaydialog.h"
@@ -136,7 +138,7 @@ CartLineRow::CartLineRow(const ProductTableData &line, bool interactive, QWidget
                                line.price, line.measureUnit, this)),
       m_sp(new ProductMrpView(line.openStock, Comman::tryParseDouble(line.weight).value_or(1),
                               line.sellingPrice, line.measureUnit, this)),
-      m_total(new QLabel(Comman::numberText(line.total), this))
+      m_total(new FigureLabel(MoneyFormat::amountText(line.total), this))
 {
     setObjectName(QStringLiteral("cartLineRow"));
     setStyleSheet(interactive
@@ -152,11 +154,11 @@ CartLineRow::CartLineRow(const ProductTableData &line, bool interactive, QWidget
     m_edit->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1;"
                                          " border-radius: 3px; }")
                               .arg(Theme::VERIFY_COLOR.name()));
-    auto *stock = new QLabel(Comman::numberText(line.stock), this);
+    m_stock = new FigureLabel(MoneyFormat::quantityText(line.stock), this);
     head->addWidget(m_name);
     head->addWidget(m_edit);
     head->addStretch();
-    head->addWidget(stock);
+    head->addWidget(m_stock);
     auto *headHolder = new QWidget(this);
     headHolder->setFixedHeight(40);
     headHolder->setLayout(head);
@@ -187,6 +189,11 @@ QString CartLineRow::nameText() const
 QString CartLineRow::totalText() const
 {
     return m_total->text();
+}
+
+QString CartLineRow::stockText() const
+{
+    return m_stock->text();
 }
 
 BillingPosScreen::ProductInCart::ProductInCart(BillingPageProvider &provider, qint64 cartNo,

@@ -18,6 +18,7 @@ class Database;
 class ProductMrpView;
 class ProductQtyView;
 class ElidedLabel;
+class FigureLabel;
 class QLabel;
 class QToolButton;
 class QVBoxLayout;
@@ -72,6 +73,9 @@ public:
     QToolButton *editButton() const { return m_edit; }
     QString nameText() const;
     QString totalText() const;
+    QString stockText() const;
+    /// The line's total figure.
+    FigureLabel *totalLabel() const { return m_total; }
 
 private:
     ElidedLabel *m_name;
@@ -79,7 +83,8 @@ private:
     ProductQtyView *m_qty;
     ProductMrpView *m_mrp;
     ProductMrpView *m_sp;
-    QLabel *m_total;
+    FigureLabel *m_total;
+    FigureLabel *m_stock;
 };
 
 /// The counter's cart list (the open cart): its cells open the quantity/MRP/SP dialog, its

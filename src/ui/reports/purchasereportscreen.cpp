@@ -40,6 +40,12 @@ QString money(const std::optional<QString> &text)
     return value ? MoneyFormat::indian(*value) : text.value_or(QStringLiteral("null"));
 }
 
+// A quantity to the gram, whichever back end summed it: 8.299999999999999 received reads 8.3.
+QString quantity(const std::optional<QString> &text)
+{
+    return MoneyFormat::quantityText(text.value_or(QStringLiteral("null")));
+}
+
 // The month picker's bounds around today.
 QCoro::Task<std::optional<QDate>> pickMonthAround(QWidget *context, QDate initial)
 {
@@ -150,7 +156,7 @@ void PurchaseReportScreen::rebuild()
         m_grandTotal = reply.total_price;
     QList<QStringList> rows;
     for (const auto &r : m_provider.orderDetail().records.value_or(std::vector<PurchaseReportModel::Records>{}))
-        rows.append({r.id.value_or(QStringLiteral("null")), r.QTY.value_or(QStringLiteral("null")), money(r.Total)});
+        rows.append({r.id.value_or(QStringLiteral("null")), quantity(r.QTY), money(r.Total)});
     m_table->setRows(rows);
     m_total->setText(QStringLiteral("Grand Total (₹) : ") + MoneyFormat::indian(m_grandTotal));
 }
@@ -231,7 +237,7 @@ void PurchaseReportDetailScreen::rebuild()
     for (const auto &r : m_provider.purchaseDetail().records.value_or(
              std::vector<PurchaseReportDetailsModel::Records>{}))
         rows.append({r.DistributorName.value_or(QStringLiteral("null")), r.id.value_or(QStringLiteral("null")),
-                     r.QTY.value_or(QStringLiteral("null")), money(r.Total)});
+                     quantity(r.QTY), money(r.Total)});
     m_table->setRows(rows);
 }
 

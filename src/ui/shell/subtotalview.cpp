@@ -2,6 +2,8 @@
 
 #include "cartstore/database.h"
 #include "common/comman.h"
+#include "common/moneyformat.h"
+#include "shell/figurelabel.h"
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
@@ -9,7 +11,7 @@
 
 SubTotalView::SubTotalView(Database &store, qint64 cartNo, std::function<void(double)> onTotal,
                            QWidget *parent)
-    : QWidget(parent), m_onTotal(std::move(onTotal)), m_label(new QLabel(this))
+    : QWidget(parent), m_onTotal(std::move(onTotal)), m_label(new FigureLabel(QString(), this))
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -35,7 +37,8 @@ void SubTotalView::showTotal(double total)
 {
     if (m_onTotal)
         m_onTotal(total);
-    m_label->setText(Theme::INR_SYM + u' ' + Comman::numberText(total));
+    // To the paisa: the cart's lines are added in binary.
+    m_label->setText(Theme::INR_SYM + u' ' + MoneyFormat::amountText(total));
 }
 
 void SubTotalView::showNoTotal()

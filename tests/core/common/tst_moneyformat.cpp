@@ -39,3 +39,34 @@ TEST(MoneyFormats, NonFiniteValuesAreNotGrouped)
     EXPECT_EQ(MoneyFormat::indian(INFINITY).toStdString(), "Infinity");
     EXPECT_EQ(MoneyFormat::grouped(NAN).toStdString(), "NaN");
 }
+
+struct PlainCase
+{
+    const char *name;
+    double value;
+    const char *amount;
+    const char *quantity;
+};
+
+class PlainFigures : public ::testing::TestWithParam<PlainCase>
+{};
+
+// The counter's number text, without the binary tails that multiplying and adding leave.
+TEST_P(PlainFigures, KeepTheNumberStyleToThePaisaAndTheGram)
+{
+    const PlainCase &c = GetParam();
+    EXPECT_EQ(MoneyFormat::amountText(c.value).toStdString(), c.amount);
+    EXPECT_EQ(MoneyFormat::quantityText(c.value).toStdString(), c.quantity);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlainFigures,
+    ::testing::Values(PlainCase{"ThreeAt33_30", 33.3 * 3, "99.9", "99.9"},
+                      PlainCase{"SubTotal", 33.3 * 3 + 45, "144.9", "144.9"},
+                      PlainCase{"TenthAndTwoTenths", 0.1 + 0.2, "0.3", "0.3"},
+                      PlainCase{"Whole", 100, "100.0", "100.0"},
+                      PlainCase{"Grams", 0.125, "0.13", "0.125"},
+                      PlainCase{"LargeBill", 1234567.89, "1234567.89", "1234567.89"},
+                      PlainCase{"HairBelowZero", -0.0001, "0.0", "0.0"},
+                      PlainCase{"Return", -33.3 * 3, "-99.9", "-99.9"}),
+    [](const auto &info) { return std::string(info.param.name); });

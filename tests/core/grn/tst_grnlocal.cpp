@@ -1,5 +1,6 @@
 // Distributors, GRN saves, the ledger and its payments in the shop file.
 
+#include "../localdb/checkoutbuilders.h"
 #include "../localdb/localdbfixture.h"
 
 #include "common/comman.h"
@@ -389,4 +390,79 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
     EXPECT_TRUE(tea.records->at(0).entrydate);
     EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one)).records);
     EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000099999"), one)).records);
+}
+
+TEST_F(GrnLocalTest, looseStockIsKeptToTheGramThroughEveryMovement)
+{
+    const QString barcode = QStringLiteral("2200");
+    auto receive = [&](const char *quantity) {
+        auto grn = note({line(barcode, QString::fromLatin1(quantity), QStringLiteral("60"), QStringLiteral("50"),
+                              QStringLiteral("55"), QStringLiteral("Loose Rice"))});
+        ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, grn)).saved());
+    };
+    receive("0.1");
+    const qint64 rice = file()->scalar("SELECT productCatelogId FROM product WHERE barcode = ?", {barcode}).toLongLong();
+    // The stored value itself: 0.30000000000000004 is within a few units in the last place of
+    // 0.3, so a tolerant comparison would not see the binary tail.
+    auto stock = [&] { return file()->scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {rice}).toDouble(); };
+    auto sell = [&](double quantity, bool returned) {
+        const CheckoutResponse r = runTask(helper().checkoutRegister(
+            counterRequest(QStringLiteral("9876543210"), {counterLine(rice, 60, 55, quantity, returned)}, returned)));
+        ASSERT_EQ(runTask(helper().checkout_update(
+                      panelUpdate(r, returned ? QStringLiteral("returned") : QStringLiteral("purchased")))),
+                  1);
+    };
+    auto sendBack = [&](const char *quantity) {
+        SavePrnModel::Info info;
+        info.distributorId = QStringLiteral("1");
+        info.InvoiceDate = QStringLiteral("2026-12-14");
+        info.paid = QStringLiteral("0");
+        info.payment = QStringLiteral("Cash");
+        info.shopId = QStringLiteral("12");
+        info.total = QStringLiteral("10.0");
+        info.chequeNo = QStringLiteral("0");
+        SavePrnModel::Products p;
+        p.barcode = barcode;
+        p.categoryId = QStringLiteral("3");
+        p.cess = QStringLiteral("0");
+        p.quantity = QString::fromLatin1(quantity);
+        p.discount = QStringLiteral("0");
+        p.gst = QStringLiteral("18");
+        p.hsnNo = QStringLiteral("0902");
+        p.mrp = QStringLiteral("60");
+        p.productName = QStringLiteral("Loose Rice");
+        p.purchasePrice = QStringLiteral("50");
+        p.sellingPrice = QStringLiteral("55");
+        info.products = {p};
+        ASSERT_TRUE(runTask(PrnData::savePrn(nullptr, {}, info)).saved());
+    };
+    auto damage = [&](const char *quantity) {
+        ProductDam entry;
+        entry.productCatalogId = QString::number(rice);
+        entry.quantity = QString::fromLatin1(quantity);
+        entry.shopId = QStringLiteral("12");
+        ASSERT_EQ(runTask(helper().insertdamageProducts({entry})), 200);
+    };
+
+    // Each step leaves what binary arithmetic alone would leave with a tail.
+    const struct
+    {
+        const char *what;
+        std::function<void()> move;
+        double stock;
+    } steps[] = {
+        {"GRN of 0.2 after 0.1", [&] { receive("0.2"); }, 0.3},
+        {"sale of 0.1", [&] { sell(0.1, false); }, 0.2},
+        {"return of 0.7", [&] { sell(0.7, true); }, 0.9},
+        {"PRN of 0.2", [&] { sendBack("0.2"); }, 0.7},
+        {"damage of 0.3", [&] { damage("0.3"); }, 0.4},
+        {"stock written as 0.1 + 0.2", [&] { runTask(helper().setProductQuantity(QString::number(rice), 0.1 + 0.2)); }, 0.3},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        step.move();
+        EXPECT_EQ(stock(), step.stock);
+    }
+    // The GRN totals of the history screen add the received lines to the gram as well.
+    EXPECT_EQ(runTask(GrnData::stockTotals(nullptr)).Total_Stock_In_GRN, QStringLiteral("0.3"));
 }

@@ -467,6 +467,41 @@ TEST_F(ShopReports, PurchaseReportNetsLocalReturnsAndNamesACategoryOnce)
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Fresh Traders", "12", "5.0", "200.0"}));
 }
 
+TEST_F(LocalDbTest, PurchaseSumsAreToTheGramAndThePaisaOnScreenAndInTheFile)
+{
+    // Loose goods received as 8.2 kg and 0.1 kg at 33.30: SQLite's sums are 8.299999999999999
+    // and 276.38999999999993.
+    for (const double quantity : {8.2, 0.1})
+        file()->insert("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
+                       "purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId, entryDate, flag, "
+                       "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', 40, "
+                       "36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
+                       {quantity});
+    PurchaseReportRequest::Info info;
+    info.invoiceDate = QStringLiteral("2027-03");
+    for (const char *type : {"gst", "hsnNo", "categoryId"}) {
+        SCOPED_TRACE(type);
+        info.type = QString::fromLatin1(type);
+        const auto reply = runTask(helper().getPurchaseReport(info));
+        ASSERT_EQ(reply.order_detail->records->size(), 1u);
+        EXPECT_EQ(s(reply.order_detail->records->at(0).QTY), "8.3");
+        EXPECT_EQ(s(reply.order_detail->records->at(0).Total), "276.39");
+        EXPECT_EQ(reply.total_price, 276.39);
+    }
+
+    PurchaseReportDetailsModel::Info detailInfo;
+    detailInfo.invoiceDate = QStringLiteral("2027-03");
+    const auto detail = runTask(helper().getPurchaseDetailReport(detailInfo));
+    ASSERT_EQ(detail.purchase_detail->records->size(), 1u);
+    EXPECT_EQ(s(detail.purchase_detail->records->at(0).QTY), "8.3");
+    EXPECT_EQ(s(detail.purchase_detail->records->at(0).Total), "276.39");
+    const QString path = ShopReportFigures::purchaseDetailFile(home.path(), QDate(2027, 3, 1));
+    ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::purchaseDetailRows(*detail.purchase_detail)), QString());
+    const auto rows = ReportShop::readCsv(path);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"null", "5", "8.3", "276.39"}));
+}
+
 TEST_F(ShopReports, CreditorsListTheLatestOpenEntryOnly)
 {
     const auto creditors = runTask(helper().getcreditorreport(QStringLiteral("12")));

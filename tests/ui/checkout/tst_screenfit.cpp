@@ -9,8 +9,10 @@
 #include "checkout/veryfy_paymentlayout.h"
 #include "counter/billingpagebody.h"
 #include "counter/counterextensions.h"
+#include "counter/productincart.h"
 #include "printing/receiptprinting.h"
 #include "shell/elidedlabel.h"
+#include "shell/figurelabel.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loginscreen.h"
 #include "shell/textcontroller.h"
@@ -19,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 namespace {
@@ -55,9 +58,12 @@ void expectFullyShown(const QWidget *w, const QWidget *card, const QString &what
         if (auto *scroll = qobject_cast<const QScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p)
             EXPECT_TRUE(p->rect().contains(rectIn(w, p))) << "scrolled out of view";
     }
-    // Figures and buttons keep their whole text: none is narrower than it asks to be.
+    // Figures and buttons keep their whole text: none is narrower than it asks to be, and a
+    // figure drawn smaller to fit its column is still drawn whole.
     EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "squeezed";
-    if (auto *label = qobject_cast<const QLabel *>(w); label && !qobject_cast<const ElidedLabel *>(w))
+    if (auto *figure = qobject_cast<const FigureLabel *>(w))
+        EXPECT_TRUE(figure->showsWhole()) << "cut";
+    else if (auto *label = qobject_cast<const QLabel *>(w); label && !qobject_cast<const ElidedLabel *>(w))
         EXPECT_GE(w->width(), label->fontMetrics().horizontalAdvance(label->text())) << "cut";
 }
 
@@ -191,6 +197,61 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
     // The split rows are in the scrolling part, the save buttons are not.
     EXPECT_TRUE(payment->splitRows()->isAncestorOf(payment->restPayModeView()));
     EXPECT_FALSE(payment->splitRows()->isAncestorOf(payment->onDoneBottomView()));
+}
+
+TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandTotalAway)
+{
+    // 33.30 × 3 is 99.89999999999999 in binary; with it a bill of ₹ 12,34,567.89.
+    lineInCart(1, QStringLiteral("Sona Masoori Rice Loose"), 3, 33.3);
+    lineInCart(1, QStringLiteral("Gold Coin 1 kg"), 1, 1234467.99);
+
+    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.starter());
+    screen->resize(GetParam().size);
+    screen->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+    auto *panel = qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
+    ASSERT_NE(panel, nullptr);
+    CheckoutResponse reply;
+    reply.customer_name = QStringLiteral("Asha");
+    reply.total = 1234567.89;
+    provider.setUserMobile(QStringLiteral("9876543210"));
+    provider.setVerified(true);
+    provider.setCheckoutResponse(reply);
+    provider.setGarndTotalV2();
+    auto *list = screen->findChild<BillingPosScreen::ProductInCart *>();
+    ASSERT_NE(list, nullptr);
+    auto *subTotal = screen->findChild<QWidget *>(QStringLiteral("subTotalFigure"))->findChild<FigureLabel *>();
+    ASSERT_NE(subTotal, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 2 && subTotal->text().contains(u'.'); }, 5000));
+    for (int pass = 0; pass < 4; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCoreApplication::processEvents();
+    }
+
+    EXPECT_EQ(subTotal->text(), QStringLiteral("\u20B9 1234567.89"));
+    auto *grandTotal = qobject_cast<QLabel *>(screen->findChild<QWidget *>(QStringLiteral("grandTotalFigure")));
+    ASSERT_NE(grandTotal, nullptr);
+    EXPECT_EQ(grandTotal->text(), QStringLiteral("\u20B9 1234567.89"));
+    CustomerCard *customer = panel->customerCard();
+    expectFullyShown(customer->verifyButton(), cardOf(customer), QStringLiteral("Verified"));
+    expectFullyShown(grandTotal, cardOf(grandTotal), QStringLiteral("Grand Total"));
+    expectFullyShown(subTotal, cardOf(subTotal), QStringLiteral("Sub Total"));
+    EXPECT_NEAR(cardOf(customer)->width(), cardOf(panel->paymentCard())->width(), 2);
+
+    // The cart list keeps its width: no sideways scrolling, each name from its first letter,
+    // each line's total whole inside the list.
+    EXPECT_FALSE(list->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(list->horizontalScrollBar()->value(), 0);
+    auto *rice = static_cast<CartLineRow *>(list->row(0));
+    EXPECT_EQ(rice->totalText(), QStringLiteral("99.9"));
+    for (int i = 0; i < list->rowCount(); ++i) {
+        auto *row = static_cast<CartLineRow *>(list->row(i));
+        SCOPED_TRACE(row->nameText().toStdString());
+        EXPECT_TRUE(list->viewport()->rect().contains(rectIn(row, list->viewport())));
+        FigureLabel *total = row->totalLabel();
+        EXPECT_TRUE(list->viewport()->rect().contains(rectIn(total, list->viewport())));
+        EXPECT_TRUE(total->showsWhole());
+    }
 }
 
 TEST_P(ScreenFitTest, TheLoginFormIsCentredAndWhole)

@@ -7,6 +7,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
+#include "shell/subtotalview.h"
 
 #include <QScopeGuard>
 #include <QToolButton>
@@ -302,4 +303,38 @@ TEST(MrpSpQtyDialog, LooseLinesDivideByTheWeightAndTakeAPoint)
     packed.chooseField(MrpSpQtyDialog::mrpField);
     EXPECT_EQ(packed.input()->kind(), 6);
     EXPECT_EQ(packed.input()->text(), QStringLiteral("90.0"));
+}
+
+TEST_F(CartRowsTest, FiguresReadToThePaisaAndTheGramInTheRowTheDialogAndTheSubTotal)
+{
+    // Loose rice: a stock of 0.1 + 0.2 kg and 0.1 + 0.2 kg in the cart, at 33.30 a kilo.
+    ProductTableData rice = line(QStringLiteral("7"), QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("K"));
+    rice.needQuantity = 0.1 + 0.2;
+    rice.price = 40;
+    rice.sellingPrice = 33.3;
+    rice.total = rice.sellingPrice * rice.needQuantity;
+    rice.stock = 0.1 + 0.2;
+    carts.insertProductEntries(rice);
+    ProductTableData tea = line(QStringLiteral("8"));
+    tea.needQuantity = 1;
+    tea.price = tea.sellingPrice = tea.total = 45;
+    carts.insertProductEntries(tea);
+    SubTotalView subTotal(carts, 1, nullptr);
+    ASSERT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(rowAt(0)->qtyCell()->valueText(), QStringLiteral("0.3"));
+    EXPECT_EQ(rowAt(0)->stockText(), QStringLiteral("0.3"));
+    EXPECT_EQ(rowAt(0)->totalText(), QStringLiteral("9.99"));
+
+    QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("0.3"));
+    EXPECT_EQ(dialog()->valueTexts(), (QStringList{QStringLiteral("0.3"), QStringLiteral("40.0"), QStringLiteral("33.3"),
+                                             QStringLiteral("9.99")}));
+    typeInDialog(QStringLiteral("3"));
+    // 33.3 × 3 is 99.89999999999999 in binary.
+    EXPECT_EQ(dialog()->valueTexts().at(3), QStringLiteral("99.9"));
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 2 && rowAt(0)->qtyCell()->valueText() == QStringLiteral("3.0"); }));
+    EXPECT_EQ(rowAt(0)->totalText(), QStringLiteral("99.9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return subTotal.text() == QStringLiteral("₹ 144.9"); })) << subTotal.text().toStdString();
 }

@@ -20,6 +20,7 @@
 #include "shell/snackbar.h"
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
+#include "scriptedserver.h"
 #include "stylesheetwatch.h"
 
 #include <QCoreApplication>
@@ -171,6 +172,57 @@ TEST_F(ReportScreens, PurchaseReportAndDetailShowTheMonthAndExportIt)
     const auto rows = readCsv(path);
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"Fresh Traders", "5", "8.0", "720.0"}));
+}
+
+TEST_F(ReportScreens, PurchaseReportShowsLooseQuantitiesToTheGramFromTheShopFileAndTheBackEnd)
+{
+    // 8.2 kg and 0.1 kg of loose rice at 33.30, which SQLite sums to 8.299999999999999.
+    for (const double quantity : {8.2, 0.1})
+        file()->insert("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
+                       "purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId, entryDate, flag, "
+                       "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', 40, "
+                       "36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
+                       {quantity});
+    PurchaseReportScreen::selectedDate() = QDate(2027, 3, 1);
+    PurchaseReportScreen::dropDownChoice() = QStringLiteral("GST");
+    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 3, 1);
+    auto *report = qobject_cast<PurchaseReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
+    ASSERT_TRUE(report);
+    runTask(report->callNetwork());
+    ASSERT_EQ(report->table()->rowCount(), 1);
+    EXPECT_EQ(report->table()->textAt(0, 1), QStringLiteral("8.3"));
+    EXPECT_EQ(report->table()->textAt(0, 2), QStringLiteral("276.39"));
+    auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
+    ASSERT_TRUE(detail);
+    runTask(detail->callNetwork());
+    ASSERT_EQ(detail->table()->rowCount(), 1);
+    EXPECT_EQ(detail->table()->textAt(0, 2), QStringLiteral("8.3"));
+    const auto rows = readCsv(detail->exportReport());
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1], (std::vector<std::string>{"Fresh Traders", "5", "8.3", "276.39"}));
+
+    // A back end that sums the same way: the screens still show the quantity to the gram.
+    ScriptedServer server;
+    server.serveAsBackEnd();
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    server.answer("/api/shop/getPurchageReport", 200,
+                  R"({"order_detail":{"records":[{"id":"5","QTY":"8.299999999999999","Total":"276.38999999999993"}]},)"
+                  R"("total_price":276.38999999999993,"invoiceDate":"2027-03"})");
+    server.answer("/api/report/purchaseReportDetail", 200,
+                  R"({"purchase_detail":{"records":[{"Month":"03","distributorId":"1","DistributorName":"Fresh Traders",)"
+                  R"("id":"5","QTY":"8.299999999999999","Total":"276.38999999999993"}]},"invoiceDate":"2027-03"})");
+    runTask(report->callNetwork());
+    ASSERT_EQ(report->table()->rowCount(), 1);
+    EXPECT_EQ(report->table()->textAt(0, 1), QStringLiteral("8.3"));
+    EXPECT_EQ(report->grandTotalText(), QStringLiteral("Grand Total (₹) : 276.39"));
+    runTask(detail->callNetwork());
+    ASSERT_EQ(detail->table()->rowCount(), 1);
+    EXPECT_EQ(detail->table()->textAt(0, 2), QStringLiteral("8.3"));
+    const auto served = readCsv(detail->exportReport());
+    ASSERT_EQ(served.size(), 2u);
+    EXPECT_EQ(served[1], (std::vector<std::string>{"Fresh Traders", "5", "8.3", "276.39"}));
 }
 
 TEST_F(ReportScreens, ProductPerformanceIsEmptyInServerModeAndClearedOnClose)
