@@ -4,12 +4,15 @@
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
 
-QCoro::Task<CheckoutResponse> Checkout::checkoutInDataMode(RegisterRequest::Info info)
+QCoro::Task<PricedCheckout> Checkout::checkoutInDataMode(RegisterRequest::Info info)
 {
     if (Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == QLatin1String("Y")) {
-        auto local = Databasehelper::instance().checkoutRegister(std::move(info));
+        auto local = Databasehelper::instance().checkoutRegisterPriced(std::move(info));
         co_return co_await std::move(local);
     }
+    PricedCheckout priced;
+    priced.lines = info.product.value_or(std::vector<Product>{});
     auto remote = NetworkHelper::checkoutcall(CheckoutRequest{std::move(info)});
-    co_return co_await std::move(remote);
+    priced.response = co_await std::move(remote);
+    co_return priced;
 }

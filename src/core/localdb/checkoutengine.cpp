@@ -85,7 +85,7 @@ double CheckoutEngine::lineAmount(double unitPrice, const Product &line)
     return unitPrice / weight * *line.quantity;
 }
 
-CheckoutResponse CheckoutEngine::checkoutRegister(SqliteConnection &db, RegisterRequest::Info request,
+CheckoutResponse CheckoutEngine::checkoutRegister(SqliteConnection &db, RegisterRequest::Info &request,
                                                   const LoginResponse &shop)
 {
     const QVariantMap customer = Customers::registerUser(db, request);
@@ -189,6 +189,10 @@ CheckoutResponse CheckoutEngine::activities(SqliteConnection &db, RegisterReques
                 withoutGst += amount;
             }
             line.purchase_price = purchase;
+            // The line is stored with the rate it was priced at, not the one its cart row took
+            // when it was added: the product's rate may have changed while the line waited, and
+            // the sales reports and GST returns read the stored line's rate, not the split's.
+            line.gst_percentage = rateOfLine;
             if (product) {
                 const QVariant hsn = product->value(u"hsn");
                 line.hsn = hsn.isNull() ? QStringLiteral("0") : dbValueText(hsn);

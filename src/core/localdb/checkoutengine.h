@@ -1,6 +1,7 @@
 #pragma once
 
 #include "localdb/sqliteconnection.h"
+#include "records/checkout.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -9,11 +10,15 @@
 #include <optional>
 #include <vector>
 
-struct CheckoutResponse;
 struct LoginResponse;
-struct Product;
-namespace CheckoutWithregisterModel { struct GstDetail; }
-namespace RegisterRequest { struct Info; }
+
+/// A local checkout's answer and the lines as it priced and stored them: each with the rate
+/// and HSN code of its product at the moment of pricing.
+struct PricedCheckout
+{
+    CheckoutResponse response;
+    std::vector<Product> lines;
+};
 
 /// The local checkout: prices a cart's lines as the back end would, books the order in
 /// "Register" with its cart, relation and action rows, and answers the checkout response.
@@ -25,7 +30,8 @@ bool isMeasured(const Product &line);
 /// price × quantity otherwise. Throws DbError for a line without quantity, a weight that is
 /// not a number or a measured line of weight 0. The reports value stored lines with it too.
 double lineAmount(double unitPrice, const Product &line);
-CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info request,
+/// Leaves in `request` what was stored: the request after pricing.
+CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info &request,
                                   const LoginResponse &shop);
 /// The pricing and booking pass (the response before customer fields and credit note).
 CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,

@@ -216,12 +216,21 @@ QCoro::Task<int> Databasehelper::update_user_table(QString userId, QString name,
 
 QCoro::Task<CheckoutResponse> Databasehelper::checkoutRegister(RegisterRequest::Info request)
 {
+    auto priced = checkoutRegisterPriced(std::move(request));
+    co_return (co_await std::move(priced)).response;
+}
+
+QCoro::Task<PricedCheckout> Databasehelper::checkoutRegisterPriced(RegisterRequest::Info request)
+{
     return m_worker->run([request, session = readSession()](SqliteConnection &db) {
         const LoginResponse &shop = session.get();
+        RegisterRequest::Info stored = request;
         SqliteTransaction transaction(db);
-        CheckoutResponse response = CheckoutEngine::checkoutRegister(db, request, shop);
+        PricedCheckout priced;
+        priced.response = CheckoutEngine::checkoutRegister(db, stored, shop);
         transaction.commit();
-        return response;
+        priced.lines = stored.product.value_or(std::vector<Product>{});
+        return priced;
     });
 }
 

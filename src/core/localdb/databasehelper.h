@@ -37,6 +37,7 @@ struct CategoryWiseProductResponse;
 struct AddNewRoleResponse;
 struct AllAccessTabResponse;
 struct CheckoutResponse;
+struct PricedCheckout;
 struct InsertNewStaffResponse;
 struct ShopAllRoleResponse;
 struct ShopExpensesLogResponse;
@@ -148,6 +149,9 @@ public:
     /// Prices the request, books it as an order in "Register" and answers as the back end's
     /// checkout does. All of its rows are written or none.
     QCoro::Task<CheckoutResponse> checkoutRegister(RegisterRequest::Info request);
+    /// The same checkout, answering also the lines as priced and stored, for the documents of
+    /// the bill (their rate and HSN code may differ from those the counter sent).
+    QCoro::Task<PricedCheckout> checkoutRegisterPriced(RegisterRequest::Info request);
     /// Saves a verified order from the payment panel's update map: invoice number, status,
     /// stock, customer totals and credit row, in one transaction. Answers 1 when saved, 0 when
     /// the map lacks a key, the order is unknown or no longer in "Register".

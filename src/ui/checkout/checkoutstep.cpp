@@ -31,9 +31,12 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
                                  *BillingPosScreen::shopInfo, QDateTime::currentDateTime());
         BillingPosScreen::productForCheckoutt = info.product.value_or(std::vector<Product>{});
         auto pricing = checkoutInDataMode(std::move(info));
-        CheckoutResponse reply = co_await std::move(pricing);
+        PricedCheckout priced = co_await std::move(pricing);
         if (!holder)
             throw PosError(QStringLiteral("The counter went away during the checkout"));
+        // The bill's documents show each line at the rate and HSN code it was priced with.
+        BillingPosScreen::productForCheckoutt = std::move(priced.lines);
+        CheckoutResponse reply = std::move(priced.response);
         counter.setVerified(true);
         counter.setCheckoutResponse(reply);
         counter.setGarndTotalV2();

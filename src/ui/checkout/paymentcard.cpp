@@ -207,13 +207,16 @@ void PaymentCard::redraw()
             // fifth and later modes keep their text (RoundOff and a change of mode leave them
             // too) and a save books them, so the main field takes only what they leave of the
             // grand total: nothing is then due, on the card or for the save. Before Verify
-            // there is no total to share, and the field shows it as 0.00.
+            // there is no total to share, and the field shows it as 0.00. A refill books no
+            // money back: when the kept amounts exceed the bill the field takes 0.00 and the
+            // excess stays due below zero, to be corrected or booked as extras.
             clearSharedSplitFields();
             const double grand = m_counter.grandTotal();
             const auto rest = m_counter.isVerified()
                 ? PaymentMath::dueAmount(grand, m_rest->shownFields(), {}, 0)
                 : std::nullopt;
-            main.setText(Comman::formatDouble(rest.value_or(grand)));
+            const double fill = rest.value_or(grand);
+            main.setText(Comman::formatDouble(fill > 0 ? fill : 0.0));
             m_counter.setDueAmounts();
         }
         const QString mode = m_counter.spinnerPayment();

@@ -350,6 +350,77 @@ TEST(PaymentCard, ARefillLeavesTheFifthAndLaterModesTheirAmountsAndTheMainFieldT
     }
 }
 
+// More under a kept mode than the bill: a refill leaves the main field at 0.00 and the excess
+// due below zero, so the bill saves only once the excess is booked as extras, never with a
+// negative payment.
+TEST(PaymentCard, ARefillBooksNoNegativePaymentWhenTheKeptModesExceedTheBill)
+{
+    const QStringList seeded{QStringLiteral("Card"),   QStringLiteral("Paytm"),      QStringLiteral("PhonePe"),
+                             QStringLiteral("Swiggy"), QStringLiteral("Google Pay"), QStringLiteral("Zomato")};
+    struct Case
+    {
+        const char *refill;
+        double total;
+        std::function<void(PaymentPanel &)> refillBy;
+        QString mode;
+        bool verifiedFirst = true;
+    };
+    const Case cases[] = {
+        {"verified after the amount was typed", 500, [](PaymentPanel &p) { p.verify(500); },
+         QStringLiteral("Cash"), false},
+        {"customer edited", 500,
+         [](PaymentPanel &p) { p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road")); },
+         QStringLiteral("Cash")},
+        {"mode changed", 500, [](PaymentPanel &p) { p.card->dropDownButton()->choose(QStringLiteral("Card")); },
+         QStringLiteral("Card")},
+        {"rounded off", 500.4,
+         [](PaymentPanel &p) { QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton); },
+         QStringLiteral("Cash")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.refill);
+        PaymentPanel p(seeded);
+        if (c.verifiedFirst)
+            p.verify(c.total);
+        PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Zomato")), QStringLiteral("600"));
+        c.refillBy(p);
+        PaymentPanel::settle();
+
+        EXPECT_EQ(p.mainText(), QStringLiteral("0.00"));
+        EXPECT_EQ(p.counter.paymentValueMap().value(c.mode), QStringLiteral("0.00"));
+        EXPECT_EQ(p.counter.dueAmount(), -100.0);
+        EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("-100.0"), QStringLiteral("  ")));
+
+        p.pressSave();
+        EXPECT_EQ(p.snackText(), QStringLiteral("Due amount should be zero"));
+        EXPECT_TRUE(p.sent.empty());
+
+        CreditPendingLayout *credit = p.card->creditPendingLayout();
+        ASSERT_FALSE(credit->isHidden());
+        ASSERT_FALSE(credit->extrasChoice()->isHidden());
+        QTest::mouseClick(credit->extrasChoice(), Qt::LeftButton);
+        QTest::qWait(10);
+        PaymentPanel::settle();
+        EXPECT_EQ(p.counter.ceditAction(), QStringLiteral("P"));
+        EXPECT_EQ(p.counter.dueAmount(), 0.0);
+        EXPECT_EQ(p.mainText(), QStringLiteral("0.00"));
+
+        p.pressSave();
+        ASSERT_EQ(p.sent.size(), 1u);
+        const nlohmann::ordered_json &paid = p.sent[0]["pay-modes"];
+        EXPECT_EQ(paid[c.mode.toStdString()], "0.00");
+        EXPECT_EQ(paid["Zomato"], "600");
+        for (const auto &[mode, amount] : paid.items()) {
+            const auto value = PaymentMath::amountValue(QString::fromStdString(amount.get<std::string>()));
+            ASSERT_TRUE(value) << mode;
+            EXPECT_GE(*value, 0.0) << mode;
+        }
+        EXPECT_EQ(p.sent[0]["creditdata"]["action"], "P");
+        EXPECT_EQ(p.sent[0]["creditdata"]["amount"], 100.0);
+        EXPECT_EQ(p.sent[0]["pending_value"], 100.0);
+    }
+}
+
 TEST(PaymentCard, TheDueShownIsThatOfTheAmountsShownAfterAnEditThroughTextsThatAreNoNumbers)
 {
     PaymentPanel p;
