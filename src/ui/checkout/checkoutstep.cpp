@@ -21,19 +21,29 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
     bool noReply = false;
+    bool cartChanged = false;
     counter.setShowProgressPar(true);
     try {
         if (!BillingPosScreen::shopInfo)
             throw PosError(QStringLiteral("The counter has no session record"));
         const int cartNo = BillingPosScreen::cartNo;
-        RegisterRequest::Info info =
-            buildCheckoutRequest(counter.cartStore().getAllCartProduct(cartNo), cartNo, mobile,
-                                 *BillingPosScreen::shopInfo, QDateTime::currentDateTime());
+        const std::vector<ProductTableData> asked = counter.cartStore().getAllCartProduct(cartNo);
+        RegisterRequest::Info info = buildCheckoutRequest(asked, cartNo, mobile,
+                                                          *BillingPosScreen::shopInfo,
+                                                          QDateTime::currentDateTime());
         BillingPosScreen::productForCheckoutt = info.product.value_or(std::vector<Product>{});
         auto pricing = checkoutInDataMode(std::move(info));
         PricedCheckout priced = co_await std::move(pricing);
         if (!holder)
             throw PosError(QStringLiteral("The counter went away during the checkout"));
+        // The reply prices the lines that were sent. Should the cart have changed while the
+        // back end priced it, its total would pass for the new cart's and the lines added
+        // meanwhile would leave the shop unpaid.
+        if (BillingPosScreen::cartNo != cartNo
+            || counter.cartStore().getAllCartProduct(cartNo) != asked) {
+            cartChanged = true;
+            throw PosError(QStringLiteral("The cart changed while it was being verified"));
+        }
         // The bill's documents show each line at the rate and HSN code it was priced with.
         BillingPosScreen::productForCheckoutt = std::move(priced.lines);
         CheckoutResponse reply = std::move(priced.response);
@@ -55,8 +65,12 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
             holder->setVerified(false);
         holder->setShowProgressPar(false);
     }
-    if (noReply && screen)
-        showNoReplyInTime(screen);
+    if (noReply && screen) {
+        Async::startGuarded(Comman::showAlertDialog({}, screen, VerifyText::noReply,
+                                                    QStringLiteral("No reply from the server")));
+    } else if (cartChanged && screen) {
+        Comman::showSnackBar(screen, VerifyText::cartChanged);
+    }
     throw PosError(QStringLiteral("Checkout Error"));
 }
 

@@ -9,6 +9,14 @@
 class BillingPageProvider;
 class QWidget;
 
+/// The counter's words for a Verify that did not verify the bill.
+namespace VerifyText {
+inline const QString noReply = QStringLiteral(
+    "The server did not answer in time. The bill was not verified: please verify again.");
+inline const QString cartChanged = QStringLiteral(
+    "The cart changed while it was being verified. Please verify again.");
+}
+
 namespace Checkout {
 
 /// The Verify step of the open cart (BillingPosScreen::cartNo): puts the counter's busy
@@ -16,13 +24,15 @@ namespace Checkout {
 /// session the counter loaded, keeps its lines in BillingPosScreen::productForCheckoutt, and
 /// prices it in the data mode. On the reply the counter is verified with the reply's grand
 /// total and the overlay goes away. Any failure takes the overlay away, leaves the counter
-/// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error");
-/// when the back end gave no reply within the write limit, the cashier is told first, over
-/// `context`, that the bill may have been booked (showNoReplyInTime).
+/// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error").
+/// A reply is used only for the cart it priced: when the open cart or its lines changed while
+/// the step waited, the reply is dropped the same way and the cashier is asked to verify again
+/// (VerifyText::cartChanged, in the snack bar); when the back end gave no reply within the
+/// write limit, the cashier is told in a dialog over `context` (VerifyText::noReply).
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 
-/// Tells the cashier that a Verify or Save got no reply in time and where to look before
+/// Tells the cashier that a Save got no reply in time and where to look before
 /// saving again (BillSaveText::outcomeUnknown), in a dialog that stays until "OK".
 void showNoReplyInTime(QWidget *context);
 }

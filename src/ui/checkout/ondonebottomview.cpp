@@ -32,6 +32,13 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     connect(m_saver, &BillSaver::busyChanged, this, [this](bool busy) {
         m_print->setEnabled(!busy);
         m_save->setEnabled(!busy);
+        m_print->setText(busy ? savingText : tr("Save and print"));
+        m_save->setText(busy ? savingText : tr("Save"));
+        // The counter's overlay refuses every scan, click and key until the save has answered:
+        // a line added meanwhile would not be in the saved bill, yet the success empties the
+        // cart.
+        if (m_setup.counter)
+            m_setup.counter->setShowProgressPar(busy);
     });
     connect(m_print, &QPushButton::clicked, this, [this] {
         Async::startGuarded([](OnDoneBottomView *self) -> QCoro::Task<> {

@@ -14,8 +14,10 @@ class Database;
 class QPushButton;
 class ReceiptPrinterPort;
 
-/// The foot of the payment card: save and print, and save without printing. Both buttons are
-/// disabled while a save runs, so a double press books one bill. After a saved bill the cart
+/// The foot of the payment card: save and print, and save without printing. While a save runs
+/// both buttons are disabled and read "Saving…", so a double press books one bill, and the
+/// counter's busy overlay is up, so no line can join the cart between the save and the
+/// emptying of the cart that follows it. After a saved bill the cart
 /// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
 /// failed save, and a receipt that failed after the save, are told in the snack bar.
 class OnDoneBottomView : public QWidget
@@ -37,6 +39,8 @@ public:
     };
 
     explicit OnDoneBottomView(Setup setup, QWidget *parent = nullptr);
+
+    static inline const QString savingText = QStringLiteral("Saving…");
 
     QPushButton *saveAndPrintButton() const { return m_print; }
     QPushButton *saveButton() const { return m_save; }

@@ -3,6 +3,7 @@
 #include "billingpagebody.h"
 #include "billingpageprovider.h"
 #include "countercontrols.h"
+#include "counterkeyguard.h"
 #include "counterextensions.h"
 #include "exitconfirmation.h"
 #include "scankeyfilter.h"
@@ -57,6 +58,8 @@ BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingP
     setAutoFillBackground(true);
 
     new ScanKeyFilter(this, m_buffer);
+    // Made after the wedge's listener so that it sees every key first.
+    m_keyGuard = new CounterKeyGuard(this, [this] { return m_provider.showProgressPar(); });
     connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
             [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
 
@@ -93,8 +96,10 @@ void BillingPosScreen::refresh()
     const bool busy = m_provider.showProgressPar();
     if (busy != m_busy->isVisible()) {
         m_busy->setVisible(busy);
-        if (busy)
+        if (busy) {
             m_busy->raise();
+            m_keyGuard->takePrecedence();
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 
 class BillingPageBody;
 class BillingPageProvider;
+class CounterKeyGuard;
 class Database;
 struct CounterReceiptSwitches;
 
@@ -35,7 +36,8 @@ Q_DECLARE_METATYPE(BillingPosArguments)
 /// "/billing_screen": the billing counter for one cart. The screen listens to the keyboard
 /// for the scanner (a ScanKeyBuffer: a code whose keys and Enter come less than 300 ms apart
 /// scans it), adds what it finds by the add-to-cart rule, and shows the counter body under a
-/// busy overlay while the counter state holder asks for it.
+/// busy overlay while the counter state holder asks for it; no key reaches the wedge or a
+/// control of the counter while the overlay is up.
 ///
 /// The static members are the counter's screen-wide values, kept for the whole run and read
 /// by the payment panel, the receipts and the add-product dialog.
@@ -102,5 +104,6 @@ private:
     ScanKeyBuffer *m_buffer;
     BillingPageBody *m_body = nullptr;
     QWidget *m_busy;
+    CounterKeyGuard *m_keyGuard;
     bool m_started = false;
 };

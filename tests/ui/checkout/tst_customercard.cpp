@@ -5,6 +5,7 @@
 #include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
+#include "checkout/checkoutstep.h"
 #include "common/errorlog.h"
 #include "common/installsettings.h"
 #include "localstandin.h"
@@ -383,9 +384,9 @@ TEST_F(ServerCustomerCardTest, VerifyChecksOutOnTheBackEndAndALostConnectionShow
     EXPECT_TRUE(notices.shown.empty());
 }
 
-// Verify books the bill on the back end: it waits for a slow reply as every call that changes
-// something, and when none comes within the write limit the counter comes back, unverified,
-// with its cart and with word that the bill may have been booked.
+// Verify waits for a slow reply as every call that changes something, and when none comes
+// within the write limit the counter comes back, unverified, with its cart and with word that
+// the bill was not verified (a Verify saves no bill).
 TEST_F(ServerCustomerCardTest, VerifyWaitsForASlowReplyAndComesBackWhenNoneComes)
 {
     const QString checkout = QStringLiteral("/api/booking/checkout_with_register");
@@ -420,5 +421,6 @@ TEST_F(ServerCustomerCardTest, VerifyWaitsForASlowReplyAndComesBackWhenNoneComes
     QStringList texts;
     for (const QLabel *label : dialog->findChildren<QLabel *>())
         texts << label->text();
-    EXPECT_TRUE(texts.contains(BillSaveText::outcomeUnknown)) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(texts.contains(VerifyText::noReply)) << texts.join(u'|').toStdString();
+    EXPECT_FALSE(texts.contains(BillSaveText::outcomeUnknown));
 }

@@ -1,6 +1,8 @@
 #include "customercardfixture.h"
 
+#include "backend/loginnetwork.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/checkoutstep.h"
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
@@ -9,12 +11,17 @@
 #include "common/comman.h"
 #include "counter/billingpagebody.h"
 #include "counter/cartscreen.h"
+#include "counter/counterkeyguard.h"
 #include "counter/counterextensions.h"
 #include "printing/receiptprinting.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 
 #include "../../core/printing/recordingprinter.h"
+#include "localstandin.h"
+
+#include <nlohmann/json.hpp>
+#include <qcoro/qcorotimer.h>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -292,4 +299,162 @@ TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOrOnTheTile
                       QStringLiteral("9000000101"));
         }
     }
+}
+
+namespace {
+// The counter of the stand-in's demo shop in the server mode, with one bag of rice scanned.
+class ServerPanelTest : public PanelTest
+{
+protected:
+    static constexpr char rice[] = "8901000000019";
+    static constexpr char dal[] = "8901000000026";
+    static inline const QString checkout = QStringLiteral("/api/booking/checkout_with_register");
+
+    ServerPanelTest()
+    {
+        LoginResponse session = runTask(LoginNetwork::LoginUser(
+            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
+        session.staffId = QStringLiteral("1");
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        provider.setShopDetail(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+
+    /// Opens cart 1 with the rice in it, its customer typed, and the checkout answering late.
+    Veryfy_paymentLayout *counterWithRice()
+    {
+        BillingPosScreen &screen = open(BillingPosArguments{});
+        scan(screen, QString::fromLatin1(rice), 1);
+        provider.setUserMobile(QStringLiteral("9876543210"));
+        standin->forceReply(checkout, 200, R"({"t_amout": 110, "total": 110, "orderId": "5"})",
+                            "application/json", std::chrono::milliseconds(1500));
+        standin->clearReceived();
+        return panelOf(screen);
+    }
+
+    QStringList receivedPaths()
+    {
+        QStringList paths;
+        for (const auto &r : standin->received())
+            paths << r.path;
+        return paths;
+    }
+
+    LocalStandin standin;
+};
+} // namespace
+
+// A scanner keeps typing while Verify waits: the overlay keeps its keys away from the wedge and
+// the fields, so the reply prices exactly the cart that is billed.
+TEST_F(ServerPanelTest, AScanDuringASlowVerifyIsKeptOutByTheOverlay)
+{
+    Veryfy_paymentLayout *panel = counterWithRice();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->customerCard()->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(provider.showProgressPar());
+    EXPECT_TRUE(screens.back()->busyOverlay()->isVisible());
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(dal));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(snackText(screens.back().get()), CounterKeyGuard::busyText);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
+    QTest::qWait(300);
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_EQ(provider.grandTotal(), 110.0);
+    const auto lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].barcode, QString::fromLatin1(rice));
+    EXPECT_EQ(receivedPaths(), QStringList{checkout});
+
+    // Free again, the counter takes the scan.
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(dal));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 2; }, 5000));
+    EXPECT_FALSE(provider.isVerified());
+}
+
+// A reply that comes back for a cart that has changed meanwhile prices lines that are no longer
+// the bill: it is dropped, the cart keeps every line and nothing can be saved until the next
+// Verify.
+TEST_F(ServerPanelTest, AVerifyReplyForACartChangedMeanwhileIsDropped)
+{
+    Veryfy_paymentLayout *panel = counterWithRice();
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->customerCard()->verifyButton(), Qt::LeftButton);
+    ASSERT_TRUE(provider.showProgressPar());
+    ProductTableData added = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+    added.catelogId = QStringLiteral("2");
+    added.barcode = QString::fromLatin1(dal);
+    added.cartNo = 1;
+    carts.insertProductEntries(added);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(provider.grandTotal(), 0.0);
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 2u);
+    EXPECT_EQ(snackText(screens.back().get()), VerifyText::cartChanged);
+    QTest::mouseClick(panel->paymentCard()->onDoneBottomView()->saveButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return snackText(screens.back().get()) == QStringLiteral("Click on Verify Number");
+    }, 2000));
+    EXPECT_EQ(receivedPaths(), QStringList{checkout});
+
+    // Verified afresh, the bill carries both lines.
+    standin->clearForced();
+    verify(panel);
+    const auto body = nlohmann::ordered_json::parse(standin->received().back().body.toStdString());
+    EXPECT_EQ(body["info"]["totalAmount"], 260.0);
+}
+
+// While a save runs the buttons say so and the counter takes no key: a product scanned then is
+// refused, not put into a cart that the answer of the save is about to empty.
+TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
+{
+    const QString tea = addProduct(QStringLiteral("Assam Tea"), QStringLiteral("8901234567897"), 120, 110);
+    const QString dal = addProduct(QStringLiteral("Toor Dal"), QStringLiteral("8901234567880"), 160, 150);
+    bool release = false;
+    int sent = 0;
+    struct SenderReset
+    {
+        ~SenderReset() { PaymentCard::updateSender = {}; }
+    } senderReset;
+    PaymentCard::updateSender = [&](nlohmann::ordered_json map) -> QCoro::Task<int> {
+        ++sent;
+        while (!release)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
+        auto local = Databasehelper::instance().checkout_update(std::move(map));
+        co_return co_await std::move(local);
+    };
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    scan(screen, QStringLiteral("8901234567897"), 1);
+    provider.setUserMobile(QStringLiteral("9876543210"));
+    verify(panel);
+    ASSERT_EQ(provider.dueAmount(), 0.0);
+
+    OnDoneBottomView *buttons = panel->paymentCard()->onDoneBottomView();
+    QTest::mouseClick(buttons->saveButton(), Qt::LeftButton);
+    ASSERT_EQ(sent, 1);
+    EXPECT_TRUE(screen.busyOverlay()->isVisible());
+    for (QPushButton *button : {buttons->saveButton(), buttons->saveAndPrintButton()}) {
+        EXPECT_FALSE(button->isEnabled());
+        EXPECT_EQ(button->text(), OnDoneBottomView::savingText);
+    }
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567880"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(snackText(&screen), CounterKeyGuard::busyText);
+    QTest::qWait(300);
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
+
+    release = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.isVerified() && !provider.paymentDone(); }, 5000));
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(provider.showProgressPar());
+    EXPECT_EQ(buttons->saveButton()->text(), QStringLiteral("Save"));
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    // The tea was sold once; the dal never left the shelf.
+    EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {tea}).toDouble(), 19);
+    EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {dal}).toDouble(), 20);
 }

@@ -1,0 +1,67 @@
+#include "counterkeyguard.h"
+
+#include "shell/commandialogs.h"
+#include "shell/myprogressdialog.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+const QString CounterKeyGuard::busyText =
+    QStringLiteral("Please wait: the counter is busy. Scan or type again when it is free.");
+
+CounterKeyGuard::CounterKeyGuard(QWidget *screen, std::function<bool()> busy)
+    : QObject(screen), m_screen(screen), m_busy(std::move(busy))
+{
+    takePrecedence();
+}
+
+void CounterKeyGuard::takePrecedence()
+{
+    // Installing again moves the filter to the front: the last one installed sees events first.
+    qApp->installEventFilter(this);
+}
+
+bool CounterKeyGuard::meantForScreen(QWidget *receiver) const
+{
+    if (receiver != m_screen && !m_screen->isAncestorOf(receiver))
+        return false;
+    // A dialog over the screen (a printer choice, an alert) keeps its keys; a progress card
+    // is part of the wait.
+    for (QWidget *w = receiver; w && w != m_screen; w = w->parentWidget()) {
+        if (auto *dialog = qobject_cast<OverlayDialog *>(w))
+            return qobject_cast<MyProgressDialog *>(dialog->content()) != nullptr;
+    }
+    return true;
+}
+
+bool CounterKeyGuard::eventFilter(QObject *watched, QEvent *event)
+{
+    const auto type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
+        return false;
+    if (!m_screen || !m_screen->isVisible() || !watched->isWidgetType())
+        return false;
+    bool busy = m_busy && m_busy();
+    if (!busy) {
+        // A progress card over the screen's window is a wait too.
+        const OverlayDialog *top = OverlayDialog::top(m_screen);
+        busy = top && !top->isClosing() && qobject_cast<MyProgressDialog *>(top->content());
+    }
+    if (!busy || !meantForScreen(static_cast<QWidget *>(watched)))
+        return false;
+    if (type == QEvent::ShortcutOverride) {
+        // Accepted, the key goes to the control (and so to this guard) instead of a shortcut.
+        event->accept();
+        return true;
+    }
+    if (type == QEvent::KeyPress) {
+        const SnackBar *bar = SnackBar::current(m_screen->window());
+        if (!bar || bar->text() != busyText)
+            Comman::showSnackBar(m_screen, busyText);
+    }
+    return true;
+}
