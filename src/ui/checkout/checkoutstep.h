@@ -18,7 +18,9 @@ namespace Checkout {
 /// total and the overlay goes away. Any failure takes the overlay away, leaves the counter
 /// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error");
 /// when the back end gave no reply within the write limit, the cashier is told first, over
-/// `context`, that the bill may have been booked (showNoReplyInTime).
+/// `context`, that the bill may have been booked (showNoReplyInTime). When an earlier save of
+/// the cart's bill got no reply, that bill is looked up first (settlePendingBill); if the step
+/// may not go on it throws PendingBillSettled and sends nothing.
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 

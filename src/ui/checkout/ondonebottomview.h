@@ -17,7 +17,9 @@ class ReceiptPrinterPort;
 /// The foot of the payment card: save and print, and save without printing. Both buttons are
 /// disabled while a save runs, so a double press books one bill. After a saved bill the cart
 /// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
-/// failed save, and a receipt that failed after the save, are told in the snack bar.
+/// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
+/// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill)
+/// and sends nothing when it was saved.
 class OnDoneBottomView : public QWidget
 {
     Q_OBJECT
@@ -55,4 +57,6 @@ private:
     BillSaver *m_saver;
     QPushButton *m_print;
     QPushButton *m_save;
+    /// A bill of an earlier save without a reply is being looked up.
+    bool m_lookingUp = false;
 };
