@@ -43,9 +43,14 @@ public:
         m_replies.insert(path, {status, body});
     }
     void holdAnswer(const QByteArray &path) { m_held.insert(path); }
-    /// Answers the path with what `handler` makes of each request (status, body).
+    /// Answers the path with what `handler` makes of each request (status, body). A status of
+    /// 0 answers nothing and leaves the connection open, after the handler did its work: a
+    /// back end that carried the request out and whose reply was lost.
     using Handler = std::function<QPair<int, QByteArray>(const Request &)>;
     void answerWith(const QByteArray &path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
+    /// Answers every path that has no reply or handler of its own with `handler` (a relay to
+    /// another back end, for one).
+    void answerOthersWith(Handler handler) { m_fallback = std::move(handler); }
     QString baseUrl() const { return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort()); }
     /// Points the program's back-end calls at this server.
     void serveAsBackEnd() const { useBackEnd(baseUrl()); }
@@ -88,9 +93,13 @@ private:
         buffer.clear();
         if (m_held.contains(request.path))
             return;
-        const Handler handler = m_handlers.value(request.path);
+        Handler handler = m_handlers.value(request.path);
+        if (!handler && !m_replies.contains(request.path))
+            handler = m_fallback;
         const auto reply = handler ? handler(request)
                                    : m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
+        if (reply.first == 0)
+            return;
         socket->write("HTTP/1.1 " + QByteArray::number(reply.first) + " X\r\n"
                       "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
                       "Content-Length: " + QByteArray::number(reply.second.size()) + "\r\n\r\n"
@@ -101,6 +110,7 @@ private:
     QTcpServer m_server;
     QHash<QByteArray, QPair<int, QByteArray>> m_replies;
     QHash<QByteArray, Handler> m_handlers;
+    Handler m_fallback;
     QSet<QByteArray> m_held;
     QList<Request> m_requests;
 };

@@ -68,6 +68,8 @@ public:
         saved,
         /// Saved and the success steps done, but the receipt failed.
         savedPrintFailed,
+        /// An earlier save that got no reply had booked the bill: nothing was sent again.
+        alreadySaved,
     };
     struct Result
     {

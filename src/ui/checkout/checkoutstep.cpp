@@ -5,6 +5,7 @@
 #include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
+#include "checkout/pendingbillcheck.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -27,6 +28,13 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         if (!BillingPosScreen::shopInfo)
             throw PosError(QStringLiteral("The counter has no session record"));
         const int cartNo = BillingPosScreen::cartNo;
+        // A bill whose earlier save got no reply may be booked: its goods must not make a
+        // new order before it is looked up.
+        auto settle = settlePendingBill(context, counter, cartNo);
+        if (const PendingCheck pending = co_await std::move(settle); pending != PendingCheck::goOn)
+            throw PendingBillSettled(pending);
+        if (!holder)
+            throw PosError(QStringLiteral("The counter went away during the checkout"));
         const std::vector<ProductTableData> asked = counter.cartStore().getAllCartProduct(cartNo);
         RegisterRequest::Info info = buildCheckoutRequest(asked, cartNo, mobile,
                                                           *BillingPosScreen::shopInfo,
@@ -52,6 +60,10 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         counter.setGarndTotalV2();
         counter.setShowProgressPar(false);
         co_return reply;
+    } catch (const PendingBillSettled &) {
+        if (holder)
+            holder->setShowProgressPar(false);
+        throw;
     } catch (const OutcomeUnknown &) {
         noReply = true;
         ErrorLog::logToFile(QStringLiteral("Checkout failed: ") + exceptionText(std::current_exception()));

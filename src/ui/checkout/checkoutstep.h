@@ -28,7 +28,9 @@ namespace Checkout {
 /// A reply is used only for the cart it priced: when the open cart or its lines changed while
 /// the step waited, the reply is dropped the same way and the cashier is asked to verify again
 /// (VerifyText::cartChanged, in the snack bar); when the back end gave no reply within the
-/// write limit, the cashier is told in a dialog over `context` (VerifyText::noReply).
+/// write limit, the cashier is told in a dialog over `context` (VerifyText::noReply). When an
+/// earlier save of the cart's bill got no reply, that bill is looked up first
+/// (settlePendingBill); if the step may not go on it throws PendingBillSettled and sends nothing.
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 

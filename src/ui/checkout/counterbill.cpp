@@ -1,5 +1,7 @@
 #include "checkout/counterbill.h"
 
+#include "checkout/pendingbill.h"
+#include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 
 BillSaver::Bill CounterBill::fromCounter(const BillingPageProvider &counter, int cartNo,
@@ -37,4 +39,5 @@ void CounterBill::resetAfterSave(BillingPageProvider &counter, int cartNo)
     counter.setPaymentValueMap({{QStringLiteral("Cash"), QStringLiteral("0")}});
     counter.setspinnerPayment(QStringLiteral("Cash"));
     counter.setPaymentDone(false);
+    PendingBill::forget(Preferences::instance(), cartNo);
 }

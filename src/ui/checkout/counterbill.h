@@ -18,6 +18,7 @@ BillSaver::Bill fromCounter(const BillingPageProvider &counter, int cartNo,
                             std::vector<ProductTableData> rows);
 
 /// After a saved bill: back to the start values for the next bill (unverified, no customer,
-/// mode "Cash", round-off "0", due and grand total 0) and the cart's customer mobile emptied.
+/// mode "Cash", round-off "0", due and grand total 0), the cart's customer mobile emptied and
+/// no earlier save of the cart left pending.
 void resetAfterSave(BillingPageProvider &counter, int cartNo);
 }

@@ -3,10 +3,13 @@
 #include "cartstore/database.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/paymentcard.h"
+#include "checkout/pendingbill.h"
+#include "checkout/pendingbillcheck.h"
 #include "checkout/usercheckoutview.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
 #include "counter/counterextensions.h"
@@ -225,8 +228,11 @@ QCoro::Task<> CustomerCard::verify()
         Comman::showSnackBar(this, QStringLiteral("Number should be equal to 10 digit"));
         co_return;
     }
-    auto step = Checkout::hitServerForCheckout(this, mobile, m_counter);
-    co_await std::move(step);
+    try {
+        auto step = Checkout::hitServerForCheckout(this, mobile, m_counter);
+        co_await std::move(step);
+    } catch (const Checkout::PendingBillSettled &) {
+    }
 }
 
 QCoro::Task<> CustomerCard::pickCustomer(Users customer)
@@ -236,8 +242,11 @@ QCoro::Task<> CustomerCard::pickCustomer(Users customer)
     m_counter.setUserMobile(mobile);
     m_counter.setUserMobileInUserSession(mobile, m_cartNo);
     mobileEditingController().setText(mobile);
-    auto step = Checkout::hitServerForCheckout(this, mobile, m_counter);
-    co_await std::move(step);
+    try {
+        auto step = Checkout::hitServerForCheckout(this, mobile, m_counter);
+        co_await std::move(step);
+    } catch (const Checkout::PendingBillSettled &) {
+    }
 }
 
 QCoro::Task<> CustomerCard::skipNumberPressed()
@@ -254,6 +263,8 @@ QCoro::Task<> CustomerCard::skipNumberPressed()
     try {
         auto step = Checkout::hitServerForCheckout(this, placeholderMobile, m_counter);
         co_await std::move(step);
+    } catch (const Checkout::PendingBillSettled &) {
+        co_return;
     } catch (...) {
         CrashReport::send(exceptionText(std::current_exception()) + u'\n' + CrashReport::currentStackTrace());
         throw;
@@ -278,6 +289,7 @@ QCoro::Task<> CustomerCard::cancelBill()
     };
     try {
         m_counter.cartStore().deleteProductInCart(cartNo);
+        PendingBill::forget(Preferences::instance(), cartNo);
         m_counter.resetBilling();
         m_counter.setUserMobile(QString());
         m_counter.setUserMobileInUserSession(QString(), cartNo);

@@ -3,6 +3,8 @@
 #include "cartstore/database.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/counterbill.h"
+#include "checkout/pendingbill.h"
+#include "checkout/pendingbillcheck.h"
 #include "common/async.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
@@ -10,6 +12,7 @@
 #include "shell/commandialogs.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QPushButton>
 
 #include <exception>
@@ -64,7 +67,29 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
 
 QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int code)
 {
-    if (m_saver->busy())
+    if (m_saver->busy() || m_lookingUp)
+        co_return BillSaver::Result{};
+    // A bill whose earlier save got no reply is looked up before anything is sent again.
+    QPointer<OnDoneBottomView> self(this);
+    m_lookingUp = true;
+    Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
+    try {
+        auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo);
+        pending = co_await std::move(settle);
+    } catch (...) {
+        if (self)
+            m_lookingUp = false;
+        throw;
+    }
+    if (!self)
+        co_return BillSaver::Result{pending == Checkout::PendingCheck::saleEnded
+                                        ? BillSaver::Outcome::alreadySaved
+                                        : BillSaver::Outcome::refused,
+                                    {}};
+    m_lookingUp = false;
+    if (pending == Checkout::PendingCheck::saleEnded)
+        co_return BillSaver::Result{BillSaver::Outcome::alreadySaved, {}};
+    if (pending == Checkout::PendingCheck::stop)
         co_return BillSaver::Result{};
     BillingPageProvider &counter = *m_setup.counter;
     // The subtotal the bill is saved with is the open cart's, whatever other carts' totals
@@ -79,8 +104,18 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         print = BillSaver::PrintSetup{m_setup.printer,
                                       Preferences::instance().getString(PrefKey::printerSize, QString()),
                                       m_setup.receiptSwitches};
-    const BillSaver::Result result =
+    const QString orderId = bill.reply && bill.reply->orderId ? *bill.reply->orderId : QString();
+    const std::vector<ProductTableData> sentRows = bill.rows;
+    const bool again = !orderId.isEmpty()
+        && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId);
+    BillSaver::Result result =
         co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
+    if (result.outcome == BillSaver::Outcome::outcomeUnknown && !orderId.isEmpty())
+        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, sentRows);
+    // The back end refuses an order it has already closed: a bill sent again after a save
+    // without a reply is not known to be unsaved.
+    if (again && result.outcome == BillSaver::Outcome::notSaved)
+        result.message = PendingBillText::repeatRefused(orderId);
     if (result.outcome == BillSaver::Outcome::outcomeUnknown)
         Checkout::showNoReplyInTime(this);
     else if (!result.message.isEmpty())

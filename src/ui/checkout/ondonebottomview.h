@@ -19,7 +19,9 @@ class ReceiptPrinterPort;
 /// counter's busy overlay is up, so no line can join the cart between the save and the
 /// emptying of the cart that follows it. After a saved bill the cart
 /// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
-/// failed save, and a receipt that failed after the save, are told in the snack bar.
+/// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
+/// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill)
+/// and sends nothing when it was saved.
 class OnDoneBottomView : public QWidget
 {
     Q_OBJECT
@@ -59,4 +61,6 @@ private:
     BillSaver *m_saver;
     QPushButton *m_print;
     QPushButton *m_save;
+    /// A bill of an earlier save without a reply is being looked up.
+    bool m_lookingUp = false;
 };

@@ -1,0 +1,138 @@
+#include "checkout/pendingbill.h"
+
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/preferences.h"
+#include "localdb/orderhistory.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <algorithm>
+
+namespace {
+QString keyOf(int cartNo)
+{
+    return QStringLiteral("pending_bill_%1").arg(cartNo);
+}
+
+void store(Preferences &prefs, int cartNo, const std::vector<PendingBill::Entry> &pending)
+{
+    QJsonArray list;
+    for (const PendingBill::Entry &e : pending)
+        list.append(QJsonObject{{QStringLiteral("orderId"), e.orderId},
+                                {QStringLiteral("goods"), e.goods}});
+    prefs.setString(keyOf(cartNo), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+}
+
+QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
+{
+    QStringList lines;
+    for (const ProductTableData &row : rows)
+        lines << row.catelogId + u'*' + QString::number(row.needQuantity * double(row.count), 'g', 12)
+                     + u'@' + QString::number(row.sellingPrice, 'g', 12);
+    lines.sort();
+    return lines.join(u';');
+}
+
+void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId,
+                           const std::vector<ProductTableData> &rows)
+{
+    std::vector<Entry> pending = entries(prefs, cartNo);
+    const Entry entry{orderId, goodsOf(rows)};
+    const auto same = std::find_if(pending.begin(), pending.end(),
+                                   [&](const Entry &e) { return e.orderId == orderId; });
+    if (same != pending.end())
+        *same = entry;
+    else
+        pending.push_back(entry);
+    store(prefs, cartNo, pending);
+}
+
+void PendingBill::forget(Preferences &prefs, int cartNo)
+{
+    if (prefs.contains(keyOf(cartNo)))
+        prefs.remove(keyOf(cartNo));
+}
+
+std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, int cartNo)
+{
+    std::vector<Entry> pending;
+    const auto text = prefs.getString(keyOf(cartNo));
+    if (!text)
+        return pending;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text->toUtf8()).array()) {
+        const QJsonObject o = value.toObject();
+        const QString orderId = o.value(QStringLiteral("orderId")).toString();
+        if (!orderId.isEmpty())
+            pending.push_back({orderId, o.value(QStringLiteral("goods")).toString()});
+    }
+    return pending;
+}
+
+bool PendingBill::isPending(const Preferences &prefs, int cartNo, const QString &orderId)
+{
+    const std::vector<Entry> pending = entries(prefs, cartNo);
+    return std::any_of(pending.begin(), pending.end(),
+                       [&](const Entry &e) { return e.orderId == orderId; });
+}
+
+QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
+                                                     std::vector<ProductTableData> rows, PageReader read)
+{
+    Lookup result;
+    if (pending.empty())
+        co_return result;
+    try {
+        for (int page = 1; page <= pagesRead; ++page) {
+            auto reading = read(page);
+            const std::vector<OrderHistoryModel::History> bills = co_await std::move(reading);
+            for (const OrderHistoryModel::History &bill : bills) {
+                if (!bill.order || bill.order->id.isNull())
+                    continue;
+                const QString id = bill.order->id.toText();
+                const auto entry = std::find_if(pending.begin(), pending.end(),
+                                                [&](const Entry &e) { return e.orderId == id; });
+                if (entry == pending.end())
+                    continue;
+                result.status = Lookup::Status::saved;
+                result.orderId = id;
+                result.invoice = bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText();
+                result.sameGoods = entry->goods == goodsOf(rows);
+                co_return result;
+            }
+            if (int(bills.size()) < OrderHistory::pageSize)
+                break;
+        }
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("The order history could not be read to find a bill: ")
+                            + exceptionText(std::current_exception()));
+        result = Lookup{};
+        result.status = Lookup::Status::unknown;
+    }
+    co_return result;
+}
+
+QString PendingBillText::alreadySaved(const PendingBill::Lookup &found)
+{
+    return found.invoice.isEmpty() || found.invoice == u"null"
+        ? QStringLiteral("This bill was already saved: order ") + found.orderId
+        : QStringLiteral("This bill was already saved: invoice ") + found.invoice;
+}
+
+QString PendingBillText::savedButCartChanged(const PendingBill::Lookup &found)
+{
+    return alreadySaved(found)
+        + QStringLiteral(". The cart was changed after that save and is kept: take the goods of "
+                         "that bill out before billing the rest.");
+}
+
+QString PendingBillText::repeatRefused(const QString &orderId)
+{
+    return QStringLiteral("The server did not take this bill again: its first save may have gone "
+                          "through. Look for order ")
+        + orderId + QStringLiteral(" in the order history before saving it again.");
+}

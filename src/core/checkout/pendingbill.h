@@ -1,0 +1,94 @@
+#pragma once
+
+#include "cartstore/producttable.h"
+#include "records/orders.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class Preferences;
+
+/// A bill whose checkout update got no reply within the write limit may or may not have been
+/// booked by the back end. Until the sale of its cart ends, the cart keeps the bill's order id,
+/// so that the next Save or Verify of that cart first looks the bill up in the shop's order
+/// history instead of booking the same goods a second time (a Verify makes a new order of
+/// them, and its save a second bill).
+///
+/// The ids are kept in the preferences ("pending_bill_<cart number>"), beside the cart's
+/// customer: they outlive leaving the counter and a restart, as the cart rows do, and logout
+/// clears them when it empties the carts. A cart may hold more than one id when a bill sent
+/// again (as a new order after a Verify) got no reply either.
+namespace PendingBill {
+
+struct Entry
+{
+    /// The order id of the Verify reply the update was sent with.
+    QString orderId;
+    /// The cart's goods at that save (goodsOf), to tell whether the cart changed since.
+    QString goods;
+};
+
+/// What the cart holds: catalogue id, quantity and selling price of each row, in a text that
+/// does not depend on the rows' order.
+QString goodsOf(const std::vector<ProductTableData> &rows);
+
+/// Notes that the update of `orderId` for the cart got no reply; its rows as they were sent.
+void remember(Preferences &store, int cartNo, const QString &orderId,
+              const std::vector<ProductTableData> &rows);
+/// The sale of the cart ended (saved, found saved, cancelled): nothing is pending any more.
+void forget(Preferences &store, int cartNo);
+/// The bills of the cart whose save had an unknown outcome, oldest first; empty when none
+/// (also when the stored text does not read).
+std::vector<Entry> entries(const Preferences &store, int cartNo);
+/// Whether `orderId` is one of them.
+bool isPending(const Preferences &store, int cartNo, const QString &orderId);
+
+/// How many of the newest history pages a lookup reads: a bill whose reply went missing was
+/// saved moments before the cashier looks again, so it is on the first page unless many bills
+/// were made meanwhile.
+inline constexpr int pagesRead = 5;
+
+struct Lookup
+{
+    enum class Status {
+        /// None of the bills is in the history: none was saved.
+        notSaved,
+        /// One of them is in the history.
+        saved,
+        /// The history could not be read: nothing is known.
+        unknown,
+    };
+    Status status = Status::notSaved;
+    /// The saved bill's order id and invoice number (empty when the history holds none).
+    QString orderId;
+    QString invoice;
+    /// The cart holds what was sent with the saved bill.
+    bool sameGoods = false;
+};
+
+/// Reads one page of the shop's order history (1 is the newest).
+using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
+
+/// Looks the pending bills up in the newest `pagesRead` pages of the history, stopping at the
+/// first page that holds one or that is not full (the end of the history). `rows` are the
+/// cart's rows now. A failure of the reader answers Status::unknown.
+QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, std::vector<ProductTableData> rows,
+                           PageReader read);
+}
+
+/// What the counter tells the cashier about a bill whose save had an unknown outcome.
+namespace PendingBillText {
+/// The bill is in the order history: the sale ended without sending it again.
+QString alreadySaved(const PendingBill::Lookup &found);
+/// The bill is in the order history, but the cart holds other goods than it was sent with.
+QString savedButCartChanged(const PendingBill::Lookup &found);
+inline const QString historyUnread =
+    QStringLiteral("The order history could not be read, so it is not known whether this bill "
+                   "was already saved. Please try again.");
+/// The back end did not take a bill sent again after a save without a reply.
+QString repeatRefused(const QString &orderId);
+}

@@ -1,0 +1,313 @@
+// A save whose reply never came: the next Save or Verify of the cart looks the bill up in the
+// order history before anything is sent again, so the goods are billed once.
+#include "customercardfixture.h"
+
+#include "backend/apiclient.h"
+#include "backend/loginnetwork.h"
+#include "checkout/billsaver.h"
+#include "checkout/checkoutextension.h"
+#include "checkout/customercard.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/paymentcard.h"
+#include "checkout/pendingbill.h"
+#include "checkout/veryfy_paymentlayout.h"
+#include "common/errorlog.h"
+#include "counter/billingpagebody.h"
+#include "counter/counterextensions.h"
+#include "localstandin.h"
+#include "printing/receiptprinting.h"
+#include "scriptedserver.h"
+#include "shell/navigator.h"
+#include "shell/textcontroller.h"
+
+#include <QToolButton>
+#include "standinstore.h"
+
+#include <QPointer>
+
+namespace {
+
+const QByteArray updatePath = "/api/booking/update";
+const QByteArray checkoutPath = "/api/booking/checkout_with_register";
+const QByteArray historyPath = "/api/booking/shop_history";
+
+/// The counter of the stand-in's demo shop in the server mode, behind a relay of our own that
+/// passes every call on to the stand-in and lets a test lose or withhold the update's reply.
+class UnansweredSave : public CheckoutPanelTest
+{
+protected:
+    UnansweredSave()
+    {
+        ReceiptPrinterSlot::clearForTests();
+        CheckoutExtension::install();
+        CustomerCard::mobileEditingController().clear();
+        CrashReport::setSender([](const QString &) {});
+        front.answerOthersWith([this](const ScriptedServer::Request &r) { return relay(r); });
+        front.serveAsBackEnd();
+        LoginResponse session = runTask(LoginNetwork::LoginUser(
+            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
+        session.staffId = QStringLiteral("1");
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        provider.setShopDetail(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        previousWrite = ApiClient::writeTimeout();
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(600));
+        stockBefore = stock();
+
+        chooser = new QWidget;
+        nav.push(chooser, {QStringLiteral("/cart_screen"), {}});
+        showActive(nav);
+    }
+    ~UnansweredSave() override
+    {
+        ApiClient::setWriteTimeout(previousWrite);
+        while (nav.top() != chooser)
+            nav.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::reprintLastBill = nullptr;
+        CrashReport::setSender(nullptr);
+        ReceiptPrinterSlot::clearForTests();
+    }
+
+    QPair<int, QByteArray> relay(const ScriptedServer::Request &r)
+    {
+        const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
+        return {reply.status, reply.body};
+    }
+
+    /// The update is carried out by the back end (`booked`) or not, and its reply lost, the
+    /// first time; later ones are relayed.
+    void loseTheFirstUpdateReply(bool booked)
+    {
+        front.answerWith(updatePath, [this, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            if (front.requestsTo(updatePath).size() > 1)
+                return relay(r);
+            if (booked)
+                relay(r);
+            return {0, {}};
+        });
+    }
+
+    /// Two of the demo rice in cart 1.
+    void riceInCart(double qty = 2)
+    {
+        ProductTableData row = receiptRow(QStringLiteral("Rice"), qty, 120, 110);
+        row.catelogId = QStringLiteral("1");
+        row.barcode = QStringLiteral("8901000000019");
+        row.shopId = BillingPosScreen::shopInfo->shopId;
+        carts.insertProductEntries(row);
+    }
+
+    /// Opens cart 1 from the chooser, as a tile tap does.
+    void openCart()
+    {
+        provider.setUserMobile(Preferences::instance().getString(QStringLiteral("cart_1"), QString()));
+        provider.resetChakoutFromCart();
+        BillingPosArguments args;
+        args.cartNo = 1;
+        screen = new BillingPosScreen(provider, args, nullptr, clock.starter());
+        nav.push(screen, {QStringLiteral("/billing_screen"), {}});
+        QTest::qWait(20);
+    }
+
+    Veryfy_paymentLayout *panel() const
+    {
+        return qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
+    }
+    QPushButton *saveButton() const { return panel()->paymentCard()->onDoneBottomView()->saveButton(); }
+
+    void verify()
+    {
+        provider.setUserMobile(QStringLiteral("9876543210"));
+        panel()->customerCard()->verifyButton()->click();
+    }
+
+    /// Verify, then Save with the reply lost: the cashier is told the bill may be saved and
+    /// closes the word.
+    void saveWithoutReply()
+    {
+        verify();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        QTest::qWait(20);
+        saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
+        tapInDialog(&nav, QStringLiteral("OK"));
+        ASSERT_EQ(front.requestsTo(updatePath).size(), 1);
+        ASSERT_TRUE(provider.isVerified());
+    }
+
+    bool counterClosed() const { return nav.top() == chooser; }
+
+    double stock()
+    {
+        return standin->store().db().query("SELECT quantity FROM product WHERE productCatelogId = '1'")[0]
+            .at(QStringLiteral("quantity"))->toDouble();
+    }
+
+    /// The bills the stand-in booked: invoice numbers.
+    QStringList bookedInvoices()
+    {
+        QStringList invoices;
+        for (const auto &row : standin->store().db().query(
+                 "SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId")) {
+            const auto update = nlohmann::ordered_json::parse(row.at(QStringLiteral("update_info"))->toStdString());
+            invoices << QString::fromStdString(update.value("invoiceId", ""));
+        }
+        return invoices;
+    }
+
+    LocalStandin standin;
+    ScriptedServer front;
+    Navigator nav;
+    QWidget *chooser = nullptr;
+    QPointer<BillingPosScreen> screen;
+    std::chrono::milliseconds previousWrite{};
+    double stockBefore = 0;
+};
+
+struct AgainCase
+{
+    const char *name;
+    /// The lost update had reached the back end.
+    bool booked;
+    /// Leave the counter and come back, then press Verify instead of Save.
+    bool verifyAfterReturning;
+};
+
+void PrintTo(const AgainCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class SaveOrVerifyAgain : public UnansweredSave, public ::testing::WithParamInterface<AgainCase>
+{};
+
+} // namespace
+
+TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
+{
+    const AgainCase &c = GetParam();
+    loseTheFirstUpdateReply(c.booked);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    if (c.verifyAfterReturning) {
+        nav.pop();
+        QTest::qWait(20);
+        openCart();
+        ASSERT_FALSE(provider.isVerified());
+        verify();
+        if (!c.booked) {
+            // Not in the history: the goods are priced again and the new bill saved.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+            QTest::qWait(20);
+            saveButton()->click();
+        }
+    } else {
+        saveButton()->click();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+
+    const QStringList invoices = bookedInvoices();
+    ASSERT_EQ(invoices.size(), 1) << invoices.join(u',').toStdString();
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_TRUE(provider.userMobile().isEmpty());
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("cart_1"), QString()), QString());
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    if (c.booked) {
+        EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+        EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+        EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + invoices[0]);
+    } else {
+        EXPECT_EQ(front.requestsTo(updatePath).size(), 2);
+        EXPECT_FALSE(snackText(&nav).contains(QStringLiteral("already saved")));
+    }
+
+    // The next sale on the cart goes its own way.
+    const qsizetype lookups = front.requestsTo(historyPath).size();
+    riceInCart(1);
+    openCart();
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveOrVerifyAgain,
+    ::testing::Values(AgainCase{"SaveAgainAfterABookedSave", true, false},
+                      AgainCase{"VerifyOnReturnAfterABookedSave", true, true},
+                      AgainCase{"SaveAgainAfterASaveThatNeverArrived", false, false},
+                      AgainCase{"VerifyOnReturnAfterASaveThatNeverArrived", false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Whether the bill was saved cannot be learned: nothing is sent. Sent again and refused, the
+// cashier is not told the bill was not saved, for the first save may have gone through.
+TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsNoNotSaved)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString orderId = *provider.checkoutResponse()->orderId;
+
+    front.answer(historyPath, 500, "{}");
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::historyUnread; }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+
+    // A history that no longer reaches back to the bill.
+    front.answer(historyPath, 200, R"({"history": [], "orderDate": "x"})");
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_NE(snackText(&nav), BillSaveText::notSaved);
+    EXPECT_FALSE(counterClosed());
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+}
+
+// Goods scanned into the cart after the lost save must not leave unbilled: the saved bill is
+// told, the cart kept, and the next Verify prices what it holds.
+TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveIsKeptAndCancelForgetsTheBill)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    nav.pop();
+    carts.updateProductQty(1, QStringLiteral("1"), 4, 440); // two more bags
+    openCart();
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav).contains(QStringLiteral("already saved")); }, 5000));
+    const QStringList invoices = bookedInvoices();
+    ASSERT_EQ(invoices.size(), 1);
+    EXPECT_EQ(snackText(&nav), PendingBillText::savedButCartChanged({PendingBill::Lookup::Status::saved, {},
+                                                                     invoices[0], false}));
+    EXPECT_FALSE(counterClosed());
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_FALSE(provider.showProgressPar());
+    ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+
+    const qsizetype lookups = front.requestsTo(historyPath).size();
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
+
+    // Cancelling a cart whose save got no reply forgets that bill too.
+    PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
+    QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
+                      Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
