@@ -1,5 +1,6 @@
 #include "damagedata.h"
 
+#include "backend/apiclient.h"
 #include "backend/damageproductnetwork.h"
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
@@ -33,6 +34,7 @@ QCoro::Task<SaveOutcome> saveDamage(QObject *context, std::vector<ProductDam> en
         } catch (const std::exception &error) {
             outcome.status = 0;
             outcome.error = QString::fromUtf8(error.what());
+            outcome.outcomeUnknown = dynamic_cast<const OutcomeUnknown *>(&error) != nullptr;
             co_return outcome;
         }
         if (outcome.status != 200)

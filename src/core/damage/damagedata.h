@@ -32,6 +32,9 @@ struct SaveOutcome
     int status = 0;
     /// The failure's text when a call failed (the no-connection dialog has been shown).
     QString error;
+    /// The call of the entry after the booked ones got no reply within the write limit: that
+    /// entry may be booked too.
+    bool outcomeUnknown = false;
 };
 
 /// Books the entries. Locally all of them in one transaction (all or none). On the back end

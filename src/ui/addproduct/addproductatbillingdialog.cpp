@@ -102,6 +102,7 @@ AddProductAtBillingDialog::AddProductAtBillingDialog(
     buttons->addStretch(1);
     buttons->addWidget(m_cancel);
     buttons->addWidget(m_save);
+    m_guard.addButton(m_save);
     buttons->addStretch(1);
     layout->addLayout(buttons);
 }
@@ -131,7 +132,7 @@ void AddProductAtBillingDialog::close(int result)
 
 QCoro::Task<> AddProductAtBillingDialog::save()
 {
-    if (m_saving)
+    if (m_guard.blocked())
         co_return;
     QPointer<AddProductAtBillingDialog> self(this);
     const int random = m_target.random();
@@ -140,18 +141,16 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         Comman::showSnackBar(this, *message);
         co_return;
     }
-    m_saving = true;
-    m_save->setEnabled(false);
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass)
+        co_return;
     QWidget *window = this->window();
     OverlayDialog *progress = nullptr;
     auto finish = [&] {
         if (progress)
             progress->close(0);
         progress = nullptr;
-        if (self) {
-            m_saving = false;
-            m_save->setEnabled(true);
-        }
+        pass.reset();
     };
     try {
         QString barcode = form.barcode;
@@ -190,6 +189,15 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         if (self)
             close(2);
     } catch (const std::exception &e) {
+        // Without a reply in time the product may have been added: Save stays off.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
+                                        QStringLiteral("the product was added"),
+                                        QStringLiteral("Close this dialog and search for it by its name or barcode "
+                                                       "before adding it again."),
+                                        QStringLiteral("Product added at the counter: "))) {
+            finish();
+            co_return;
+        }
         // The dialog stays open with what was typed, so the cashier can try again.
         finish();
         if (self)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "addproduct/addproductrules.h"
+#include "shell/writeguard.h"
 
 #include <QFrame>
 #include <QPointer>
@@ -72,5 +73,5 @@ private:
     QLabel *m_counter;
     QPushButton *m_cancel;
     QPushButton *m_save;
-    bool m_saving = false;
+    WriteGuard m_guard;
 };

@@ -12,6 +12,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/zandrelapp.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -139,10 +140,21 @@ QCoro::Task<> DefineRoleScreen::addNewShopRole()
         auto call = AdminData::addNewRole(this, std::move(info));
         co_await std::move(call);
     } catch (...) {
-        if (self) {
-            m_busy = false;
-            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        if (!self)
+            co_return;
+        m_busy = false;
+        // Without a reply in time the role may have been added: its dialog closes, so that
+        // the same press cannot add it twice, and the user is told where to look.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                        QStringLiteral("the role was added"),
+                                        QStringLiteral("Open Define Role again and look for it in the list before "
+                                                       "adding it again."),
+                                        QStringLiteral("Role add: "))) {
+            if (m_dialog)
+                m_dialog->close(0);
+            co_return;
         }
+        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
         co_return;
     }
     if (!self)
@@ -253,15 +265,22 @@ QCoro::Task<bool> AllAccessTabScreen::updateAccessTab()
     m_busy = true;
     int status = 0;
     QString failure;
+    std::exception_ptr error;
     try {
         auto call = AdminData::updateAccessTabs(this, std::move(info));
         status = co_await std::move(call);
     } catch (...) {
         failure = AdminKit::failureText(std::current_exception());
+        error = std::current_exception();
     }
     if (!self)
         co_return false;
     m_busy = false;
+    // Sending the same tabs again does no harm: the button stays live.
+    if (WriteOutcome::tellIfUnknown(error, this, nullptr, QStringLiteral("the access tabs were saved"),
+                                    QStringLiteral("Open the role again to see the tabs the server holds."),
+                                    QStringLiteral("Access tabs: ")))
+        co_return false;
     if (status == 204)
         co_return true;
     Comman::showSnackBar(this, QStringLiteral("The access tabs were not saved")

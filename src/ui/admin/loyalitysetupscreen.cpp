@@ -10,6 +10,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -313,8 +314,13 @@ QCoro::Task<> LoyalitySetUpScreen::submitPassword()
             m_busy = false;
             const QSignalBlocker block(m_switch);
             m_switch->setChecked(false);
-            Comman::showSnackBar(this, QStringLiteral("Loyalty not saved: ")
-                                           + AdminKit::failureText(std::current_exception()));
+            if (!WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                             QStringLiteral("the loyalty scheme was saved"),
+                                             QStringLiteral("Open Loyalty again to see the scheme the server holds "
+                                                            "before setting it up again."),
+                                             QStringLiteral("Loyalty set-up: ")))
+                Comman::showSnackBar(this, QStringLiteral("Loyalty not saved: ")
+                                               + AdminKit::failureText(std::current_exception()));
         }
         co_return;
     }

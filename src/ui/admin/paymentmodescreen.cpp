@@ -5,6 +5,7 @@
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "shell/commandialogs.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QHeaderView>
@@ -84,15 +85,22 @@ QCoro::Task<bool> PaymentModeScreen::updatePaymentmode()
     m_busy = true;
     int status = 0;
     QString failure;
+    std::exception_ptr error;
     try {
         auto call = AdminData::updatePaymentModes(this, std::move(info));
         status = co_await std::move(call);
     } catch (...) {
         failure = AdminKit::failureText(std::current_exception());
+        error = std::current_exception();
     }
     if (!self)
         co_return false;
     m_busy = false;
+    // Sending the same modes again does no harm: the button stays live.
+    if (WriteOutcome::tellIfUnknown(error, this, nullptr, QStringLiteral("the payment modes were saved"),
+                                    QStringLiteral("Open Payment Mode again to see the modes the server holds."),
+                                    QStringLiteral("Payment modes: ")))
+        co_return false;
     if (status == 204) {
         Comman::showSnackBar(this, QStringLiteral("PaymentMode Updated Successfully"));
         co_return true;

@@ -12,6 +12,7 @@
 #include "shell/monthpickerdialog.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
+#include "shell/writeguard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -370,10 +371,24 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
             answer = co_await std::move(call);
         }
     } catch (...) {
-        if (self) {
-            m_busy = false;
-            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        if (!self)
+            co_return false;
+        m_busy = false;
+        // Without a reply in time a new expense may have been booked: its dialog closes, so
+        // that the same press cannot book it twice. A change sent again does no harm.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                        edited ? QStringLiteral("the expense was changed")
+                                               : QStringLiteral("the expense was booked"),
+                                        edited ? QStringLiteral("Open Expenses again to see the month the server "
+                                                                "holds.")
+                                               : QStringLiteral("Open Expenses again and look for it in the month "
+                                                                "before booking it again."),
+                                        QStringLiteral("Expense save: "))) {
+            if (!edited && m_dialog)
+                m_dialog->close(0);
+            co_return false;
         }
+        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
         co_return false;
     }
     if (!self)

@@ -10,6 +10,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "shell/overlaydialog.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -317,10 +318,24 @@ QCoro::Task<> StaffAddAndInfoScreen::save()
         closeDialog();
         Comman::showSnackBar(this, QStringLiteral("Staff Details Updated Successfully"));
     } catch (...) {
-        if (self) {
-            m_busy = false;
-            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        if (!self)
+            co_return;
+        m_busy = false;
+        // Without a reply in time a new member may have been added: the dialog closes, so
+        // that the same press cannot add them twice. A change sent again does no harm.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                        creating ? QStringLiteral("the staff member was added")
+                                                 : QStringLiteral("the staff details were saved"),
+                                        creating ? QStringLiteral("Open Staff again and look for them in the list "
+                                                                  "before adding them again.")
+                                                 : QStringLiteral("Open Staff again to see the details the server "
+                                                                  "holds."),
+                                        QStringLiteral("Staff save: "))) {
+            if (creating)
+                closeDialog();
+            co_return;
         }
+        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
     }
 }
 
@@ -348,9 +363,14 @@ QCoro::Task<> StaffAddAndInfoScreen::deleteStaff()
         closeDialog();
         Comman::showSnackBar(this, QStringLiteral("Staff Deleted Successfully"));
     } catch (...) {
-        if (self) {
-            m_busy = false;
-            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
-        }
+        if (!self)
+            co_return;
+        m_busy = false;
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                        QStringLiteral("the staff member was deleted"),
+                                        QStringLiteral("Open Staff again to see the list the server holds."),
+                                        QStringLiteral("Staff delete: ")))
+            co_return;
+        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
     }
 }

@@ -16,6 +16,7 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/zandrelapp.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +32,15 @@
 
 namespace {
 std::unique_ptr<TextController> nameText, descriptionText;
+
+// Tells a creation that got no reply in time; the screen's Save buttons stay off.
+bool categoryOutcomeUnknown(QWidget *screen, std::exception_ptr error)
+{
+    return WriteOutcome::tellIfUnknown(error, screen, nullptr, QStringLiteral("the category was created"),
+                                       QStringLiteral("Open Create Category again and look for it in the list "
+                                                      "before creating it again."),
+                                       QStringLiteral("Category creation: "));
+}
 
 // The dialog stays open while its names are sent, and closes after the last.
 QCoro::Task<> sendAndClose(QPointer<CreateCategoryScreen> self, QPointer<OverlayDialog> dialog, QStringList ticked)
@@ -293,6 +303,10 @@ QCoro::Task<> CreateCategoryScreen::saveTicked(QStringList ticked)
                 co_return;
         }
     } catch (...) {
+        if (self && categoryOutcomeUnknown(self, std::current_exception())) {
+            selectedItems.clear();
+            co_return;
+        }
         if (self)
             self->setSending(false);
         throw;
@@ -320,6 +334,10 @@ QCoro::Task<> CreateCategoryScreen::saveForm()
                                    homeDeliveryChoice == u"NO" ? QStringLiteral("N") : QStringLiteral("Y"));
         co_await std::move(send);
     } catch (...) {
+        // Without a reply in time the category may have been created: Save stays off while
+        // the screen is open, so that the same press cannot create it twice.
+        if (self && categoryOutcomeUnknown(self, std::current_exception()))
+            co_return;
         if (self)
             self->setSending(false);
         throw;

@@ -15,6 +15,7 @@
 #include "shell/raisedbutton.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
+#include "shell/writeguard.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -269,6 +270,14 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         if (!self)
             co_return;
         self->m_saving = false;
+        // No reply in time: the change may have been stored. The screen stays with what was
+        // typed; sending the same change again does no harm.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
+                                        QStringLiteral("the product's changes were saved"),
+                                        QStringLiteral("Look at the product in Product Info before changing it "
+                                                       "again."),
+                                        QStringLiteral("Product edit: ")))
+            co_return;
         // A refused save keeps the screen and its entries; a lost connection has had its
         // own dialog.
         refused = e.text() != QStringLiteral("No Internet connection");

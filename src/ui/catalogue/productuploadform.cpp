@@ -11,6 +11,7 @@
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
+#include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -156,16 +157,34 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
         co_return;
     m_saving = true;
     QPointer<ProductUploadForm> self(this);
+    const bool creating = !(m_record && m_record->productName);
     LoadingOverlay::show(this);
     int status = 0;
     try {
         auto task = call();
         status = co_await std::move(task);
     } catch (...) {
-        if (self) {
+        if (self)
             LoadingOverlay::dismiss(self);
-            self->m_saving = false;
+        // No reply in time: the product may have been stored. A new one could be stored twice,
+        // so UPLOAD stays off while the form is open; a change or a deactivation sent again
+        // does no harm.
+        if (self && WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
+                                                creating ? QStringLiteral("the product was uploaded")
+                                                         : QStringLiteral("the product was changed"),
+                                                creating ? QStringLiteral("Look it up by its barcode or name in "
+                                                                          "Upload Product before uploading it again.")
+                                                         : QStringLiteral("Look at the product in Product Info "
+                                                                          "before changing it again."),
+                                                QStringLiteral("Product upload: "))) {
+            if (creating)
+                self->m_save->setEnabled(false);
+            else
+                self->m_saving = false;
+            co_return;
         }
+        if (self)
+            self->m_saving = false;
         throw;
     }
     if (!self)

@@ -22,6 +22,7 @@
 #include "shell/appbar.h"
 #include "shell/navigator.h"
 #include "shell/zandrelapp.h"
+#include "shell/writeguard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -394,6 +395,14 @@ QCoro::Task<> ProductListTab::deleteProduct(QString productCatelogId)
         if (kind == Kind::all && status != 204)
             throw PosError(QStringLiteral("Failed to load album"));
     } catch (...) {
+        // No reply in time: the product may have changed already; sending it again does no harm.
+        if (self && WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
+                                                flag == u"Y" ? QStringLiteral("the product was made active")
+                                                             : QStringLiteral("the product was taken off"),
+                                                QStringLiteral("Open the list again to see the product as the "
+                                                               "server holds it."),
+                                                QStringLiteral("Product active flag: ")))
+            co_return;
         if (kind == Kind::all)
             reportAndFailCatalogue();
         throw;

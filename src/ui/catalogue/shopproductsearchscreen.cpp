@@ -20,6 +20,7 @@
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 #include "shell/zandrelapp.h"
+#include "shell/writeguard.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -179,6 +180,13 @@ QCoro::Task<> ShopProductSearchScreen::deleteProduct(QString productCatelogId)
         failed = status != 204;
     } catch (...) {
         failed = true;
+        // No reply in time: the product may be off already; taking it off again does no harm.
+        if (self && WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
+                                                QStringLiteral("the product was taken off"),
+                                                QStringLiteral("Search for it again to see whether it is still "
+                                                               "active."),
+                                                QStringLiteral("Product deactivation: ")))
+            co_return;
         Async::reportUncaught(std::current_exception());
     }
     if (!self)

@@ -24,6 +24,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/theme.h"
+#include "shell/writeguard.h"
 
 #include <QApplication>
 #include <QDrag>
@@ -265,14 +266,22 @@ QCoro::Task<> FavoriteProducts::save()
         favourites.push_back(favouriteOf(line));
     QPointer<OverlayDialog> progress = progressDialog(this, QStringLiteral("Processing your request"));
     int status = 0;
+    std::exception_ptr error;
     try {
         status = co_await CounterLookup::saveFavourites(this, favourites);
     } catch (...) {
-        // Reported, then answered like a refused save so the cashier can try again.
-        ErrorLog::logToFile(exceptionText(std::current_exception()));
+        error = std::current_exception();
     }
     if (progress)
         progress->close(0);
+    // No reply in time: the list may have been stored; storing the same list again does no harm.
+    if (WriteOutcome::tellIfUnknown(error, self, nullptr, QStringLiteral("the favourite products were saved"),
+                                    QStringLiteral("Open Favorite Products again to see the list the server holds."),
+                                    QStringLiteral("Favourites save: ")))
+        co_return;
+    // Any other failure is reported, then answered like a refused save so the cashier can try again.
+    if (error)
+        ErrorLog::logToFile(exceptionText(error));
     if (!self)
         co_return;
     if (status == 200) {

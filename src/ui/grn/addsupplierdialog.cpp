@@ -100,6 +100,7 @@ AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent,
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(m_done);
+    m_guard.addButton(m_done);
     row->setContentsMargins(12, 4, 12, 0);
     column->addLayout(row);
 }
@@ -146,7 +147,7 @@ bool AddSupplierDialog::checkForm()
 
 QCoro::Task<> AddSupplierDialog::done()
 {
-    if (m_saving || !checkForm())
+    if (m_guard.blocked() || !checkForm())
         co_return;
     QPointer<AddSupplierDialog> self(this);
     QWidget *window = this->window();
@@ -158,8 +159,9 @@ QCoro::Task<> AddSupplierDialog::done()
     info.address = controller(address)->text();
     info.landLine = controller(landline)->text().isEmpty() ? QStringLiteral("0") : controller(landline)->text();
     info.email = controller(email)->text().isEmpty() ? QStringLiteral("NA") : controller(email)->text();
-    m_saving = true;
-    m_done->setEnabled(false);
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass)
+        co_return;
     LoadingOverlay::show(window);
     AddSupplierResponse reply;
     try {
@@ -167,19 +169,22 @@ QCoro::Task<> AddSupplierDialog::done()
         reply = co_await std::move(add);
     } catch (const std::exception &e) {
         LoadingOverlay::dismiss(window);
+        // Without a reply in time the distributor may have been added: DONE stays off.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
+                                        QStringLiteral("the distributor was added"),
+                                        QStringLiteral("Close this dialog and search for the distributor before "
+                                                       "adding it again."),
+                                        QStringLiteral("Distributor add: ")))
+            co_return;
         ErrorLog::logToFile(QStringLiteral("Distributor not added: ") + exceptionText(e));
-        if (self) {
-            m_saving = false;
-            m_done->setEnabled(true);
+        if (self)
             Comman::showSnackBar(this, QStringLiteral("Try agian, Error !!"));
-        }
         co_return;
     }
     LoadingOverlay::dismiss(window);
     if (!self)
         co_return;
-    m_saving = false;
-    m_done->setEnabled(true);
+    pass.reset();
     if (!reply.distributorId || reply.distributorId->isEmpty()) {
         auto shown = Comman::showMyDialogOneButton({}, this, QStringLiteral("Try agian, Error !!"),
                                                    QStringLiteral("Add Supplier Error"));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/writeguard.h"
+
 #include <QFrame>
 #include <QString>
 
@@ -54,5 +56,5 @@ private:
     EditTextWithValue *m_fields[6];
     QLabel *m_errors[6];
     QPushButton *m_done;
-    bool m_saving = false;
+    WriteGuard m_guard;
 };

@@ -26,6 +26,7 @@
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
+#include "shell/writeguard.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -83,7 +84,8 @@ public:
     {
         setFixedWidth(500);
         QVBoxLayout *column = PurchaseWidgets::cardWithTitle(this, QStringLiteral("PayDueCard"),
-                                                             QStringLiteral("Pay Due Amount"), [this] { closeWith(0); });
+                                                             QStringLiteral("Pay Due Amount"),
+                                                             [this] { closeWith(m_guard.heldOff() ? 2 : 0); });
 
         auto *grid = new QGridLayout;
         grid->setContentsMargins(12, 8, 12, 0);
@@ -139,6 +141,7 @@ public:
         column->addLayout(grid);
         column->addLayout(entries);
         m_pay = GrnWidgets::button(QStringLiteral("PAY"), this, [this] { Async::startGuarded(pay()); });
+        m_guard.addButton(m_pay);
         column->addWidget(m_pay);
         refresh();
     }
@@ -180,7 +183,7 @@ private:
 
     QCoro::Task<> pay()
     {
-        if (m_paying)
+        if (m_guard.blocked())
             co_return;
         const QString amount = m_amount->text();
         const QString mode = m_mode->currentText();
@@ -202,24 +205,31 @@ private:
         info.dueAmount = m_row.dueAmount;
         if (mode == u"Cheque")
             info.chequeNo = m_cheque->text();
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
         QPointer<PayDueDialog> self(this);
         QWidget *window = this->window();
-        m_paying = true;
-        m_pay->setEnabled(false);
         LoadingOverlay::show(window);
         bool taken = false;
         try {
             auto call = GrnData::payDue(this, info);
             taken = co_await std::move(call);
         } catch (const std::exception &e) {
-            ErrorLog::logToFile(QStringLiteral("GRN due not paid: ") + exceptionText(e));
+            // The payment may have been taken: PAY stays off, and closing the dialog loads the
+            // list again, so that the due shown is the back end's.
+            const QString where = m_distributorHistory
+                                      ? QStringLiteral("Close this dialog and look at this GRN's due in the "
+                                                       "distributor's history before paying again.")
+                                      : QStringLiteral("Close this dialog and look at this GRN's due in GRN History "
+                                                       "before paying again.");
+            if (!WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
+                                             QStringLiteral("this payment was taken"), where,
+                                             QStringLiteral("GRN due payment: ")))
+                ErrorLog::logToFile(QStringLiteral("GRN due not paid: ") + exceptionText(e));
         }
         LoadingOverlay::dismiss(window);
-        if (!self)
-            co_return;
-        m_paying = false;
-        m_pay->setEnabled(true);
-        if (!taken)
+        if (!self || !taken)
             co_return;
         const double due = round2(number(m_row.dueAmount) - Comman::tryParseDouble(amount).value_or(0.0));
         *m_outcome = PurchaseNotes::amountText(due);
@@ -234,7 +244,7 @@ private:
     EditTextWithValue *m_cheque;
     QPushButton *m_pay;
     std::shared_ptr<std::optional<QString>> m_outcome;
-    bool m_paying = false;
+    WriteGuard m_guard;
 };
 }
 
@@ -353,10 +363,12 @@ QCoro::Task<> GrnTransactionHistory::showPayDueAmountDialog(int row)
     auto outcome = std::make_shared<std::optional<QString>>();
     dialog->setContent(new PayDueDialog(rows[size_t(row)], m_supplierId.has_value(), outcome));
     dialog->open();
+    // 1: the payment was taken; 2: closed after a payment whose outcome is unknown, so the
+    // list shows the back end's due again.
     const int result = co_await dialog->waitClosed();
-    if (!self || result != 1)
+    if (!self || (result != 1 && result != 2))
         co_return;
-    if (!m_supplierId && *outcome)
+    if (result == 1 && !m_supplierId && *outcome)
         m_history.setDueAmountAtPosition(row, **outcome);
     Async::startGuarded(getHistoryOfGrn());
 }

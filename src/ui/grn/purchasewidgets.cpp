@@ -424,16 +424,18 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
     return {date, button};
 }
 
-QCoro::Task<> sendNote(QWidget *screen, QPushButton *button, bool *saving,
+QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
                        std::function<void()> saved, NoteTexts texts)
 {
+    std::optional<WriteGuard::Pass> pass = guard.begin();
+    if (!pass)
+        co_return;
     QPointer<QWidget> self(screen);
     QWidget *window = screen->window();
-    *saving = true;
-    button->setEnabled(false);
     NoteReply reply;
     QString failure;
+    std::exception_ptr error;
     try {
         LoadingOverlay::show(window);
         std::function<void()> retry = [window] { LoadingOverlay::dismiss(window); };
@@ -443,17 +445,19 @@ QCoro::Task<> sendNote(QWidget *screen, QPushButton *button, bool *saving,
             failure = QStringLiteral("the reply was not a saved note: ") + reply.said;
     } catch (const std::exception &e) {
         failure = exceptionText(e);
+        error = std::current_exception();
     }
     LoadingOverlay::dismiss(window);
+    if (WriteOutcome::tellIfUnknown(error, self, &*pass, texts.unknownWhat, texts.unknownWhere, texts.log))
+        co_return;
     if (!failure.isEmpty()) {
         ErrorLog::logToFile(texts.log + failure);
-        if (self) {
-            *saving = false;
-            button->setEnabled(true);
+        if (self)
             Comman::showSnackBar(screen, texts.notSaved);
-        }
         co_return;
     }
+    // Saved: the cart is emptied now, so the button has nothing left to send.
+    pass->holdOff();
     saved();
     if (!self)
         co_return;

@@ -4,6 +4,7 @@
 #include "grn/grnrules.h"
 #include "records/grn.h"
 #include "records/session.h"
+#include "shell/writeguard.h"
 
 #include <QList>
 #include <QPair>
@@ -187,20 +188,26 @@ QCoro::Task<NoteReply> noteReply(QCoro::Task<Reply> call, std::optional<QString>
 }
 
 /// What a save screen says: the log line's start, the snack bar of a failure, the saved
-/// dialog's title and the text before the number.
+/// dialog's title and the text before the number; for a save without a reply in time, what may
+/// have happened and where to look.
 struct NoteTexts
 {
     QString log;
     QString notSaved;
     QString savedTitle;
     QString numberLabel;
+    QString unknownWhat;
+    QString unknownWhere;
 };
 
 /// Runs `send` (it builds and sends the note, and may throw) under the loading overlay, with
-/// `button` off and `*saving` set meanwhile. A failure is logged, turns them back and shows the
-/// snack bar; a save runs `saved` at once (so that nothing can book it twice, however the
-/// dialog is closed), then shows the saved dialog, whose close leads to the cart.
-QCoro::Task<> sendNote(QWidget *screen, QPushButton *button, bool *saving,
+/// the guard's button off meanwhile (a press while it runs sends nothing). A failure is logged,
+/// turns the button back on and shows the snack bar; a save without a reply within the write
+/// limit may have booked the note, so the button stays off for as long as the screen is open
+/// and the screen says where to look instead. A save runs `saved` at once (so that nothing can
+/// book it twice, however the dialog is closed), then shows the saved dialog, whose close
+/// leads to the cart.
+QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
                        std::function<void()> saved, NoteTexts texts);
 }

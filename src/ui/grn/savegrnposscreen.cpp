@@ -77,6 +77,7 @@ SaveGrnPosScreen::SaveGrnPosScreen(GrnPageProvider &provider, Database &carts, S
     form->addRow(label(QStringLiteral("Invoice Number"), true), m_invoice);
     std::tie(m_date, m_save) = PurchaseWidgets::finishSaveFrame(this, frame, keptInvoiceDate(),
                                                                 [this] { Async::startGuarded(save()); });
+    m_guard.addButton(m_save);
     refresh();
 }
 
@@ -89,7 +90,7 @@ void SaveGrnPosScreen::refresh()
 
 QCoro::Task<> SaveGrnPosScreen::save()
 {
-    if (m_saving)
+    if (m_guard.blocked())
         co_return;
     GrnRules::SaveForm form;
     form.paid = m_paid->text();
@@ -119,8 +120,10 @@ QCoro::Task<> SaveGrnPosScreen::save()
             return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
         };
     auto run = PurchaseWidgets::sendNote(
-        this, m_save, &m_saving, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
         {QStringLiteral("GRN not saved: "), QStringLiteral("Grn not saved"), QStringLiteral("Grn Saved"),
-         QStringLiteral("Grn Number :")});
+         QStringLiteral("Grn Number :"), QStringLiteral("this GRN was saved"),
+         QStringLiteral("Before saving it again, look for it in GRN History and in the distributor's dues. "
+                        "SAVE stays off until you leave this screen.")});
     co_await std::move(run);
 }

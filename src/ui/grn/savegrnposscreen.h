@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/writeguard.h"
+
 #include <QMetaType>
 #include <QWidget>
 
@@ -25,7 +27,9 @@ Q_DECLARE_METATYPE(SaveGrnArgument)
 /// "SAVE" stores the GRN cart as one note in the data mode. Only a reply with a note
 /// number counts as saved: then the cart and the distributor are emptied at once, "Grn Saved"
 /// shows the number and closing it opens the cart chooser. Any failure keeps the cart and the
-/// distributor and shows "Grn not saved".
+/// distributor and shows "Grn not saved", except a save that got no reply in time: it may
+/// have been booked, so the screen says where to look and SAVE stays off until the screen is
+/// left (the cart is kept, for a save once the note is found missing).
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -60,5 +64,5 @@ private:
     EditTextWithValue *m_invoice;
     DatePicker *m_date;
     QPushButton *m_save;
-    bool m_saving = false;
+    WriteGuard m_guard;
 };

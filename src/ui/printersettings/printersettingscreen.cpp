@@ -14,6 +14,7 @@
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/theme.h"
+#include "shell/writeguard.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -30,6 +31,11 @@
 
 namespace {
 const QString logoLabel = QStringLiteral("Print Logo on Receipt");
+
+QString reopenPrinterSettings()
+{
+    return QStringLiteral("Open Printer Setting again to see what the server holds.");
+}
 
 QFrame *card(QWidget *parent)
 {
@@ -239,7 +245,11 @@ QCoro::Task<> PrinterSettingScreen::changeSwitch(QString requestKey, bool on)
         values.switches[requestKey] = PrinterSettingsActions::isOn(control->preference);
         if (self) {
             refresh();
-            Comman::showSnackBar(this, QStringLiteral("The setting could not be saved: ") + exceptionText(e));
+            // Each change sends the whole settings row: sending it again does no harm.
+            if (!WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                             QStringLiteral("the setting was saved"), reopenPrinterSettings(),
+                                             QStringLiteral("Printer setting: ")))
+                Comman::showSnackBar(this, QStringLiteral("The setting could not be saved: ") + exceptionText(e));
         }
     }
 }
@@ -259,7 +269,10 @@ QCoro::Task<> PrinterSettingScreen::saveText(QString requestKey, QString text)
             values.texts[requestKey] = *stored;
         if (self) {
             refresh();
-            Comman::showSnackBar(this, QStringLiteral("The text could not be saved: ") + exceptionText(e));
+            if (!WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                             QStringLiteral("the text was saved"), reopenPrinterSettings(),
+                                             QStringLiteral("Printer setting: ")))
+                Comman::showSnackBar(this, QStringLiteral("The text could not be saved: ") + exceptionText(e));
         }
     }
 }

@@ -60,6 +60,7 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
         this, QStringLiteral("Damage Products"), m_buffer,
         [this](const QString &code) { Async::startGuarded(scanProduct(code)); },
         [this](const BillingPage::Products &p) { pickProduct(p); }, [this] { Async::startGuarded(save()); });
+    m_guard.addButton(m_frame.save);
     QVBoxLayout *listColumn = m_frame.listColumn;
     auto *scroll = new QScrollArea(m_frame.listPage);
     scroll->setWidgetResizable(true);
@@ -289,7 +290,7 @@ void DamageProductScreen::deleteProduct(const QString &productCatelogId)
 
 QCoro::Task<> DamageProductScreen::save()
 {
-    if (m_saving)
+    if (m_guard.blocked())
         co_return;
     QPointer<DamageProductScreen> self(this);
     if (damageProductList.empty()) {
@@ -317,8 +318,9 @@ QCoro::Task<> DamageProductScreen::save()
         ids.push_back(product.productCatelogId);
     }
 
-    m_saving = true;
-    m_frame.save->setEnabled(false);
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass)
+        co_return;
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Processing your request"), false);
     DamageData::SaveOutcome outcome;
     try {
@@ -333,18 +335,32 @@ QCoro::Task<> DamageProductScreen::save()
         progress->close(0);
     if (!self)
         co_return;
-    m_saving = false;
-    m_frame.save->setEnabled(true);
+    pass.reset();
 
-    // What is booked leaves the list, so another try cannot book it twice.
-    for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i) {
+    // What is booked leaves the list, so another try cannot book it twice; so does the entry
+    // whose call got no reply in time, as it may be booked: the user looks before adding it
+    // again, and SAVE books only what was never sent.
+    const int gone = outcome.booked + (outcome.outcomeUnknown ? 1 : 0);
+    QString unknownName;
+    if (outcome.outcomeUnknown && outcome.booked < int(damageProductList.size()))
+        unknownName = damageProductList[size_t(outcome.booked)].productName;
+    for (int i = 0; i < gone && i < int(ids.size()); ++i) {
         std::erase_if(damageProductList,
                       [&](const BillingPage::Products &p) { return p.productCatelogId == ids[size_t(i)]; });
         m_quantities.remove(ids[size_t(i)]);
         clearScratchCart(ids[size_t(i)]);
     }
-    if (outcome.booked > 0)
+    if (gone > 0)
         rebuildChosenList();
+    if (outcome.outcomeUnknown) {
+        WriteOutcome::tell(this, QStringLiteral("the damage of ") + unknownName + QStringLiteral(" was booked"),
+                           QStringLiteral("It is off the list: look for it under Damage in Product Info before booking it "
+                                          "again.")
+                               + (damageProductList.empty() ? QString()
+                                                            : QStringLiteral(" The products left on the list were "
+                                                                             "not sent.")));
+        co_return;
+    }
 
     if (outcome.status == 200 && outcome.booked == int(ids.size())) {
         clearScratchCart();

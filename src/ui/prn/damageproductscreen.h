@@ -4,6 +4,7 @@
 
 #include "records/counter.h"
 #include "scanning/scankeybuffer.h"
+#include "shell/writeguard.h"
 
 #include <QHash>
 #include <QString>
@@ -87,5 +88,5 @@ private:
     QHash<QString, QString> m_quantities;
     QHash<QString, QLineEdit *> m_quantityFields;
     quint64 m_searchGeneration = 0;
-    bool m_saving = false;
+    WriteGuard m_guard;
 };

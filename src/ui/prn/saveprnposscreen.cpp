@@ -43,11 +43,12 @@ SavePrnPosScreen::SavePrnPosScreen(PrnPageProvider &provider, Database &carts, S
     m_total = frame.total;
     std::tie(m_date, m_save) =
         PurchaseWidgets::finishSaveFrame(this, frame, keptDate(), [this] { Async::startGuarded(save()); });
+    m_guard.addButton(m_save);
 }
 
 QCoro::Task<> SavePrnPosScreen::save()
 {
-    if (m_saving)
+    if (m_guard.blocked())
         co_return;
     std::vector<PrnProductTableData> lines;
     try {
@@ -72,8 +73,10 @@ QCoro::Task<> SavePrnPosScreen::save()
             return PurchaseWidgets::noteReply(std::move(call), &SavePrnResponse::prnNo);
         };
     auto run = PurchaseWidgets::sendNote(
-        this, m_save, &m_saving, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
         {QStringLiteral("Return not saved: "), QStringLiteral("Prn not saved, try again"), QStringLiteral("Prn Saved"),
-         QStringLiteral("Prn Number :")});
+         QStringLiteral("Prn Number :"), QStringLiteral("this return was saved"),
+         QStringLiteral("Before saving it again, look at the distributor's history and the returned products' "
+                        "stock. SAVE stays off until you leave this screen.")});
     co_await std::move(run);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "prn/prnposscreen.h"
+#include "shell/writeguard.h"
 
 #include <QWidget>
 
@@ -17,7 +18,9 @@ class QPushButton;
 /// saving and refused on an empty cart. Only a reply with a return number counts as saved:
 /// then the cart and the distributor are emptied at once, "Prn Saved" shows "Prn Number :" and
 /// the number, and closing it however opens the cart chooser. Any failure keeps the cart and
-/// the distributor and shows "Prn not saved, try again".
+/// the distributor and shows "Prn not saved, try again", except a save that got no reply in
+/// time: it may have been booked, so the screen says where to look and SAVE stays off until
+/// the screen is left.
 class SavePrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -40,5 +43,5 @@ private:
     QLabel *m_total;
     DatePicker *m_date;
     QPushButton *m_save;
-    bool m_saving = false;
+    WriteGuard m_guard;
 };

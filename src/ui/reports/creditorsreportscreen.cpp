@@ -15,6 +15,7 @@
 #include "shell/icons.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
+#include "shell/writeguard.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -209,21 +210,41 @@ QCoro::Task<> CreditorsReportScreen::showDialogForSendMessage(QString label, QSt
     send->setObjectName(QStringLiteral("sendReminder"));
     column->addWidget(send, 0, Qt::AlignHCenter);
     card->setBody(body);
+    // One reminder per press, and none while one is on its way; the guard lives as long as
+    // the dialog.
+    auto *guard = new WriteGuard({send});
+    connect(dialog, &QObject::destroyed, [guard] { delete guard; });
     connect(close, &QToolButton::clicked, dialog, [dialog] { dialog->close(0); });
-    connect(send, &QPushButton::clicked, this, [this, mobile] { Async::startGuarded(sendRemainder(mobile)); });
+    connect(send, &QPushButton::clicked, this,
+            [this, mobile, guard] { Async::startGuarded(sendRemainder(mobile, guard)); });
     dialog->setContent(card);
     dialog->open();
     co_await dialog->waitClosed();
 }
 
-QCoro::Task<> CreditorsReportScreen::sendRemainder(QString mobile)
+QCoro::Task<> CreditorsReportScreen::sendRemainder(QString mobile, WriteGuard *guard)
 {
+    if (guard && guard->blocked())
+        co_return;
+    std::optional<WriteGuard::Pass> pass = guard ? guard->begin() : std::optional<WriteGuard::Pass>();
     QPointer<CreditorsReportScreen> self(this);
     RemainderMessageRequest request;
     request.info.mobile = mobile;
     request.info.shopId = ShopSession::restore().shopId;
-    auto call = CreditorsReportNetwork::sendRemainderMessage(std::move(request), this);
-    const int status = co_await std::move(call);
+    int status = 0;
+    try {
+        auto call = CreditorsReportNetwork::sendRemainderMessage(std::move(request), this);
+        status = co_await std::move(call);
+    } catch (...) {
+        // A reminder that got no reply may have reached the customer: SEND stays off until
+        // the dialog is closed, so that a second press does not send it twice.
+        if (!WriteOutcome::tellIfUnknown(std::current_exception(), self, pass ? &*pass : nullptr,
+                                         QStringLiteral("the reminder was sent"),
+                                         QStringLiteral("Ask the customer whether it came before sending it again."),
+                                         QStringLiteral("Payment reminder: ")))
+            throw;
+        co_return;
+    }
     if (status == 200 && self) {
         if (OverlayDialog *dialog = OverlayDialog::top(this))
             dialog->close(1);

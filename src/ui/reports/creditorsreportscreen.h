@@ -15,6 +15,7 @@ class QLineEdit;
 class QStackedWidget;
 class ReportTable;
 class UserSearchProvider;
+class WriteGuard;
 
 Q_DECLARE_METATYPE(AllUserReport::Records)
 Q_DECLARE_METATYPE(CreditorsReport::Records)
@@ -44,8 +45,10 @@ public:
 
     /// The reminder dialog of a credit row.
     QCoro::Task<> showDialogForSendMessage(QString label, QString amount, QString mobile);
-    /// Posts the reminder; closes the dialog on 200, otherwise it stays open.
-    QCoro::Task<> sendRemainder(QString mobile);
+    /// Posts the reminder; closes the dialog on 200, otherwise it stays open. With `guard`
+    /// (the dialog's SEND), a press while a reminder is on its way sends nothing; a reminder
+    /// without a reply in time is told, and SEND stays off.
+    QCoro::Task<> sendRemainder(QString mobile, WriteGuard *guard = nullptr);
 
     ReportTable *allTable() const { return m_allTable; }
     ReportTable *creditTable() const { return m_creditTable; }

@@ -2,6 +2,7 @@
 
 #include "commandialogs.h"
 #include "textcontroller.h"
+#include "writeguard.h"
 #include "zandrelapp.h"
 
 #include "backend/updatecustomernameaddress.h"
@@ -46,6 +47,12 @@ QCoro::Task<int> editDialog(QWidget *context, TextController *name, TextControll
 
 QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
 {
+    // One edit at a time: a press while a change is on its way starts nothing.
+    static WriteGuard running;
+    std::optional<WriteGuard::Pass> pass = running.begin();
+    if (!pass)
+        co_return;
+    QPointer<QWidget> screen(context);
     try {
         BillingPageProvider &billing = ZandrelApp::holder<BillingPageProvider>(context);
         const auto &reply = billing.checkoutResponse();
@@ -67,7 +74,6 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
         const QString userId = billing.checkoutResponse()->userId;
         const QString newName = name.text();
         const QString newAddress = address.text();
-        QPointer<QWidget> screen(context);
         auto saving = save(context, userId, newName, newAddress);
         const int status = co_await std::move(saving);
         if (status != 204) {
@@ -79,6 +85,14 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
             Comman::showSnackBar(screen, QStringLiteral("User detail successfully update"));
         billing.updateUser(newName, newAddress);
     } catch (...) {
+        // No reply in time: the change may have been stored, so the bill keeps what it showed
+        // and the cashier is told; sending the same name again does no harm.
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), screen, nullptr,
+                                        QStringLiteral("the customer's new name and address were saved"),
+                                        QStringLiteral("The bill still shows the earlier ones; check the customer's "
+                                                       "details before changing them again."),
+                                        QStringLiteral("Customer name and address: ")))
+            co_return;
         CrashReport::send(exceptionText(std::current_exception()) + QStringLiteral("\n")
                           + CrashReport::currentStackTrace());
         throw PosError(QString::fromUtf16(ErrorText::exception));

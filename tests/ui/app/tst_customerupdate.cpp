@@ -1,3 +1,4 @@
+#include "backend/apiclient.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "localdb/databasehelper.h"
@@ -12,10 +13,13 @@
 #include "shell/zandrelapp.h"
 #include "temphome.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 namespace {
 class CustomerUpdateTest : public ::testing::Test
@@ -163,4 +167,40 @@ TEST_F(CustomerUpdateTest, LocalModeWithoutTheCustomerRowShowsTheProblem)
     EXPECT_TRUE(server.requests().isEmpty());
     EXPECT_EQ(snack(), QStringLiteral("Problem in update, Try after some time."));
     EXPECT_EQ(billing().checkoutResponse()->customer_name, QStringLiteral("Asha"));
+}
+
+// The change went out and no answer came within the write limit: it may be stored. The cashier
+// is told so (not a silent failure, nor "Problem in update"), the bill keeps what it showed,
+// and an edit started while the change is on its way opens nothing.
+TEST_F(CustomerUpdateTest, AChangeWithoutAReplyInTimeIsToldAndNotStartedTwice)
+{
+    const auto limit = ApiClient::writeTimeout();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(400));
+    server.holdAnswer("/api/user/updateUser");
+    holdReply("Asha", "Pune");
+    auto task = Comman::updateCusomerNameAddress(screen);
+    ASSERT_EQ(fields().size(), 2);
+    fields()[0]->clear();
+    QTest::keyClicks(fields()[0], QStringLiteral("Ravi"));
+    tap(QStringLiteral("Save"));
+    QTest::qWaitFor([&] { return !server.requestsTo("/api/user/updateUser").isEmpty(); }, 5000);
+    auto second = Comman::updateCusomerNameAddress(screen);
+    if (OverlayDialog::top(screen)) {
+        ADD_FAILURE() << "a second edit opened while the first was on its way";
+        tap(QStringLiteral("Cancel"));
+    }
+    runTask(std::move(second));
+    runTask(std::move(task));
+    ApiClient::setWriteTimeout(limit);
+
+    EXPECT_EQ(server.requestsTo("/api/user/updateUser").size(), 1);
+    EXPECT_EQ(billing().checkoutResponse()->customer_name, QStringLiteral("Asha"));
+    OverlayDialog *told = OverlayDialog::top(screen);
+    ASSERT_NE(told, nullptr);
+    QStringList texts;
+    for (const QLabel *label : told->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("it is not known whether the customer's new name")))
+        << texts.join(u'|').toStdString();
+    EXPECT_NE(snack(), QStringLiteral("Problem in update, Try after some time."));
 }
