@@ -32,7 +32,7 @@ TEST_F(LocalCheckout, TheLocalEngineBooksTheCartInRegister)
     row.gstPercent = QStringLiteral("0");
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
 
-    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, ShopSession::restore())));
+    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, ShopSession::restore()))).response;
     ASSERT_TRUE(reply.orderId);
     const DbRow order = *file()->selectFirst("SELECT * FROM orders");
     EXPECT_EQ(order.text(u"ordersId"), *reply.orderId);
@@ -50,7 +50,7 @@ TEST_F(BackendTest, WithoutTheLocalModeTheBackEndPricesTheCartWithoutADialog)
     // An unset data mode counts as the server mode.
     Preferences::instance().remove(PrefKey::localMode);
 
-    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, session)));
+    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, session))).response;
     EXPECT_TRUE(reply.orderId);
     ASSERT_EQ(standin->received().size(), 1u);
     EXPECT_EQ(standin->received()[0].path, QStringLiteral("/api/booking/checkout_with_register"));
