@@ -467,7 +467,11 @@ TEST_F(ShopReports, PurchaseReportNetsLocalReturnsAndNamesACategoryOnce)
     EXPECT_EQ(rows[2], (std::vector<std::string>{"Fresh Traders", "12", "5.0", "200.0"}));
 }
 
-TEST_F(LocalDbTest, PurchaseSumsAreToTheGramAndThePaisaOnScreenAndInTheFile)
+// The shop file without the story's bills and purchases.
+class PurchaseSums : public ReportShop
+{};
+
+TEST_F(PurchaseSums, AreToTheGramAndThePaisaInTheReportAndItsFile)
 {
     // Loose goods received as 8.2 kg and 0.1 kg at 33.30: SQLite's sums are 8.299999999999999
     // and 276.38999999999993.
@@ -497,7 +501,7 @@ TEST_F(LocalDbTest, PurchaseSumsAreToTheGramAndThePaisaOnScreenAndInTheFile)
     EXPECT_EQ(s(detail.purchase_detail->records->at(0).Total), "276.39");
     const QString path = ShopReportFigures::purchaseDetailFile(home.path(), QDate(2027, 3, 1));
     ASSERT_EQ(CsvWriter::write(path, ShopReportFigures::purchaseDetailRows(*detail.purchase_detail)), QString());
-    const auto rows = ReportShop::readCsv(path);
+    const auto rows = readCsv(path);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1], (std::vector<std::string>{"null", "5", "8.3", "276.39"}));
 }

@@ -721,7 +721,8 @@ TEST(BillingDetailView, FollowsTheCartTotalAndShowsTaxAndWalletOnlyForAVerifiedR
     BillingDetailView detail(p.counter, 1, &p.window);
     EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("0.0")));
     p.carts.insertProductEntries(billingLine(1, QStringLiteral("1"), 220.456));
-    EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("220.456")));
+    // Shown to the paisa, as the counter keeps it.
+    EXPECT_EQ(detail.subTotalText(), rupees(QStringLiteral("220.46")));
     EXPECT_EQ(p.counter.total(), 220.46);
 
     EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), QString());

@@ -183,12 +183,12 @@ TEST_F(ReportScreens, PurchaseReportShowsLooseQuantitiesToTheGramFromTheShopFile
                        "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', 40, "
                        "36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
                        {quantity});
-    PurchaseReportScreen::selectedDate() = QDate(2027, 3, 1);
-    PurchaseReportScreen::dropDownChoice() = QStringLiteral("GST");
-    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 3, 1);
     auto *report = qobject_cast<PurchaseReportScreen *>(
         app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
     ASSERT_TRUE(report);
+    ASSERT_TRUE(waitUntil([&] { return report->grandTotalText().endsWith(QStringLiteral(".00")); }));
+    PurchaseReportScreen::selectedDate() = QDate(2027, 3, 1);
+    PurchaseReportScreen::dropDownChoice() = QStringLiteral("GST");
     runTask(report->callNetwork());
     ASSERT_EQ(report->table()->rowCount(), 1);
     EXPECT_EQ(report->table()->textAt(0, 1), QStringLiteral("8.3"));
@@ -196,6 +196,7 @@ TEST_F(ReportScreens, PurchaseReportShowsLooseQuantitiesToTheGramFromTheShopFile
     auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
         app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
     ASSERT_TRUE(detail);
+    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 3, 1);
     runTask(detail->callNetwork());
     ASSERT_EQ(detail->table()->rowCount(), 1);
     EXPECT_EQ(detail->table()->textAt(0, 2), QStringLiteral("8.3"));
