@@ -33,6 +33,10 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     row->addWidget(m_save);
 
     connect(m_saver, &BillSaver::busyChanged, this, [this](bool busy) {
+        // A pressed button that is disabled would hand the focus on to the next amount field,
+        // where the next scan would type its digits; the scanner's input takes it instead.
+        if (busy && (m_print->hasFocus() || m_save->hasFocus()) && BillingPosScreen::scanFocusNode)
+            BillingPosScreen::scanFocusNode->setFocus();
         m_print->setEnabled(!busy);
         m_save->setEnabled(!busy);
         m_print->setText(busy ? savingText : tr("Save and print"));

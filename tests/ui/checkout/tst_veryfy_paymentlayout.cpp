@@ -438,6 +438,8 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     QTest::mouseClick(buttons->saveButton(), Qt::LeftButton);
     ASSERT_EQ(sent, 1);
     EXPECT_TRUE(screen.busyOverlay()->isVisible());
+    // The focus goes back to the scanner's input, not on to an amount field.
+    EXPECT_EQ(QApplication::focusWidget(), &screen);
     for (QPushButton *button : {buttons->saveButton(), buttons->saveAndPrintButton()}) {
         EXPECT_FALSE(button->isEnabled());
         EXPECT_EQ(button->text(), OnDoneBottomView::savingText);
