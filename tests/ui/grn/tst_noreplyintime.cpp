@@ -82,6 +82,11 @@ struct NoteCase
     std::function<QString(ZandrelApp &)> distributor;
 };
 
+void PrintTo(const NoteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 template<class Line>
 Line lineOfTea()
 {
