@@ -94,6 +94,31 @@ QString createSql()
            + columns.join(QStringLiteral(", ")) + u')';
 }
 
+/// Adds each NULL column of the table that the file's table lacks ("ALTER TABLE … ADD COLUMN"),
+/// so that a column added without a new version reaches a file of that version with its lines.
+/// A table the file does not hold is left to the statements that use it.
+template<class Table>
+void addMissingNullColumns(CartSqlite::Connection &db)
+{
+    QStringList held;
+    {
+        auto statement = db.prepare(QStringLiteral("SELECT name FROM pragma_table_info(?)"));
+        statement.bind({detail::name(Table::name)});
+        while (statement.step())
+            held << statement.text(0);
+    }
+    if (held.isEmpty())
+        return;
+    forEachColumn<Table>([&](const auto &column, std::size_t) {
+        if constexpr (std::decay_t<decltype(column)>::nullable) {
+            if (!held.contains(detail::name(column.name))) {
+                db.exec(QStringLiteral("ALTER TABLE ") + detail::name(Table::name) + QStringLiteral(" ADD COLUMN ")
+                        + detail::name(column.name) + QStringLiteral(" TEXT NULL"));
+            }
+        }
+    });
+}
+
 template<class Table>
 QString dropSql()
 {

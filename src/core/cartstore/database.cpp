@@ -93,6 +93,8 @@ struct PurchaseCart
         Row row;
         if constexpr (requires { v.measureUnit; })
             row.set(&Data::measureUnit, v.measureUnit);
+        if constexpr (requires { v.catelogId; })
+            row.set(&Data::catelogId, v.catelogId);
         row.set(&Data::productName, v.productName)
             .set(&Data::barcode, v.barcode)
             .set(&Data::parentBarcode, QStringLiteral(""))
@@ -223,20 +225,30 @@ CartSqlite::Connection &Database::connection()
 void Database::migrate(CartSqlite::Connection &db)
 {
     const qint64 stored = db.userVersion();
-    if (stored == schemaVersion)
-        return;
-    const QString creates[] = {CartTable::createSql<ProductTable>(), CartTable::createSql<GrnProductTable>(),
-                               CartTable::createSql<PrnProductTable>()};
-    const QString drops[] = {CartTable::dropSql<ProductTable>(), CartTable::dropSql<GrnProductTable>(),
-                             CartTable::dropSql<PrnProductTable>()};
-    for (int i = 0; i < 3; ++i) {
-        if (stored != 0)
-            db.exec(drops[i]);
-        db.exec(creates[i]);
+    if (stored != schemaVersion) {
+        const QString creates[] = {CartTable::createSql<ProductTable>(), CartTable::createSql<GrnProductTable>(),
+                                   CartTable::createSql<PrnProductTable>()};
+        const QString drops[] = {CartTable::dropSql<ProductTable>(), CartTable::dropSql<GrnProductTable>(),
+                                 CartTable::dropSql<PrnProductTable>()};
+        for (int i = 0; i < 3; ++i) {
+            if (stored != 0)
+                db.exec(drops[i]);
+            db.exec(creates[i]);
+        }
+        // A newer file is brought to this version too: it now holds this version's tables, and
+        // keeping its number would empty the carts again at every start.
+        db.setUserVersion(schemaVersion);
     }
-    // A newer file is brought to this version too: it now holds this version's tables, and
-    // keeping its number would empty the carts again at every start.
-    db.setUserVersion(schemaVersion);
+    // A column added at this same version (or a table kept from a file without a version)
+    // joins the file's table; its lines stay.
+    addMissingColumns(db);
+}
+
+void Database::addMissingColumns(CartSqlite::Connection &db)
+{
+    CartTable::addMissingNullColumns<ProductTable>(db);
+    CartTable::addMissingNullColumns<GrnProductTable>(db);
+    CartTable::addMissingNullColumns<PrnProductTable>(db);
 }
 
 void Database::changed(const char *table, int lines)

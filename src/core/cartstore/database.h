@@ -120,6 +120,7 @@ public:
 private:
     CartSqlite::Connection &connection();
     void migrate(CartSqlite::Connection &db);
+    static void addMissingColumns(CartSqlite::Connection &db);
     /// Reports the table to the live queries when the write changed lines.
     void changed(const char *table, int lines);
 

@@ -9,10 +9,14 @@ struct GrnProductTableData : PurchaseCartLine
 {
     /// The unit code ("U", "K", "NA"...); the first column of the table.
     QString measureUnit;
+    /// The catalogue product never received that the line was opened from (its
+    /// `productCatelogId`), null for any other line; the last column, which a file made before
+    /// it gains when it opens.
+    std::optional<QString> catelogId;
 
     bool operator==(const GrnProductTableData &) const = default;
 
-    /// The JSON object: the 27 fields in column order under their field names.
+    /// The JSON object: the 28 fields in column order under their field names.
     nlohmann::ordered_json toJson() const;
     /// Reads toJson's form back; a missing or mistyped value throws CartStoreError (Type).
     static GrnProductTableData fromJson(const nlohmann::ordered_json &json);
@@ -32,7 +36,7 @@ struct GrnProductTable
 
     static constexpr auto columns = std::tuple_cat(
         std::make_tuple(cartColumn<Data>("measure_unit", "measureUnit", &Data::measureUnit)),
-        purchaseCartColumns<Data>());
+        purchaseCartColumns<Data>(), std::make_tuple(cartColumn<Data>("catelog_id", "catelogId", &Data::catelogId)));
 };
 
 using GrnProductTableCompanion = PartialRow<GrnProductTable>;

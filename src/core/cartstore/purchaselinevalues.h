@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// What the "Add Product" dialog of the purchase-return screen gives for a line: the values
 /// the store turns into a purchase-return line (the fixed fields are the store's).
 struct PrnLineValues
@@ -28,8 +30,10 @@ struct PrnLineValues
     QString rouge;
 };
 
-/// The same for a goods-received line, which also carries the unit code.
+/// The same for a goods-received line, which also carries the unit code and, when it was
+/// opened from a catalogue product never received, that product's id.
 struct GrnLineValues : PrnLineValues
 {
     QString measureUnit;
+    std::optional<QString> catelogId;
 };

@@ -88,8 +88,15 @@ namespace {
 GrnProductResponse localProducts(const DbRows &rows)
 {
     GrnProductResponse response;
-    if (!rows.empty())
-        response = responseOf<GrnProductResponse, GrnProduct::Records>(rows);
+    if (rows.empty())
+        return response;
+    response = responseOf<GrnProductResponse, GrnProduct::Records>(rows);
+    // Only a catalogue product's offer has the column: the id travels beside the wire keys.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const QVariant id = rows[i].value(u"productCatelogId");
+        if (!id.isNull())
+            (*response.records)[i].productCatelogId = rows[i].text(u"productCatelogId");
+    }
     return response;
 }
 }

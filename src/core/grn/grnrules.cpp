@@ -250,6 +250,8 @@ Record recordFrom(const Line &line, const QString &distributorId)
     record.rouge = line.rouge;
     if constexpr (hasUnit<Line>)
         record.measureUnit = line.measureUnit;
+    if constexpr (requires { record.productCatelogId = line.catelogId; })
+        record.productCatelogId = line.catelogId;
     record.exp_time = line.exp_time;
     record.quantity = Comman::numberText(line.quantity);
     record.purchasePrice = Comman::numberText(line.purchasePrice);
@@ -282,6 +284,8 @@ Product productFrom(const Line &line)
     product.sellingPrice = Comman::numberText(line.sellingPrice);
     if constexpr (hasUnit<Line>)
         product.measureUnit = line.measureUnit;
+    if constexpr (requires { product.productCatelogId = line.catelogId; })
+        product.productCatelogId = line.catelogId;
     return product;
 }
 

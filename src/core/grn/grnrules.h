@@ -97,11 +97,12 @@ GrnLineValues lineValues(const LineForm &form, const CheckedLine &line, const QS
 QString categoryName(const std::vector<ShopCategory::Records> &categories, const std::optional<QString> &id);
 QString categoryId(const std::vector<ShopCategory::Records> &categories, const QString &name);
 
-/// The dialog's record rebuilt from a cart line, to edit it (a return line has no unit).
+/// The dialog's record rebuilt from a cart line, to edit it (a return line has no unit; a GRN
+/// line keeps the catalogue product it was opened from).
 GrnProduct::Records recordOfLine(const GrnProductTableData &line, const QString &distributorId);
 PrnProduct::Records recordOfLine(const PrnProductTableData &line, const QString &distributorId);
 
-/// One save line from a cart line.
+/// One save line from a cart line (a GRN line with the catalogue product it was opened from).
 SaveGrnModel::Products productOf(const GrnProductTableData &line);
 SavePrnModel::Products productOf(const PrnProductTableData &line);
 

@@ -236,10 +236,10 @@ public:
     /// Stores a new distributor and answers its id.
     QCoro::Task<qint64> addSupplier(AddSupplier::Info info);
     /// Lines received before, the latest entry of each barcode: by name (when not empty),
-    /// else by barcodes containing `barcode`; each row with `entrydate`. When none matches,
-    /// the matching products of the shop's catalogue, in the same columns.
+    /// else by barcodes containing `barcode`; each row with `entrydate`. Then the matching
+    /// products of the shop's catalogue never received, in the same columns.
     QCoro::Task<DbRows> getProductFromGrnSearch(QString name, QString barcode, QString shopId);
-    /// The latest entry of exactly that barcode, else the shop's products of that barcode.
+    /// The latest entry of exactly that barcode, then the shop's never-received products of it.
     QCoro::Task<DbRows> getProductFromGrnSearchbyScan(QString code, QString shopId);
     /// Stores a GRN in one transaction, numbered inside it; "ok" and the number. Fails (with
     /// nothing stored) when any of it cannot be stored.
@@ -261,7 +261,7 @@ public:
     // Purchase returns.
     /// Lines received from the distributor in the shop, the latest entry of each barcode: by
     /// name (when not empty), else by barcodes containing `barcodeTail`; each row with
-    /// `entrydate`. When none matches, the matching products of the shop's catalogue, in the
+    /// `entrydate`. Then the matching products of the shop's catalogue never received, in the
     /// same columns.
     QCoro::Task<DbRows> getProductFromPrnSearch(QString name, QString barcodeTail, QString distributorId,
                                                 QString shopId);

@@ -23,7 +23,7 @@ const char *latestLines =
 DbRows latestBy(SqliteConnection &db, const PurchaseNotes::ProductMatch &match, const QString &shopId)
 {
     const std::string sql = QString::fromLatin1(latestLines).arg(QLatin1String(match.condition)).toStdString();
-    return PurchaseNotes::receivedOrCatalogue(db.select(sql, {match.value}), db, match, shopId);
+    return PurchaseNotes::receivedAndCatalogue(db.select(sql, {match.value}), db, match, shopId);
 }
 
 const char *historyColumns =
@@ -93,6 +93,13 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
     for (const SaveGrnModel::Products &line : note.products) {
         const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
 
+        const QString barcode = line.barcode.value_or(QString());
+        // Asked before this line's own row is stored, which may stand for the product.
+        const std::optional<qint64> opened =
+            line.productCatelogId
+                ? PurchaseNotes::neverReceivedProduct(db, *line.productCatelogId, barcode, shopId)
+                : std::nullopt;
+
         RowBuilder grn = PurchaseNotes::noteLine(numberText, note, line);
         grn.add("flag", QStringLiteral("grn"));
         grn.add("invoiceNo", orNull(note.invoiceNo));
@@ -103,10 +110,19 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         grn.add("measureUnit", orNull(line.measureUnit));
         db.insertRow("grn", grn.columns, grn.values);
 
-        const QString barcode = line.barcode.value_or(QString());
-        if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
-                                                                sellingPrice)) {
+        // A product never received takes the line's prices: one added at the counter holds a
+        // purchase price of 0, and matching it by its prices would make a second product of
+        // the same barcode. Once received, a new price combination is a product of its own.
+        const std::optional<qint64> product =
+            opened ? opened
+                   : PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
+        if (product) {
             RowBuilder set;
+            if (opened) {
+                set.add("price", round2(mrp));
+                set.add("purchaseprice", round2(purchasePrice));
+                set.add("sellingPrice", round2(sellingPrice));
+            }
             set.add("categoryId", orNull(line.categoryId));
             set.add("gstPercent", orNull(line.gst));
             set.add("hsn", orNull(line.hsnNo));

@@ -27,8 +27,8 @@ DbRows getSupplierbyName(SqliteConnection &db, const QString &text);
 qint64 addSupplier(SqliteConnection &db, const AddSupplier::Info &info);
 
 // Products received before, in any shop: per barcode, the lines of its latest entry (with
-// `entrydate`); when none matches, the products of the shop `shopId`'s catalogue instead
-// (PurchaseNotes::receivedOrCatalogue).
+// `entrydate`); then the matching products of the shop `shopId`'s catalogue never received
+// there (PurchaseNotes::receivedAndCatalogue).
 /// By name when `name` is not empty, else by barcodes containing `barcode`.
 DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode,
                                const QString &shopId);
@@ -38,8 +38,10 @@ DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code, 
 qint64 nextGrnNumber(SqliteConnection &db);
 
 /// Stores the note in one transaction: a line per product, stock added to the matching
-/// product or the product created, and the ledger's first row with the due in paise. Throws
-/// (nothing stored) when any of it cannot be stored.
+/// product or the product created, and the ledger's first row with the due in paise. A line
+/// that names a catalogue product never received (`productCatelogId`, same shop and barcode)
+/// is booked onto that product, which takes the line's prices. Throws (nothing stored) when
+/// any of it cannot be stored.
 SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note);
 
 // The ledger and the received lines.

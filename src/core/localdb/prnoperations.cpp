@@ -13,8 +13,8 @@
 namespace {
 using LocalValues::orNull;
 
-// The latest entry of each barcode among the distributor's lines in the shop, else the shop's
-// catalogue products; the match's value is bound after the distributor and the shop.
+// The latest entry of each barcode among the distributor's lines in the shop, then the shop's
+// catalogue products never received; the match's value is bound after the distributor and the shop.
 DbRows latestFromDistributor(SqliteConnection &db, const PurchaseNotes::ProductMatch &match,
                              const QString &distributorId, const QString &shopId)
 {
@@ -25,7 +25,7 @@ DbRows latestFromDistributor(SqliteConnection &db, const PurchaseNotes::ProductM
           "SELECT offered.*, latest.entrydate AS entrydate FROM offered "
           "JOIN latest ON offered.barcode = latest.barcode AND offered.entryDate = latest.entrydate "
           "ORDER BY offered.grnNo";
-    return PurchaseNotes::receivedOrCatalogue(db.select(sql, {distributorId, shopId, match.value}), db, match,
+    return PurchaseNotes::receivedAndCatalogue(db.select(sql, {distributorId, shopId, match.value}), db, match,
                                               shopId);
 }
 }

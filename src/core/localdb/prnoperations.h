@@ -12,8 +12,8 @@ namespace PrnOperations {
 
 /// Lines received from the distributor that can go back to them: per barcode, the lines of
 /// its latest entry from that distributor in that shop (with `entrydate`). By name (LIKE, ASCII
-/// case ignored) when `name` is not empty, else by barcodes containing `barcodeTail`. When none
-/// matches, the shop's catalogue products instead (PurchaseNotes::receivedOrCatalogue).
+/// case ignored) when `name` is not empty, else by barcodes containing `barcodeTail`. Then the
+/// matching catalogue products never received in the shop (PurchaseNotes::receivedAndCatalogue).
 DbRows getProductFromPrnSearch(SqliteConnection &db, const QString &name, const QString &barcodeTail,
                                const QString &distributorId, const QString &shopId);
 /// The same for a scanned code: only the barcode equal to it, so a scan never opens another

@@ -8,6 +8,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <iterator>
 
 #include <string>
 
@@ -38,23 +39,50 @@ PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::code(const QString &cod
     return {"barcode = ?", code, code.isEmpty()};
 }
 
-DbRows PurchaseNotes::receivedOrCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
-                                          const QString &shopId)
+namespace {
+// A received line of the product's shop stands for the product: same barcode and the three
+// prices equal once rounded, the pairing of PurchaseNotes::matchingProduct seen from the product.
+const char *standsForProduct =
+    "SELECT 1 FROM grn WHERE grn.barcode = product.barcode AND grn.shopId = product.shopId "
+    "AND round(grn.mrp, 2) = round(product.price, 2) "
+    "AND round(grn.purchasePrice, 2) = round(product.purchaseprice, 2) "
+    "AND round(grn.sellingPrice, 2) = round(product.sellingPrice, 2)";
+}
+
+DbRows PurchaseNotes::receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
+                                           const QString &shopId)
 {
-    if (!received.empty() || match.blank)
+    if (match.blank)
         return received;
-    // A product received before is offered by its received lines alone: a return never offers
-    // goods that came from another distributor. A product without an HSN code offers an empty
-    // one, not the text "null".
+    // Judged per product, not per barcode: a product added at the counter, or repriced in the
+    // catalogue, is offered beside the line received at other prices. A product without an HSN
+    // code offers an empty one, not the text "null".
     const std::string sql =
-        std::string("SELECT shopId, barcode, productName, purchaseprice AS purchasePrice, gstPercent AS gst, "
-                    "COALESCE(hsn, '') AS hsnNo, price AS mrp, sellingPrice, categoryId, cess, "
+        std::string("SELECT productCatelogId, shopId, barcode, productName, purchaseprice AS purchasePrice, "
+                    "gstPercent AS gst, COALESCE(hsn, '') AS hsnNo, price AS mrp, sellingPrice, categoryId, cess, "
                     "expiry_date AS exp_time, alertOnProductQuantity, rouge, MeasureUnit AS measureUnit "
                     "FROM product WHERE shopId = ? AND ")
-        + match.condition
-        + " AND NOT EXISTS (SELECT 1 FROM grn WHERE grn.barcode = product.barcode AND grn.shopId = product.shopId)"
-          " ORDER BY datetime DESC, productCatelogId DESC";
-    return db.select(sql, {shopId, match.value});
+        + match.condition + " AND NOT EXISTS (" + standsForProduct + ") ORDER BY datetime DESC, productCatelogId DESC";
+    DbRows catalogue = db.select(sql, {shopId, match.value});
+    received.insert(received.end(), std::make_move_iterator(catalogue.begin()),
+                    std::make_move_iterator(catalogue.end()));
+    return received;
+}
+
+std::optional<qint64> PurchaseNotes::neverReceivedProduct(SqliteConnection &db, const QString &productId,
+                                                          const QString &barcode, const QString &shopId)
+{
+    bool ok = false;
+    const qint64 id = productId.toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    const std::string sql = std::string("SELECT productCatelogId FROM product WHERE productCatelogId = ? "
+                                        "AND barcode = ? AND shopId = ? AND NOT EXISTS (")
+                            + standsForProduct + ")";
+    const QVariant found = db.scalar(sql, {id, barcode, shopId});
+    if (found.isNull())
+        return std::nullopt;
+    return found.toLongLong();
 }
 
 qint64 PurchaseNotes::nextNoteNumber(SqliteConnection &db, const std::vector<NumberColumn> &columns)

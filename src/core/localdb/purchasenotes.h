@@ -36,16 +36,22 @@ struct ProductMatch
     static ProductMatch code(const QString &code);
 };
 
-/// The lines a search of received lines found; when it found none, the shop's catalogue
-/// products that `match` picks and that were never received in the shop (active or not,
-/// newest first), each as a row of the columns a
-/// received line is offered with (`productName`, `barcode`, `categoryId`, `gst`, `cess`,
-/// `hsnNo`, `measureUnit`, `mrp`, `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`,
-/// `rouge`, `exp_time`, `shopId`). So a product that was never received opens its line with the
-/// catalogue's own tax and prices, and the note's save finds it as the line's matching product
-/// instead of rewriting its GST and HSN from an empty form.
-DbRows receivedOrCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
-                           const QString &shopId);
+/// The lines a search of received lines found, followed by the shop's catalogue products that
+/// `match` picks and that no received line of the shop stands for (`neverReceived`; active or
+/// not, newest first), each as a row of the columns a received line is offered with
+/// (`productName`, `barcode`, `categoryId`, `gst`, `cess`, `hsnNo`, `measureUnit`, `mrp`,
+/// `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`, `rouge`, `exp_time`, `shopId`) and
+/// the product's own `productCatelogId`. So a product never received is offered beside the
+/// received ones that match the same search, opens its line with the catalogue's own tax and
+/// prices, and the note's save can book the line onto that very product.
+DbRows receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
+                            const QString &shopId);
+
+/// The product `productId` when it is a product of the shop with that barcode and no received
+/// line of the shop stands for it yet (same barcode and the three prices, as matchingProduct
+/// pairs them): a line opened from it is booked onto it, whatever prices the line now carries.
+std::optional<qint64> neverReceivedProduct(SqliteConnection &db, const QString &productId, const QString &barcode,
+                                           const QString &shopId);
 
 /// A column that holds note numbers, as table and column (fixed names of the program).
 struct NumberColumn

@@ -236,6 +236,9 @@ namespace GrnProduct {
 struct Records : PurchaseFields::OfferedLine
 {
     std::optional<QString> measureUnit;
+    /// Set only on an offer of a catalogue product never received (shop file): the product's
+    /// id, which the line made from the offer carries to the save. Not a key of the back end's.
+    std::optional<QString> productCatelogId;
 
     bool operator==(const Records &) const = default;
     static constexpr auto fields()

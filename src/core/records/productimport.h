@@ -60,6 +60,9 @@ struct Products : PurchaseFields::NoteLine
 {
     std::optional<QString> measureUnit;
     std::optional<QString> empId;
+    /// The catalogue product never received that the GRN line was opened from: the shop file's
+    /// save books the line onto it. Not a key of the back end's note or of the sheet.
+    std::optional<QString> productCatelogId;
 
     bool operator==(const Products &) const = default;
     static constexpr auto fields()

@@ -80,7 +80,8 @@ QString &GrnLineDialog::keptExpiryDate()
 GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
                              const std::optional<GrnProduct::Records> &record, qint64 localId, QWidget *parent)
     : PurchaseLineDialog(provider, carts, startOf(record.value_or(GrnProduct::Records{}), localId >= 0), grnKind(),
-                         localId, parent)
+                         localId, parent),
+      m_catelogId(record ? record->productCatelogId : std::nullopt)
 {
 }
 
@@ -125,8 +126,9 @@ QCoro::Task<> GrnLineDialog::save()
         }
         if (!self)
             co_return;
-        const GrnLineValues values =
+        GrnLineValues values =
             GrnRules::lineValues(f, checked.line, barcode, chosenCategoryId(f), m_provider.selectedSupplierId());
+        values.catelogId = m_catelogId;
         if (m_localId < 0)
             m_carts.insertGrnProduct(values);
         else if (m_carts.updateGrnProduct(values, m_localId) != 1)

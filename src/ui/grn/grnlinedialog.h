@@ -39,4 +39,6 @@ protected:
 
 private:
     bool m_saving = false;
+    // The catalogue product never received that the line was opened from; its save books onto it.
+    std::optional<QString> m_catelogId;
 };

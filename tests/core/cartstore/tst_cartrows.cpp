@@ -119,8 +119,9 @@ TEST(CartRows, PurchaseLinesJsonFollowsTheirColumns)
     grn.measureUnit = QStringLiteral("U");
     grn.gst = 12;
     grn.discount = 20;
+    grn.catelogId = QStringLiteral("7");
     const json j = grn.toJson();
-    ASSERT_EQ(j.size(), 27u);
+    ASSERT_EQ(j.size(), 28u);
     EXPECT_EQ(j.begin().key(), "measureUnit");
     EXPECT_TRUE(j.contains("exp_time"));
     EXPECT_EQ(GrnProductTableData::fromJson(j), grn);

@@ -102,6 +102,34 @@ TEST(CartStoreFile, AFileThatCannotBeOpenedFailsEveryStatement)
     EXPECT_THROW(store.getAllGrnCartProduct(), CartStoreError);
 }
 
+TEST(CartStoreFile, AFileOfThisVersionMadeBeforeTheCatalogueColumnGainsItAndKeepsItsLines)
+{
+    TempHome home;
+    {
+        Database store;
+        store.insertProductEntries(billingLine(1, QStringLiteral("10"), 50));
+        store.insertGrnProduct(grnValues(50, 4, QStringLiteral("0"), QStringLiteral("12"), QStringLiteral("0")));
+    }
+    {
+        CartSqlite::Connection raw(storePath(home));
+        raw.exec(QStringLiteral("ALTER TABLE grn_product_table DROP COLUMN catelog_id"));
+    }
+    Database store;
+    ASSERT_EQ(store.getAllGrnCartProduct().size(), 1u);
+    EXPECT_FALSE(store.getAllGrnCartProduct().front().catelogId);
+    EXPECT_EQ(store.getAllCartProduct(1).size(), 1u);
+    GrnLineValues opened = grnValues(60, 1, QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("0"));
+    opened.catelogId = QStringLiteral("7");
+    const qint64 id = store.insertGrnProduct(opened);
+    opened.quantity = 3;
+    EXPECT_EQ(store.updateGrnProduct(opened, id), 1);
+    const auto lines = store.getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines.back().catelogId, QStringLiteral("7"));
+    EXPECT_EQ(lines.back().quantity, 3.0);
+    EXPECT_EQ(fileVersion(storePath(home)), 19);
+}
+
 TEST(CartStoreFile, CloseReopensFromTheDocumentsFolderOfTheMoment)
 {
     auto first = std::make_unique<TempHome>();

@@ -466,3 +466,123 @@ TEST_F(GrnLocalTest, looseStockIsKeptToTheGramThroughEveryMovement)
     // The GRN totals of the history screen add the received lines to the gram as well.
     EXPECT_EQ(runTask(GrnData::stockTotals(nullptr)).Total_Stock_In_GRN, QStringLiteral("0.3"));
 }
+
+TEST_F(GrnLocalTest, aSearchOffersBesideTheReceivedLinesEveryCatalogueProductNoReceivedLineStandsFor)
+{
+    const QString fortune = QStringLiteral("8904000000024");
+    const QString kachi = QStringLiteral("8904000000017");
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(fortune, QStringLiteral("5"), QStringLiteral("180"),
+                                                     QStringLiteral("150"), QStringLiteral("170"),
+                                                     QStringLiteral("Fortune Oil"))})));
+    addProduct(QStringLiteral("Kachi Ghani Oil"), kachi, 250, 240, 5, 200);
+    // Added at the counter before it was ever received: same code, no purchase price.
+    addProduct(QStringLiteral("Fortune Oil"), fortune, 180, 170, 5, 0);
+
+    // Each offer as "name purchase price gst hsn", and whether it names its catalogue product.
+    const auto offers = [](const auto &reply) {
+        QStringList texts;
+        for (const auto &r : reply.records.value_or(std::decay_t<decltype(*reply.records)>{})) {
+            QString text = r.productName.value_or(QString()) + u' ' + r.purchasePrice.value_or(QString()) + u' '
+                           + r.gst.value_or(QString()) + u' ' + r.hsnNo.value_or(QString());
+            if constexpr (requires { r.productCatelogId; })
+                text += r.productCatelogId ? QStringLiteral(" catalogue") : QStringLiteral(" received");
+            texts << text;
+        }
+        return texts;
+    };
+    const QString received = QStringLiteral("Fortune Oil 150.0 18 0902 received");
+    const QString counterAdded = QStringLiteral("Fortune Oil 0.0 5 HSN8904000000024 catalogue");
+    const QString catalogueOnly = QStringLiteral("Kachi Ghani Oil 200.0 5 HSN8904000000017 catalogue");
+    const QString one = QStringLiteral("1");
+    const QString two = QStringLiteral("2");
+    const auto noTag = [](QStringList texts) {
+        for (QString &t : texts)
+            t = t.section(u' ', 0, -2);
+        return texts;
+    };
+    const struct
+    {
+        const char *what;
+        QStringList offered;
+        QStringList expected;
+    } cases[] = {
+        {"GRN by name", offers(runTask(GrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), one))),
+         {received, counterAdded, catalogueOnly}},
+        {"GRN by tail", offers(runTask(GrnData::searchProducts(nullptr, QStringLiteral("00024"), {}, one))),
+         {received, counterAdded}},
+        {"GRN scan", offers(runTask(GrnData::scanProduct(nullptr, fortune, one))), {received, counterAdded}},
+        {"return by name", offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), one))),
+         noTag({received, counterAdded, catalogueOnly})},
+        {"return scan", offers(runTask(PrnData::scanProduct(nullptr, fortune, one))),
+         noTag({received, counterAdded})},
+        // Nothing received from this distributor: the shop's never-received products only.
+        {"return by name, another distributor",
+         offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), two))),
+         noTag({counterAdded, catalogueOnly})},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c.offered, c.expected) << c.what;
+}
+
+TEST_F(GrnLocalTest, aLineOpenedFromAProductNeverReceivedIsBookedOntoIt)
+{
+    const auto productsOf = [&](const QString &barcode) {
+        QStringList rows;
+        for (const DbRow &r : file()->select("SELECT quantity, purchaseprice, price, sellingPrice, gstPercent, hsn "
+                                             "FROM product WHERE barcode = ? ORDER BY productCatelogId",
+                                             {barcode})) {
+            QStringList values;
+            for (const QString &v : r.columns())
+                values << r.text(v);
+            rows << values.join(u' ');
+        }
+        return rows;
+    };
+    const auto opened = [](SaveGrnModel::Products p, qint64 product) {
+        p.productCatelogId = QString::number(product);
+        return p;
+    };
+    const QString tea = QStringLiteral("0902");
+
+    // Added at the counter (no purchase price) and sold once before it came in; received at its
+    // real price: one product, its stock and prices the line's, its tax as the line gives it.
+    const QString soap = QStringLiteral("8901000000101");
+    const qint64 counterAdded = addProduct(QStringLiteral("Soap"), soap, 40, 38, 18, 0, -1);
+    runTask(GrnData::saveGrn(nullptr, {}, note({opened(line(soap, QStringLiteral("8"), QStringLiteral("42"),
+                                                            QStringLiteral("30"), QStringLiteral("40")),
+                                                       counterAdded)})));
+    EXPECT_EQ(productsOf(soap), QStringList{QStringLiteral("7.0 30.0 42.0 40.0 18 ") + tea});
+
+    // Two lines of one note opened from the same product: the first books onto it; the second,
+    // at other prices, meets a product now received and makes its own, as any received product.
+    const QString rice = QStringLiteral("8901000000202");
+    const qint64 imported = addProduct(QStringLiteral("Rice"), rice, 60, 55, 5, 50, 10);
+    runTask(GrnData::saveGrn(
+        nullptr, {},
+        note({opened(line(rice, QStringLiteral("2"), QStringLiteral("62"), QStringLiteral("52"), QStringLiteral("58")),
+                     imported),
+              opened(line(rice, QStringLiteral("3"), QStringLiteral("64"), QStringLiteral("54"), QStringLiteral("60")),
+                     imported)})));
+    EXPECT_EQ(productsOf(rice), (QStringList{QStringLiteral("12.0 52.0 62.0 58.0 18 ") + tea,
+                                             QStringLiteral("3.0 54.0 64.0 60.0 18 ") + tea}));
+
+    // A product received before keeps the price rule; a line whose barcode was changed in the
+    // dialog is a line of that other code.
+    const QString salt = QStringLiteral("8901000000303");
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(salt, QStringLiteral("1"), QStringLiteral("20"),
+                                                     QStringLiteral("15"), QStringLiteral("18"))})));
+    const qint64 received = file()->scalar("SELECT productCatelogId FROM product WHERE barcode = ?", {salt}).toLongLong();
+    const QString sugar = QStringLiteral("8901000000404");
+    const qint64 other = addProduct(QStringLiteral("Sugar"), sugar, 45, 44, 5, 0, 0);
+    runTask(GrnData::saveGrn(
+        nullptr, {},
+        note({opened(line(salt, QStringLiteral("4"), QStringLiteral("22"), QStringLiteral("16"), QStringLiteral("20")),
+                     received),
+              opened(line(QStringLiteral("8901000000405"), QStringLiteral("5"), QStringLiteral("45"),
+                          QStringLiteral("40"), QStringLiteral("44")),
+                     other)})));
+    EXPECT_EQ(productsOf(salt), (QStringList{QStringLiteral("1.0 15.0 20.0 18.0 18 ") + tea,
+                                             QStringLiteral("4.0 16.0 22.0 20.0 18 ") + tea}));
+    EXPECT_EQ(productsOf(sugar), QStringList{QStringLiteral("0.0 0.0 45.0 44.0 5 HSN8901000000404")});
+    EXPECT_EQ(productsOf(QStringLiteral("8901000000405")).size(), 1);
+}

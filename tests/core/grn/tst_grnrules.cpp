@@ -204,7 +204,11 @@ TEST(GrnRules, theSaveRequestIsWrittenExactly)
     saveForm.invoiceDate = QStringLiteral("2026-12-10");
     auto line = cartLine(2, 40, 0, 5, 0);
     line.mrp = 50;
+    // The catalogue product a line was opened from reaches the shop file's save, never the wire.
+    line.catelogId = QStringLiteral("7");
     const SaveGrnModel::Info info = GrnRules::note(saveForm, {line}, QStringLiteral("4"), QStringLiteral("12"), 354);
+    ASSERT_EQ(info.products.size(), 1u);
+    EXPECT_EQ(info.products[0].productCatelogId, QStringLiteral("7"));
     // Lines that add up past the doubles make no note.
     EXPECT_THROW(GrnRules::note(saveForm, {line, line}, QStringLiteral("4"), QStringLiteral("12"), INFINITY), PosError);
     SaveGrnNtwArgument argument{info};
@@ -258,7 +262,10 @@ TEST(GrnRules, saveAndPaymentChecks)
 
 TEST(GrnRules, anEditedLineBringsItsOwnFigures)
 {
-    const auto record = GrnRules::recordOfLine(cartLine(2, 50, 5, 18, 1), QStringLiteral("4"));
+    auto opened = cartLine(2, 50, 5, 18, 1);
+    opened.catelogId = QStringLiteral("7");
+    const auto record = GrnRules::recordOfLine(opened, QStringLiteral("4"));
+    EXPECT_EQ(record.productCatelogId, QStringLiteral("7"));
     EXPECT_EQ(record.quantity, QStringLiteral("2.0"));
     EXPECT_EQ(record.discount, QStringLiteral("5.0"));
     EXPECT_EQ(record.gst, QStringLiteral("18"));

@@ -1,6 +1,7 @@
 // A catalogue product that was never received, at the goods-received and the return counter:
-// found by a scan and by its name, its line opens filled from the catalogue, and the saved
-// note leaves its GST and HSN as they were.
+// found by a scan and by its name beside the received products that match too, its line opens
+// filled from the catalogue, and the saved note leaves its GST and HSN as they were; a product
+// added at the counter and received at its real purchase price stays one product.
 
 #include "purchasescreenfixture.h"
 
@@ -15,6 +16,7 @@
 #include "shell/navigator.h"
 
 #include <QComboBox>
+#include <QTableWidget>
 
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
@@ -49,20 +51,35 @@ protected:
         return top->findChild<PrnLineDialog *>();
     }
 
-    /// Picks the distributor, then the product by a scan or from the results of its name.
+    /// A line received from Sharma Traders (distributor 1) in an earlier note.
+    void receivedBefore(const QString &name, const QString &barcode, double mrp, double pp, double sp)
+    {
+        shopFile().execute("INSERT INTO grn (transactionId, flag, invoiceNo, distributorId, shopId, barcode, "
+                           "productName, quantity, purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, "
+                           "categoryId, cess) VALUES ('1', 'grn', 'INV-1', 1, 12, ?, ?, 5, ?, '0', '18', '0', ?, ?, 4, 0)",
+                           {barcode, name, pp, mrp, sp});
+    }
+
+    /// Picks the distributor, then the product from what a scan of its code or a search of
+    /// "oil" lists: the received line first, then the catalogue's product.
     template<class Counter>
     void findOil(Counter *counter, bool byScan)
     {
         ASSERT_NE(counter, nullptr);
         chooseSharma(counter);
-        if (byScan) {
+        if (byScan)
             Async::startGuarded(counter->scanProduct(oilCode));
-            return;
-        }
-        QTest::keyClicks(counter->productField(), QStringLiteral("ghani"));
-        waitUntil([&] { return counter->productResults()->count() == 1; });
-        ASSERT_EQ(counter->productResults()->count(), 1);
-        counter->productResults()->itemClicked(counter->productResults()->item(0));
+        else
+            QTest::keyClicks(counter->productField(), QStringLiteral("oil"));
+        QListWidget *results = counter->productResults();
+        waitUntil([&] { return results->count() == 2; });
+        ASSERT_EQ(results->count(), 2);
+        EXPECT_TRUE(results->item(0)->text().startsWith(byScan ? QStringLiteral("Kachi Ghani Oil   MRP 230.0")
+                                                               : QStringLiteral("Fortune Oil")))
+            << results->item(0)->text().toStdString();
+        EXPECT_TRUE(results->item(1)->text().startsWith(QStringLiteral("Kachi Ghani Oil   MRP 250.0")))
+            << results->item(1)->text().toStdString();
+        results->itemClicked(results->item(1));
     }
 
     size_t cartLines(bool grn)
@@ -79,6 +96,12 @@ TEST_P(CatalogueProductLineTest, itsLineOpensFilledFromTheCatalogueAndTheSaveKee
                        "MeasureUnit, price, sellingPrice, purchaseprice, quantity) VALUES ('12', 'Kachi Ghani Oil', "
                        "?, 4, 5, '1514', 12, 'L', 250, 240, 200, 10)",
                        {oilCode});
+    // A scan meets the line the oil was received with before the catalogue repriced it; a search
+    // by name another oil received.
+    if (c.byScan)
+        receivedBefore(QStringLiteral("Kachi Ghani Oil"), oilCode, 230, 190, 220);
+    else
+        receivedBefore(QStringLiteral("Fortune Oil"), QStringLiteral("8904000000024"), 180, 150, 170);
     QWidget *counter = app.navigator().pushNamed(c.grn ? QStringLiteral("/grn_pos_screen")
                                                        : QStringLiteral("/prn_pos_screen"));
     if (c.grn)
@@ -124,7 +147,8 @@ TEST_P(CatalogueProductLineTest, itsLineOpensFilledFromTheCatalogueAndTheSaveKee
         ASSERT_NE(save, nullptr);
         save->saveButton()->click();
     }
-    waitUntil([&] { return dialogTexts().contains(QLatin1String(c.grn ? "Grn Number :1" : "Prn Number :1")); });
+    // The earlier note was number 1.
+    waitUntil([&] { return dialogTexts().contains(QLatin1String(c.grn ? "Grn Number :2" : "Prn Number :1")); });
 
     // The one product of that code took the stock; its taxes are still the catalogue's.
     const auto product = shopFile().selectFirst(
@@ -143,3 +167,62 @@ INSTANTIATE_TEST_SUITE_P(Counters, CatalogueProductLineTest,
                          ::testing::Values(Case{"grnByScan", true, true}, Case{"grnByName", true, false},
                                            Case{"returnByScan", false, true}, Case{"returnByName", false, false}),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPriceAsTheSameProduct)
+{
+    // "Add Now" at the counter keeps no purchase price; one was sold before the goods came in.
+    const QString soapCode = QStringLiteral("8901000000101");
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, price, "
+                       "sellingPrice, purchaseprice, quantity, isAdded) VALUES ('12', 'Neem Soap', ?, 4, 18, '3401', "
+                       "45, 42, 0, -1, 'Billing')",
+                       {soapCode});
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    Async::startGuarded(counter->scanProduct(soapCode));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PurchaseLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->field(LineLabel::pp)->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
+    line->field(LineLabel::pp)->clear();
+    QTest::keyClicks(line->field(LineLabel::pp), QStringLiteral("30"));
+    line->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("6"));
+    line->saveButton()->click();
+    waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
+
+    // Edited in the cart before the save: the line still books onto the product.
+    QCoreApplication::processEvents();
+    auto *edit = qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9));
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    waitUntil([&] { return lineDialog() != nullptr; });
+    line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    line->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("8"));
+    line->saveButton()->click();
+    waitUntil([&] { return lineDialog() == nullptr; });
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    EXPECT_EQ(carts().getAllGrnCartProduct().front().quantity, 8.0);
+
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-12"));
+    save->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+
+    const DbRows products = shopFile().select(
+        "SELECT quantity, purchaseprice, price, sellingPrice, gstPercent, hsn FROM product WHERE barcode = ?",
+        {soapCode});
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].text(u"quantity"), QStringLiteral("7.0"));
+    EXPECT_EQ(products[0].text(u"purchaseprice"), QStringLiteral("30.0"));
+    EXPECT_EQ(products[0].text(u"price"), QStringLiteral("45.0"));
+    EXPECT_EQ(products[0].text(u"sellingPrice"), QStringLiteral("42.0"));
+    EXPECT_EQ(products[0].text(u"gstPercent"), QStringLiteral("18"));
+    EXPECT_EQ(products[0].text(u"hsn"), QStringLiteral("3401"));
+}
