@@ -32,7 +32,8 @@ TEST_F(LocalCheckout, TheLocalEngineBooksTheCartInRegister)
     row.gstPercent = QStringLiteral("0");
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
 
-    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, ShopSession::restore()))).response;
+    const CheckoutResponse reply =
+        runTask(Checkout::checkoutInDataMode(requestFor(row, ShopSession::restore()))).response;
     ASSERT_TRUE(reply.orderId);
     const DbRow order = *file()->selectFirst("SELECT * FROM orders");
     EXPECT_EQ(order.text(u"ordersId"), *reply.orderId);
@@ -50,8 +51,11 @@ TEST_F(BackendTest, WithoutTheLocalModeTheBackEndPricesTheCartWithoutADialog)
     // An unset data mode counts as the server mode.
     Preferences::instance().remove(PrefKey::localMode);
 
-    const CheckoutResponse reply = runTask(Checkout::checkoutInDataMode(requestFor(row, session))).response;
-    EXPECT_TRUE(reply.orderId);
+    const RegisterRequest::Info request = requestFor(row, session);
+    const PricedCheckout priced = runTask(Checkout::checkoutInDataMode(request));
+    EXPECT_TRUE(priced.response.orderId);
+    // The back end prices the lines as they were sent.
+    EXPECT_EQ(priced.lines, request.product.value());
     ASSERT_EQ(standin->received().size(), 1u);
     EXPECT_EQ(standin->received()[0].path, QStringLiteral("/api/booking/checkout_with_register"));
 
