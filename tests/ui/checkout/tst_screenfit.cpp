@@ -201,9 +201,10 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
 
 TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandTotalAway)
 {
-    // 33.30 × 3 is 99.89999999999999 in binary; with it a bill of ₹ 12,34,567.89.
+    // 33.30 × 3 is 99.89999999999999 in binary; with it a bill of ₹ 12,34,567.87 that binary
+    // adding makes 1234567.8699999999.
     lineInCart(1, QStringLiteral("Sona Masoori Rice Loose"), 3, 33.3);
-    lineInCart(1, QStringLiteral("Gold Coin 1 kg"), 1, 1234467.99);
+    lineInCart(1, QStringLiteral("Gold Coin 1 kg"), 1, 1234467.97);
 
     screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.starter());
     screen->resize(GetParam().size);
@@ -213,7 +214,7 @@ TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandT
     ASSERT_NE(panel, nullptr);
     CheckoutResponse reply;
     reply.customer_name = QStringLiteral("Asha");
-    reply.total = 1234567.89;
+    reply.total = 1234567.87;
     provider.setUserMobile(QStringLiteral("9876543210"));
     provider.setVerified(true);
     provider.setCheckoutResponse(reply);
@@ -228,10 +229,10 @@ TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandT
         QCoreApplication::processEvents();
     }
 
-    EXPECT_EQ(subTotal->text(), QStringLiteral("\u20B9 1234567.89"));
+    EXPECT_EQ(subTotal->text(), QStringLiteral("\u20B9 1234567.87"));
     auto *grandTotal = qobject_cast<QLabel *>(screen->findChild<QWidget *>(QStringLiteral("grandTotalFigure")));
     ASSERT_NE(grandTotal, nullptr);
-    EXPECT_EQ(grandTotal->text(), QStringLiteral("\u20B9 1234567.89"));
+    EXPECT_EQ(grandTotal->text(), QStringLiteral("\u20B9 1234567.87"));
     CustomerCard *customer = panel->customerCard();
     expectFullyShown(customer->verifyButton(), cardOf(customer), QStringLiteral("Verified"));
     expectFullyShown(grandTotal, cardOf(grandTotal), QStringLiteral("Grand Total"));
