@@ -65,7 +65,7 @@ static void BM_EnterToNewCartLine(benchmark::State &state)
     Database &carts = shop.carts();
     Database *target = state.range(0) ? &carts : nullptr;
     auto lines = carts.watchAllCartProduct(1); // the counter's cart list follows every insert
-    ScanKeyBuffer buffer([](std::chrono::milliseconds, std::function<void()>) {});
+    ScanKeyBuffer buffer([] { return std::chrono::milliseconds(0); }); // every key at a scanner's pace
     QString scanned;
     QObject::connect(&buffer, &ScanKeyBuffer::codeScanned, [&](const QString &code) { scanned = code; });
     int i = 0;

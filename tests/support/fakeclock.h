@@ -5,13 +5,18 @@
 #include <map>
 #include <utility>
 
-/// A clock for tests of one-shot timers: starter() hands out a timer starter that queues the
-/// action at now + delay; advance() moves time on and runs what fell due, in order of time
-/// (ties in order of start).
+/// A clock for tests: reader() hands out a function that tells the clock's time; starter() hands
+/// out a one-shot timer starter that queues the action at now + delay; advance() moves time on
+/// and runs what fell due, in order of time (ties in order of start).
 class FakeClock
 {
 public:
     using Duration = std::chrono::milliseconds;
+
+    std::function<Duration()> reader()
+    {
+        return [this] { return m_now; };
+    }
 
     std::function<void(Duration, std::function<void()>)> starter()
     {

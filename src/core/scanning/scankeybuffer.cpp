@@ -1,29 +1,41 @@
 #include "scankeybuffer.h"
 
-#include <QTimer>
-
-ScanKeyBuffer::ScanKeyBuffer(TimerStarter startTimer, QObject *parent)
-    : QObject(parent), m_startTimer(std::move(startTimer))
+ScanKeyBuffer::ScanKeyBuffer(Clock clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock))
 {
-    if (!m_startTimer) {
-        m_startTimer = [this](std::chrono::milliseconds delay, std::function<void()> action) {
-            QTimer::singleShot(delay, this, std::move(action));
+    if (!m_clock) {
+        m_clock = [] {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now().time_since_epoch());
         };
     }
+}
+
+bool ScanKeyBuffer::atScannerPace(quint64 timestamp)
+{
+    const std::chrono::milliseconds now = m_clock();
+    std::chrono::milliseconds gap;
+    // Both stamps from the platform: the pace at which the keys were typed, whenever they
+    // reach us. A stamp that goes back (a wrapped server clock, another source) is not used.
+    if (timestamp != 0 && m_lastStamp != 0 && timestamp >= m_lastStamp)
+        gap = std::chrono::milliseconds(timestamp - m_lastStamp);
+    else
+        gap = now - m_lastClock;
+    const bool paced = m_pressed && gap >= std::chrono::milliseconds(0) && gap <= maxKeyGap;
+    m_pressed = true;
+    m_lastStamp = timestamp;
+    m_lastClock = now;
+    return paced;
 }
 
 void ScanKeyBuffer::keyEvent(const Key &key)
 {
     if (!key.down)
         return;
-    // The starter's timers cannot be restarted: each press starts one, and only the timer of
-    // the latest press may empty the buffer. A slow scanner or a busy machine then still
-    // delivers the whole code instead of its tail.
-    const quint64 press = ++m_presses;
-    m_startTimer(clearDelay, [this, press] {
-        if (press == m_presses)
-            m_text.clear();
-    });
+    // Enter is judged like any other key: a scanner sends it right after the code, while an
+    // Enter a person presses after typing a name or a mobile number comes at a person's pace.
+    if (!atScannerPace(key.timestamp))
+        m_text.clear();
     if (key.enter) {
         if (m_text.size() > maxIgnoredLength) {
             const QString code = m_text;

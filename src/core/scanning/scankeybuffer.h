@@ -7,14 +7,21 @@
 #include <functional>
 
 /// The keyboard-wedge input of a scanning screen. A barcode scanner types a code as fast key
-/// presses followed by Enter; the buffer tells these apart from typing by time.
+/// presses followed by Enter; the buffer tells these apart from typing by the gaps between
+/// the presses.
 ///
-/// The buffer empties once no key has been pressed for `clearDelay`: the window counts from the
-/// last key press, so a scanner may take as long as it needs for a code as long as its keys
-/// follow each other closely, while keys typed by hand seconds apart never form one. A key-down
-/// Enter with more than five characters collected hands them on (`codeScanned`) and empties the
-/// buffer; any other key-down appends the text the key produces, so modifier keys (Shift,
-/// Caps Lock) add nothing. Releases neither add nor extend the window.
+/// Only presses that follow each other within `maxKeyGap` form a code: a press that comes
+/// later than that after the previous one starts the buffer afresh with just its own text, so a
+/// slow scanner may take as long as it needs for a whole code while text typed by hand (a
+/// name, a mobile number) never adds up to one, however long it is. A key-down Enter that
+/// follows the last press within `maxKeyGap`, with more than five characters collected, hands
+/// them on (`codeScanned`) and empties the buffer; any other key-down appends the text the key
+/// produces, so modifier keys (Shift, Caps Lock) add nothing. Releases are not counted.
+///
+/// The gaps are measured between the key events' own timestamps when both presses carry one,
+/// so a window that was busy for a while and delivers the scanner's keys late, all at once,
+/// still sees the scanner's pace. Events without a timestamp (0, as synthesised ones are) are
+/// timed by the clock when they reach the buffer.
 class ScanKeyBuffer : public QObject
 {
     Q_OBJECT
@@ -26,17 +33,20 @@ public:
         bool down = true;   ///< a key press (auto-repeat included); false for a release
         bool enter = false; ///< Enter or the keypad's Enter
         QString text;       ///< what the key types; empty for modifiers and other silent keys
+        quint64 timestamp = 0; ///< when the platform saw the key, in ms; 0 when unknown
     };
 
-    /// Starts a one-shot timer that runs the action after the delay. Tests hand in a fake clock.
-    using TimerStarter = std::function<void(std::chrono::milliseconds, std::function<void()>)>;
+    /// A monotonic clock. Tests hand in a fake one.
+    using Clock = std::function<std::chrono::milliseconds()>;
 
-    static constexpr std::chrono::milliseconds clearDelay{300};
+    /// The longest gap between two presses of one code. Scanners type a key every 5 to 60 ms;
+    /// people, even fast ones, rarely keep below 100 ms for more than a few keys in a row.
+    static constexpr std::chrono::milliseconds maxKeyGap{80};
     /// Enter hands the buffer on only when it holds more than this many characters.
     static constexpr int maxIgnoredLength = 5;
 
-    /// Without a starter the buffer uses Qt's single-shot timers on the event thread.
-    explicit ScanKeyBuffer(TimerStarter startTimer = {}, QObject *parent = nullptr);
+    /// Without a clock the buffer uses the steady clock.
+    explicit ScanKeyBuffer(Clock clock = {}, QObject *parent = nullptr);
 
     void keyEvent(const Key &key);
     const QString &text() const { return m_text; }
@@ -49,8 +59,13 @@ Q_SIGNALS:
     void codeScanned(const QString &code);
 
 private:
-    TimerStarter m_startTimer;
+    /// Whether this press follows the previous one at a scanner's pace; records it as the
+    /// previous press.
+    bool atScannerPace(quint64 timestamp);
+
+    Clock m_clock;
     QString m_text;
-    /// Counts the key presses; a timer empties the buffer only if no press came after its own.
-    quint64 m_presses = 0;
+    bool m_pressed = false; ///< a press came before
+    quint64 m_lastStamp = 0;
+    std::chrono::milliseconds m_lastClock{0};
 };

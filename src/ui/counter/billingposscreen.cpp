@@ -45,11 +45,11 @@ protected:
 }
 
 BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingPosArguments &arguments,
-                                   QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+                                   QWidget *parent, ScanKeyBuffer::Clock scanClock)
     : QWidget(parent),
       m_arguments(arguments),
       m_provider(provider),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
+      m_buffer(new ScanKeyBuffer(std::move(scanClock), this))
 {
     isBusinessBilling = false;
     cartNo = arguments.cartNo;

@@ -34,7 +34,7 @@ struct BillingPosArguments
 Q_DECLARE_METATYPE(BillingPosArguments)
 
 /// "/billing_screen": the billing counter for one cart. The screen listens to the keyboard
-/// for the scanner (a ScanKeyBuffer: a code whose keys and Enter come less than 300 ms apart
+/// for the scanner (a ScanKeyBuffer: a code whose keys and Enter come at a scanner's pace
 /// scans it), adds what it finds by the add-to-cart rule, and shows the counter body under a
 /// busy overlay while the counter state holder asks for it; no key reaches the wedge or a
 /// control of the counter while the overlay is up.
@@ -47,10 +47,10 @@ class BillingPosScreen : public QWidget
 public:
     class ProductInCart;
 
-    /// The counter works on `provider` and its cart store. `scanTimers` starts the wedge's
-    /// one-shot timers (Qt's timers when empty).
+    /// The counter works on `provider` and its cart store. `scanClock` times the wedge's keys
+    /// that carry no timestamp (the steady clock when empty).
     BillingPosScreen(BillingPageProvider &provider, const BillingPosArguments &arguments,
-                     QWidget *parent = nullptr, ScanKeyBuffer::TimerStarter scanTimers = {});
+                     QWidget *parent = nullptr, ScanKeyBuffer::Clock scanClock = {});
     ~BillingPosScreen() override;
 
     /// The cart every counter operation addresses.

@@ -120,11 +120,11 @@ OverlayDialog *progressDialog(QWidget *context, const QString &text)
 }
 
 FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePageProvider &favorites,
-                                   QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+                                   QWidget *parent, ScanKeyBuffer::Clock scanClock)
     : QWidget(parent),
       m_provider(provider),
       m_favorites(favorites),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
+      m_buffer(new ScanKeyBuffer(std::move(scanClock), this))
 {
     m_frame = ScratchList::build(
         this, QStringLiteral("Favorite Products"), m_buffer,

@@ -32,7 +32,7 @@ public:
     static constexpr int cartNumber = -2;
 
     FavoriteProducts(BillingPageProvider &provider, FavoritePageProvider &favorites,
-                     QWidget *parent = nullptr, ScanKeyBuffer::TimerStarter scanTimers = {});
+                     QWidget *parent = nullptr, ScanKeyBuffer::Clock scanClock = {});
     ~FavoriteProducts() override;
 
     /// Loads the stored favourites into the scratch cart (only when there are any).

@@ -16,6 +16,7 @@ ScanKeyBuffer::Key ScanKeyFilter::toKey(const QKeyEvent &event)
 {
     ScanKeyBuffer::Key key;
     key.down = event.type() == QEvent::KeyPress;
+    key.timestamp = event.timestamp();
     key.enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
     if (!key.enter) {
         const QString typed = event.text();

@@ -19,7 +19,8 @@ public:
     ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer);
 
     /// The buffer's view of a key event: the text the key types (printable characters only,
-    /// so Shift, Caps Lock, arrows and Tab add nothing), and Return or the keypad's Enter as Enter.
+    /// so Shift, Caps Lock, arrows and Tab add nothing), Return or the keypad's Enter as Enter,
+    /// and the event's timestamp (the X server's time under xcb).
     static ScanKeyBuffer::Key toKey(const QKeyEvent &event);
 
 protected:

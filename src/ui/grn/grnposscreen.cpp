@@ -14,8 +14,8 @@ void GrnCounterKind::openSave(QWidget *screen, double total)
 }
 
 GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent,
-                           ScanKeyBuffer::TimerStarter scanTimers)
-    : PurchaseCounter(provider, carts, parent, std::move(scanTimers))
+                           ScanKeyBuffer::Clock scanClock)
+    : PurchaseCounter(provider, carts, parent, std::move(scanClock))
 {
     addFooterButton(GrnWidgets::button(QStringLiteral("New Product"), this, [this] { newProduct(); }));
 }

@@ -43,7 +43,7 @@ class GrnPosScreen : public PurchaseCounter<GrnCounterKind>
     Q_OBJECT
 public:
     GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent = nullptr,
-                 ScanKeyBuffer::TimerStarter scanTimers = {});
+                 ScanKeyBuffer::Clock scanClock = {});
 
     void newProduct();
 };

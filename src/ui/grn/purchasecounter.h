@@ -36,7 +36,7 @@ public:
     using Line = typename Kind::Line;
 
     PurchaseCounter(Provider &provider, Database &carts, QWidget *parent = nullptr,
-                    ScanKeyBuffer::TimerStarter scanTimers = {});
+                    ScanKeyBuffer::Clock scanClock = {});
     ~PurchaseCounter() override;
 
     /// The session's categories, as the line dialog offers them.

@@ -37,11 +37,11 @@ std::vector<ShopCategory::Records> &PurchaseCounter<Kind>::globalCategoryList()
 
 template<typename Kind>
 PurchaseCounter<Kind>::PurchaseCounter(Provider &provider, Database &carts, QWidget *parent,
-                                       ScanKeyBuffer::TimerStarter scanTimers)
+                                       ScanKeyBuffer::Clock scanClock)
     : QWidget(parent),
       m_provider(provider),
       m_carts(carts),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this)),
+      m_buffer(new ScanKeyBuffer(std::move(scanClock), this)),
       m_supplierText(new TextController(this)),
       m_productText(new TextController(this))
 {

@@ -46,11 +46,11 @@ double numberOr(const std::optional<QString> &text, double fallback)
 }
 
 DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePageProvider &page,
-                                         QWidget *parent, ScanKeyBuffer::TimerStarter scanTimers)
+                                         QWidget *parent, ScanKeyBuffer::Clock scanClock)
     : QWidget(parent),
       m_provider(provider),
       m_page(page),
-      m_buffer(new ScanKeyBuffer(std::move(scanTimers), this))
+      m_buffer(new ScanKeyBuffer(std::move(scanClock), this))
 {
     // Rows left in the scratch cart by an earlier visit are not part of this list.
     damageProductList.clear();

@@ -38,7 +38,7 @@ public:
     static inline std::vector<BillingPage::Products> damageProductList;
 
     DamageProductScreen(BillingPageProvider &provider, DamagePageProvider &page,
-                        QWidget *parent = nullptr, ScanKeyBuffer::TimerStarter scanTimers = {});
+                        QWidget *parent = nullptr, ScanKeyBuffer::Clock scanClock = {});
     ~DamageProductScreen() override;
 
     void textChangeProductSearchListener(const QString &text);

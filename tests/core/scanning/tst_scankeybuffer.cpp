@@ -12,7 +12,7 @@ namespace {
 struct Wedge
 {
     FakeClock clock;
-    ScanKeyBuffer buffer{clock.starter()};
+    ScanKeyBuffer buffer{clock.reader()};
     QStringList codes;
 
     Wedge()
@@ -21,7 +21,7 @@ struct Wedge
                          [this](const QString &code) { codes << code; });
     }
 
-    // A press and a release per character, `gap` after the previous key.
+    // A press and a release per character, `gap` after the previous key, timed by the clock.
     void type(const QString &text, std::chrono::milliseconds gap)
     {
         for (QChar c : text) {
@@ -36,6 +36,13 @@ struct Wedge
         clock.advance(gap);
         buffer.keyEvent({true, true, {}});
         buffer.keyEvent({false, true, {}});
+    }
+
+    // A press stamped by the platform at `stamp` ms, reaching the buffer at the clock's time.
+    void stamped(quint64 stamp, const QString &text, bool enter = false)
+    {
+        buffer.keyEvent({true, enter, text, stamp});
+        buffer.keyEvent({false, enter, text, stamp + 3});
     }
 };
 }
@@ -69,10 +76,10 @@ TEST_P(ScanKeyBufferLength, EnterNeedsMoreThanFiveCharacters)
         EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.typed)});
     } else {
         EXPECT_TRUE(w.codes.isEmpty());
-        // Enter adds nothing; what was typed is left to the timers.
+        // Enter adds nothing and leaves what was typed; the next key after a pause starts afresh.
         EXPECT_EQ(w.buffer.text(), QString::fromLatin1(c.typed));
-        w.clock.advance(300ms);
-        EXPECT_TRUE(w.buffer.text().isEmpty());
+        w.type(QStringLiteral("7"), 300ms);
+        EXPECT_EQ(w.buffer.text(), QStringLiteral("7"));
     }
 }
 
@@ -82,14 +89,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferLength,
                                          LengthCase{"Six", "A1-b2c", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScanKeyBuffer, TimersDropWhatCameBeforeAPause)
+TEST(ScanKeyBuffer, APauseDropsWhatCameBeforeIt)
 {
-    Wedge w;
-    w.type(QStringLiteral("999"), 10ms);
-    w.clock.advance(350ms);
-    w.type(QStringLiteral("1234567"), 10ms);
-    w.enter();
-    EXPECT_EQ(w.codes, QStringList{QStringLiteral("1234567")});
+    for (auto pause : {100ms, 350ms}) {
+        Wedge w;
+        w.type(QStringLiteral("999"), 10ms);
+        w.type(QStringLiteral("1"), pause);
+        w.type(QStringLiteral("234567"), 10ms);
+        w.enter();
+        EXPECT_EQ(w.codes, QStringList{QStringLiteral("1234567")}) << pause.count() << " ms";
+    }
 }
 
 struct PaceCase
@@ -103,9 +112,9 @@ struct PaceCase
 class ScanKeyBufferPace : public testing::TestWithParam<PaceCase>
 {};
 
-// The window counts from the last key press: a slow scanner still delivers the whole code,
-// keys typed by hand are cleared before the next one comes.
-TEST_P(ScanKeyBufferPace, TheWindowCountsFromTheLastPress)
+// Only the gap between presses counts: a slow scanner delivers the whole code however long it
+// takes, while text typed at a person's pace never forms one, however long it is.
+TEST_P(ScanKeyBufferPace, KeysFormACodeOnlyAtAScannersPace)
 {
     const auto &c = GetParam();
     Wedge w;
@@ -115,25 +124,78 @@ TEST_P(ScanKeyBufferPace, TheWindowCountsFromTheLastPress)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferPace,
-                         testing::Values(PaceCase{"SlowScanner", "8902000000018", 40ms, true},
-                                         PaceCase{"JustUnderTheWindow", "8902000000018", 299ms, true},
-                                         PaceCase{"AtTheWindow", "890200", 300ms, false},
-                                         PaceCase{"HandTyping", "890200", 400ms, false}),
+                         testing::Values(PaceCase{"Scanner40", "8902000000018", 40ms, true},
+                                         PaceCase{"SlowScanner60", "8902000000018", 60ms, true},
+                                         PaceCase{"AtTheLimit80", "8902000000018", 80ms, true},
+                                         PaceCase{"Typing100", "8902000000018", 100ms, false},
+                                         PaceCase{"Mobile120", "9876543210", 120ms, false},
+                                         PaceCase{"Name180", "basmati", 180ms, false},
+                                         PaceCase{"Mobile250", "9876543210", 250ms, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScanKeyBuffer, SilentKeysAddNothingAndReleasesDoNotHoldTheBuffer)
+TEST(ScanKeyBuffer, EnterLongAfterTheLastKeyIsNotAScan)
 {
     Wedge w;
+    w.type(QStringLiteral("8901234567897"), 10ms);
+    w.enter(150ms);
+    EXPECT_TRUE(w.codes.isEmpty());
+    EXPECT_TRUE(w.buffer.text().isEmpty());
+}
+
+// A window busy while the scanner types gets the keys late and all at once: their own
+// timestamps, not the time they arrive, tell the pace.
+TEST(ScanKeyBuffer, EventTimestampsTellThePace)
+{
+    const QString code = QStringLiteral("8901234567897");
+    {
+        Wedge w; // busy for 400 ms in the middle of a scan at 20 ms a key
+        quint64 stamp = 5000;
+        for (int i = 0; i < code.size(); ++i) {
+            w.clock.advance(i == 6 ? 400ms : 1ms);
+            w.stamped(stamp += 20, code.mid(i, 1));
+        }
+        w.clock.advance(1ms);
+        w.stamped(stamp += 20, {}, true);
+        EXPECT_EQ(w.codes, QStringList{code});
+    }
+    {
+        Wedge w; // typed at 150 ms a key, handled in one go
+        quint64 stamp = 5000;
+        for (QChar c : QStringLiteral("9876543210"))
+            w.stamped(stamp += 150, QString(c));
+        w.stamped(stamp += 150, {}, true);
+        EXPECT_TRUE(w.codes.isEmpty());
+    }
+    {
+        Wedge w; // a stamp that goes back (the server's clock wrapped) is timed by the clock
+        w.stamped(4294967290u, QStringLiteral("1"));
+        quint64 stamp = 0;
+        for (QChar c : QStringLiteral("234567")) {
+            w.clock.advance(20ms);
+            w.stamped(stamp += 20, QString(c));
+        }
+        w.clock.advance(20ms);
+        w.stamped(stamp += 20, {}, true);
+        EXPECT_EQ(w.codes, QStringList{QStringLiteral("1234567")});
+    }
+}
+
+TEST(ScanKeyBuffer, SilentKeysAddNothingAndReleasesDoNotCount)
+{
+    Wedge w;
+    w.clock.advance(1s);
     w.buffer.keyEvent({true, false, {}}); // Shift
+    w.clock.advance(10ms);
     w.buffer.keyEvent({true, false, QStringLiteral("A")});
     w.buffer.keyEvent({false, false, QStringLiteral("A")});
     w.buffer.keyEvent({false, false, {}});
     EXPECT_EQ(w.buffer.text(), QStringLiteral("A"));
-    // A key held down by hand: its release late in the window does not prolong it.
-    w.clock.advance(250ms);
+    // A key held down by hand: its release shortly before the next press does not pace it.
+    w.clock.advance(90ms);
     w.buffer.keyEvent({false, false, QStringLiteral("A")});
-    w.clock.advance(50ms);
-    EXPECT_TRUE(w.buffer.text().isEmpty());
+    w.clock.advance(30ms);
+    w.buffer.keyEvent({true, false, QStringLiteral("B")});
+    EXPECT_EQ(w.buffer.text(), QStringLiteral("B"));
 }
 
 TEST(ScanKeyBuffer, TwoScansInARowAreTwoCodes)

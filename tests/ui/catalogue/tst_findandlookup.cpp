@@ -16,6 +16,7 @@
 #include "localstandin.h"
 #include "scanning/scankeybuffer.h"
 #include "shell/textcontroller.h"
+#include "timedkeys.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -196,8 +197,7 @@ TEST_F(FindAndLookupTest, ScannedCodeAsksTheBackEndAndOpensOneHitOrListsSeveral)
     // too, and the edit screen opens on that product.
     standin->clearReceived();
     standin->forceReply(path, 200, productsReply({wireProduct("7", "Green Tea", "ABC1234567")}));
-    QTest::keyClicks(screen, QStringLiteral("ABC1234567"));
-    QTest::keyClick(screen, Qt::Key_Return);
+    TimedKeys::type(screen, QStringLiteral("ABC1234567"), std::chrono::milliseconds(20));
     waitUntil([&] { return qobject_cast<EditShopProductInfoScreen *>(nav().top()) != nullptr; });
     ASSERT_NE(qobject_cast<EditShopProductInfoScreen *>(nav().top()), nullptr);
     bool sent = false;

@@ -111,7 +111,7 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
     lineInCart(1, QStringLiteral("Premium Basmati Rice Extra Long Grain Aged Two Years 5 kg"), 3, 1249.75);
     lineInCart(1, QStringLiteral("Tea"), 2, 110);
 
-    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.starter());
+    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.reader());
     screen->resize(GetParam().size);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

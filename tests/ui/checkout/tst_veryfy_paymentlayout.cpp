@@ -49,7 +49,7 @@ protected:
 
     BillingPosScreen &open(const BillingPosArguments &args)
     {
-        screens.push_back(std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.starter()));
+        screens.push_back(std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.reader()));
         showActive(*screens.back());
         return *screens.back();
     }
@@ -157,6 +157,62 @@ TEST_F(PanelTest, AScannedVerifiedAndPaidBillIsSavedWithLowerStockAndAnEmptyCart
     EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {tea}).toDouble(), 18);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.isVerified() && provider.grandTotal() == 0.0; }, 2000));
 }
+
+using namespace std::chrono_literals;
+
+struct MobilePaceCase
+{
+    const char *name;
+    const char *typed;
+    std::chrono::milliseconds gap; ///< before each key and before Enter
+    bool scans;
+};
+
+class MobilePaceTest : public PanelTest, public testing::WithParamInterface<MobilePaceCase>
+{};
+
+// A mobile typed at a person's pace into the customer field and Enter is no scan: no
+// "Product Not found", and Verify verifies it. A scanner's code arrives there all the same.
+TEST_P(MobilePaceTest, OnlyAScannersPaceInTheCustomerFieldScans)
+{
+    const auto &c = GetParam();
+    addProduct(QStringLiteral("Assam Tea"), QStringLiteral("8901234567897"), 120, 110);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    scan(screen, QStringLiteral("8901234567897"), 1);
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    QWidget *mobile = panel->customerCard()->mobileField();
+    mobile->setFocus();
+    for (QChar key : QString::fromLatin1(c.typed)) {
+        clock.advance(c.gap);
+        QTest::keyClick(mobile, key.toLatin1());
+    }
+    clock.advance(c.gap);
+    QTest::keyClick(mobile, Qt::Key_Return);
+    if (c.scans) {
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto lines = carts.getAllCartProduct(1);
+            return lines.size() == 1 && lines[0].needQuantity == 2;
+        }, 5000));
+        return;
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
+    verify(panel);
+    EXPECT_EQ(provider.userMobile(), QString::fromLatin1(c.typed));
+    EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
+    const auto lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].needQuantity, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MobilePaceTest,
+                         testing::Values(MobilePaceCase{"Mobile120", "9876543210", 120ms, false},
+                                         MobilePaceCase{"Mobile180", "9876543210", 180ms, false},
+                                         MobilePaceCase{"Mobile250", "9876543210", 250ms, false},
+                                         MobilePaceCase{"Scanner40", "8901234567897", 40ms, true},
+                                         MobilePaceCase{"SlowScanner60", "8901234567897", 60ms, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)
 {

@@ -15,6 +15,7 @@
 #include "shell/zandrelapp.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QStackedWidget>
@@ -32,7 +33,7 @@ protected:
     {
         BillingPosArguments args;
         args.cartNo = cartNo;
-        screen = std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.starter());
+        screen = std::make_unique<BillingPosScreen>(provider, args, nullptr, clock.reader());
         showActive(*screen);
         screen->focusScan();
     }
@@ -107,40 +108,67 @@ TEST_F(ScanTest, FiveCharactersAndEnterDoNothing)
     EXPECT_EQ(screen->scanBuffer().text(), QStringLiteral("12345"));
 }
 
-TEST_F(ScanTest, APauseOfMoreThan300MsDropsTheLeadingCharacters)
+TEST_F(ScanTest, APauseDropsTheLeadingCharacters)
 {
     addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
     open();
     type(QStringLiteral("999"));
-    clock.advance(350ms);
+    clock.advance(100ms);
     type(QStringLiteral("8901234567897"));
     enter();
     ASSERT_TRUE(waitForLines(1, 1));
     EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
 }
 
-TEST_F(ScanTest, ASlowScanArrivesWholeAndHandTypingNeverScans)
+struct SearchPaceCase
 {
-    addProduct(QStringLiteral("Parle-G"), QStringLiteral("8902000000018"), 10, 10);
-    open();
-    const auto typeEvery = [&](const QString &keys, std::chrono::milliseconds gap) {
-        for (QChar key : keys) {
-            clock.advance(gap);
-            type(QString(key));
-        }
-        clock.advance(gap);
-        enter();
-    };
-    // 13 keys 40 ms apart take over half a second: the code is still one code.
-    typeEvery(QStringLiteral("8902000000018"), 40ms);
-    ASSERT_TRUE(waitForLines(1, 1));
-    EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Parle-G"));
+    const char *name;
+    const char *typed;
+    std::chrono::milliseconds gap; ///< before each key and before Enter
+    bool scans;
+};
 
-    typeEvery(QStringLiteral("890200"), 400ms);
-    QTest::qWait(50);
-    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
-    EXPECT_EQ(linesOf(1).front().needQuantity, 1.0);
+class ScanPaceTest : public ScanTest, public testing::WithParamInterface<SearchPaceCase>
+{};
+
+// Keys typed into the search field reach the wedge too: a scanner's code there is scanned
+// however long it takes, while a name typed at a person's pace and Enter is no code.
+TEST_P(ScanPaceTest, OnlyAScannersPaceInTheSearchFieldScans)
+{
+    const auto &c = GetParam();
+    addProduct(QStringLiteral("Parle-G"), QStringLiteral("8902000000018"), 10, 10);
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    open();
+    QSignalSpy scans(&screen->scanBuffer(), &ScanKeyBuffer::codeScanned);
+    QLineEdit *search = screen->body()->searchField();
+    search->setFocus();
+    for (QChar key : QString::fromLatin1(c.typed)) {
+        clock.advance(c.gap);
+        QTest::keyClick(search, key.toLatin1());
+    }
+    clock.advance(c.gap);
+    QTest::keyClick(search, Qt::Key_Return);
+    if (c.scans) {
+        ASSERT_TRUE(waitForLines(1, 1));
+        EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Parle-G"));
+        EXPECT_EQ(scans.count(), 1);
+    } else {
+        QTest::qWait(100);
+        EXPECT_EQ(scans.count(), 0);
+        EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+        EXPECT_TRUE(linesOf(1).empty());
+        EXPECT_EQ(search->text(), QString::fromLatin1(c.typed));
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanPaceTest,
+                         testing::Values(SearchPaceCase{"Scanner40", "8902000000018", 40ms, true},
+                                         SearchPaceCase{"SlowScanner60", "8902000000018", 60ms, true},
+                                         SearchPaceCase{"Name120", "basmati", 120ms, false},
+                                         SearchPaceCase{"Name180", "basmati", 180ms, false},
+                                         SearchPaceCase{"Name250", "basmati", 250ms, false},
+                                         SearchPaceCase{"Digits400", "890200", 400ms, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, SecondScanStepsByThePackWeight)
 {

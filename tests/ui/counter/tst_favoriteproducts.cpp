@@ -16,7 +16,7 @@ class FavouritesTest : public CounterTest
 protected:
     void open()
     {
-        screen = std::make_unique<FavoriteProducts>(provider, favourites, nullptr, clock.starter());
+        screen = std::make_unique<FavoriteProducts>(provider, favourites, nullptr, clock.reader());
         showActive(*screen);
     }
 

@@ -1,6 +1,7 @@
 #include "counter/scankeyfilter.h"
 
 #include "fakeclock.h"
+#include "timedkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,7 +20,7 @@ struct Screen
     QWidget area;
     QLineEdit *search = new QLineEdit(&area);
     QWidget *scanTarget = new QWidget(&area);
-    ScanKeyBuffer buffer{clock.starter()};
+    ScanKeyBuffer buffer{clock.reader()};
     QStringList codes;
 
     Screen()
@@ -79,5 +80,21 @@ TEST(ScanKeyFilter, AHiddenScreenHearsNothing)
     QKeyEvent press(QEvent::KeyPress, Qt::Key_1, Qt::NoModifier, QStringLiteral("1"));
     QApplication::sendEvent(s.scanTarget, &press);
     EXPECT_TRUE(s.buffer.text().isEmpty());
-    EXPECT_EQ(s.clock.pending(), 0u);
+    TimedKeys::type(s.scanTarget, QStringLiteral("8901234567897"), std::chrono::milliseconds(20));
+    EXPECT_TRUE(s.buffer.text().isEmpty());
+    EXPECT_TRUE(s.codes.isEmpty());
+}
+
+// The clock stands still, as in a window too busy to take the keys as they come: the events'
+// own timestamps tell a person's typing from a scanner's.
+TEST(ScanKeyFilter, TheKeysOwnTimestampsTellThePace)
+{
+    using namespace std::chrono_literals;
+    Screen s;
+    s.focus(s.search);
+    TimedKeys::type(nullptr, QStringLiteral("9876543210"), 150ms);
+    EXPECT_TRUE(s.codes.isEmpty());
+    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 20ms);
+    EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901234567897")});
+    EXPECT_EQ(s.search->text(), QStringLiteral("98765432108901234567897"));
 }

@@ -18,6 +18,7 @@
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 #include "standinstore.h"
+#include "timedkeys.h"
 
 #include <QLineEdit>
 #include <QScrollBar>
@@ -162,8 +163,7 @@ TEST_F(DamageScreenTest, AChosenProductIsNotChosenTwiceAndDeleteTakesOnlyItsOwn)
     ASSERT_NE(screen, nullptr);
     // A scanner types fast and ends with Enter; the counter's clean-up drops the dashes.
     ASSERT_NE(QApplication::focusWidget(), nullptr);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8900-0000-00011"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    TimedKeys::type(nullptr, QStringLiteral("8900-0000-00011"), std::chrono::milliseconds(20));
     ASSERT_TRUE(QTest::qWaitFor([&] { return chosen().size() == 1; }));
     pick(screen, QStringLiteral("rus"));
     EXPECT_EQ(chosen(), (QStringList{"Tea", "Rusk"}));

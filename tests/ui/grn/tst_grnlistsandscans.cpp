@@ -5,6 +5,7 @@
 
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnlinedialog.h"
+#include "timedkeys.h"
 
 namespace {
 QStringList namesIn(const QTableWidget *table)
@@ -247,10 +248,9 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
     auto scan = [&](const QString &code) {
-        // Whatever was typed before (the distributor's name) has left the buffer.
-        QTest::qWait(int(ScanKeyBuffer::clearDelay.count()) + 50);
-        QTest::keyClicks(counter, code);
-        QTest::keyClick(counter, Qt::Key_Return);
+        // A pause after whatever was typed before (the distributor's name), then a scanner's pace.
+        QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
+        TimedKeys::type(counter, code, std::chrono::milliseconds(20));
     };
 
     // No distributor yet.
@@ -287,6 +287,51 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Already added in cart")));
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
 }
+
+struct GrnPaceCase
+{
+    const char *name;
+    const char *typed;
+    int gapMs; ///< before each key and before Enter
+    bool scans;
+};
+
+class GrnPaceTest : public GrnListsTest, public testing::WithParamInterface<GrnPaceCase>
+{};
+
+// The product search of "Create GRN" hears the scanner too: a code at a scanner's pace opens
+// its line, a name typed at a person's pace and Enter stays a search.
+TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
+{
+    const auto &c = GetParam();
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
+    counter->productField()->setFocus();
+    TimedKeys::type(counter->productField(), QString::fromLatin1(c.typed), std::chrono::milliseconds(c.gapMs));
+    if (c.scans) {
+        waitUntil([&] {
+            OverlayDialog *top = OverlayDialog::top(app.window());
+            return top && top->findChild<GrnLineDialog *>();
+        });
+        auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->field(QStringLiteral("Barcode"))->text(), QString::fromLatin1(c.typed));
+        return;
+    }
+    QTest::qWait(200);
+    EXPECT_EQ(OverlayDialog::top(app.window()), nullptr) << dialogTexts().toStdString();
+    EXPECT_EQ(counter->productField()->text(), QString::fromLatin1(c.typed));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GrnPaceTest,
+                         testing::Values(GrnPaceCase{"scanner40", "8902000000018", 40, true},
+                                         GrnPaceCase{"slowScanner60", "8902000000018", 60, true},
+                                         GrnPaceCase{"name120", "basmati", 120, false},
+                                         GrnPaceCase{"name180", "basmati", 180, false},
+                                         GrnPaceCase{"name250", "basmati", 250, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(GrnListsTest, payDialogShowsEveryFigureWholeAndKeepsItsPlacesAt1024x768)
 {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+
+/// Key presses as the platform delivers them: each event carries the time it was typed at, so
+/// a keyboard wedge judges the pace of the typing, not how quickly a test hands the events on.
+namespace TimedKeys {
+
+/// The typing time of the last key sent; runs on from one call to the next.
+inline quint64 &clock()
+{
+    static quint64 now = 1'000'000;
+    return now;
+}
+
+inline void send(QWidget *target, QEvent::Type type, Qt::Key key, const QString &text, quint64 stamp)
+{
+    QWidget *receiver = target ? target : QApplication::focusWidget();
+    if (!receiver)
+        receiver = QApplication::activeWindow();
+    if (!receiver)
+        return;
+    // As QTest does: a shortcut may take the press first.
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(receiver, stamp, key, Qt::NoModifier, text))
+        return;
+    QKeyEvent event(type, key, Qt::NoModifier, text);
+    event.setTimestamp(stamp);
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    qApp->notify(receiver, &event);
+}
+
+/// Types `keys` into `target` (into the focused widget when null): a press and a release per
+/// key, `gap` between the presses, then Enter `gap` after the last key when `enter`. The first
+/// key comes a minute of typing time after the last key of the call before.
+inline void type(QWidget *target, const QString &keys, std::chrono::milliseconds gap, bool enter = true)
+{
+    quint64 &now = clock();
+    now += 60'000;
+    const auto click = [&](Qt::Key key, const QString &text, bool first) {
+        if (!first)
+            now += quint64(gap.count());
+        send(target, QEvent::KeyPress, key, text, now);
+        send(target, QEvent::KeyRelease, key, text, now + 2);
+    };
+    bool first = true;
+    for (QChar c : keys) {
+        click(QTest::asciiToKey(c.toLatin1()), QString(c), first);
+        first = false;
+    }
+    if (enter)
+        click(Qt::Key_Return, QStringLiteral("\r"), first);
+}
+}
