@@ -194,8 +194,11 @@ CheckoutResponse CheckoutEngine::activities(SqliteConnection &db, RegisterReques
             // the sales reports and GST returns read the stored line's rate, not the split's.
             line.gst_percentage = rateOfLine;
             if (product) {
+                // A missing code is "0" on every bill; product rows saved by the catalogue edit
+                // may hold the text "null" for it.
                 const QVariant hsn = product->value(u"hsn");
-                line.hsn = hsn.isNull() ? QStringLiteral("0") : dbValueText(hsn);
+                const QString code = hsn.isNull() ? QString() : dbValueText(hsn);
+                line.hsn = hsn.isNull() || code == u"null" ? QStringLiteral("0") : code;
             }
         }
         // Return lines add nothing: the figure is the purchase total of what was sold.

@@ -82,9 +82,12 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
             continue;
         lastCode = entry.first.code;
         const QString &code = entry.first.code;
+        // Bills carry "0" for a product without a code, whose row holds NULL (or, saved by an
+        // older catalogue edit, the text "null"): those products describe the "0" rows too.
+        const std::string ofCode = code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null')" : "hsn = ?";
         std::optional<DbRow> row = db.selectFirst(
             "SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-            "WHERE shopId = ? AND hsn = ? ORDER BY gstPercent, productCatelogId LIMIT 1",
+            "WHERE shopId = ? AND " + ofCode + " ORDER BY gstPercent, productCatelogId LIMIT 1",
             {shopId, code});
         while (row) {
             const std::optional<double> rate = Comman::tryParseDouble(row->text(u"gstPercent"));
@@ -99,11 +102,11 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
             const QVariant percent = row->value(u"gstPercent");
             row = percent.isNull()
                 ? db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-                                 "WHERE shopId = ? AND hsn = ? AND gstPercent IS NOT NULL "
+                                 "WHERE shopId = ? AND " + ofCode + " AND gstPercent IS NOT NULL "
                                  "ORDER BY gstPercent, productCatelogId LIMIT 1",
                                  {shopId, code})
                 : db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-                                 "WHERE shopId = ? AND hsn = ? AND gstPercent > ? "
+                                 "WHERE shopId = ? AND " + ofCode + " AND gstPercent > ? "
                                  "ORDER BY gstPercent, productCatelogId LIMIT 1",
                                  {shopId, code, percent});
         }

@@ -41,6 +41,14 @@ QString orEmpty(const std::optional<QString> &text)
     return text.value_or(QString());
 }
 
+// A product without an HSN code reads back from its row as the text "null"; the field takes
+// digits only, and saving that text would give the product (and every bill of it) the code
+// "null".
+QString hsnOr(const std::optional<QString> &hsn, const QString &none)
+{
+    return !hsn || *hsn == u"null" ? none : *hsn;
+}
+
 // The exp date text: a click opens the calendar.
 class ClickLabel : public QLabel
 {
@@ -96,7 +104,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
              orEmpty(r.sellingPrice), orEmpty(r.purchaseprice), orEmpty(r.quantity), orEmpty(r.weight),
              orEmpty(r.IsActive), r.offer_present == QStringLiteral("1") ? "Y" : "N", orEmpty(r.homeDelivery),
              orEmpty(r.openStock), orEmpty(r.isMeasurable), ProductForms::editUnitLabel(r.MeasureUnit),
-             r.hsn.value_or(QStringLiteral("0")), orEmpty(r.alertOnProductQuantity),
+             hsnOr(r.hsn, QStringLiteral("0")), orEmpty(r.alertOnProductQuantity),
              r.expiry_date.value_or(QStringLiteral("2099-01-01"))};
         s.hasCategory = r.categoryId.has_value();
     } else if (searchProduct) {
@@ -105,7 +113,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
         s = {p.productName, p.barcode, orEmpty(p.categoryId), orEmpty(p.gstPercent), p.price, p.sellingPrice,
              orEmpty(p.purchaseprice), orEmpty(p.quantity), orEmpty(p.weight), orEmpty(p.IsActive),
              p.offer_present == QStringLiteral("1") ? "Y" : "N", orEmpty(p.homeDelivery), p.openStock,
-             p.isMeasurable, ProductForms::editUnitLabel(p.MeasureUnit), orEmpty(p.hsn),
+             p.isMeasurable, ProductForms::editUnitLabel(p.MeasureUnit), hsnOr(p.hsn, QString()),
              orEmpty(p.alertOnProductQuantity), p.expiry_date.value_or(QStringLiteral("2099-01-01"))};
         s.hasCategory = p.categoryId.has_value();
     }

@@ -62,11 +62,20 @@ nlohmann::ordered_json storedJson(SqliteConnection &db, const char *sql, const Q
 }
 }
 
+// The HSN code the catalogue edit leaves on a product that had none: "0" (what the edit sends
+// now), the text "null" (what an older edit saved) or still none.
+class PricedLines : public LocalDbTest, public ::testing::WithParamInterface<const char *>
+{
+};
+
+INSTANTIATE_TEST_SUITE_P(HsnAfterTheEdit, PricedLines, ::testing::Values("0", "null", nullptr),
+                         [](const auto &info) { return std::string(info.param ? info.param : "none"); });
+
 // A product made by "Add Now" (no rate, no HSN code) goes into the cart at GST 0; while the
 // customer waits its rate is set to 5 % in the catalogue. The bill is priced at 5 %, and so are
 // its stored line, the lines handed to the bill's documents, the sales report and the GSTR-1
-// workbook, whose HSN sheet finds the product under the line's code and rate.
-TEST_F(LocalDbTest, ALineIsStoredWithTheRateAndHsnItWasPricedWithAfterItsProductChangedInTheCart)
+// workbook, whose HSN sheet shows the missing code as "0" and finds the product under it.
+TEST_P(PricedLines, ALineIsStoredWithTheRateAndHsnItWasPricedWithAfterItsProductChangedInTheCart)
 {
     storeSession(QStringLiteral("0"));
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
@@ -101,12 +110,13 @@ TEST_F(LocalDbTest, ALineIsStoredWithTheRateAndHsnItWasPricedWithAfterItsProduct
     row.rouge = QStringLiteral("Y");
     row.cartNo = 1;
 
-    // Product Info: GST 5; the edit sends "0" for the HSN code the product lacked.
+    // Product Info: GST 5.
     UpdateProductModel::Info edit;
     edit.productCatelogId = id;
     edit.shopId = QStringLiteral("12");
     edit.gstPercent = QStringLiteral("5");
-    edit.hsn = QStringLiteral("0");
+    if (GetParam())
+        edit.hsn = QString::fromLatin1(GetParam());
     ASSERT_EQ(runTask(helper().updateProduct(edit)), 1);
 
     const PricedCheckout priced = runTask(Checkout::checkoutInDataMode(Checkout::buildCheckoutRequest(

@@ -125,6 +125,31 @@ TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
     ASSERT_EQ(nav().settingsOf(nav().top()).name, "/product_search_screen");
 }
 
+// A product without an HSN code (one added at the counter) lists with the text "null" for it:
+// the editor starts the digits-only field at "0" and a save stores "0", never "null".
+TEST_F(CatalogueScreensTest, AProductWithoutAnHsnCodeIsEditedWithTheCodeZero)
+{
+    const QString id = addProduct(QStringLiteral("Samosa Box"), QStringLiteral("8907000000011"), 150, 150);
+    shopFile().execute("UPDATE product SET hsn = NULL, categoryId = 3 WHERE productCatelogId = ?", {id});
+    auto *screen = new ShopProductInfoScreen;
+    nav().push(screen);
+    auto &holder = app->registry().get<ShopProductInfoProvider>();
+    waitUntil([&] { return holder.productInfo().size() == 1; });
+    ASSERT_EQ(holder.productInfo().size(), 1u);
+    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
+    ASSERT_NE(tab, nullptr);
+    tab->editProduct(id);
+    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->controller(QStringLiteral("HSN Number")).text(), "0");
+
+    edit->gstChoice()->setCurrentText(QStringLiteral("5"));
+    edit->onUpdate();
+    waitUntil([&] { return nav().top() == screen; });
+    EXPECT_EQ(shopFile().scalar("SELECT hsn FROM product WHERE productCatelogId = ?", {id}).toString(), "0");
+    EXPECT_EQ(shopFile().scalar("SELECT gstPercent FROM product WHERE productCatelogId = ?", {id}).toInt(), 5);
+}
+
 TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
 {
     // The categories the information screen loads when it opens; this test opens the editor alone.
