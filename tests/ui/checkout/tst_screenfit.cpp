@@ -206,7 +206,7 @@ TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandT
     lineInCart(1, QStringLiteral("Sona Masoori Rice Loose"), 3, 33.3);
     lineInCart(1, QStringLiteral("Gold Coin 1 kg"), 1, 1234467.97);
 
-    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.starter());
+    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.reader());
     screen->resize(GetParam().size);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));

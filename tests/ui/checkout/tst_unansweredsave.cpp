@@ -107,7 +107,7 @@ protected:
         provider.resetChakoutFromCart();
         BillingPosArguments args;
         args.cartNo = 1;
-        screen = new BillingPosScreen(provider, args, nullptr, clock.starter());
+        screen = new BillingPosScreen(provider, args, nullptr, clock.reader());
         nav.push(screen, {QStringLiteral("/billing_screen"), {}});
         QTest::qWait(20);
     }
