@@ -240,7 +240,8 @@ QCoro::Task<> CreditorsReportScreen::sendRemainder(QString mobile, WriteGuard *g
         // the dialog is closed, so that a second press does not send it twice.
         if (!WriteOutcome::tellIfUnknown(std::current_exception(), self, pass ? &*pass : nullptr,
                                          QStringLiteral("the reminder was sent"),
-                                         QStringLiteral("Ask the customer whether it came before sending it again."),
+                                         QStringLiteral("Ask the customer whether it came before sending it again; SEND "
+                                                        "stays off until this dialog is closed."),
                                          QStringLiteral("Payment reminder: ")))
             throw;
         co_return;

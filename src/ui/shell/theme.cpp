@@ -137,6 +137,8 @@ void apply(QApplication &app)
     p.setColor(QPalette::AlternateBase, ZEBRALIGHT);
     p.setColor(QPalette::Button, card);
     p.setColor(QPalette::ButtonText, Qt::black);
+    // A button that is off must look off: a press on it does nothing.
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x9e, 0x9e, 0x9e));
     p.setColor(QPalette::WindowText, Qt::black);
     p.setColor(QPalette::Text, Qt::black);
     p.setColor(QPalette::Highlight, primary);
