@@ -77,11 +77,19 @@ TEST(QtReceiptPrinter, ThePickerIsTitledSelectPrinterAndListsTheDefaultPrinterFi
         EXPECT_EQ(CupsLabelPrintService::pickerOrder(c.printers, c.defaultPrinter), c.shown)
             << c.printers.join(u',').toStdString();
 
+    // Another test may add the PDF queue while this one runs: the list shown must be the
+    // system's list as it stood just before or just after the picker was filled.
+    const auto systemOrder = [] {
+        return CupsLabelPrintService::pickerOrder(QPrinterInfo::availablePrinterNames(),
+                                                  QPrinterInfo::defaultPrinterName());
+    };
     QWidget window;
     window.resize(600, 400);
     window.show();
     QtReceiptPrinter printer(&window);
+    const QStringList before = systemOrder();
     auto picking = printer.pickPrinter();
+    const QStringList after = systemOrder();
     OverlayDialog *dialog = OverlayDialog::top(&window);
     ASSERT_NE(dialog, nullptr);
     auto *card = dialog->findChild<DialogCard *>();
@@ -92,8 +100,9 @@ TEST(QtReceiptPrinter, ThePickerIsTitledSelectPrinterAndListsTheDefaultPrinterFi
     QStringList shown;
     for (int i = 0; i < list->count(); ++i)
         shown << list->item(i)->text();
-    EXPECT_EQ(shown, CupsLabelPrintService::pickerOrder(QPrinterInfo::availablePrinterNames(),
-                                                        QPrinterInfo::defaultPrinterName()));
+    EXPECT_TRUE(shown == before || shown == after)
+        << "shown: " << shown.join(u',').toStdString() << "; system before: "
+        << before.join(u',').toStdString() << "; after: " << after.join(u',').toStdString();
     OverlayDialog::closeTop(&window);
     EXPECT_FALSE(runTask(std::move(picking)).has_value());
 }
