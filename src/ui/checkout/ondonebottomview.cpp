@@ -32,21 +32,7 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     row->addWidget(m_print);
     row->addWidget(m_save);
 
-    connect(m_saver, &BillSaver::busyChanged, this, [this](bool busy) {
-        // A pressed button that is disabled would hand the focus on to the next amount field,
-        // where the next scan would type its digits; the scanner's input takes it instead.
-        if (busy && (m_print->hasFocus() || m_save->hasFocus()) && BillingPosScreen::scanFocusNode)
-            BillingPosScreen::scanFocusNode->setFocus();
-        m_print->setEnabled(!busy);
-        m_save->setEnabled(!busy);
-        m_print->setText(busy ? savingText : tr("Save and print"));
-        m_save->setText(busy ? savingText : tr("Save"));
-        // The counter's overlay refuses every scan, click and key until the save has answered:
-        // a line added meanwhile would not be in the saved bill, yet the success empties the
-        // cart.
-        if (m_setup.counter)
-            m_setup.counter->setShowProgressPar(busy);
-    });
+    connect(m_saver, &BillSaver::busyChanged, this, &OnDoneBottomView::showBusy);
     connect(m_print, &QPushButton::clicked, this, [this] {
         Async::startGuarded([](OnDoneBottomView *self) -> QCoro::Task<> {
             co_await self->hitServerForChaeckoutUpdate(1001);
@@ -69,6 +55,23 @@ OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     });
 }
 
+void OnDoneBottomView::showBusy(bool busy)
+{
+    // A pressed button that is disabled would hand the focus on to the next amount field,
+    // where the next scan would type its digits; the scanner's input takes it instead.
+    if (busy && (m_print->hasFocus() || m_save->hasFocus()) && BillingPosScreen::scanFocusNode)
+        BillingPosScreen::scanFocusNode->setFocus();
+    m_print->setEnabled(!busy);
+    m_save->setEnabled(!busy);
+    m_print->setText(busy ? savingText : tr("Save and print"));
+    m_save->setText(busy ? savingText : tr("Save"));
+    // The counter's overlay refuses every scan, click and key until the save has answered:
+    // a line added meanwhile would not be in the saved bill, yet the success empties the
+    // cart.
+    if (m_setup.counter)
+        m_setup.counter->setShowProgressPar(busy);
+}
+
 QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int code)
 {
     if (m_saver->busy() || m_lookingUp)
@@ -76,6 +79,19 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     // A bill whose earlier save got no reply is looked up before anything is sent again.
     QPointer<OnDoneBottomView> self(this);
     m_lookingUp = true;
+    // Looking the bill up is part of the save: a line scanned meanwhile would be emptied with
+    // the cart when the bill is found saved, though that bill never held it.
+    const bool lookUp = !PendingBill::entries(Preferences::instance(), m_setup.cartNo).empty();
+    QPointer<BillingPageProvider> holder(m_setup.counter);
+    // The counter's state outlives this view, which goes when the sale ends as already saved.
+    const auto endBusy = [&self, &holder] {
+        if (self)
+            self->showBusy(false);
+        else if (holder)
+            holder->setShowProgressPar(false);
+    };
+    if (lookUp)
+        showBusy(true);
     Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo);
@@ -83,8 +99,12 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     } catch (...) {
         if (self)
             m_lookingUp = false;
+        if (lookUp)
+            endBusy();
         throw;
     }
+    if (lookUp)
+        endBusy();
     if (!self)
         co_return BillSaver::Result{pending == Checkout::PendingCheck::saleEnded
                                         ? BillSaver::Outcome::alreadySaved

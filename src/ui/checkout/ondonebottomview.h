@@ -57,6 +57,9 @@ Q_SIGNALS:
     void connectionLost();
 
 private:
+    /// Both buttons off and reading "Saving…", the counter's overlay up.
+    void showBusy(bool busy);
+
     Setup m_setup;
     BillSaver *m_saver;
     QPushButton *m_print;

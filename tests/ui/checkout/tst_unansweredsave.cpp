@@ -23,6 +23,7 @@
 #include <QToolButton>
 #include "standinstore.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace {
@@ -310,4 +311,53 @@ TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveIsKeptAndCancelForgetsTheBill
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
+
+// Looking the bill up is part of the save: a product scanned while the history is read is
+// refused, for the bill found saved empties the cart and that bill never held it.
+TEST_F(UnansweredSave, AScanWhileSaveAgainLooksTheBillUpIsRefusedNotEmptiedUnbilled)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    // The scan comes while the history page is on its way.
+    bool scanned = false;
+    bool busyWhileLooking = false;
+    bool buttonsOffWhileLooking = false;
+    size_t linesAfterScan = 0;
+    front.answerWith(historyPath, [&](const ScriptedServer::Request &r) {
+        if (!scanned) {
+            scanned = true;
+            busyWhileLooking = provider.showProgressPar();
+            buttonsOffWhileLooking = !saveButton()->isEnabled()
+                && saveButton()->text() == OnDoneBottomView::savingText;
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901000000026"));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(300);
+            linesAfterScan = carts.getAllCartProduct(1).size();
+        }
+        return relay(r);
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_TRUE(scanned);
+    EXPECT_TRUE(busyWhileLooking);
+    EXPECT_TRUE(buttonsOffWhileLooking);
+    EXPECT_FALSE(provider.showProgressPar());
+
+    // The dal never joined the cart that the saved bill then emptied; one bill, for the rice.
+    EXPECT_EQ(linesAfterScan, 1u);
+    EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+
+    // The counter opened again is free: no overlay left up from the ended sale.
+    riceInCart(1);
+    openCart();
+    EXPECT_FALSE(provider.showProgressPar());
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
 }
