@@ -73,6 +73,7 @@ CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *
 
     connect(m_credit, &QRadioButton::clicked, this, [this] { choose(QStringLiteral("CR")); });
     connect(m_extras, &QRadioButton::clicked, this, [this] { choose(QStringLiteral("P")); });
+    Comman::guardCustomerEditButton(m_edit);
     connect(m_edit, &QToolButton::clicked, this,
             [this] { Async::startGuarded(Comman::updateCusomerNameAddress(this)); });
 }

@@ -83,6 +83,7 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
         grid->setColumnStretch(col, 1);
     column->addWidget(card);
 
+    Comman::guardCustomerEditButton(m_edit);
     connect(m_edit, &QToolButton::clicked, this,
             [this] { Async::startGuarded(Comman::updateCusomerNameAddress(this)); });
     connect(m_search, &QToolButton::clicked, this, [this] { m_counter.setVerified(false); });

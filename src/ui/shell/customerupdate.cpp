@@ -45,14 +45,28 @@ QCoro::Task<int> editDialog(QWidget *context, TextController *name, TextControll
 }
 }
 
+namespace {
+/// One edit at a time: a press while a change is on its way starts nothing.
+WriteGuard &running()
+{
+    static WriteGuard guard;
+    return guard;
+}
+}
+
+void Comman::guardCustomerEditButton(QWidget *button)
+{
+    running().addButton(button);
+}
+
 QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
 {
-    // One edit at a time: a press while a change is on its way starts nothing.
-    static WriteGuard running;
-    std::optional<WriteGuard::Pass> pass = running.begin();
+    std::optional<WriteGuard::Pass> pass = running().begin();
     if (!pass)
         co_return;
     QPointer<QWidget> screen(context);
+    // The answer may come after the cashier left the counter: it is told over the window then.
+    QPointer<QWidget> window(context ? context->window() : nullptr);
     try {
         BillingPageProvider &billing = ZandrelApp::holder<BillingPageProvider>(context);
         const auto &reply = billing.checkoutResponse();
@@ -87,7 +101,7 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
     } catch (...) {
         // No reply in time: the change may have been stored, so the bill keeps what it showed
         // and the cashier is told; sending the same name again does no harm.
-        if (WriteOutcome::tellIfUnknown(std::current_exception(), screen, nullptr,
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), screen ? screen.data() : window.data(), nullptr,
                                         QStringLiteral("the customer's new name and address were saved"),
                                         QStringLiteral("The bill still shows the earlier ones; check the customer's "
                                                        "details before changing them again."),

@@ -12,4 +12,7 @@ namespace Comman {
 /// change that got no reply within the write limit: the cashier is told that it may have been
 /// stored. A call while another runs does nothing.
 QCoro::Task<> updateCusomerNameAddress(QWidget *context);
+/// A button that starts updateCusomerNameAddress: it is off while a change is on its way, so
+/// that the cashier sees the change is still running.
+void guardCustomerEditButton(QWidget *button);
 }

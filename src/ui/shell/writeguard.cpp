@@ -15,7 +15,11 @@ void WriteGuard::addButton(QWidget *button)
 {
     if (!button)
         return;
+    // A guard that lives for the run (one shared by every counter) keeps only buttons alive.
+    m_state->buttons.removeIf([](const QPointer<QWidget> &b) { return b.isNull(); });
     m_state->buttons.append(button);
+    if (m_state->running && !m_state->heldOff && button->isEnabled())
+        m_state->turnedOff.append(button); // on again when the running call ends
     if (m_state->running || m_state->heldOff)
         button->setEnabled(false);
 }

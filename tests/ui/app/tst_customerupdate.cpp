@@ -1,6 +1,9 @@
 #include "backend/apiclient.h"
+#include "checkout/checkoutextension.h"
+#include "checkout/usercheckoutview.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "counter/counterextensions.h"
 #include "localdb/databasehelper.h"
 #include "runtask.h"
 #include "scriptedserver.h"
@@ -15,6 +18,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -203,4 +207,52 @@ TEST_F(CustomerUpdateTest, AChangeWithoutAReplyInTimeIsToldAndNotStartedTwice)
     EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("it is not known whether the customer's new name")))
         << texts.join(u'|').toStdString();
     EXPECT_NE(snack(), QStringLiteral("Problem in update, Try after some time."));
+}
+
+// A change on its way shows as such on the counter: the bill's pencil is off until the change
+// has its answer (here none within the write limit), also on a counter opened meanwhile, and
+// on again after, for sending the same name again does no harm. The missing answer is told
+// even when the counter it was started from has been left.
+TEST_F(CustomerUpdateTest, TheCounterPencilIsOffWhileItsChangeIsOnItsWay)
+{
+    CheckoutExtension::install();
+    struct Restore
+    {
+        std::chrono::milliseconds limit = ApiClient::writeTimeout();
+        ~Restore()
+        {
+            ApiClient::setWriteTimeout(limit);
+            CounterExtensions::paymentPanel = nullptr;
+            CounterExtensions::reprintLastBill = nullptr;
+        }
+    } restore;
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    server.holdAnswer("/api/user/updateUser");
+    holdReply("Asha", "Pune");
+    const auto pencil = [this] {
+        auto *info = app.navigator().top()->findChild<UserInfoView *>();
+        return info ? info->editButton() : nullptr;
+    };
+    screen = app.navigator().pushNamed(QStringLiteral("/billing_screen"));
+    ASSERT_NE(pencil(), nullptr);
+    ASSERT_TRUE(pencil()->isEnabled());
+    pencil()->click();
+    ASSERT_EQ(fields().size(), 2);
+    tap(QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !server.requestsTo("/api/user/updateUser").isEmpty(); }, 5000));
+    EXPECT_FALSE(pencil()->isEnabled());
+
+    app.navigator().pop();
+    screen = app.navigator().pushNamed(QStringLiteral("/billing_screen"));
+    ASSERT_NE(pencil(), nullptr);
+    EXPECT_FALSE(pencil()->isEnabled());
+
+    // Told, though the counter it was started from is gone.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(screen) != nullptr; }, 5000));
+    QStringList texts;
+    for (const QLabel *label : OverlayDialog::top(screen)->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_TRUE(texts.join(u'|').contains(QStringLiteral("the customer's new name"))) << texts.join(u'|').toStdString();
+    EXPECT_TRUE(pencil()->isEnabled());
+    EXPECT_EQ(server.requestsTo("/api/user/updateUser").size(), 1);
 }
