@@ -75,7 +75,13 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         co_return BillSaver::Result{};
     // A bill whose earlier save got no reply is looked up before anything is sent again.
     QPointer<OnDoneBottomView> self(this);
+    QPointer<BillingPageProvider> holder(m_setup.counter);
     m_lookingUp = true;
+    // The history may be slow to answer: the counter's overlay keeps every scan, click and key
+    // out meanwhile, as a line added now would be emptied with the cart of a bill found saved.
+    const bool lookingUp = !PendingBill::entries(Preferences::instance(), m_setup.cartNo).empty();
+    if (lookingUp && holder)
+        holder->setShowProgressPar(true);
     Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo);
@@ -83,8 +89,12 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     } catch (...) {
         if (self)
             m_lookingUp = false;
+        if (lookingUp && holder)
+            holder->setShowProgressPar(false);
         throw;
     }
+    if (lookingUp && holder)
+        holder->setShowProgressPar(false);
     if (!self)
         co_return BillSaver::Result{pending == Checkout::PendingCheck::saleEnded
                                         ? BillSaver::Outcome::alreadySaved
