@@ -20,8 +20,8 @@ class ReceiptPrinterPort;
 /// emptying of the cart that follows it. After a saved bill the cart
 /// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
 /// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
-/// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill)
-/// and sends nothing when it was saved.
+/// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill),
+/// under the counter's busy overlay, and sends nothing when it was saved.
 class OnDoneBottomView : public QWidget
 {
     Q_OBJECT

@@ -39,9 +39,13 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     PendingBill::PageReader read = [screen](int page) {
         return OrderHistoryService::historyPage(screen.data(), page);
     };
-    auto lookup = PendingBill::lookUp(std::move(pending), counter.cartStore().getAllCartProduct(cartNo),
-                                      std::move(read));
-    const PendingBill::Lookup found = co_await std::move(lookup);
+    std::vector<ProductTableData> asked = counter.cartStore().getAllCartProduct(cartNo);
+    auto lookup = PendingBill::lookUp(std::move(pending), asked, std::move(read));
+    PendingBill::Lookup found = co_await std::move(lookup);
+    // The history may take a while to answer: a line that joined the cart meanwhile is not in
+    // the saved bill, and emptying the cart would let it leave unbilled.
+    if (found.sameGoods && holder && holder->cartStore().getAllCartProduct(cartNo) != asked)
+        found.sameGoods = false;
     const auto tell = [&screen](const QString &text) {
         if (screen)
             Comman::showSnackBar(screen, text);

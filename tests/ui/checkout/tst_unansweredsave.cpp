@@ -361,3 +361,37 @@ TEST_F(UnansweredSave, AScanWhileSaveAgainLooksTheBillUpIsRefusedNotEmptiedUnbil
     verify();
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
 }
+
+// The order history may be slow to answer. While Save looks the bill up the counter takes no
+// line, and a line that reached the cart all the same is kept rather than emptied with the
+// goods of the bill found saved.
+TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    bool busyDuringLookup = false;
+    front.answerWith(historyPath, [this, &busyDuringLookup](const ScriptedServer::Request &r) {
+        if (front.requestsTo(historyPath).size() == 1) {
+            busyDuringLookup = provider.showProgressPar();
+            ProductTableData dal = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+            dal.catelogId = QStringLiteral("2");
+            dal.barcode = QStringLiteral("8901000000026");
+            dal.shopId = BillingPosScreen::shopInfo->shopId;
+            dal.cartNo = 1;
+            carts.insertProductEntries(dal);
+        }
+        return relay(r);
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav).contains(QStringLiteral("already saved")); }, 5000));
+    EXPECT_TRUE(busyDuringLookup);
+    EXPECT_FALSE(provider.showProgressPar());
+    EXPECT_FALSE(counterClosed());
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 2u);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+}
