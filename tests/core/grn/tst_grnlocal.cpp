@@ -538,9 +538,17 @@ TEST_F(GrnLocalTest, aLineOpenedFromAProductNeverReceivedIsBookedOntoIt)
         }
         return rows;
     };
-    const auto opened = [](SaveGrnModel::Products p, qint64 product) {
+    // A line of `barcode` opened from catalogue product `product`: its quantity, MRP, purchase
+    // and selling price.
+    const auto opened = [](const QString &barcode, const char *quantity, const char *mrp, const char *pp,
+                           const char *sp, qint64 product) {
+        SaveGrnModel::Products p = line(barcode, QString::fromLatin1(quantity), QString::fromLatin1(mrp),
+                                        QString::fromLatin1(pp), QString::fromLatin1(sp));
         p.productCatelogId = QString::number(product);
         return p;
+    };
+    const auto receive = [](std::vector<SaveGrnModel::Products> lines) {
+        runTask(GrnData::saveGrn(nullptr, {}, note(std::move(lines))));
     };
     const QString tea = QStringLiteral("0902");
 
@@ -548,39 +556,26 @@ TEST_F(GrnLocalTest, aLineOpenedFromAProductNeverReceivedIsBookedOntoIt)
     // real price: one product, its stock and prices the line's, its tax as the line gives it.
     const QString soap = QStringLiteral("8901000000101");
     const qint64 counterAdded = addProduct(QStringLiteral("Soap"), soap, 40, 38, 18, 0, -1);
-    runTask(GrnData::saveGrn(nullptr, {}, note({opened(line(soap, QStringLiteral("8"), QStringLiteral("42"),
-                                                            QStringLiteral("30"), QStringLiteral("40")),
-                                                       counterAdded)})));
+    receive({opened(soap, "8", "42", "30", "40", counterAdded)});
     EXPECT_EQ(productsOf(soap), QStringList{QStringLiteral("7.0 30.0 42.0 40.0 18 ") + tea});
 
     // Two lines of one note opened from the same product: the first books onto it; the second,
     // at other prices, meets a product now received and makes its own, as any received product.
     const QString rice = QStringLiteral("8901000000202");
     const qint64 imported = addProduct(QStringLiteral("Rice"), rice, 60, 55, 5, 50, 10);
-    runTask(GrnData::saveGrn(
-        nullptr, {},
-        note({opened(line(rice, QStringLiteral("2"), QStringLiteral("62"), QStringLiteral("52"), QStringLiteral("58")),
-                     imported),
-              opened(line(rice, QStringLiteral("3"), QStringLiteral("64"), QStringLiteral("54"), QStringLiteral("60")),
-                     imported)})));
+    receive({opened(rice, "2", "62", "52", "58", imported), opened(rice, "3", "64", "54", "60", imported)});
     EXPECT_EQ(productsOf(rice), (QStringList{QStringLiteral("12.0 52.0 62.0 58.0 18 ") + tea,
                                              QStringLiteral("3.0 54.0 64.0 60.0 18 ") + tea}));
 
     // A product received before keeps the price rule; a line whose barcode was changed in the
     // dialog is a line of that other code.
     const QString salt = QStringLiteral("8901000000303");
-    runTask(GrnData::saveGrn(nullptr, {}, note({line(salt, QStringLiteral("1"), QStringLiteral("20"),
-                                                     QStringLiteral("15"), QStringLiteral("18"))})));
+    receive({line(salt, QStringLiteral("1"), QStringLiteral("20"), QStringLiteral("15"), QStringLiteral("18"))});
     const qint64 received = file()->scalar("SELECT productCatelogId FROM product WHERE barcode = ?", {salt}).toLongLong();
     const QString sugar = QStringLiteral("8901000000404");
     const qint64 other = addProduct(QStringLiteral("Sugar"), sugar, 45, 44, 5, 0, 0);
-    runTask(GrnData::saveGrn(
-        nullptr, {},
-        note({opened(line(salt, QStringLiteral("4"), QStringLiteral("22"), QStringLiteral("16"), QStringLiteral("20")),
-                     received),
-              opened(line(QStringLiteral("8901000000405"), QStringLiteral("5"), QStringLiteral("45"),
-                          QStringLiteral("40"), QStringLiteral("44")),
-                     other)})));
+    receive({opened(salt, "4", "22", "16", "20", received),
+             opened(QStringLiteral("8901000000405"), "5", "45", "40", "44", other)});
     EXPECT_EQ(productsOf(salt), (QStringList{QStringLiteral("1.0 15.0 20.0 18.0 18 ") + tea,
                                              QStringLiteral("4.0 16.0 22.0 20.0 18 ") + tea}));
     EXPECT_EQ(productsOf(sugar), QStringList{QStringLiteral("0.0 0.0 45.0 44.0 5 HSN8901000000404")});

@@ -176,6 +176,17 @@ protected:
         seedPurchases();
     }
 
+    /// Loose rice received on 2 March 2027, 8.2 kg and 0.1 kg at 33.30.
+    void receiveLooseRiceInMarch()
+    {
+        for (const double quantity : {8.2, 0.1})
+            file()->insert("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
+                           "purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId, entryDate, flag, "
+                           "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', "
+                           "40, 36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
+                           {quantity});
+    }
+
     /// The rows of a file as python3's csv module reads them.
     static std::vector<std::vector<std::string>> readCsv(const QString &path)
     {

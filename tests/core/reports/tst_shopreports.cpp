@@ -475,12 +475,7 @@ TEST_F(PurchaseSums, AreToTheGramAndThePaisaInTheReportAndItsFile)
 {
     // Loose goods received as 8.2 kg and 0.1 kg at 33.30: SQLite's sums are 8.299999999999999
     // and 276.38999999999993.
-    for (const double quantity : {8.2, 0.1})
-        file()->insert("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
-                       "purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId, entryDate, flag, "
-                       "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', 40, "
-                       "36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
-                       {quantity});
+    receiveLooseRiceInMarch();
     PurchaseReportRequest::Info info;
     info.invoiceDate = QStringLiteral("2027-03");
     for (const char *type : {"gst", "hsnNo", "categoryId"}) {

@@ -3,6 +3,7 @@
 #include "../../core/printing/receiptfixtures.h"
 #include "../counter/counterfixture.h"
 
+#include "backend/loginnetwork.h"
 #include "counter/billingposscreen.h"
 #include "shell/snackbar.h"
 
@@ -54,6 +55,20 @@ protected:
         for (const DbRow &row : shopFile().select("SELECT mobile FROM orders ORDER BY rowid"))
             mobiles << row.text(u"mobile");
         return mobiles;
+    }
+
+    /// The server mode, signed in to the back end as the owner of its demo shop (staff "1"):
+    /// the stored session and the counter's; answers it.
+    LoginResponse signInAsDemoOwner()
+    {
+        LoginResponse session = runTask(LoginNetwork::LoginUser(
+            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
+        session.staffId = QStringLiteral("1");
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        provider.setShopDetail(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        return session;
     }
 
     static QString snackText(QWidget *w)

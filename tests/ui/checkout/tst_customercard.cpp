@@ -338,13 +338,7 @@ class ServerCustomerCardTest : public CustomerCardTest
 protected:
     ServerCustomerCardTest()
     {
-        LoginResponse session = runTask(LoginNetwork::LoginUser(
-            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
-        session.staffId = QStringLiteral("1");
-        ShopSession::store(session);
-        BillingPosScreen::shopInfo = session;
-        provider.setShopDetail(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        const LoginResponse session = signInAsDemoOwner();
         ProductTableData row = receiptRow(QStringLiteral("Rice"), 2, 120, 110);
         row.catelogId = QStringLiteral("1");
         row.barcode = QStringLiteral("8901000000019");

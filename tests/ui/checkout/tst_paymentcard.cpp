@@ -299,31 +299,40 @@ TEST(PaymentCard, ARefillOfTheMainFieldEmptiesTheSplitFieldsSoTheBillSavesAsShow
     EXPECT_EQ(p.sent[0]["total"], 300.0);
 }
 
+namespace {
+// The modes a new local shop starts with: "Google Pay" and "Zomato" have fields of their own.
+const QStringList seededModes{QStringLiteral("Card"),   QStringLiteral("Paytm"),      QStringLiteral("PhonePe"),
+                              QStringLiteral("Swiggy"), QStringLiteral("Google Pay"), QStringLiteral("Zomato")};
+
+// What redraws the card of a bill verified at `total` after amounts were typed; the amount left
+// for the main field is then booked under `mode`.
+struct Refill
+{
+    const char *refill;
+    double total;
+    std::function<void(PaymentPanel &)> refillBy;
+    QString mode;
+    /// Off where the refill is the bill's first Verify.
+    bool verifiedFirst = true;
+};
+
+const std::vector<Refill> refillsOfAVerifiedBill{
+    {"customer edited", 500,
+     [](PaymentPanel &p) { p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road")); },
+     QStringLiteral("Cash")},
+    {"mode changed", 500, [](PaymentPanel &p) { p.card->dropDownButton()->choose(QStringLiteral("Card")); },
+     QStringLiteral("Card")},
+    {"rounded off", 500.4,
+     [](PaymentPanel &p) { QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton); },
+     QStringLiteral("Cash")},
+};
+}
+
 TEST(PaymentCard, ARefillLeavesTheFifthAndLaterModesTheirAmountsAndTheMainFieldTheRestSoTheBillSaves)
 {
-    // The modes a new local shop starts with: "Google Pay" and "Zomato" have fields of their own.
-    const QStringList seeded{QStringLiteral("Card"),   QStringLiteral("Paytm"),      QStringLiteral("PhonePe"),
-                             QStringLiteral("Swiggy"), QStringLiteral("Google Pay"), QStringLiteral("Zomato")};
-    struct Case
-    {
-        const char *refill;
-        double total;
-        std::function<void(PaymentPanel &)> refillBy;
-        QString mode;
-    };
-    const Case cases[] = {
-        {"customer edited", 500,
-         [](PaymentPanel &p) { p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road")); },
-         QStringLiteral("Cash")},
-        {"mode changed", 500, [](PaymentPanel &p) { p.card->dropDownButton()->choose(QStringLiteral("Card")); },
-         QStringLiteral("Card")},
-        {"rounded off", 500.4,
-         [](PaymentPanel &p) { QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton); },
-         QStringLiteral("Cash")},
-    };
-    for (const Case &c : cases) {
+    for (const Refill &c : refillsOfAVerifiedBill) {
         SCOPED_TRACE(c.refill);
-        PaymentPanel p(seeded);
+        PaymentPanel p(seededModes);
         p.verify(c.total);
         RestPayModeView *rest = p.card->restPayModeView();
         PaymentPanel::typeOver(rest->field(QStringLiteral("Google Pay")), QStringLiteral("30"));
@@ -355,31 +364,14 @@ TEST(PaymentCard, ARefillLeavesTheFifthAndLaterModesTheirAmountsAndTheMainFieldT
 // negative payment.
 TEST(PaymentCard, ARefillBooksNoNegativePaymentWhenTheKeptModesExceedTheBill)
 {
-    const QStringList seeded{QStringLiteral("Card"),   QStringLiteral("Paytm"),      QStringLiteral("PhonePe"),
-                             QStringLiteral("Swiggy"), QStringLiteral("Google Pay"), QStringLiteral("Zomato")};
-    struct Case
-    {
-        const char *refill;
-        double total;
-        std::function<void(PaymentPanel &)> refillBy;
-        QString mode;
-        bool verifiedFirst = true;
-    };
-    const Case cases[] = {
+    std::vector<Refill> cases{
         {"verified after the amount was typed", 500, [](PaymentPanel &p) { p.verify(500); },
          QStringLiteral("Cash"), false},
-        {"customer edited", 500,
-         [](PaymentPanel &p) { p.counter.updateUser(QStringLiteral("Asha Rao"), QStringLiteral("FC Road")); },
-         QStringLiteral("Cash")},
-        {"mode changed", 500, [](PaymentPanel &p) { p.card->dropDownButton()->choose(QStringLiteral("Card")); },
-         QStringLiteral("Card")},
-        {"rounded off", 500.4,
-         [](PaymentPanel &p) { QTest::mouseClick(p.card->roundAmountView()->button(), Qt::LeftButton); },
-         QStringLiteral("Cash")},
     };
-    for (const Case &c : cases) {
+    cases.insert(cases.end(), refillsOfAVerifiedBill.begin(), refillsOfAVerifiedBill.end());
+    for (const Refill &c : cases) {
         SCOPED_TRACE(c.refill);
-        PaymentPanel p(seeded);
+        PaymentPanel p(seededModes);
         if (c.verifiedFirst)
             p.verify(c.total);
         PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Zomato")), QStringLiteral("600"));

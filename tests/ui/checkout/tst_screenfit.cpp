@@ -93,6 +93,34 @@ protected:
         ReceiptPrinterSlot::clearForTests();
     }
 
+    /// Opens the counter at the screen size of the case, its customer verified with `reply`;
+    /// answers its payment panel (null where the counter was not shown or showed none).
+    Veryfy_paymentLayout *openVerified(const CheckoutResponse &reply)
+    {
+        screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.reader());
+        screen->resize(GetParam().size);
+        screen->show();
+        const bool exposed = QTest::qWaitForWindowExposed(screen.get());
+        EXPECT_TRUE(exposed);
+        auto *panel = qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
+        if (!exposed || !panel)
+            return nullptr;
+        provider.setUserMobile(QStringLiteral("9876543210"));
+        provider.setVerified(true);
+        provider.setCheckoutResponse(reply);
+        provider.setGarndTotalV2();
+        return panel;
+    }
+
+    /// The texts have changed since the last layout pass: lets every layout catch up.
+    static void settleLayouts()
+    {
+        for (int pass = 0; pass < 4; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+    }
+
     std::unique_ptr<BillingPosScreen> screen;
 };
 
@@ -111,13 +139,6 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
     lineInCart(1, QStringLiteral("Premium Basmati Rice Extra Long Grain Aged Two Years 5 kg"), 3, 1249.75);
     lineInCart(1, QStringLiteral("Tea"), 2, 110);
 
-    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.reader());
-    screen->resize(GetParam().size);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    auto *panel = qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
-    ASSERT_NE(panel, nullptr);
-
     CheckoutResponse reply;
     reply.customer_name = QStringLiteral("Venkataraghavan Subramaniam Iyer Krishnamurthy of Mylapore");
     reply.total = 3969.25;
@@ -133,10 +154,8 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
     credit.records = std::vector<CheckoutWithregisterModel::Records>{
         {12500.75, QStringLiteral("CR"), QStringLiteral("Z_S_41")}};
     reply.creditNote = credit;
-    provider.setUserMobile(QStringLiteral("9876543210"));
-    provider.setVerified(true);
-    provider.setCheckoutResponse(reply);
-    provider.setGarndTotalV2();
+    Veryfy_paymentLayout *panel = openVerified(reply);
+    ASSERT_NE(panel, nullptr);
     CustomerCard *customer = panel->customerCard();
     PaymentCard *payment = panel->paymentCard();
     ASSERT_TRUE(QTest::qWaitFor([&] {
@@ -144,12 +163,7 @@ TEST_P(ScreenFitTest, TheCounterShowsEveryFigureAndBothSaveButtonsOfAVerifiedCus
             && screen->findChild<QWidget *>(QStringLiteral("subTotalFigure"))->findChild<QLabel *>()->text()
                    .contains(u'.');
     }, 5000));
-
-    // The texts have changed since the last layout pass: let every layout catch up.
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+    settleLayouts();
 
     std::vector<std::pair<QString, QWidget *>> shown{
         {QStringLiteral("Verified"), customer->verifyButton()},
@@ -206,28 +220,17 @@ TEST_P(ScreenFitTest, ALargeBillNeverWidensTheCartListOrPushesVerifyAndTheGrandT
     lineInCart(1, QStringLiteral("Sona Masoori Rice Loose"), 3, 33.3);
     lineInCart(1, QStringLiteral("Gold Coin 1 kg"), 1, 1234467.97);
 
-    screen = std::make_unique<BillingPosScreen>(provider, BillingPosArguments{}, nullptr, clock.reader());
-    screen->resize(GetParam().size);
-    screen->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
-    auto *panel = qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
-    ASSERT_NE(panel, nullptr);
     CheckoutResponse reply;
     reply.customer_name = QStringLiteral("Asha");
     reply.total = 1234567.87;
-    provider.setUserMobile(QStringLiteral("9876543210"));
-    provider.setVerified(true);
-    provider.setCheckoutResponse(reply);
-    provider.setGarndTotalV2();
+    Veryfy_paymentLayout *panel = openVerified(reply);
+    ASSERT_NE(panel, nullptr);
     auto *list = screen->findChild<BillingPosScreen::ProductInCart *>();
     ASSERT_NE(list, nullptr);
     auto *subTotal = screen->findChild<QWidget *>(QStringLiteral("subTotalFigure"))->findChild<FigureLabel *>();
     ASSERT_NE(subTotal, nullptr);
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 2 && subTotal->text().contains(u'.'); }, 5000));
-    for (int pass = 0; pass < 4; ++pass) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QCoreApplication::processEvents();
-    }
+    settleLayouts();
 
     EXPECT_EQ(subTotal->text(), QStringLiteral("\u20B9 1234567.87"));
     auto *grandTotal = qobject_cast<QLabel *>(screen->findChild<QWidget *>(QStringLiteral("grandTotalFigure")));

@@ -45,13 +45,7 @@ protected:
         CrashReport::setSender([](const QString &) {});
         front.answerOthersWith([this](const ScriptedServer::Request &r) { return relay(r); });
         front.serveAsBackEnd();
-        LoginResponse session = runTask(LoginNetwork::LoginUser(
-            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
-        session.staffId = QStringLiteral("1");
-        ShopSession::store(session);
-        BillingPosScreen::shopInfo = session;
-        provider.setShopDetail(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        signInAsDemoOwner();
         previousWrite = ApiClient::writeTimeout();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(600));
         stockBefore = stock();

@@ -160,15 +160,7 @@ TEST_F(PanelTest, AScannedVerifiedAndPaidBillIsSavedWithLowerStockAndAnEmptyCart
 
 using namespace std::chrono_literals;
 
-struct MobilePaceCase
-{
-    const char *name;
-    const char *typed;
-    std::chrono::milliseconds gap; ///< before each key and before Enter
-    bool scans;
-};
-
-class MobilePaceTest : public PanelTest, public testing::WithParamInterface<MobilePaceCase>
+class MobilePaceTest : public PanelTest, public testing::WithParamInterface<KeyPaceCase>
 {};
 
 // A mobile typed at a person's pace into the customer field and Enter is no scan: no
@@ -183,12 +175,7 @@ TEST_P(MobilePaceTest, OnlyAScannersPaceInTheCustomerFieldScans)
     ASSERT_NE(panel, nullptr);
     QWidget *mobile = panel->customerCard()->mobileField();
     mobile->setFocus();
-    for (QChar key : QString::fromLatin1(c.typed)) {
-        clock.advance(c.gap);
-        QTest::keyClick(mobile, key.toLatin1());
-    }
-    clock.advance(c.gap);
-    QTest::keyClick(mobile, Qt::Key_Return);
+    typeAtPace(mobile, QString::fromLatin1(c.typed), c.gap);
     if (c.scans) {
         ASSERT_TRUE(QTest::qWaitFor([&] {
             const auto lines = carts.getAllCartProduct(1);
@@ -207,11 +194,11 @@ TEST_P(MobilePaceTest, OnlyAScannersPaceInTheCustomerFieldScans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, MobilePaceTest,
-                         testing::Values(MobilePaceCase{"Mobile120", "9876543210", 120ms, false},
-                                         MobilePaceCase{"Mobile180", "9876543210", 180ms, false},
-                                         MobilePaceCase{"Mobile250", "9876543210", 250ms, false},
-                                         MobilePaceCase{"Scanner40", "8901234567897", 40ms, true},
-                                         MobilePaceCase{"SlowScanner60", "8901234567897", 60ms, true}),
+                         testing::Values(KeyPaceCase{"Mobile120", "9876543210", 120ms, false},
+                                         KeyPaceCase{"Mobile180", "9876543210", 180ms, false},
+                                         KeyPaceCase{"Mobile250", "9876543210", 250ms, false},
+                                         KeyPaceCase{"Scanner40", "8901234567897", 40ms, true},
+                                         KeyPaceCase{"SlowScanner60", "8901234567897", 60ms, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)
@@ -368,13 +355,7 @@ protected:
 
     ServerPanelTest()
     {
-        LoginResponse session = runTask(LoginNetwork::LoginUser(
-            QStringLiteral("9000000001"), QStringLiteral("owner123"), nullptr));
-        session.staffId = QStringLiteral("1");
-        ShopSession::store(session);
-        BillingPosScreen::shopInfo = session;
-        provider.setShopDetail(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        signInAsDemoOwner();
     }
 
     /// Opens cart 1 with the rice in it, its customer typed, and the checkout answering late.

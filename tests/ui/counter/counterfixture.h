@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <ostream>
 
@@ -28,6 +29,15 @@ inline void PrintTo(const QString &text, std::ostream *os)
 {
     *os << '"' << text.toStdString() << '"';
 }
+
+/// Keys typed at one pace and Enter after them: a scanner's pace makes them a scan.
+struct KeyPaceCase
+{
+    const char *name;
+    const char *typed;
+    std::chrono::milliseconds gap; ///< before each key and before Enter
+    bool scans;
+};
 
 /// A counter in the local mode: a stored session of shop "12", a fresh local shop file to add
 /// products to, a cart store of its own and the counter state holder on it.
@@ -101,6 +111,17 @@ protected:
             }
         }
         FAIL() << "no action " << text.toStdString();
+    }
+
+    /// Types `keys` into `target` and Enter after them, the clock moved on by `gap` before each.
+    void typeAtPace(QWidget *target, const QString &keys, std::chrono::milliseconds gap)
+    {
+        for (QChar key : keys) {
+            clock.advance(gap);
+            QTest::keyClick(target, key.toLatin1());
+        }
+        clock.advance(gap);
+        QTest::keyClick(target, Qt::Key_Return);
     }
 
     static void showActive(QWidget &w)

@@ -120,15 +120,7 @@ TEST_F(ScanTest, APauseDropsTheLeadingCharacters)
     EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
 }
 
-struct SearchPaceCase
-{
-    const char *name;
-    const char *typed;
-    std::chrono::milliseconds gap; ///< before each key and before Enter
-    bool scans;
-};
-
-class ScanPaceTest : public ScanTest, public testing::WithParamInterface<SearchPaceCase>
+class ScanPaceTest : public ScanTest, public testing::WithParamInterface<KeyPaceCase>
 {};
 
 // Keys typed into the search field reach the wedge too: a scanner's code there is scanned
@@ -142,12 +134,7 @@ TEST_P(ScanPaceTest, OnlyAScannersPaceInTheSearchFieldScans)
     QSignalSpy scans(&screen->scanBuffer(), &ScanKeyBuffer::codeScanned);
     QLineEdit *search = screen->body()->searchField();
     search->setFocus();
-    for (QChar key : QString::fromLatin1(c.typed)) {
-        clock.advance(c.gap);
-        QTest::keyClick(search, key.toLatin1());
-    }
-    clock.advance(c.gap);
-    QTest::keyClick(search, Qt::Key_Return);
+    typeAtPace(search, QString::fromLatin1(c.typed), c.gap);
     if (c.scans) {
         ASSERT_TRUE(waitForLines(1, 1));
         EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Parle-G"));
@@ -162,12 +149,12 @@ TEST_P(ScanPaceTest, OnlyAScannersPaceInTheSearchFieldScans)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanPaceTest,
-                         testing::Values(SearchPaceCase{"Scanner40", "8902000000018", 40ms, true},
-                                         SearchPaceCase{"SlowScanner60", "8902000000018", 60ms, true},
-                                         SearchPaceCase{"Name120", "basmati", 120ms, false},
-                                         SearchPaceCase{"Name180", "basmati", 180ms, false},
-                                         SearchPaceCase{"Name250", "basmati", 250ms, false},
-                                         SearchPaceCase{"Digits400", "890200", 400ms, false}),
+                         testing::Values(KeyPaceCase{"Scanner40", "8902000000018", 40ms, true},
+                                         KeyPaceCase{"SlowScanner60", "8902000000018", 60ms, true},
+                                         KeyPaceCase{"Name120", "basmati", 120ms, false},
+                                         KeyPaceCase{"Name180", "basmati", 180ms, false},
+                                         KeyPaceCase{"Name250", "basmati", 250ms, false},
+                                         KeyPaceCase{"Digits400", "890200", 400ms, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(ScanTest, SecondScanStepsByThePackWeight)

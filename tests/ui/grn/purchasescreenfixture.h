@@ -7,6 +7,7 @@
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "common/apppaths.h"
+#include "common/async.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
@@ -32,6 +33,31 @@
 #include <memory>
 #include <optional>
 #include <source_location>
+
+/// A cart line of two teas from distributor 1 at a purchase price of 50: a goods-received or a
+/// return line, as `Line` is.
+template<class Line>
+Line teaFromSharma()
+{
+    Line v;
+    v.productName = QStringLiteral("Tea");
+    v.barcode = QStringLiteral("8901");
+    v.categoryId = QStringLiteral("4");
+    v.gst = QStringLiteral("0");
+    v.cess = QStringLiteral("0");
+    v.hsnNo = QStringLiteral("0");
+    v.exp_time = QStringLiteral("2099-01-01");
+    v.distributorId = QStringLiteral("1");
+    v.alertOnProductQuantity = QStringLiteral("0");
+    v.discount = QStringLiteral("0");
+    v.quantity = 2;
+    v.total = 100;
+    v.mrp = 60;
+    v.sellingPrice = 55;
+    v.purchasePrice = 50;
+    v.rouge = QStringLiteral("N");
+    return v;
+}
 
 class PurchaseScreensTest : public ::testing::Test
 {
@@ -122,6 +148,21 @@ protected:
         QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
         waitUntil([&] { return counter->supplierResults()->count() == 1; });
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    /// Opens "Pay Due Amount" for the history's first row; answers the dialog once its amount
+    /// field shows (null when none came).
+    template<class History>
+    OverlayDialog *openPayDue(History *history, std::source_location where = std::source_location::current())
+    {
+        Async::startGuarded(history->showPayDueAmountDialog(0));
+        waitUntil(
+            [&] {
+                OverlayDialog *top = OverlayDialog::top(app.window());
+                return top && !top->findChildren<EditTextWithValue *>().isEmpty();
+            },
+            where);
+        return OverlayDialog::top(app.window());
     }
 
     QString snack() const

@@ -58,12 +58,7 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     waitUntil([&] { return history->totalsLabel()->text().contains(QStringLiteral("Total Item : 3")); });
 
     auto pay = [&](const QString &amount, const QString &expectDue) {
-        Async::startGuarded(history->showPayDueAmountDialog(0));
-        waitUntil([&] {
-            OverlayDialog *top = OverlayDialog::top(app.window());
-            return top && !top->findChildren<EditTextWithValue *>().isEmpty();
-        });
-        OverlayDialog *dialog = OverlayDialog::top(app.window());
+        OverlayDialog *dialog = openPayDue(history);
         ASSERT_NE(dialog, nullptr);
         auto *field = dialog->findChildren<EditTextWithValue *>().value(0);
         ASSERT_NE(field, nullptr) << dialogTexts().toStdString();

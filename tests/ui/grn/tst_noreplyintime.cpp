@@ -87,33 +87,10 @@ void PrintTo(const NoteCase &c, std::ostream *os)
     *os << c.name;
 }
 
-template<class Line>
-Line lineOfTea()
-{
-    Line v;
-    v.productName = QStringLiteral("Tea");
-    v.barcode = QStringLiteral("8901");
-    v.categoryId = QStringLiteral("4");
-    v.gst = QStringLiteral("0");
-    v.cess = QStringLiteral("0");
-    v.hsnNo = QStringLiteral("0");
-    v.exp_time = QStringLiteral("2099-01-01");
-    v.distributorId = QStringLiteral("1");
-    v.alertOnProductQuantity = QStringLiteral("0");
-    v.discount = QStringLiteral("0");
-    v.quantity = 2;
-    v.total = 100;
-    v.mrp = 60;
-    v.sellingPrice = 55;
-    v.purchasePrice = 50;
-    v.rouge = QStringLiteral("N");
-    return v;
-}
-
 const NoteCase noteCases[] = {
     {"Grn", "/grn_pos_screen", "/api/grn/uploadGrn", QStringLiteral("GRN History"), QStringLiteral("Grn not saved"),
      [](Database &carts) {
-         GrnLineValues v = lineOfTea<GrnLineValues>();
+         GrnLineValues v = teaFromSharma<GrnLineValues>();
          v.measureUnit = QStringLiteral("U");
          carts.insertGrnProduct(v);
      },
@@ -121,7 +98,7 @@ const NoteCase noteCases[] = {
      [](ZandrelApp &app) { return app.registry().get<GrnPageProvider>().selectedSupplierId(); }},
     {"Prn", "/prn_pos_screen", "/api/prn/uploadPrn", QStringLiteral("distributor's history"),
      QStringLiteral("Prn not saved, try again"),
-     [](Database &carts) { carts.insertPrnProduct(lineOfTea<PrnLineValues>()); },
+     [](Database &carts) { carts.insertPrnProduct(teaFromSharma<PrnLineValues>()); },
      [](Database &carts) { return carts.getAllPrnCartProduct().size(); },
      [](ZandrelApp &app) { return app.registry().get<PrnPageProvider>().selectedSupplierId(); }},
 };
@@ -195,12 +172,7 @@ TEST_F(NoReplyInTime, aDuePaymentSaysWhereToLookAndIsNotPaidTwice)
     ASSERT_NE(history, nullptr);
     waitUntil([&] { return history->table()->rowCount() == 1 && history->table()->cellWidget(0, 6); });
 
-    Async::startGuarded(history->showPayDueAmountDialog(0));
-    waitUntil([&] {
-        OverlayDialog *top = OverlayDialog::top(app.window());
-        return top && !top->findChildren<EditTextWithValue *>().isEmpty();
-    });
-    OverlayDialog *dialog = OverlayDialog::top(app.window());
+    OverlayDialog *dialog = openPayDue(history);
     ASSERT_NE(dialog, nullptr);
     QTest::keyClicks(dialog->findChildren<EditTextWithValue *>().value(0), QStringLiteral("100"));
     QPushButton *pay = buttonOf(dialog, "PAY");

@@ -63,6 +63,32 @@ protected:
         EXPECT_EQ(StyleSheetWatch::faults(), QStringList());
     }
 
+    /// Opens the purchase report, and once its first load is in shows `month` by `grouping`;
+    /// null where it did not open or load.
+    PurchaseReportScreen *purchaseReport(const QDate &month, const QString &grouping)
+    {
+        auto *report = qobject_cast<PurchaseReportScreen *>(
+            app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
+        if (!report || !waitUntil([&] { return report->grandTotalText().endsWith(QStringLiteral(".00")); }))
+            return nullptr;
+        PurchaseReportScreen::selectedDate() = month;
+        PurchaseReportScreen::dropDownChoice() = grouping;
+        runTask(report->callNetwork());
+        return report;
+    }
+
+    /// Opens the purchase detail of `month`.
+    PurchaseReportDetailScreen *purchaseDetail(const QDate &month)
+    {
+        auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
+            app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
+        if (!detail)
+            return nullptr;
+        PurchaseReportDetailScreen::selectedDate() = month;
+        runTask(detail->callNetwork());
+        return detail;
+    }
+
     StyleSheetWatch styles;
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 };
@@ -149,23 +175,15 @@ TEST_F(ReportScreens, ASettledCustomerLeavesTheCreditList)
 
 TEST_F(ReportScreens, PurchaseReportAndDetailShowTheMonthAndExportIt)
 {
-    auto *report = qobject_cast<PurchaseReportScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
+    auto *report = purchaseReport(QDate(2027, 1, 1), QStringLiteral("Category"));
     ASSERT_TRUE(report);
-    ASSERT_TRUE(waitUntil([&] { return report->grandTotalText().endsWith(QStringLiteral(".00")); }));
-    PurchaseReportScreen::selectedDate() = QDate(2027, 1, 1);
-    PurchaseReportScreen::dropDownChoice() = QStringLiteral("Category");
-    runTask(report->callNetwork());
     ASSERT_EQ(report->table()->rowCount(), 2);
     EXPECT_EQ(report->table()->textAt(0, 0), QStringLiteral("Beverages"));
     EXPECT_EQ(report->table()->textAt(0, 2), QStringLiteral("720.00"));
     EXPECT_EQ(report->grandTotalText(), QStringLiteral("Grand Total (₹) : 920.00"));
 
-    auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
+    auto *detail = purchaseDetail(QDate(2027, 1, 1));
     ASSERT_TRUE(detail);
-    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 1, 1);
-    runTask(detail->callNetwork());
     EXPECT_EQ(detail->table()->rowCount(), 2);
     const QString path = detail->exportReport();
     EXPECT_TRUE(path.endsWith(QStringLiteral("/2027-Jan PurchaseReport.csv")));
@@ -177,27 +195,14 @@ TEST_F(ReportScreens, PurchaseReportAndDetailShowTheMonthAndExportIt)
 TEST_F(ReportScreens, PurchaseReportShowsLooseQuantitiesToTheGramFromTheShopFileAndTheBackEnd)
 {
     // 8.2 kg and 0.1 kg of loose rice at 33.30, which SQLite sums to 8.299999999999999.
-    for (const double quantity : {8.2, 0.1})
-        file()->insert("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
-                       "purchasePrice, discount, gst, hsnNo, mrp, sellingPrice, categoryId, entryDate, flag, "
-                       "invoiceDate) VALUES ('INV-9', 1, 12, '2200', 'Loose Rice', ?, 33.3, '0', '5', '1006', 40, "
-                       "36, 4, '2027-03-02 11:00:00', 'grn', '2027-03-02')",
-                       {quantity});
-    auto *report = qobject_cast<PurchaseReportScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/purchase_report_screen")));
+    receiveLooseRiceInMarch();
+    auto *report = purchaseReport(QDate(2027, 3, 1), QStringLiteral("GST"));
     ASSERT_TRUE(report);
-    ASSERT_TRUE(waitUntil([&] { return report->grandTotalText().endsWith(QStringLiteral(".00")); }));
-    PurchaseReportScreen::selectedDate() = QDate(2027, 3, 1);
-    PurchaseReportScreen::dropDownChoice() = QStringLiteral("GST");
-    runTask(report->callNetwork());
     ASSERT_EQ(report->table()->rowCount(), 1);
     EXPECT_EQ(report->table()->textAt(0, 1), QStringLiteral("8.3"));
     EXPECT_EQ(report->table()->textAt(0, 2), QStringLiteral("276.39"));
-    auto *detail = qobject_cast<PurchaseReportDetailScreen *>(
-        app.navigator().pushNamed(QStringLiteral("/purchase_report_detail_screen")));
+    auto *detail = purchaseDetail(QDate(2027, 3, 1));
     ASSERT_TRUE(detail);
-    PurchaseReportDetailScreen::selectedDate() = QDate(2027, 3, 1);
-    runTask(detail->callNetwork());
     ASSERT_EQ(detail->table()->rowCount(), 1);
     EXPECT_EQ(detail->table()->textAt(0, 2), QStringLiteral("8.3"));
     const auto rows = readCsv(detail->exportReport());
