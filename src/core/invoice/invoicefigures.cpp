@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 #include "common/preferences.h"
 #include "orders/orderfigures.h"
 #include "records/checkout.h"
@@ -160,7 +161,7 @@ InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
     row.hsn = item.hsn.value_or(QString());
     row.price = item.price.value_or(QString());
     const double quantity = item.quantity.value_or(0);
-    row.qty = Comman::numberText(quantity);
+    row.qty = MoneyFormat::quantityText(quantity);
     row.unit = item.MeasureUnit.value_or(QString());
     row.gst = Comman::numberText(item.gst_percentage);
     row.rate = item.selling_price.value_or(QString());
@@ -175,8 +176,9 @@ InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
     const double taxable = item.gst_percentage > 0
         ? round2(*sellingPrice * 100 / (item.gst_percentage + 100) * quantity / weight)
         : total;
-    row.total = Comman::numberText(total);
-    row.taxable = Comman::numberText(taxable);
+    // A price times a quantity leaves binary tails (33.3 × 3 is 99.89999999999999).
+    row.total = MoneyFormat::amountText(total);
+    row.taxable = MoneyFormat::amountText(taxable);
     return row;
 }
 
@@ -270,6 +272,6 @@ InvoiceItemRow InvoiceFigureRules::pastOrderRow(const OrderHistoryModel::Product
     r.qty = line.quantity.toText();
     r.unit = line.MeasureUnit.value_or(QStringLiteral("null"));
     r.rate = line.selling_price.toText();
-    r.total = Comman::numberText(OrderFigures::lineAmount(line));
+    r.total = MoneyFormat::amountText(OrderFigures::lineAmount(line));
     return r;
 }

@@ -2,6 +2,7 @@
 
 #include "common/comman.h"
 #include "common/errors.h"
+#include "common/moneyformat.h"
 
 #include <QBuffer>
 #include <QFont>
@@ -24,9 +25,11 @@ constexpr double totalLine = 34;
 constexpr double closingBlock = 250;
 const QColor ink = QColor::fromRgba(0xBB2B3D4D); // the app's text colour
 
+// Every figure on the invoice is money worked out from the bill: to the paisa, as the counter
+// shows it, never with a binary tail.
 QString num(double value)
 {
-    return Comman::numberText(value);
+    return MoneyFormat::amountText(value);
 }
 
 std::vector<QString> totalLines(const InvoiceFigures &f)

@@ -1,6 +1,7 @@
 #include "orders/orderfigures.h"
 
 #include "common/comman.h"
+#include "common/moneyformat.h"
 #include "common/errors.h"
 
 #include <nlohmann/json.hpp>
@@ -123,7 +124,8 @@ OrderFigures::PricePanel OrderFigures::pricePanel(const OrderHistoryModel::Order
     const double exclusive = numberOrZero(order.gst_exclusive, "gst_exclusive");
     if (exclusive > 0)
         panel.taxExc = QString(rupee + Comman::formatDouble(exclusive));
-    panel.totalPrice = rupee + num(totalPrice);
+    // A sum worked out here: to the paisa, never with a binary tail.
+    panel.totalPrice = rupee + MoneyFormat::amountText(totalPrice);
     return panel;
 }
 
@@ -181,6 +183,6 @@ OrderFigures::PaymentModePanel OrderFigures::paymentModePanel(const OrderHistory
         panel.paidTotal = order.total + pending;
         panel.difference = rupee + Comman::formatDouble(pending);
     }
-    panel.paidText = rupee + num(panel.paidTotal);
+    panel.paidText = rupee + MoneyFormat::amountText(panel.paidTotal);
     return panel;
 }

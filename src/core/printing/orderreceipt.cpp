@@ -4,6 +4,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 #include "common/preferences.h"
 #include "orders/orderfigures.h"
 #include "printing/inclusivegstcalculation.h"
@@ -20,6 +21,10 @@ constexpr double pointsPerMm = 72.0 / 25.4;
 std::optional<QString> g_printer;
 
 QString num(double v) { return Comman::numberText(v); }
+// Figures worked out here (a line's amount, sums) are shown as the counter shows them, to the
+// paisa and the gram, never with a binary tail such as 99.89999999999999.
+QString money(double v) { return MoneyFormat::amountText(v); }
+QString qty(double v) { return MoneyFormat::quantityText(v); }
 bool on(const QString &flag) { return flag == QLatin1String("Y"); }
 
 [[noreturn]] void missing(const char *what)
@@ -101,7 +106,7 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
             missing("line quantity");
         rows.push_back({required(line.name, "line name").toLower(), line.quantity.toText(),
                         line.price.toText(), required(line.selling_price, "line selling price"),
-                        num(OrderFigures::lineAmount(line))});
+                        money(OrderFigures::lineAmount(line))});
         itemCount += OrderFigures::number(line.quantity, "quantity");
     }
     const double subTotal = round2(OrderFigures::number(order.price, "price"));
@@ -163,11 +168,11 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
     c.gap(3);
     c.text(rule, ruleSize);
 
-    c.text(QStringLiteral("     Item Count : ") + num(itemCount), roll.bodySize);
-    c.text(roll.subTotal + num(subTotal), roll.bodySize);
+    c.text(QStringLiteral("     Item Count : ") + qty(itemCount), roll.bodySize);
+    c.text(roll.subTotal + money(subTotal), roll.bodySize);
     if (presentNot(order.gst_exclusive, {"0", "0.0"})) {
         c.text(QStringLiteral("           Tax (exc) : ")
-                   + num(OrderFigures::number(order.gst_exclusive, "gst_exclusive")
+                   + money(OrderFigures::number(order.gst_exclusive, "gst_exclusive")
                          + OrderFigures::number(order.tax, "tax")),
                roll.bodySize);
     } else {
@@ -184,7 +189,7 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
     if (order.pending_clear != u"0")
         c.text(QStringLiteral("       Old Extra : ") + order.pending_clear, roll.bodySize);
     c.gap(2);
-    c.text(roll.netInvoice + num(order.total), roll.netSize);
+    c.text(roll.netInvoice + money(order.total), roll.netSize);
     c.text(rule, ruleSize);
     if (order.credit != u"0" && order.credit != u"null")
         c.text(QStringLiteral("CREDIT: ") + order.credit, roll.creditSize);
@@ -206,8 +211,8 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
                 CheckoutWithregisterModel::GstDetail{order.gst->inclusive, order.gst->notInclusive});
             for (const GstRateList *list : {&gst.exclusive, &gst.inclusive}) {
                 for (const auto &[rate, amounts] : *list) {
-                    c.cells({{num(amounts.totalAmoubtWithoutGst), w[0]}, {num(rate / 2), w[1]},
-                             {num(rate / 2), w[2]}, {num(amounts.gst_amount), w[3]}},
+                    c.cells({{money(amounts.totalAmoubtWithoutGst), w[0]}, {num(rate / 2), w[1]},
+                             {num(rate / 2), w[2]}, {money(amounts.gst_amount), w[3]}},
                             roll.gstSize);
                 }
             }

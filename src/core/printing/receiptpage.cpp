@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 #include "printing/inclusivegstcalculation.h"
 #include "printing/receiptcolumn.h"
 
@@ -36,8 +37,24 @@ QFont receiptFont(double size, bool bold)
 double toPoints(const QPaintDevice &device) { return 72.0 / device.logicalDpiY(); }
 
 QString num(double v) { return Comman::numberText(v); }
+// Figures the bill computed (a price times a quantity, sums) carry binary tails such as
+// 99.89999999999999; the roll shows them as the counter does, to the paisa and the gram.
+QString money(double v) { return MoneyFormat::amountText(v); }
+QString qty(double v) { return MoneyFormat::quantityText(v); }
 
 bool on(const QString &flag) { return flag == QLatin1String("Y"); }
+
+// A cell wraps between words. A word wider than its whole cell (a long figure such as
+// 1234567.87 in a narrow amount column) is broken inside instead: printed whole over two lines,
+// never running on under the next cell where both become unreadable.
+int cellWrap(const QString &text, const QFontMetricsF &fm, double width)
+{
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (fm.horizontalAdvance(word) > width)
+            return Qt::TextWrapAnywhere;
+    }
+    return Qt::TextWordWrap;
+}
 
 [[noreturn]] void missing(const char *what)
 {
@@ -163,36 +180,36 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
     c.gap(3);
     double itemCount = 0;
     for (const ProductTableData &row : data.bill.rows) {
-        itemRow(row.productName.toLower(), num(row.needQuantity), num(row.price),
-                num(row.sellingPrice), num(row.total));
+        itemRow(row.productName.toLower(), qty(row.needQuantity), money(row.price),
+                money(row.sellingPrice), money(row.total));
         itemCount += row.needQuantity;
     }
     c.gap(3);
     c.text(rule, ruleSize);
 
     if (roll.narrow)
-        c.text(QStringLiteral("     Item Count : ") + num(itemCount), roll.bodySize);
-    c.text(roll.subTotal + num(figures.subtotal), roll.bodySize);
+        c.text(QStringLiteral("     Item Count : ") + qty(itemCount), roll.bodySize);
+    c.text(roll.subTotal + money(figures.subtotal), roll.bodySize);
     if (reply.gst_exclusive != 0)
-        c.text(roll.taxExc + num(reply.gst_exclusive + reply.s_tax), roll.bodySize);
+        c.text(roll.taxExc + money(reply.gst_exclusive + reply.s_tax), roll.bodySize);
     else
         c.gap(1);
     if (reply.loyaltyAmountUsed != 0)
-        c.text(QStringLiteral("    Loyality : ") + num(reply.loyaltyAmountUsed), roll.bodySize);
+        c.text(QStringLiteral("    Loyality : ") + money(reply.loyaltyAmountUsed), roll.bodySize);
     else
         c.gap(1);
-    c.text(roll.instantDis + num(figures.instantDiscount), roll.bodySize);
+    c.text(roll.instantDis + money(figures.instantDiscount), roll.bodySize);
     if (reply.creditNote) {
         if (!reply.creditNote->records || reply.creditNote->records->empty())
             missing("credit note record");
         const auto &first = reply.creditNote->records->front();
         const bool credit = first.creditFlag == QStringLiteral("CR");
-        c.text((credit ? roll.oldCredit : roll.oldExtra) + num(first.creditAmount), 8);
+        c.text((credit ? roll.oldCredit : roll.oldExtra) + money(first.creditAmount), 8);
     } else {
         c.gap(1);
     }
     c.gap(2);
-    c.text(roll.netInvoice + num(figures.netValue), roll.bodySize);
+    c.text(roll.netInvoice + money(figures.netValue), roll.bodySize);
     c.text(rule, ruleSize);
 
     if (roll.narrow && on(s.printyousavedamountonreceipt)) {
@@ -200,12 +217,12 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
                                    ? round2(reply.saved_amount + reply.discount)
                                    : 0.0;
         if (savings > 0)
-            c.text(QStringLiteral("  Total Savings: Rs. ") + num(savings), 9);
+            c.text(QStringLiteral("  Total Savings: Rs. ") + money(savings), 9);
     }
     if (!figures.creditAction.isEmpty()) {
         const bool credit = figures.creditAction == QLatin1String("CR");
-        c.text(credit ? QStringLiteral("CREDIT : ") + num(figures.creditValue)
-                      : QStringLiteral("PENDING : ") + num(std::fabs(figures.creditValue)),
+        c.text(credit ? QStringLiteral("CREDIT : ") + money(figures.creditValue)
+                      : QStringLiteral("PENDING : ") + money(std::fabs(figures.creditValue)),
                roll.creditSize, true);
         c.text(rule, ruleSize);
     } else {
@@ -224,8 +241,8 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
         const GstLists gst = groupGst(reply);
         for (const GstRateList *list : {&gst.exclusive, &gst.inclusive}) {
             for (const auto &[rate, amounts] : *list) {
-                c.cells({{num(amounts.totalAmoubtWithoutGst), w[0]}, {num(rate / 2), w[1]},
-                         {num(rate / 2), w[2]}, {num(amounts.gst_amount), w[3]}},
+                c.cells({{money(amounts.totalAmoubtWithoutGst), w[0]}, {num(rate / 2), w[1]},
+                         {num(rate / 2), w[2]}, {money(amounts.gst_amount), w[3]}},
                         roll.gstSize);
             }
         }
@@ -246,17 +263,18 @@ double ReceiptPage::lineHeight(const Line &line, const QPaintDevice &device) con
 {
     const double k = toPoints(device);
     const double contentDev = (m_width - m_margins[0] - m_margins[2]) / k;
-    const auto wrappedHeight = [&](const QString &text, const QFont &font, double widthDev) {
+    const auto wrappedHeight = [&](const QString &text, const QFont &font, double widthDev,
+                                   bool cell) {
         const QFontMetricsF fm(font, &device);
-        const QRectF box = fm.boundingRect(QRectF(0, 0, widthDev, 1e9),
-                                           Qt::TextWordWrap | Qt::AlignLeft, text);
+        const int wrap = cell ? cellWrap(text, fm, widthDev) : int(Qt::TextWordWrap);
+        const QRectF box = fm.boundingRect(QRectF(0, 0, widthDev, 1e9), wrap | Qt::AlignLeft, text);
         return std::max(box.height(), fm.height()) * k;
     };
     switch (line.kind) {
     case Line::Kind::gap:
         return line.gap;
     case Line::Kind::text:
-        return wrappedHeight(line.text, receiptFont(line.size, line.bold), contentDev);
+        return wrappedHeight(line.text, receiptFont(line.size, line.bold), contentDev, false);
     case Line::Kind::image:
         return 50;
     case Line::Kind::cells: {
@@ -267,7 +285,7 @@ double ReceiptPage::lineHeight(const Line &line, const QPaintDevice &device) con
         const QFont font = receiptFont(line.size, false);
         for (const auto &cell : line.cells)
             tallest = std::max(tallest, wrappedHeight(cell.first, font,
-                                                      contentDev * cell.second / weights));
+                                                      contentDev * cell.second / weights, true));
         return tallest;
     }
     }
@@ -313,11 +331,14 @@ void ReceiptPage::paint(QPainter &painter) const
             int weights = 0;
             for (const auto &cell : line.cells)
                 weights += cell.second;
-            painter.setFont(receiptFont(line.size, false));
+            const QFont font = receiptFont(line.size, false);
+            painter.setFont(font);
+            const QFontMetricsF fm(font, &device);
             double x = left;
             for (const auto &cell : line.cells) {
                 const double w = contentDev * cell.second / weights;
-                painter.drawText(QRectF(x, y, w, h), wrap | Qt::AlignLeft, cell.first);
+                painter.drawText(QRectF(x, y, w, h), cellWrap(cell.first, fm, w) | Qt::AlignLeft,
+                                 cell.first);
                 x += w;
             }
             break;

@@ -45,13 +45,21 @@ bool CounterKeyGuard::eventFilter(QObject *watched, QEvent *event)
         return false;
     if (!m_screen || !m_screen->isVisible() || !watched->isWidgetType())
         return false;
+    // A key a control ignores travels on to its parents: judge it at its first receiver, the
+    // focused control, only. The Enter that ends a scan in a text field starts the lookup (the
+    // counter is busy from then on) and, ignored by the field, would reach the screen and be
+    // told as refused although the scan was taken.
+    auto *receiver = static_cast<QWidget *>(watched);
+    const QWidget *focus = QApplication::focusWidget();
+    if (focus && receiver != focus && receiver->isAncestorOf(focus))
+        return false;
     bool busy = m_busy && m_busy();
     if (!busy) {
         // A progress card over the screen's window is a wait too.
         const OverlayDialog *top = OverlayDialog::top(m_screen);
         busy = top && !top->isClosing() && qobject_cast<MyProgressDialog *>(top->content());
     }
-    if (!busy || !meantForScreen(static_cast<QWidget *>(watched)))
+    if (!busy || !meantForScreen(receiver))
         return false;
     if (type == QEvent::ShortcutOverride) {
         // Accepted, the key goes to the control (and so to this guard) instead of a shortcut.

@@ -13,6 +13,7 @@
 #include "common/errors.h"
 #include "common/installsettings.h"
 #include "common/preferences.h"
+#include "common/moneyformat.h"
 #include "counter/networkimage.h"
 #include "orders/orderfigures.h"
 #include "printing/orderreceipt.h"
@@ -72,7 +73,8 @@ QWidget *itemCard(const OrderHistoryModel::Products &line, QWidget *parent)
     row->addLayout(middle, 8);
     QString amount;
     try {
-        amount = Comman::numberText(OrderFigures::lineAmount(line));
+        // Worked out again from price and quantity: to the paisa, as the bill showed it.
+        amount = MoneyFormat::amountText(OrderFigures::lineAmount(line));
     } catch (const std::exception &e) {
         ErrorLog::logToFile(QStringLiteral("Order detail: ") + exceptionText(e));
     }
@@ -126,7 +128,7 @@ OrderDetailScreen::OrderDetailScreen(OrderHistoryModel::History bill, QWidget *p
 
     auto *summary = text(QStringLiteral("ITEMS: ") + QString::number(products.size())
                              + QStringLiteral(", AMOUNT: ") + Theme::INR_SYM + QStringLiteral(" ")
-                             + Comman::numberText(order.total) + QStringLiteral(" "),
+                             + MoneyFormat::amountText(order.total) + QStringLiteral(" "),
                          content, Theme::normalTextStyle.withWeight(600));
     summary->setObjectName(QStringLiteral("summaryBand"));
     summary->setAlignment(Qt::AlignCenter);

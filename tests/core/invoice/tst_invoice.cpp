@@ -105,6 +105,9 @@ TEST(InvoiceFigures, ItemRowDividesByTheWeightAsTheCartDoes)
         {"weightZeroIsOne", item("100", 2, 0, "0"), "200.0", "200.0"},
         {"weightHalfIsOne", item("100", 1, 5, "0.5"), "95.24", "100.0"},
         {"weighedKilo", item("80", 500, 0, "1000"), "40.0", "40.0"},
+        // A price times a quantity to the paisa, not 99.89999999999999.
+        {"threeAtThirtyThreeThirty", item("33.3", 3, 0, "1"), "99.9", "99.9"},
+        {"looseThreeHundredGrams", item("45", 0.1 + 0.2, 0, "1"), "13.5", "13.5"},
         {"priceNotANumber", item("abc", 1, 5, "1"), "", ""},
     };
     for (const Case &c : cases) {
@@ -112,6 +115,7 @@ TEST(InvoiceFigures, ItemRowDividesByTheWeightAsTheCartDoes)
         EXPECT_EQ(row.taxable, c.taxable) << c.name;
         EXPECT_EQ(row.total, c.total) << c.name;
     }
+    EXPECT_EQ(InvoiceFigureRules::itemRow(item("45", 0.1 + 0.2, 0, "1"), 0).qty, QStringLiteral("0.3"));
 }
 
 TEST(InvoiceFigures, LastBillFailsWithoutContactAndNeverKeepsOldFigures)
@@ -162,6 +166,41 @@ TEST(InvoicePage, A4PdfOfOneLineReadsTaxableTotalAndOnlyTheUsedRateRow)
     EXPECT_TRUE(text.contains(QStringLiteral("9%")));
     for (const char *unused : {"2.5%", "6%", "14%", "0%"})
         EXPECT_FALSE(text.contains(QLatin1String(unused))) << unused;
+}
+
+// The A4 invoice shows every figure it works out to the paisa and the gram: line amounts,
+// sums of rate rows and the totals.
+TEST(InvoicePage, ComputedFiguresPrintWithoutBinaryTails)
+{
+    QTemporaryDir dir;
+    InvoiceDocument doc;
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Velno Traders");
+    seller.gstNo = QStringLiteral("27ABCDE1234F1Z5");
+    doc.seller = seller;
+    doc.items = {item("33.3", 3, 5, "1"), item("45", 0.1 + 0.2, 5, "1")};
+    doc.items[1].productName = QStringLiteral("Sugar Loose");
+    CheckoutResponse reply = billWithRates({rate(5, 95.14, 4.76), rate(5, 12.86, 0.64)});
+    reply.gst_exclusive = 1.1 + 2.2;
+    doc.figures = InvoiceFigureRules::fromBill(reply, "9876543210", "113.39999999999999",
+                                               "113.39999999999999", "0.30000000000000004",
+                                               "113.1", "", "");
+    const QString pdf = dir.filePath(QStringLiteral("document.pdf"));
+    PdfTools::write(pdf, InvoicePage::a4Pdf(doc));
+
+    const QString text = PdfTools::text(pdf);
+    const QString kettle = text.section(QStringLiteral("Steel Kettle"), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(kettle.contains(QRegularExpression(QStringLiteral("\\b99\\.9\\b")))) << text.toStdString();
+    const QString sugar = text.section(QStringLiteral("Sugar Loose"), 1).section(u'\n', 0, 0);
+    EXPECT_TRUE(sugar.contains(QRegularExpression(QStringLiteral("\\b0\\.3\\b")))) << text.toStdString();
+    EXPECT_TRUE(sugar.contains(QRegularExpression(QStringLiteral("\\b13\\.5\\b")))) << text.toStdString();
+    for (const char *figure : {"Sub Total:\\s+113\\.4", "Discount:\\s+0\\.3", "Tax exc:\\s+3\\.3",
+                               "Net Invoice\\s+Value:\\s+116\\.4", "108\\.0\\s.*\\s5\\.4\\b"}) {
+        EXPECT_TRUE(text.contains(QRegularExpression(QLatin1String(figure)))) << figure << "\n"
+                                                                               << text.toStdString();
+    }
+    EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d*(0000|9999)"))))
+        << text.toStdString();
 }
 
 TEST(InvoicePage, NoRateTableWithoutInclusiveRows)

@@ -64,6 +64,34 @@ TEST(OrderReceipt, ReprintsTheBillAsSoldWithoutNulls)
     EXPECT_FALSE(text.contains(QStringLiteral("Name :")));
 }
 
+// A reprint works a line's amount out again (price times quantity) and sums the quantities and
+// the rate rows: each to the paisa or the gram, as the counter shows them.
+TEST(OrderReceipt, ComputedFiguresPrintWithoutBinaryTails)
+{
+    OrderHistoryModel::History bill = firstBill();
+    bill.products = std::vector<OrderHistoryModel::Products>{
+        line("Mustard Oil", 3.0, "35.0", 33.3, "1", false, "U"),
+        line("Rice", 1.1, "64.0", 60.0, "1", true, "K"),
+        line("Dal", 2.2, "95.0", 90.0, "1", true, "K")};
+    bill.order->gst_exclusive = v(1.1);
+    bill.order->tax = v(2.2);
+    bill.order->gst->inclusive->gstInPercentages = std::vector<CheckoutWithregisterModel::GstInPercentages>{
+        {99.9, 5, 4.76, 95.14}, {66, 5, 0.64, 12.86}};
+    for (const bool narrow : {false, true}) {
+        OrderReceipt::Data data = receiptOf(bill);
+        const QByteArray pdf = narrow ? OrderReceipt::generatePdfHtml(data).toPdf()
+                                      : OrderReceipt::generatePdfHtml80(data).toPdf();
+        const QStringList lines = receiptLines(pdf);
+        const QString text = lines.join(u'\n');
+        EXPECT_TRUE(inOrder(lines, {QStringLiteral("mustard oil 3.0 99.9"), QStringLiteral("rice 1.1 66.0"),
+                                    QStringLiteral("dal 2.2 198.0"), QStringLiteral("Item Count : 6.3"),
+                                    QStringLiteral("Tax (exc) : 3.3"), QStringLiteral("108.0 2.5 2.5 5.4")}))
+            << text.toStdString();
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("\\d\\.\\d*(0000|9999)"))))
+            << text.toStdString();
+    }
+}
+
 TEST(OrderReceipt, SwitchesAndOptionalLines)
 {
     OrderHistoryModel::History bill = firstBill();

@@ -85,6 +85,42 @@ inline ReceiptData sampleReceipt()
     return d;
 }
 
+/// A bill whose figures carry the binary tails a price times a quantity and sums of them leave:
+/// 33.3 × 3 is 99.89999999999999, 45 × (0.1 + 0.2) kg is 13.500000000000002, the quantities add
+/// up to 6.6000000000000005.
+inline ReceiptData tailedReceipt()
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.rows = {receiptRow(QStringLiteral("Mustard Oil"), 3, 35, 33.3),
+                   receiptRow(QStringLiteral("Sugar Loose"), 0.1 + 0.2, 48, 45),
+                   receiptRow(QStringLiteral("Rice Loose"), 1.1, 64, 60),
+                   receiptRow(QStringLiteral("Dal Loose"), 2.2, 95, 90)};
+    double subtotal = 0;
+    for (const ProductTableData &row : d.bill.rows)
+        subtotal += row.total;
+    d.bill.figures.subtotal = subtotal;
+    d.bill.figures.instantDiscount = 0.1 + 0.2;
+    d.bill.figures.netValue = subtotal - (0.1 + 0.2);
+    d.bill.figures.creditAction = QStringLiteral("CR");
+    d.bill.figures.creditValue = 1.1 * 3;
+    CheckoutResponse &r = d.bill.reply;
+    r.gst_exclusive = 1.1;
+    r.s_tax = 2.2;
+    r.loyaltyAmountUsed = 0.1 + 0.7;
+    r.creditNote = CreditNote{std::vector<CheckoutWithregisterModel::Records>{
+                                  {0.1 + 0.7, QStringLiteral("CR"), QStringLiteral("9")}},
+                              1};
+    using CheckoutWithregisterModel::GstInPercentages;
+    CheckoutWithregisterModel::GstDetail gst;
+    CheckoutWithregisterModel::Inclusive inc;
+    inc.totalAmountWithInclusiveGst = 113.4;
+    inc.gstInPercentages = std::vector<GstInPercentages>{{99.9, 5, 4.76, 95.14},
+                                                         {13.5, 5, 0.64, 12.86}};
+    gst.inclusive = inc;
+    r.gst_detail = gst;
+    return d;
+}
+
 /// Runs a poppler tool on the PDF bytes and answers its output.
 inline QString popplerOutput(const QString &tool, QStringList args, const QByteArray &pdf)
 {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 const QString rule41(41, QLatin1Char('*'));
@@ -217,4 +219,175 @@ TEST(ReceiptPage, LongPagesGrowWithTheirContent)
     ASSERT_TRUE(a.hasMatch() && b.hasMatch()) << shortInfo.toStdString();
     EXPECT_EQ(a.captured(1), QStringLiteral("227"));
     EXPECT_GT(b.captured(2).toDouble(), a.captured(2).toDouble() + 400);
+}
+
+namespace {
+// The page's own lines as text, a row of cells joined by " | ": the receipt as it is laid out,
+// before any PDF reader merges or splits its blanks.
+QStringList columnText(const ReceiptPage &page)
+{
+    QStringList out;
+    for (const ReceiptPage::Line &line : page.lines()) {
+        if (line.kind == ReceiptPage::Line::Kind::text) {
+            out << line.text;
+        } else if (line.kind == ReceiptPage::Line::Kind::cells) {
+            QStringList cells;
+            for (const auto &cell : line.cells)
+                cells << cell.first;
+            out << cells.join(QStringLiteral(" | "));
+        }
+    }
+    return out;
+}
+} // namespace
+
+// Amounts to the paisa and quantities to the gram, in the counter's style, wherever the receipt
+// works a figure out: 33.3 × 3 prints 99.9, never 99.89999999999999.
+TEST(ReceiptFigures, BothRollsPrintComputedFiguresWithoutBinaryTails)
+{
+    const ReceiptData d = tailedReceipt();
+    const QStringList golden80 = {
+        QStringLiteral("          Sharma General Store          "),
+        QStringLiteral("            Fresh every day            "),
+        QStringLiteral("12 MG Road, Pune"),
+        QStringLiteral("Contact : 020-5551234"),
+        QStringLiteral("GST : 27ABCDE1234F1Z5"),
+        QStringLiteral("Date : 2026-12-14 10:15:00"),
+        QStringLiteral("Bill No : INV-1042"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("Name : Asha"),
+        QStringLiteral("Mobile : 9876543210"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("NAME | QTY | MRP | SP | TOTAL"),
+        QStringLiteral("mustard oil | 3.0 | 35.0 | 33.3 | 99.9"),
+        QStringLiteral("sugar loose | 0.3 | 48.0 | 45.0 | 13.5"),
+        QStringLiteral("rice loose | 1.1 | 64.0 | 60.0 | 66.0"),
+        QStringLiteral("dal loose | 2.2 | 95.0 | 90.0 | 198.0"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("    SUB TOTAL : 377.4"),
+        QStringLiteral("       Tax  exc    : 3.3"),
+        QStringLiteral("    Loyality : 0.8"),
+        QStringLiteral("  INSTANT DIS : 0.3"),
+        QStringLiteral("  Old Credit: 0.8"),
+        QStringLiteral("  NET INVOICE : 377.1"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("CREDIT : 3.3"),
+        QStringLiteral("*****************************************"),
+        QStringLiteral("GST Detail"),
+        QStringLiteral("ItemValue | CGST | SGST | TAX"),
+        QStringLiteral("108.0 | 2.5 | 2.5 | 5.4"),
+        QStringLiteral("Happy Shopping, Thank you!!")};
+    const QStringList golden58 = {
+        QStringLiteral("  Sharma General Store  "),
+        QStringLiteral("       Fresh every day       "),
+        QStringLiteral("12 MG Road, Pune"),
+        QStringLiteral("Contact : 020-5551234"),
+        QStringLiteral("GST : 27ABCDE1234F1Z5"),
+        QStringLiteral("Date : 2026-12-14 10:15:00"),
+        QStringLiteral("Bill No : INV-1042"),
+        QStringLiteral("**************************"),
+        QStringLiteral("Name : Asha"),
+        QStringLiteral("Mobile : 9876543210"),
+        QStringLiteral("**************************"),
+        QStringLiteral("NAME | QTY | MRP | SP | TOTAL"),
+        QStringLiteral("mustard oil | 3.0 | 35.0 | 33.3 | 99.9"),
+        QStringLiteral("sugar loose | 0.3 | 48.0 | 45.0 | 13.5"),
+        QStringLiteral("rice loose | 1.1 | 64.0 | 60.0 | 66.0"),
+        QStringLiteral("dal loose | 2.2 | 95.0 | 90.0 | 198.0"),
+        QStringLiteral("**************************"),
+        QStringLiteral("     Item Count : 6.6"),
+        QStringLiteral("      SUB TOTAL : 377.4"),
+        QStringLiteral("         Tax exc   : 3.3"),
+        QStringLiteral("    Loyality : 0.8"),
+        QStringLiteral("     INSTANT DIS : 0.3"),
+        QStringLiteral("         Old Due: 0.8"),
+        QStringLiteral("    NET INVOICE VALUE: 377.1"),
+        QStringLiteral("**************************"),
+        QStringLiteral("CREDIT : 3.3"),
+        QStringLiteral("**************************"),
+        QStringLiteral("GST Detail       "),
+        QStringLiteral("ItemValue | CGST | SGST | TAX"),
+        QStringLiteral("108.0 | 2.5 | 2.5 | 5.4"),
+        QStringLiteral("Happy Shopping, Thank you!!")};
+    EXPECT_EQ(columnText(OnDoneBottomLayout::generatePdfHtml80(d)).join(u'\n').toStdString(),
+              golden80.join(u'\n').toStdString());
+    EXPECT_EQ(columnText(OnDoneBottomLayout::generatePdfHtml(d)).join(u'\n').toStdString(),
+              golden58.join(u'\n').toStdString());
+
+    // And as a reader of the PDF sees it.
+    for (const QByteArray &pdf : {pdf80(d), pdf58(d)}) {
+        const QStringList lines = receiptLines(pdf);
+        const QString all = lines.join(u'\n');
+        EXPECT_TRUE(inOrder(lines, {QStringLiteral("mustard oil 3.0 35.0 33.3 99.9"),
+                                    QStringLiteral("sugar loose 0.3 48.0 45.0 13.5")}))
+            << all.toStdString();
+        EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d\\.\\d*(0000|9999)"))))
+            << all.toStdString();
+    }
+}
+
+namespace {
+struct Word
+{
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+/// The words pdftotext finds on the page with their boxes.
+std::vector<Word> wordBoxes(const QByteArray &pdf)
+{
+    const QString html = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-bbox")}, pdf);
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> words;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        words.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                         m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return words;
+}
+} // namespace
+
+// A figure wider than its narrow amount column is printed whole, broken inside its own cell,
+// never running on under the next cell's figure.
+TEST(ReceiptPage, AFigureWiderThanItsColumnStaysInItsCell)
+{
+    ReceiptData d = sampleReceipt();
+    d.bill.rows = {receiptRow(QStringLiteral("Gold Coin"), 1, 1234567.87, 1234567.87)};
+    for (const QByteArray &pdf : {pdf80(d), pdf58(d)}) {
+        const std::vector<Word> words = wordBoxes(pdf);
+        ASSERT_FALSE(words.empty());
+        QStringList texts;
+        for (const Word &w : words)
+            texts << w.text;
+        for (size_t i = 0; i < words.size(); ++i) {
+            for (size_t j = i + 1; j < words.size(); ++j) {
+                const Word &a = words[i];
+                const Word &b = words[j];
+                const bool sameLine = a.yMin < b.yMax - 1 && b.yMin < a.yMax - 1;
+                EXPECT_FALSE(sameLine && a.xMin < b.xMax - 0.5 && b.xMin < a.xMax - 0.5)
+                    << a.text.toStdString() << " overlaps " << b.text.toStdString();
+            }
+        }
+        // MRP, SP and TOTAL each read 1234567.87: a cell's first piece and what lies under it
+        // in the same column.
+        int figures = 0;
+        for (const Word &first : words) {
+            if (!first.text.startsWith(QStringLiteral("12345")))
+                continue;
+            QString whole = first.text;
+            double bottom = first.yMax;
+            for (const Word &w : words) {
+                if (std::abs(w.xMin - first.xMin) < 1 && w.yMin >= bottom - 1 && w.yMin < bottom + 4) {
+                    whole += w.text;
+                    bottom = w.yMax;
+                }
+            }
+            EXPECT_EQ(whole, QStringLiteral("1234567.87")) << texts.join(u' ').toStdString();
+            ++figures;
+        }
+        EXPECT_EQ(figures, 3) << texts.join(u' ').toStdString();
+    }
 }

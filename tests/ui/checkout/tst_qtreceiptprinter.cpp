@@ -50,6 +50,32 @@ TEST(QtReceiptPrinter, PrintsAnEightyMillimetreReceiptOnACupsQueue)
         << lines.join(QLatin1Char('\n')).toStdString();
 }
 
+// A bill whose figures carry binary tails prints them to the paisa and the gram on the queue.
+TEST(QtReceiptPrinter, PrintsComputedFiguresWithoutBinaryTails)
+{
+    QString why;
+    if (!CupsPdfQueue::start(&why))
+        GTEST_SKIP() << "no CUPS PDF queue: " << why.toStdString();
+
+    const ReceiptPage page = OnDoneBottomLayout::generatePdfHtml(tailedReceipt());
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+    QtReceiptPrinter printer;
+    // A job title of its own: the queue may hold other receipts printed just before.
+    runTask(printer.printPage(queue, page, QStringLiteral("TailedReceipt")));
+
+    const QByteArray pdf = printedPdf(since, QStringLiteral("TailedReceipt"));
+    ASSERT_FALSE(pdf.isEmpty()) << "nothing arrived in " << spool.toStdString();
+    const QStringList lines = receiptLines(pdf);
+    const QString all = lines.join(QLatin1Char('\n'));
+    EXPECT_TRUE(inOrder(lines, {QStringLiteral("mustard oil 3.0 35.0 33.3 99.9"),
+                                QStringLiteral("sugar loose 0.3 48.0 45.0 13.5"),
+                                QStringLiteral("Item Count : 6.6"), QStringLiteral("SUB TOTAL : 377.4"),
+                                QStringLiteral("NET INVOICE VALUE: 377.1")}))
+        << all.toStdString();
+    EXPECT_FALSE(all.contains(QRegularExpression(QStringLiteral("\\d\\.\\d*(0000|9999)"))))
+        << all.toStdString();
+}
+
 TEST(QtReceiptPrinter, AnUnknownPrinterFails)
 {
     QtReceiptPrinter printer;

@@ -181,6 +181,8 @@ TEST_P(MobilePaceTest, OnlyAScannersPaceInTheCustomerFieldScans)
             const auto lines = carts.getAllCartProduct(1);
             return lines.size() == 1 && lines[0].needQuantity == 2;
         }, 5000));
+        // The scan was taken: its Enter, passed on by the field, is not told as refused.
+        EXPECT_NE(snackText(&screen), CounterKeyGuard::busyText);
         return;
     }
     QTest::qWait(100);

@@ -6,6 +6,7 @@
 #include "counter/productincart.h"
 #include "counter/productpanels.h"
 #include "counter/counterextensions.h"
+#include "counter/counterkeyguard.h"
 #include "counter/productsearchlist.h"
 #include "localstandin.h"
 #include "standinstore.h"
@@ -139,6 +140,9 @@ TEST_P(ScanPaceTest, OnlyAScannersPaceInTheSearchFieldScans)
         ASSERT_TRUE(waitForLines(1, 1));
         EXPECT_EQ(linesOf(1).front().productName, QStringLiteral("Parle-G"));
         EXPECT_EQ(scans.count(), 1);
+        // The field lets its Enter on to the screen, busy with the lookup by then: the scan
+        // was taken, so nothing may tell the cashier to scan again.
+        EXPECT_NE(snack(), CounterKeyGuard::busyText);
     } else {
         QTest::qWait(100);
         EXPECT_EQ(scans.count(), 0);

@@ -318,6 +318,22 @@ TEST_F(OrderScreensTest, DetailShowsTheBillAndItsPanels)
     EXPECT_FALSE(Preferences::instance().getString(QStringLiteral("asdf")));
 }
 
+// A line's amount is worked out again from its price and quantity: 33.3 × 3 reads 99.9, not
+// 99.89999999999999, and so does the bill's amount made of it.
+TEST_F(OrderScreensTest, DetailShowsComputedAmountsToThePaisa)
+{
+    OrderHistoryModel::History bill = firstBill();
+    bill.products->push_back(line("Parle Biscuit", 3.0, "35.0", 33.3, "1", false, "U"));
+    bill.order->total = 405 + 33.3 * 3 - 0.1 - 0.2;
+    auto *screen = new OrderDetailScreen(bill);
+    app.navigator().push(screen);
+    const QString all = labelTexts(screen).join(u'|');
+    EXPECT_TRUE(all.contains(QStringLiteral("\u20B9 99.9|"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("AMOUNT: \u20B9 504.6 "))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Total Price|\u20B9 504.6|"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("9999"))) << all.toStdString();
+}
+
 TEST_F(OrderScreensTest, PrintBillUsesTheReprintsOwnPrinter)
 {
     OrderReceipt::PrinterSlot::clearForTests();
