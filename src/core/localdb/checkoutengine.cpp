@@ -195,10 +195,11 @@ CheckoutResponse CheckoutEngine::activities(SqliteConnection &db, RegisterReques
             line.gst_percentage = rateOfLine;
             if (product) {
                 // A missing code is "0" on every bill; product rows saved by the catalogue edit
-                // may hold the text "null" for it.
+                // may hold the text "null" for it, and older receipts of a product added at the
+                // counter the empty text.
                 const QVariant hsn = product->value(u"hsn");
-                const QString code = hsn.isNull() ? QString() : dbValueText(hsn);
-                line.hsn = hsn.isNull() || code == u"null" ? QStringLiteral("0") : code;
+                const QString code = hsn.isNull() ? QString() : dbValueText(hsn).trimmed();
+                line.hsn = code.isEmpty() || code == u"null" ? QStringLiteral("0") : code;
             }
         }
         // Return lines add nothing: the figure is the purchase total of what was sold.

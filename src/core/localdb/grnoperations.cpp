@@ -113,6 +113,9 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         // A product never received takes the line's prices: one added at the counter holds a
         // purchase price of 0, and matching it by its prices would make a second product of
         // the same barcode. Once received, a new price combination is a product of its own.
+        // The product carries the code its line is stored with: a missing one is "0" there,
+        // never the empty text a product added at the counter offers.
+        const QString hsn = line.hsnNo && !line.hsnNo->isEmpty() ? *line.hsnNo : QStringLiteral("0");
         const std::optional<qint64> product =
             opened ? opened
                    : PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
@@ -125,7 +128,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             }
             set.add("categoryId", orNull(line.categoryId));
             set.add("gstPercent", orNull(line.gst));
-            set.add("hsn", orNull(line.hsnNo));
+            set.add("hsn", hsn);
             set.add("cess", orNull(line.cess));
             set.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
             set.add("rouge", orNull(line.rouge));
@@ -153,7 +156,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             created.add("empId", orNull(line.empId));
             created.add("MeasureUnit", orNull(line.measureUnit));
             created.add("gstPercent", orNull(line.gst));
-            created.add("hsn", orNull(line.hsnNo));
+            created.add("hsn", hsn);
             created.add("expiry_date", orNull(line.exp_time));
             created.add("shopId", orNull(note.shopId));
             created.add("price", Comman::formatDouble(mrp));

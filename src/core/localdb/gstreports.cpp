@@ -83,8 +83,10 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
         lastCode = entry.first.code;
         const QString &code = entry.first.code;
         // Bills carry "0" for a product without a code, whose row holds NULL (or, saved by an
-        // older catalogue edit, the text "null"): those products describe the "0" rows too.
-        const std::string ofCode = code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null')" : "hsn = ?";
+        // older catalogue edit, the text "null", or by an older receipt the empty text): those
+        // products describe the "0" rows too.
+        const std::string ofCode =
+            code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null' OR hsn = '')" : "hsn = ?";
         std::optional<DbRow> row = db.selectFirst(
             "SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
             "WHERE shopId = ? AND " + ofCode + " ORDER BY gstPercent, productCatelogId LIMIT 1",

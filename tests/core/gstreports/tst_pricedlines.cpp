@@ -63,13 +63,16 @@ nlohmann::ordered_json storedJson(SqliteConnection &db, const char *sql, const Q
 }
 
 // The HSN code the catalogue edit leaves on a product that had none: "0" (what the edit sends
-// now), the text "null" (what an older edit saved) or still none.
+// now), the text "null" (what an older edit saved), still none, or the empty text an older
+// receipt of the product stored.
 class PricedLines : public LocalDbTest, public ::testing::WithParamInterface<const char *>
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(HsnAfterTheEdit, PricedLines, ::testing::Values("0", "null", nullptr),
-                         [](const auto &info) { return std::string(info.param ? info.param : "none"); });
+INSTANTIATE_TEST_SUITE_P(HsnAfterTheEdit, PricedLines, ::testing::Values("0", "null", nullptr, ""),
+                         [](const auto &info) {
+                             return std::string(!info.param ? "none" : *info.param ? info.param : "empty");
+                         });
 
 // A product made by "Add Now" (no rate, no HSN code) goes into the cart at GST 0; while the
 // customer waits its rate is set to 5 % in the catalogue. The bill is priced at 5 %, and so are
@@ -118,6 +121,8 @@ TEST_P(PricedLines, ALineIsStoredWithTheRateAndHsnItWasPricedWithAfterItsProduct
     if (GetParam())
         edit.hsn = QString::fromLatin1(GetParam());
     ASSERT_EQ(runTask(helper().updateProduct(edit)), 1);
+    if (GetParam() && !*GetParam())
+        file()->execute("UPDATE product SET hsn = '' WHERE productCatelogId = ?", {id});
 
     const PricedCheckout priced = runTask(Checkout::checkoutInDataMode(Checkout::buildCheckoutRequest(
         {row}, 1, QStringLiteral("9876543210"), ShopSession::restore(), QDateTime::currentDateTime())));

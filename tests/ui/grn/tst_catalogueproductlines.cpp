@@ -226,3 +226,50 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPri
     EXPECT_EQ(products[0].text(u"gstPercent"), QStringLiteral("18"));
     EXPECT_EQ(products[0].text(u"hsn"), QStringLiteral("3401"));
 }
+
+// "Add Now" stores a product with no HSN code and GST 0. Received with its rate chosen and the
+// code left empty, the product takes the rate and the code its stored line holds, "0", so that
+// its bills, the HSN report and the GSTR-1 workbook never meet an empty code.
+TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLinesRateAndCodeZero)
+{
+    const QString teaCode = QStringLiteral("8901000000118");
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, price, sellingPrice, quantity, "
+                       "isAdded) VALUES ('12', 'Masala Tea', ?, 4, 60, 55, 0, 'Y')",
+                       {teaCode});
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    Async::startGuarded(counter->scanProduct(teaCode));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PurchaseLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->field(LineLabel::hsn)->text(), QString());
+    line->gstChoice()->setCurrentText(QStringLiteral("5"));
+    line->field(LineLabel::pp)->clear();
+    QTest::keyClicks(line->field(LineLabel::pp), QStringLiteral("40"));
+    line->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("4"));
+    line->saveButton()->click();
+    waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-13"));
+    save->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+
+    const DbRows lines = shopFile().select("SELECT gst, hsnNo FROM grn WHERE barcode = ?", {teaCode});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].text(u"gst"), QStringLiteral("5"));
+    EXPECT_EQ(lines[0].text(u"hsnNo"), QStringLiteral("0"));
+    const DbRows products = shopFile().select(
+        "SELECT quantity, purchaseprice, gstPercent, hsn, typeof(hsn) AS kind FROM product WHERE barcode = ?",
+        {teaCode});
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].text(u"quantity"), QStringLiteral("4.0"));
+    EXPECT_EQ(products[0].text(u"purchaseprice"), QStringLiteral("40.0"));
+    EXPECT_EQ(products[0].text(u"gstPercent"), QStringLiteral("5"));
+    EXPECT_EQ(products[0].text(u"hsn"), QStringLiteral("0"));
+    EXPECT_EQ(products[0].text(u"kind"), QStringLiteral("text"));
+}
