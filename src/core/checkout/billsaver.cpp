@@ -78,9 +78,18 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
         co_return Result{Outcome::notSaved, BillSaveText::notSaved};
     }
 
+    auto completing = completeSaved(std::move(bill), std::move(print), carts, store);
+    Result result = co_await std::move(completing);
+    setBusy(false);
+    co_return result;
+}
+
+QCoro::Task<BillSaver::Result> BillSaver::completeSaved(Bill bill, std::optional<PrintSetup> print,
+                                                        Database &carts, Preferences &store)
+{
     // Saved: from here on every step runs, whatever the printer does.
     Result result{Outcome::saved, {}};
-    if (print && print->port) {
+    if (print && print->port && bill.reply) {
         OnDoneBottomLayout::PrintJob job;
         job.mode = OnDoneBottomLayout::PrintMode::current;
         job.shop = bill.session;
@@ -97,7 +106,7 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
         }
     }
     carts.deleteProductInCart(bill.cartNo);
-    Checkout::storeLastBill(store, *bill.reply, bill.figures);
-    setBusy(false);
+    if (bill.reply)
+        Checkout::storeLastBill(store, *bill.reply, bill.figures);
     co_return result;
 }

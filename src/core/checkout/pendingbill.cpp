@@ -102,6 +102,7 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 result.orderId = id;
                 result.invoice = bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText();
                 result.sameGoods = entry->goods == goodsOf(rows);
+                result.bill = bill;
                 co_return result;
             }
             if (int(bills.size()) < OrderHistory::pageSize)

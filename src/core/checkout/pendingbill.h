@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class Preferences;
@@ -68,6 +69,8 @@ struct Lookup
     QString invoice;
     /// The cart holds what was sent with the saved bill.
     bool sameGoods = false;
+    /// The saved bill as the history holds it (when saved).
+    std::optional<OrderHistoryModel::History> bill;
 };
 
 /// Reads one page of the shop's order history (1 is the newest).
@@ -91,4 +94,7 @@ inline const QString historyUnread =
                    "was already saved. Please try again.");
 /// The back end did not take a bill sent again after a save without a reply.
 QString repeatRefused(const QString &orderId);
+/// The bill was found saved, but its receipt could not be printed.
+inline const QString receiptFailed =
+    QStringLiteral("Its receipt could not be printed: print it from the order history.");
 }

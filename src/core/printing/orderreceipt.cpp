@@ -258,15 +258,21 @@ void OrderReceipt::PrinterSlot::offer(const QString &printer)
 
 void OrderReceipt::PrinterSlot::clearForTests() { g_printer.reset(); }
 
-QCoro::Task<bool> OrderReceipt::callToPrint(ReceiptPrinterPort &port, const Preferences &store,
-                                            OrderHistoryModel::History bill, QString printerSize,
-                                            Switches switches)
+namespace {
+struct Slot
 {
-    if (!PrinterSlot::printer()) {
+    std::optional<QString> (*printer)();
+    void (*offer)(const QString &);
+};
+
+QCoro::Task<bool> printOn(Slot slot, ReceiptPrinterPort &port, const Preferences &store,
+                          OrderHistoryModel::History bill, QString printerSize, OrderReceipt::Switches switches)
+{
+    if (!slot.printer()) {
         if (const auto picked = co_await port.pickPrinter())
-            PrinterSlot::offer(*picked);
+            slot.offer(*picked);
     }
-    const auto printer = PrinterSlot::printer();
+    const auto printer = slot.printer();
     if (!printer)
         co_return false;
 
@@ -277,8 +283,8 @@ QCoro::Task<bool> OrderReceipt::callToPrint(ReceiptPrinterPort &port, const Pref
     };
     std::optional<ReceiptPage> page;
     try {
-        Data data{std::move(bill), ReceiptSettings::fromPreferences(store), switches};
-        page.emplace(receiptPage(data, rollWidthFromPreference(printerSize)));
+        OrderReceipt::Data data{std::move(bill), ReceiptSettings::fromPreferences(store), switches};
+        page.emplace(OrderReceipt::receiptPage(data, rollWidthFromPreference(printerSize)));
     } catch (const std::exception &e) {
         fail(e);
     }
@@ -290,4 +296,23 @@ QCoro::Task<bool> OrderReceipt::callToPrint(ReceiptPrinterPort &port, const Pref
         fail(e);
     }
     co_return true;
+}
+} // namespace
+
+QCoro::Task<bool> OrderReceipt::callToPrint(ReceiptPrinterPort &port, const Preferences &store,
+                                            OrderHistoryModel::History bill, QString printerSize,
+                                            Switches switches)
+{
+    auto printing = printOn(Slot{&PrinterSlot::printer, &PrinterSlot::offer}, port, store, std::move(bill),
+                            std::move(printerSize), switches);
+    co_return co_await std::move(printing);
+}
+
+QCoro::Task<bool> OrderReceipt::printOnReceiptPrinter(ReceiptPrinterPort &port, const Preferences &store,
+                                                      OrderHistoryModel::History bill, QString printerSize,
+                                                      Switches switches)
+{
+    auto printing = printOn(Slot{&ReceiptPrinterSlot::receiptPrinter, &ReceiptPrinterSlot::offer}, port, store,
+                            std::move(bill), std::move(printerSize), switches);
+    co_return co_await std::move(printing);
 }

@@ -59,4 +59,9 @@ void clearForTests();
 QCoro::Task<bool> callToPrint(ReceiptPrinterPort &port, const Preferences &store,
                               OrderHistoryModel::History bill, QString printerSize,
                               Switches switches);
+/// As callToPrint, on the counter's receipt printer (asking for one when none is chosen): the
+/// receipt of a bill the counter found already saved, which it knows only from the history.
+QCoro::Task<bool> printOnReceiptPrinter(ReceiptPrinterPort &port, const Preferences &store,
+                                        OrderHistoryModel::History bill, QString printerSize,
+                                        Switches switches);
 }

@@ -21,7 +21,8 @@ class ReceiptPrinterPort;
 /// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
 /// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
 /// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill),
-/// under the counter's busy overlay, and sends nothing when it was saved.
+/// under the counter's busy overlay, and sends nothing when it was saved: that sale then ends
+/// with the receipt asked for and the last-bill preferences naming the bill found.
 class OnDoneBottomView : public QWidget
 {
     Q_OBJECT
@@ -59,6 +60,8 @@ Q_SIGNALS:
 private:
     /// Both buttons off and reading "Saving…", the counter's overlay up.
     void showBusy(bool busy);
+    /// The receipt of a press: printed for 1001 only.
+    std::optional<BillSaver::PrintSetup> printSetup(int code) const;
 
     Setup m_setup;
     BillSaver *m_saver;

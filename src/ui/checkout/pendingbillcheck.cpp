@@ -28,7 +28,7 @@ void closeCounterOf(QWidget *context)
 
 QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context,
                                                                BillingPageProvider &counter,
-                                                               int cartNo)
+                                                               int cartNo, EndSale endSale)
 {
     Preferences &prefs = Preferences::instance();
     std::vector<PendingBill::Entry> pending = PendingBill::entries(prefs, cartNo);
@@ -69,13 +69,21 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
         tell(PendingBillText::savedButCartChanged(found));
         co_return PendingCheck::stop;
     }
+    // While the counter still shows the bill: its receipt and last-bill preferences are made
+    // from it.
+    QString more;
+    if (endSale && holder && screen) {
+        auto ending = endSale(found);
+        more = co_await std::move(ending);
+    }
     if (holder) {
         holder->cartStore().deleteProductInCart(cartNo);
         CounterBill::resetAfterSave(*holder, cartNo);
     }
     PaymentCard::paymentEditingController().clear();
     PaymentCard::clearSharedSplitFields();
-    tell(PendingBillText::alreadySaved(found));
+    tell(more.isEmpty() ? PendingBillText::alreadySaved(found)
+                        : PendingBillText::alreadySaved(found) + QStringLiteral(". ") + more);
     if (screen)
         closeCounterOf(screen);
     co_return PendingCheck::saleEnded;

@@ -2,6 +2,8 @@
 // order history before anything is sent again, so the goods are billed once.
 #include "customercardfixture.h"
 
+#include "../../core/printing/recordingprinter.h"
+
 #include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
@@ -12,9 +14,12 @@
 #include "checkout/pendingbill.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/errorlog.h"
+#include "backend/shopsession.h"
+#include "localdb/databasehelper.h"
 #include "counter/billingpagebody.h"
 #include "counter/counterextensions.h"
 #include "localstandin.h"
+#include "pdftools.h"
 #include "printing/receiptprinting.h"
 #include "scriptedserver.h"
 #include "shell/navigator.h"
@@ -25,6 +30,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -112,6 +118,10 @@ protected:
         return qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
     }
     QPushButton *saveButton() const { return panel()->paymentCard()->onDoneBottomView()->saveButton(); }
+    QPushButton *saveAndPrintButton() const
+    {
+        return panel()->paymentCard()->onDoneBottomView()->saveAndPrintButton();
+    }
 
     void verify()
     {
@@ -121,7 +131,7 @@ protected:
 
     /// Verify, then Save with the reply lost: the cashier is told the bill may be saved and
     /// closes the word.
-    void saveWithoutReply()
+    void saveWithoutReply(bool viaBackEnd = true)
     {
         verify();
         ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
@@ -129,7 +139,8 @@ protected:
         saveButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
-        ASSERT_EQ(front.requestsTo(updatePath).size(), 1);
+        if (viaBackEnd)
+            ASSERT_EQ(front.requestsTo(updatePath).size(), 1);
         ASSERT_TRUE(provider.isVerified());
     }
 
@@ -389,3 +400,150 @@ TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
     EXPECT_EQ(bookedInvoices().size(), 1);
 }
+
+namespace {
+struct FoundCase
+{
+    const char *name;
+    /// "Save and print" rather than "Save".
+    bool print;
+    /// The counter no longer holds the reply of the lost save at the press (as after a restart).
+    bool reopen;
+    /// The owner's local shop file rather than the back end.
+    bool local;
+};
+
+void PrintTo(const FoundCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+/// The same counter; in the local cases on the owner's shop file, whose checkout update is
+/// booked the first time but its answer lost as a reply past the write limit would be.
+class FoundBillEnds : public UnansweredSave, public ::testing::WithParamInterface<FoundCase>
+{
+protected:
+    FoundBillEnds()
+    {
+        PaymentCard::printerPort = &printer;
+        printer.pickAnswer = QStringLiteral("Counter");
+        Preferences::instance().setString(PrefKey::printerSize, QStringLiteral("80"));
+        if (!GetParam().local)
+            return;
+        LoginResponse session = *BillingPosScreen::shopInfo;
+        session.shopId = QStringLiteral("12");
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        provider.setShopDetail(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+        PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
+            auto booking = Databasehelper::instance().checkout_update(std::move(map));
+            const int answer = co_await std::move(booking);
+            if (++localUpdates == 1)
+                throw OutcomeUnknown();
+            co_return answer;
+        };
+    }
+    ~FoundBillEnds() override
+    {
+        PaymentCard::printerPort = nullptr;
+        PaymentCard::updateSender = {};
+    }
+
+    /// The bill's goods: the demo rice on the back end, a local product in the shop file.
+    void goodsInCart()
+    {
+        if (GetParam().local)
+            lineInCart(1, QStringLiteral("Rice"), 2, 110);
+        else
+            riceInCart();
+    }
+
+    /// The text of a printed receipt, as pdftotext reads it.
+    QString printedText(size_t job)
+    {
+        const QString path = dir.filePath(QStringLiteral("receipt%1.pdf").arg(job));
+        PdfTools::write(path, printer.jobs.at(job).pdf);
+        return PdfTools::text(path);
+    }
+
+    RecordingPrinter printer;
+    QTemporaryDir dir;
+    int localUpdates = 0;
+};
+} // namespace
+
+// A press that finds its bill already saved ends that sale as the save would have: the receipt
+// the cashier asked for is printed, and the last-bill preferences name that bill, so that
+// "reprint last bill" reprints it rather than an older one.
+TEST_P(FoundBillEnds, WithTheReceiptAskedForAndTheLastBillNamingIt)
+{
+    const FoundCase &c = GetParam();
+    Preferences &prefs = Preferences::instance();
+    if (!c.local)
+        loseTheFirstUpdateReply(true);
+    goodsInCart();
+    openCart();
+    saveWithoutReply(!c.local);
+    const std::vector<PendingBill::Entry> pending = PendingBill::entries(prefs, 1);
+    ASSERT_EQ(pending.size(), 1u);
+    const QString orderId = pending[0].orderId;
+    ASSERT_TRUE(printer.jobs.empty());
+    // An older bill is the last one printed and saved.
+    prefs.setString(QString(), QStringLiteral(R"({"orderId":"OLD-1"})"));
+    prefs.setString(QStringLiteral("sub"), QStringLiteral("9.0"));
+    ReceiptBill older;
+    older.reply.orderId = QStringLiteral("OLD-1");
+    LastBill::store(prefs, older);
+
+    if (c.reopen) {
+        // As after a restart: the counter holds the cart, but not the reply of its lost save.
+        nav.pop();
+        QTest::qWait(20);
+        provider.setCheckoutResponse(CheckoutResponse{});
+        openCart();
+    }
+    (c.print ? saveAndPrintButton() : saveButton())->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    if (c.local)
+        EXPECT_EQ(localUpdates, 1);
+    else
+        EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+
+    if (c.print) {
+        ASSERT_EQ(printer.jobs.size(), 1u);
+        EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("Counter"));
+        const QString text = printedText(0);
+        EXPECT_TRUE(text.contains(QStringLiteral("Bill No : ") + orderId)) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("rice"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("220.0"))) << text.toStdString();
+    } else {
+        EXPECT_TRUE(printer.jobs.empty());
+    }
+    if (c.reopen)
+        return; // The counter no longer held the order's reply: the preferences cannot name it.
+
+    const CheckoutResponse last = Json::fromText<CheckoutResponse>(prefs.getString(QString(), QString()).toUtf8());
+    EXPECT_EQ(last.orderId, orderId);
+    EXPECT_EQ(prefs.getString(QStringLiteral("sub"), QString()), QStringLiteral("220.0"));
+    if (!c.print) {
+        // Save alone leaves the printed bill as it was, as every Save does.
+        EXPECT_EQ(LastBill::load(prefs).reply.orderId, QStringLiteral("OLD-1"));
+        return;
+    }
+    EXPECT_EQ(LastBill::load(prefs).reply.orderId, orderId);
+    ASSERT_TRUE(runTask(CheckoutExtension::reprintLastBill(chooser, provider, printer, QStringLiteral("80"))));
+    ASSERT_EQ(printer.jobs.size(), 2u);
+    EXPECT_TRUE(printedText(1).contains(QStringLiteral("Bill No : ") + orderId));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoundBillEnds,
+    ::testing::Values(FoundCase{"SaveAndPrint", true, false, false}, FoundCase{"Save", false, false, false},
+                      FoundCase{"SaveAndPrintOnTheReopenedCart", true, true, false},
+                      FoundCase{"LocalSaveAndPrint", true, false, true}, FoundCase{"LocalSave", false, false, true},
+                      FoundCase{"LocalSaveAndPrintOnTheReopenedCart", true, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
