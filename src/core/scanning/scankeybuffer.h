@@ -56,6 +56,9 @@ public:
     static QString cleanCode(const QString &code);
 
 Q_SIGNALS:
+    /// Every key-down, before it is counted (and before `codeScanned` for an Enter):
+    /// whether it followed the previous press at a scanner's pace.
+    void keyPressed(bool atScannerPace);
     void codeScanned(const QString &code);
 
 private:

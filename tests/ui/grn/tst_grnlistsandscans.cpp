@@ -5,7 +5,10 @@
 
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnlinedialog.h"
+#include "scanning/pacedsearch.h"
 #include "timedkeys.h"
+
+#include <QTimer>
 
 namespace {
 QStringList namesIn(const QTableWidget *table)
@@ -300,7 +303,8 @@ class GrnPaceTest : public GrnListsTest, public testing::WithParamInterface<GrnP
 {};
 
 // The product search of "Create GRN" hears the scanner too: a code at a scanner's pace opens
-// its line, a name typed at a person's pace and Enter stays a search.
+// its line, and the search never ran for its first five digits on the way (nothing said "No
+// Product Found."); a name typed at a person's pace and Enter stays a search.
 TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
 {
     const auto &c = GetParam();
@@ -309,6 +313,13 @@ TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
     chooseSharma(counter);
     QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
     counter->productField()->setFocus();
+    QStringList snacks;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!snack().isEmpty() && !snacks.contains(snack()))
+            snacks << snack();
+    });
+    watch.start(5);
     TimedKeys::type(counter->productField(), QString::fromLatin1(c.typed), std::chrono::milliseconds(c.gapMs));
     if (c.scans) {
         waitUntil([&] {
@@ -318,15 +329,21 @@ TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
         auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->field(QStringLiteral("Barcode"))->text(), QString::fromLatin1(c.typed));
+        QTest::qWait(3 * int(PacedSearch::settleTime.count()));
+        EXPECT_EQ(snacks, QStringList()) << snacks.join(u'|').toStdString();
+        EXPECT_EQ(counter->productField()->text(), QString());
         return;
     }
     QTest::qWait(200);
     EXPECT_EQ(OverlayDialog::top(app.window()), nullptr) << dialogTexts().toStdString();
     EXPECT_EQ(counter->productField()->text(), QString::fromLatin1(c.typed));
+    // The name was searched, and matches nothing here.
+    EXPECT_EQ(snacks, QStringList{QStringLiteral("No Product Found.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrnPaceTest,
-                         testing::Values(GrnPaceCase{"scanner40", "8902000000018", 40, true},
+                         testing::Values(GrnPaceCase{"scanner20", "8902000000018", 20, true},
+                                         GrnPaceCase{"scanner40", "8902000000018", 40, true},
                                          GrnPaceCase{"slowScanner60", "8902000000018", 60, true},
                                          GrnPaceCase{"name120", "basmati", 120, false},
                                          GrnPaceCase{"name180", "basmati", 180, false},
