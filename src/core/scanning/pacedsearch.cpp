@@ -4,8 +4,7 @@ PacedSearch::PacedSearch(ScanKeyBuffer *buffer, Search search, QObject *parent)
     : QObject(parent), m_buffer(buffer), m_search(std::move(search))
 {
     m_settle.setSingleShot(true);
-    m_settle.setInterval(settleTime);
-    connect(&m_settle, &QTimer::timeout, this, &PacedSearch::release);
+    connect(&m_settle, &QTimer::timeout, this, &PacedSearch::settled);
     connect(buffer, &ScanKeyBuffer::keyPressed, this, &PacedSearch::keyPressed);
     connect(buffer, &ScanKeyBuffer::codeScanned, this, &PacedSearch::drop);
 }
@@ -22,7 +21,7 @@ void PacedSearch::keyPressed(bool atScannerPace)
         return;
     if (atScannerPace) {
         // Part of a scan, or a quick pair of keys: wait for the keys to stop.
-        m_settle.start();
+        hold(*m_held);
     } else {
         // The held text was followed by a pause: a person typed it, and searches it now, as
         // if no key had come after it.
@@ -37,8 +36,25 @@ void PacedSearch::textChanged(const QString &text)
         m_search(text);
         return;
     }
+    hold(text);
+}
+
+void PacedSearch::hold(const QString &text)
+{
     m_held = text;
-    m_settle.start();
+    m_lastKey = m_buffer ? m_buffer->now() : std::chrono::milliseconds(0);
+    m_settle.start(settleTime);
+}
+
+void PacedSearch::settled()
+{
+    if (!m_held)
+        return;
+    const std::chrono::milliseconds quiet = m_buffer ? m_buffer->now() - m_lastKey : settleTime;
+    if (quiet >= settleTime)
+        release();
+    else
+        m_settle.start(settleTime - quiet);
 }
 
 void PacedSearch::release()

@@ -18,7 +18,7 @@
 /// searched only once the keys stop coming at a scanner's pace: when the next key comes later
 /// than the buffer's gap, or when no key came for `settleTime`. A text that ends in a scan is
 /// never searched. Texts set by the program (no key behind them) and the empty text go on at
-/// once.
+/// once. The quiet time is measured on the buffer's clock.
 class PacedSearch : public QObject
 {
     Q_OBJECT
@@ -40,6 +40,8 @@ public:
 
 private:
     void keyPressed(bool atScannerPace);
+    void hold(const QString &text);
+    void settled();
     void release();
     void drop();
 
@@ -47,6 +49,7 @@ private:
     Search m_search;
     QTimer m_settle;
     std::optional<QString> m_held;
+    std::chrono::milliseconds m_lastKey{0}; ///< on the buffer's clock
     /// A key press is being delivered: a text change now comes from that key.
     bool m_keyDelivering = false;
 };

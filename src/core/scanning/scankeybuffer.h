@@ -50,6 +50,8 @@ public:
 
     void keyEvent(const Key &key);
     const QString &text() const { return m_text; }
+    /// The time on the buffer's clock.
+    std::chrono::milliseconds now() const { return m_clock(); }
 
     /// The scanning screens' clean-up of a collected code: lower-case it, then remove every
     /// "shift", "left", blank, "capslock" and "-", in that order.

@@ -287,7 +287,24 @@ TEST_P(SearchFieldPace, OnlyWhatAPersonTypesIsSearched)
             snacks << now;
     });
     watch.start(5);
-    TimedKeys::type(search, c.scan ? code : typed, c.gap, c.enter);
+    if (c.scan) {
+        // A lookup answers in far less than a scanner's gap: let the first five digits'
+        // search, if one started, answer before the sixth key.
+        TimedKeys::type(search, code.left(5), c.gap, false);
+        QTest::qWait(300);
+        quint64 &now = TimedKeys::clock();
+        const QString rest = code.mid(5) + u'\r';
+        for (QChar key : rest) {
+            now += quint64(c.gap.count());
+            const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(key.toLatin1());
+            TimedKeys::send(search, QEvent::KeyPress, k, QString(key), now);
+            TimedKeys::send(search, QEvent::KeyRelease, k, QString(key), now + 2);
+        }
+    } else {
+        TimedKeys::type(search, typed, c.gap, c.enter);
+        // The person stops typing.
+        clock.advance(PacedSearch::settleTime);
+    }
     const auto searchesSent = [&] {
         QStringList bodies;
         if (standin) {
@@ -313,8 +330,8 @@ TEST_P(SearchFieldPace, OnlyWhatAPersonTypesIsSearched)
         EXPECT_EQ(search->text(), typed);
         EXPECT_TRUE(linesOf(1).empty());
         if (standin) {
-            ASSERT_FALSE(searchesSent().isEmpty());
-            EXPECT_TRUE(searchesSent().last().contains(typed));
+            const QString whole = QStringLiteral("\"productname\":\"%1\"").arg(typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return searchesSent().join(u'|').contains(whole); }, 5000));
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnlinedialog.h"
 #include "scanning/pacedsearch.h"
+#include "fakeclock.h"
 #include "timedkeys.h"
 
 #include <QTimer>
@@ -308,10 +309,12 @@ class GrnPaceTest : public GrnListsTest, public testing::WithParamInterface<GrnP
 TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
 {
     const auto &c = GetParam();
-    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
-    ASSERT_NE(counter, nullptr);
+    // The wedge's clock stands still unless moved: the screen waits on no real time.
+    FakeClock clock;
+    auto *counter = static_cast<GrnPosScreen *>(app.navigator().push(
+        new GrnPosScreen(provider(), carts(), nullptr, clock.reader()), RouteSettings{QStringLiteral("/grn_pos_screen"), {}}));
     chooseSharma(counter);
-    QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
+    clock.advance(std::chrono::seconds(1));
     counter->productField()->setFocus();
     QStringList snacks;
     QTimer watch;
@@ -320,7 +323,19 @@ TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
             snacks << snack();
     });
     watch.start(5);
-    TimedKeys::type(counter->productField(), QString::fromLatin1(c.typed), std::chrono::milliseconds(c.gapMs));
+    const QString typed = QString::fromLatin1(c.typed);
+    // A lookup answers in far less than a scanner's gap: let a search for the first five
+    // characters, if one started, answer before the sixth key.
+    TimedKeys::type(counter->productField(), typed.left(5), std::chrono::milliseconds(c.gapMs), false);
+    QTest::qWait(300);
+    quint64 &now = TimedKeys::clock();
+    const QString rest = typed.mid(5) + u'\r';
+    for (QChar key : rest) {
+        now += quint64(c.gapMs);
+        const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(QTest::asciiToKey(key.toLatin1()));
+        TimedKeys::send(counter->productField(), QEvent::KeyPress, k, QString(key), now);
+        TimedKeys::send(counter->productField(), QEvent::KeyRelease, k, QString(key), now + 2);
+    }
     if (c.scans) {
         waitUntil([&] {
             OverlayDialog *top = OverlayDialog::top(app.window());
