@@ -40,9 +40,10 @@ public:
         message->setObjectName(QStringLiteral("busyMessage"));
         message->setWordWrap(true);
         message->setAlignment(Qt::AlignCenter);
-        message->setMaximumWidth(420);
+        message->setContentsMargins(24, 14, 24, 14);
+        message->setFixedWidth(messageWidth);
         message->setStyleSheet(QStringLiteral("#busyMessage { background: #323232; color: white; font-size: 14px;"
-                                              " padding: 14px 24px; border-radius: 4px; }"));
+                                              " border-radius: 4px; }"));
         message->hide();
         column->addWidget(message, 0, Qt::AlignCenter);
         column->addStretch(1);
@@ -52,8 +53,12 @@ public:
     void tell(const QString &text)
     {
         message->setText(text);
+        // A wrapped text is as tall as its lines at the label's width, never cut.
+        message->setFixedHeight(message->heightForWidth(messageWidth));
         message->show();
     }
+
+    static constexpr int messageWidth = 420;
 
     QLabel *message;
 

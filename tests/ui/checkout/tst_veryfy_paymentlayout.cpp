@@ -496,6 +496,8 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     ASSERT_NE(message, nullptr);
     const QRect told(message->mapTo(&screen, QPoint(0, 0)), message->size());
     EXPECT_TRUE(screen.rect().contains(told));
+    // Every line of it, none cut.
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
     for (QPushButton *button : {buttons->saveButton(), buttons->saveAndPrintButton()}) {
         const QRect shown(button->mapTo(&screen, QPoint(0, 0)), button->size());
         EXPECT_TRUE(screen.rect().contains(shown));
