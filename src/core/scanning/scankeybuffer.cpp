@@ -34,7 +34,9 @@ void ScanKeyBuffer::keyEvent(const Key &key)
         return;
     // Enter is judged like any other key: a scanner sends it right after the code, while an
     // Enter a person presses after typing a name or a mobile number comes at a person's pace.
-    if (!atScannerPace(key.timestamp))
+    const bool paced = atScannerPace(key.timestamp);
+    Q_EMIT keyPressed(paced);
+    if (!paced)
         m_text.clear();
     if (key.enter) {
         if (m_text.size() > maxIgnoredLength) {

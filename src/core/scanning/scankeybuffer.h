@@ -50,12 +50,17 @@ public:
 
     void keyEvent(const Key &key);
     const QString &text() const { return m_text; }
+    /// The time on the buffer's clock.
+    std::chrono::milliseconds now() const { return m_clock(); }
 
     /// The scanning screens' clean-up of a collected code: lower-case it, then remove every
     /// "shift", "left", blank, "capslock" and "-", in that order.
     static QString cleanCode(const QString &code);
 
 Q_SIGNALS:
+    /// Every key-down, before it is counted (and before `codeScanned` for an Enter):
+    /// whether it followed the previous press at a scanner's pace.
+    void keyPressed(bool atScannerPace);
     void codeScanned(const QString &code);
 
 private:

@@ -17,6 +17,7 @@
 #include "json/record.h"
 #include "localdb/databasehelper.h"
 #include "scanning/countercart.h"
+#include "scanning/pacedsearch.h"
 #include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
 #include "shell/icons.h"
@@ -122,8 +123,12 @@ BillingPageBody::BillingPageBody(BillingPageProvider &provider, QWidget *parent)
     column->addLayout(areas, 1);
 
     connect(&m_provider, &StateHolder::changed, this, &BillingPageBody::refreshRight);
-    connect(m_search, &QLineEdit::textChanged, this,
-            &BillingPageBody::textChangeProductSearchListener);
+    connect(m_search, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_pace)
+            m_pace->textChanged(text);
+        else
+            textChangeProductSearchListener(text);
+    });
     refreshRight();
     try {
         getShopData();
@@ -332,6 +337,7 @@ QCoro::Task<> BillingPageBody::searchProductAtBilling(QString barcodeTail, QStri
 {
     QPointer<BillingPageBody> self(this);
     const quint64 number = ++m_productSearches;
+    const QString asked = name.isEmpty() ? barcodeTail : name;
     std::function<void()> emptySearch = [self] {
         if (self)
             self->m_search->clear();
@@ -347,8 +353,9 @@ QCoro::Task<> BillingPageBody::searchProductAtBilling(QString barcodeTail, QStri
         throw;
     }
     // Only the latest search counts: an older one answering late would show products for a
-    // text the cashier has typed past, or reopen a pick list already closed.
-    if (!self || number != m_productSearches)
+    // text the cashier has typed past, or reopen a pick list already closed. Nor does one for
+    // a text no longer in the field (a scan typed on and emptied it).
+    if (!self || number != m_productSearches || m_search->text() != asked)
         co_return;
     if (products.empty())
         Comman::showSnackBar(this, QStringLiteral("No Product Found."));
@@ -373,6 +380,20 @@ void BillingPageBody::onProductItemClick()
         m_provider.setProductSearchList({});
     m_searching = false;
     refreshRight();
+}
+
+void BillingPageBody::paceSearchBy(ScanKeyBuffer *wedge)
+{
+    delete m_pace;
+    m_pace = new PacedSearch(wedge, [this](const QString &text) { textChangeProductSearchListener(text); }, this);
+}
+
+void BillingPageBody::codeScanned(const QString &code)
+{
+    // The scanner's keys went into the field when it had the focus; what it holds then is the
+    // code, or the code after something typed before.
+    if (!m_search->text().isEmpty() && (m_search->text().endsWith(code) || m_search->hasFocus()))
+        m_search->clear();
 }
 
 void BillingPageBody::pickProduct(const BillingPage::Products &product)

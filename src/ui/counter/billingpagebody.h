@@ -9,6 +9,8 @@
 
 class BillingPageProvider;
 class CategooryWiseProductLayout;
+class PacedSearch;
+class ScanKeyBuffer;
 class FavoriteProductLayout;
 class ProductListLayout;
 class QCheckBox;
@@ -40,6 +42,13 @@ public:
     QCoro::Task<> searchProductAtBilling(QString barcodeTail, QString name);
     /// After a pick or a close: empties the search field, or the pick list when it is empty.
     void onProductItemClick();
+    /// The search field's keys also reach `wedge`: from now on the search waits until they
+    /// stop coming at a scanner's pace, so a code scanned into the field starts no search
+    /// for its first digits.
+    void paceSearchBy(ScanKeyBuffer *wedge);
+    /// A code was scanned: when it was scanned into the search field, the field is emptied,
+    /// as after a pick.
+    void codeScanned(const QString &code);
     /// A tap on a product of the pick list.
     void pickProduct(const BillingPage::Products &product);
     /// The favourites panel's data: the stored list, or else the local favourites.
@@ -76,6 +85,7 @@ private:
     QString m_lastSearch;
     bool m_searching = false;
     quint64 m_productSearches = 0;
+    PacedSearch *m_pace = nullptr;
     QLabel *m_count = nullptr;
     QWidget *m_cartList = nullptr;
     QStackedWidget *m_right = nullptr;

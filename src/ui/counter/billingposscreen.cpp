@@ -19,21 +19,48 @@
 #include "shell/navigator.h"
 
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPainter>
 #include <QPointer>
 #include <QVBoxLayout>
 
 namespace {
-// Grey at 30 % over the whole counter with a spinning indicator; takes every click.
+// Grey at 30 % over the whole counter with a spinning indicator; takes every click. A key
+// refused meanwhile is answered under the indicator, where it hides nothing of what the
+// overlay lets show through (the buttons at the foot read "Saving…" during a save).
 class BusyOverlay : public QWidget
 {
 public:
     explicit BusyOverlay(QWidget *parent) : QWidget(parent)
     {
         auto *column = new QVBoxLayout(this);
+        column->addStretch(1);
         column->addWidget(CounterControls::spinner(this), 0, Qt::AlignCenter);
+        message = new QLabel(this);
+        message->setObjectName(QStringLiteral("busyMessage"));
+        message->setWordWrap(true);
+        message->setAlignment(Qt::AlignCenter);
+        message->setContentsMargins(24, 14, 24, 14);
+        message->setFixedWidth(messageWidth);
+        message->setStyleSheet(QStringLiteral("#busyMessage { background: #323232; color: white; font-size: 14px;"
+                                              " border-radius: 4px; }"));
+        message->hide();
+        column->addWidget(message, 0, Qt::AlignCenter);
+        column->addStretch(1);
         hide();
     }
+
+    void tell(const QString &text)
+    {
+        message->setText(text);
+        // A wrapped text is as tall as its lines at the label's width, never cut.
+        message->setFixedHeight(message->heightForWidth(messageWidth));
+        message->show();
+    }
+
+    static constexpr int messageWidth = 420;
+
+    QLabel *message;
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -57,17 +84,24 @@ BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingP
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);
 
+    m_busy = new BusyOverlay(this);
     new ScanKeyFilter(this, m_buffer);
     // Made after the wedge's listener so that it sees every key first.
-    m_keyGuard = new CounterKeyGuard(this, [this] { return m_provider.showProgressPar(); });
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
-            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
+    m_keyGuard = new CounterKeyGuard(this, [this] { return m_provider.showProgressPar(); },
+                                     [this](const QString &text) { static_cast<BusyOverlay *>(m_busy)->tell(text); });
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_body = new BillingPageBody(m_provider, this);
+    m_body->paceSearchBy(m_buffer);
+    // A code scanned into the search field leaves the field before its lookup starts, so the
+    // field's emptying cannot close a pick list the lookup opens.
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
+        m_body->codeScanned(code);
+        Async::startGuarded(scanProduct(code));
+    });
     column->addWidget(m_body);
-    m_busy = new BusyOverlay(this);
+    m_busy->raise();
     connect(&m_provider, &StateHolder::changed, this, &BillingPosScreen::refresh);
     refresh();
 }
@@ -95,12 +129,20 @@ void BillingPosScreen::refresh()
 {
     const bool busy = m_provider.showProgressPar();
     if (busy != m_busy->isVisible()) {
+        // Each wait starts without the notice of the one before.
+        static_cast<BusyOverlay *>(m_busy)->message->hide();
         m_busy->setVisible(busy);
         if (busy) {
             m_busy->raise();
             m_keyGuard->takePrecedence();
         }
     }
+}
+
+QString BillingPosScreen::busyMessage() const
+{
+    const QLabel *message = static_cast<const BusyOverlay *>(m_busy)->message;
+    return m_busy->isVisible() && message->isVisible() ? message->text() : QString();
 }
 
 void BillingPosScreen::resizeEvent(QResizeEvent *event)

@@ -87,6 +87,8 @@ public:
     ScanKeyBuffer &scanBuffer() const { return *m_buffer; }
     BillingPageBody *body() const { return m_body; }
     QWidget *busyOverlay() const { return m_busy; }
+    /// What the busy overlay tells the cashier now (a refused key); empty when nothing.
+    QString busyMessage() const;
     /// Gives the keyboard focus back to the wedge.
     void focusScan();
 

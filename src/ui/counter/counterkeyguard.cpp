@@ -13,8 +13,9 @@
 const QString CounterKeyGuard::busyText =
     QStringLiteral("Please wait: the counter is busy. Scan or type again when it is free.");
 
-CounterKeyGuard::CounterKeyGuard(QWidget *screen, std::function<bool()> busy)
-    : QObject(screen), m_screen(screen), m_busy(std::move(busy))
+CounterKeyGuard::CounterKeyGuard(QWidget *screen, std::function<bool()> busy,
+                                 std::function<void(const QString &)> tellBusy)
+    : QObject(screen), m_screen(screen), m_busy(std::move(busy)), m_tellBusy(std::move(tellBusy))
 {
     takePrecedence();
 }
@@ -53,7 +54,8 @@ bool CounterKeyGuard::eventFilter(QObject *watched, QEvent *event)
     const QWidget *focus = QApplication::focusWidget();
     if (focus && receiver != focus && receiver->isAncestorOf(focus))
         return false;
-    bool busy = m_busy && m_busy();
+    const bool ownWait = m_busy && m_busy();
+    bool busy = ownWait;
     if (!busy) {
         // A progress card over the screen's window is a wait too.
         const OverlayDialog *top = OverlayDialog::top(m_screen);
@@ -66,7 +68,10 @@ bool CounterKeyGuard::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
-    if (type == QEvent::KeyPress) {
+    if (type == QEvent::KeyPress && ownWait && m_tellBusy) {
+        // A snack bar would cover the foot of the screen, where the buttons show the wait.
+        m_tellBusy(busyText);
+    } else if (type == QEvent::KeyPress) {
         const SnackBar *bar = SnackBar::current(m_screen->window());
         if (!bar || bar->text() != busyText)
             Comman::showSnackBar(m_screen, busyText);

@@ -11,12 +11,16 @@ class QWidget;
 /// key press and release meant for the screen or a control inside it is swallowed before the
 /// keyboard wedge or the control sees it, so neither a scan nor typing changes the cart while a
 /// Verify or a Save is under way. Dialogs opened over the screen keep their keys. A swallowed
-/// key press tells the cashier, in the snack bar, to try again once the screen is free.
+/// key press tells the cashier to try again once the screen is free.
 class CounterKeyGuard : public QObject
 {
     Q_OBJECT
 public:
-    CounterKeyGuard(QWidget *screen, std::function<bool()> busy);
+    /// `tellBusy`, when given, tells the cashier of a key refused while `busy` answers true
+    /// (on the screen's own busy overlay); otherwise, and during a progress card, the snack
+    /// bar does.
+    CounterKeyGuard(QWidget *screen, std::function<bool()> busy,
+                    std::function<void(const QString &)> tellBusy = {});
 
     /// Puts the guard ahead of every application-wide key listener installed so far.
     void takePrecedence();
@@ -31,4 +35,5 @@ private:
 
     QPointer<QWidget> m_screen;
     std::function<bool()> m_busy;
+    std::function<void(const QString &)> m_tellBusy;
 };

@@ -14,6 +14,7 @@
 
 class Database;
 class EditTextWithValue;
+class PacedSearch;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -86,6 +87,7 @@ private:
     Provider &m_provider;
     Database &m_carts;
     ScanKeyBuffer *m_buffer;
+    PacedSearch *m_productPace;
     std::shared_ptr<LiveQuery<std::vector<Line>>> m_lines;
     std::vector<Line> m_shownLines;
 

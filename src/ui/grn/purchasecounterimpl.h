@@ -13,6 +13,7 @@
 #include "grn/grndata.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "scanning/pacedsearch.h"
 #include "shell/commandialogs.h"
 #include "shell/stateholder.h"
 #include "shell/edittextwithvalue.h"
@@ -42,16 +43,29 @@ PurchaseCounter<Kind>::PurchaseCounter(Provider &provider, Database &carts, QWid
       m_provider(provider),
       m_carts(carts),
       m_buffer(new ScanKeyBuffer(std::move(scanClock), this)),
+      m_productPace(new PacedSearch(m_buffer, [this](const QString &text) { searchProductText(text); }, this)),
       m_supplierText(new TextController(this)),
       m_productText(new TextController(this))
 {
     setFocusPolicy(Qt::StrongFocus);
     new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
-            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
+        // A code scanned into the product search field leaves the field, as a pick does.
+        if (!m_productText->text().isEmpty()
+            && (m_productText->text().endsWith(code) || (m_ui.productField && m_ui.productField->hasFocus()))) {
+            m_productText->clear();
+            m_lastProductText.clear();
+            ++m_productSearches;
+            clearProductSearch();
+            refresh();
+        }
+        Async::startGuarded(scanProduct(code));
+    });
 
     PurchaseWidgets::CounterActions actions;
-    actions.searchProduct = [this](const QString &text) { searchProductText(text); };
+    // The search waits while the field's keys come at a scanner's pace: a code scanned into
+    // the field must not search for its first digits on the way.
+    actions.searchProduct = [this](const QString &text) { m_productPace->textChanged(text); };
     actions.searchSupplier = [this](const QString &text) { searchSupplier(text); };
     actions.addSupplier = [this] { Async::startGuarded(addSupplier()); };
     actions.supplierClicked = [this](int row) {
@@ -272,6 +286,7 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
 {
     QPointer<QWidget> self(this);
     const quint64 number = ++m_productSearches;
+    const QString asked = name.isEmpty() ? tail : name;
     std::function<void()> onOk = [self, this] {
         if (self)
             m_productText->clear();
@@ -281,7 +296,8 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
     auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_productSearches,
                               &PurchaseCounter::clearProductSearch);
     const typename Kind::Response reply = co_await std::move(waited);
-    if (!self || number != m_productSearches)
+    // Not for a text no longer in the field either (a scan typed on and emptied it).
+    if (!self || number != m_productSearches || m_productText->text() != asked)
         co_return;
     m_productSearchRunning = false;
     if (!reply.records || reply.records->empty())

@@ -25,6 +25,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLabel>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -395,7 +396,7 @@ TEST_F(ServerPanelTest, AScanDuringASlowVerifyIsKeptOutByTheOverlay)
     EXPECT_TRUE(screens.back()->busyOverlay()->isVisible());
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(dal));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(snackText(screens.back().get()), CounterKeyGuard::busyText);
+    EXPECT_EQ(screens.back()->busyMessage(), CounterKeyGuard::busyText);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
     QTest::qWait(300);
@@ -473,6 +474,9 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     verify(panel);
     ASSERT_EQ(provider.dueAmount(), 0.0);
 
+    // A shop's screen with a taskbar below.
+    screen.resize(1024, 728);
+    QTest::qWait(50);
     OnDoneBottomView *buttons = panel->paymentCard()->onDoneBottomView();
     QTest::mouseClick(buttons->saveButton(), Qt::LeftButton);
     ASSERT_EQ(sent, 1);
@@ -485,7 +489,21 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     }
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("8901234567880"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(snackText(&screen), CounterKeyGuard::busyText);
+    // The refusal is told where it leaves the buttons' "Saving…" in sight.
+    EXPECT_EQ(screen.busyMessage(), CounterKeyGuard::busyText);
+    EXPECT_NE(snackText(&screen), CounterKeyGuard::busyText);
+    auto *message = screen.busyOverlay()->findChild<QLabel *>(QStringLiteral("busyMessage"));
+    ASSERT_NE(message, nullptr);
+    const QRect told(message->mapTo(&screen, QPoint(0, 0)), message->size());
+    EXPECT_TRUE(screen.rect().contains(told));
+    // Every line of it, none cut.
+    EXPECT_GE(message->height(), message->heightForWidth(message->width()));
+    for (QPushButton *button : {buttons->saveButton(), buttons->saveAndPrintButton()}) {
+        const QRect shown(button->mapTo(&screen, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(screen.rect().contains(shown));
+        EXPECT_FALSE(told.intersects(shown));
+        EXPECT_EQ(button->text(), OnDoneBottomView::savingText);
+    }
     QTest::qWait(300);
     EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
 

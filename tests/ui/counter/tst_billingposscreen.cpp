@@ -8,15 +8,18 @@
 #include "counter/counterextensions.h"
 #include "counter/counterkeyguard.h"
 #include "counter/productsearchlist.h"
+#include "scanning/pacedsearch.h"
 #include "localstandin.h"
 #include "standinstore.h"
 #include "noticerecorder.h"
+#include "timedkeys.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
 #include "shell/zandrelapp.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QStackedWidget>
@@ -237,6 +240,114 @@ TEST_F(ScanTest, ServerModeScansADemoProductOfTheStandIn)
     EXPECT_EQ(linesOf(1).front().total, 110.0);
     EXPECT_TRUE(notices.shown.empty());
 }
+
+struct FieldPaceCase
+{
+    const char *name;
+    bool local;
+    std::chrono::milliseconds gap; ///< before each key (and Enter)
+    bool scan;                     ///< a code and Enter; else a person's search text
+    bool enter;
+};
+
+class SearchFieldPace : public ScanTest, public testing::WithParamInterface<FieldPaceCase>
+{};
+
+// Keys typed into the search field reach both the field and the wedge. A code scanned there
+// passes through its first five digits, a barcode-ending search, on its way: no search may
+// start for such a partial text (none may reach the back end), nothing may say "No Product
+// Found." while the scan adds its line, and the code leaves the field as a pick does. Text
+// typed at a person's pace still searches.
+TEST_P(SearchFieldPace, OnlyWhatAPersonTypesIsSearched)
+{
+    const FieldPaceCase &c = GetParam();
+    std::optional<LocalStandin> standin;
+    QString code = QStringLiteral("8902000000018"), typed = QStringLiteral("00018"), product = QStringLiteral("Parle-G");
+    if (c.local) {
+        addProduct(product, code, 10, 10);
+    } else {
+        standin.emplace();
+        useStandin();
+        code = QStringLiteral("8901000000019");
+        typed = QStringLiteral("Basmati");
+        product = QStringLiteral("Basmati Rice 1kg");
+    }
+    open();
+    QLineEdit *search = screen->body()->searchField();
+    search->setFocus();
+    if (standin)
+        (*standin)->clearReceived();
+    // The snack bar a partial search leaves is one the cashier sees, even after the lines
+    // arrive: it lasts for seconds.
+    QStringList snacks;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString now = snack();
+        if (!now.isEmpty() && !snacks.contains(now))
+            snacks << now;
+    });
+    watch.start(5);
+    if (c.scan) {
+        // A lookup answers in far less than a scanner's gap: let the first five digits'
+        // search, if one started, answer before the sixth key.
+        TimedKeys::type(search, code.left(5), c.gap, false);
+        QTest::qWait(300);
+        quint64 &now = TimedKeys::clock();
+        const QString rest = code.mid(5) + u'\r';
+        for (QChar key : rest) {
+            now += quint64(c.gap.count());
+            const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(key.toLatin1());
+            TimedKeys::send(search, QEvent::KeyPress, k, QString(key), now);
+            TimedKeys::send(search, QEvent::KeyRelease, k, QString(key), now + 2);
+        }
+    } else {
+        TimedKeys::type(search, typed, c.gap, c.enter);
+        // The person stops typing.
+        clock.advance(PacedSearch::settleTime);
+    }
+    const auto searchesSent = [&] {
+        QStringList bodies;
+        if (standin) {
+            for (const auto &r : (*standin)->received()) {
+                if (r.body.contains("barcodelastdegit") || r.body.contains("productname"))
+                    bodies << QString::fromUtf8(r.body);
+            }
+        }
+        return bodies;
+    };
+    if (c.scan) {
+        ASSERT_TRUE(waitForLines(1, 1));
+        EXPECT_EQ(linesOf(1).front().productName, product);
+        QTest::qWait(3 * int(PacedSearch::settleTime.count()));
+        EXPECT_EQ(linesOf(1).size(), 1u);
+        EXPECT_FALSE(snacks.contains(QStringLiteral("No Product Found."))) << snacks.join(u'|').toStdString();
+        EXPECT_EQ(searchesSent(), QStringList());
+        EXPECT_EQ(search->text(), QString());
+        EXPECT_EQ(screen->body()->rightArea()->currentWidget(), screen->body()->paymentPanel());
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pickListNames().isEmpty(); }, 5000));
+        EXPECT_EQ(pickListNames(), QStringList{product});
+        EXPECT_EQ(search->text(), typed);
+        EXPECT_TRUE(linesOf(1).empty());
+        if (standin) {
+            const QString whole = QStringLiteral("\"productname\":\"%1\"").arg(typed);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return searchesSent().join(u'|').contains(whole); }, 5000));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SearchFieldPace,
+    testing::Values(FieldPaceCase{"LocalScan20", true, 20ms, true, true},
+                    FieldPaceCase{"LocalScan40", true, 40ms, true, true},
+                    FieldPaceCase{"LocalScan60", true, 60ms, true, true},
+                    FieldPaceCase{"ServerScan20", false, 20ms, true, true},
+                    FieldPaceCase{"ServerScan60", false, 60ms, true, true},
+                    FieldPaceCase{"LocalPerson150", true, 150ms, false, false},
+                    FieldPaceCase{"LocalPerson250Enter", true, 250ms, false, true},
+                    FieldPaceCase{"ServerPerson200", false, 200ms, false, false},
+                    FieldPaceCase{"ServerPerson150Enter", false, 150ms, false, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct SearchCase
 {

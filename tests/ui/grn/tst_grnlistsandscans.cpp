@@ -5,7 +5,11 @@
 
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnlinedialog.h"
+#include "scanning/pacedsearch.h"
+#include "fakeclock.h"
 #include "timedkeys.h"
+
+#include <QTimer>
 
 namespace {
 QStringList namesIn(const QTableWidget *table)
@@ -300,16 +304,38 @@ class GrnPaceTest : public GrnListsTest, public testing::WithParamInterface<GrnP
 {};
 
 // The product search of "Create GRN" hears the scanner too: a code at a scanner's pace opens
-// its line, a name typed at a person's pace and Enter stays a search.
+// its line, and the search never ran for its first five digits on the way (nothing said "No
+// Product Found."); a name typed at a person's pace and Enter stays a search.
 TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
 {
     const auto &c = GetParam();
-    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
-    ASSERT_NE(counter, nullptr);
+    // The wedge's clock stands still unless moved: the screen waits on no real time.
+    FakeClock clock;
+    auto *counter = static_cast<GrnPosScreen *>(app.navigator().push(
+        new GrnPosScreen(provider(), carts(), nullptr, clock.reader()), RouteSettings{QStringLiteral("/grn_pos_screen"), {}}));
     chooseSharma(counter);
-    QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
+    clock.advance(std::chrono::seconds(1));
     counter->productField()->setFocus();
-    TimedKeys::type(counter->productField(), QString::fromLatin1(c.typed), std::chrono::milliseconds(c.gapMs));
+    QStringList snacks;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!snack().isEmpty() && !snacks.contains(snack()))
+            snacks << snack();
+    });
+    watch.start(5);
+    const QString typed = QString::fromLatin1(c.typed);
+    // A lookup answers in far less than a scanner's gap: let a search for the first five
+    // characters, if one started, answer before the sixth key.
+    TimedKeys::type(counter->productField(), typed.left(5), std::chrono::milliseconds(c.gapMs), false);
+    QTest::qWait(300);
+    quint64 &now = TimedKeys::clock();
+    const QString rest = typed.mid(5) + u'\r';
+    for (QChar key : rest) {
+        now += quint64(c.gapMs);
+        const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(QTest::asciiToKey(key.toLatin1()));
+        TimedKeys::send(counter->productField(), QEvent::KeyPress, k, QString(key), now);
+        TimedKeys::send(counter->productField(), QEvent::KeyRelease, k, QString(key), now + 2);
+    }
     if (c.scans) {
         waitUntil([&] {
             OverlayDialog *top = OverlayDialog::top(app.window());
@@ -318,15 +344,21 @@ TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
         auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
         ASSERT_NE(line, nullptr);
         EXPECT_EQ(line->field(QStringLiteral("Barcode"))->text(), QString::fromLatin1(c.typed));
+        QTest::qWait(3 * int(PacedSearch::settleTime.count()));
+        EXPECT_EQ(snacks, QStringList()) << snacks.join(u'|').toStdString();
+        EXPECT_EQ(counter->productField()->text(), QString());
         return;
     }
     QTest::qWait(200);
     EXPECT_EQ(OverlayDialog::top(app.window()), nullptr) << dialogTexts().toStdString();
     EXPECT_EQ(counter->productField()->text(), QString::fromLatin1(c.typed));
+    // The name was searched, and matches nothing here.
+    EXPECT_EQ(snacks, QStringList{QStringLiteral("No Product Found.")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, GrnPaceTest,
-                         testing::Values(GrnPaceCase{"scanner40", "8902000000018", 40, true},
+                         testing::Values(GrnPaceCase{"scanner20", "8902000000018", 20, true},
+                                         GrnPaceCase{"scanner40", "8902000000018", 40, true},
                                          GrnPaceCase{"slowScanner60", "8902000000018", 60, true},
                                          GrnPaceCase{"name120", "basmati", 120, false},
                                          GrnPaceCase{"name180", "basmati", 180, false},
