@@ -54,6 +54,17 @@ Product item(const QString &sp, double quantity, double gst, const QString &weig
     p.MeasureUnit = QStringLiteral("NA");
     return p;
 }
+
+// An invoice of a registered seller, its lines and figures left to the test.
+InvoiceDocument tradersInvoice()
+{
+    InvoiceDocument doc;
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Velno Traders");
+    seller.gstNo = QStringLiteral("27ABCDE1234F1Z5");
+    doc.seller = seller;
+    return doc;
+}
 }
 
 TEST(InvoiceFigures, RatesSumPerRateInFirstOrderAndPickTheFirstOtherRate)
@@ -142,11 +153,7 @@ TEST(InvoiceFigures, LastBillFailsWithoutContactAndNeverKeepsOldFigures)
 TEST(InvoicePage, A4PdfOfOneLineReadsTaxableTotalAndOnlyTheUsedRateRow)
 {
     QTemporaryDir dir;
-    InvoiceDocument doc;
-    BusinessBillingSellerDetails seller;
-    seller.companyName = QStringLiteral("Velno Traders");
-    seller.gstNo = QStringLiteral("27ABCDE1234F1Z5");
-    doc.seller = seller;
+    InvoiceDocument doc = tradersInvoice();
     doc.items = {item("1180", 1, 18, "1")};
     doc.figures = InvoiceFigureRules::fromBill(billWithRates({rate(18, 1000, 180)}), "9876543210",
                                                "1180", "1180", "0", "1180.0", "", "");
@@ -173,11 +180,7 @@ TEST(InvoicePage, A4PdfOfOneLineReadsTaxableTotalAndOnlyTheUsedRateRow)
 TEST(InvoicePage, ComputedFiguresPrintWithoutBinaryTails)
 {
     QTemporaryDir dir;
-    InvoiceDocument doc;
-    BusinessBillingSellerDetails seller;
-    seller.companyName = QStringLiteral("Velno Traders");
-    seller.gstNo = QStringLiteral("27ABCDE1234F1Z5");
-    doc.seller = seller;
+    InvoiceDocument doc = tradersInvoice();
     doc.items = {item("33.3", 3, 5, "1"), item("45", 0.1 + 0.2, 5, "1")};
     doc.items[1].productName = QStringLiteral("Sugar Loose");
     CheckoutResponse reply = billWithRates({rate(5, 95.14, 4.76), rate(5, 12.86, 0.64)});
