@@ -17,6 +17,7 @@
 #include "common/preferences.h"
 #include "json/record.h"
 #include "scanning/countercart.h"
+#include "scanning/pacedsearch.h"
 #include "scanning/counterlookup.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
@@ -134,7 +135,10 @@ FavoriteProducts::FavoriteProducts(BillingPageProvider &provider, FavoritePagePr
     m_list = new ProductInCart(m_provider, m_frame.listPage);
     listColumn->addWidget(m_list, 1);
 
-    connect(m_frame.search, &QLineEdit::textChanged, this, &FavoriteProducts::textChangeProductSearchListener);
+    // The search waits while the field's keys come at a scanner's pace: a code scanned into
+    // the field must not search for its first digits on the way.
+    auto *pace = new PacedSearch(m_buffer, [this](const QString &text) { textChangeProductSearchListener(text); }, this);
+    connect(m_frame.search, &QLineEdit::textChanged, pace, &PacedSearch::textChanged);
     connect(&m_favorites, &StateHolder::changed, this, &FavoriteProducts::refresh);
     refresh();
     m_frame.wedge->setFocus();

@@ -34,15 +34,20 @@ Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::f
     f.wedge->setFixedSize(1, 1);
     new ScanKeyFilter(screen, buffer);
     QWidget *wedge = f.wedge;
-    QObject::connect(buffer, &ScanKeyBuffer::codeScanned, screen, [wedge, scanned = std::move(scanned)](const QString &code) {
-        wedge->setFocus();
-        scanned(code);
-    });
 
     auto *column = new QVBoxLayout(screen);
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new AppBar(title, [screen] { Navigator::of(screen).pop(); });
     f.search = new QLineEdit(bar);
+    QLineEdit *search = f.search;
+    QObject::connect(buffer, &ScanKeyBuffer::codeScanned, screen,
+                     [wedge, search, scanned = std::move(scanned)](const QString &code) {
+                         // A code scanned into the search field leaves the field, as a pick does.
+                         if (!search->text().isEmpty() && (search->text().endsWith(code) || search->hasFocus()))
+                             search->clear();
+                         wedge->setFocus();
+                         scanned(code);
+                     });
     f.search->setPlaceholderText(QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"));
     f.search->setStyleSheet(QStringLiteral("QLineEdit { background: white; padding: 4px; }"));
     f.search->setMinimumWidth(320);

@@ -11,6 +11,7 @@
 #include "counter/cartcells.h"
 #include "counter/countercontrols.h"
 #include "counter/productsearchlist.h"
+#include "scanning/pacedsearch.h"
 #include "counter/scankeyfilter.h"
 #include "counter/scratchlistframe.h"
 #include "damage/damagedata.h"
@@ -72,7 +73,10 @@ DamageProductScreen::DamageProductScreen(BillingPageProvider &provider, DamagePa
     scroll->setWidget(rows);
     listColumn->addWidget(scroll, 1);
 
-    connect(m_frame.search, &QLineEdit::textChanged, this, &DamageProductScreen::textChangeProductSearchListener);
+    // The search waits while the field's keys come at a scanner's pace: a code scanned into
+    // the field must not search for its first digits on the way.
+    auto *pace = new PacedSearch(m_buffer, [this](const QString &text) { textChangeProductSearchListener(text); }, this);
+    connect(m_frame.search, &QLineEdit::textChanged, pace, &PacedSearch::textChanged);
     connect(&m_page, &StateHolder::changed, this, &DamageProductScreen::refresh);
     rebuildChosenList();
     refresh();

@@ -6,6 +6,8 @@
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
 #include "counter/cartcells.h"
+#include "counter/favoritepageprovider.h"
+#include "counter/favoriteproducts.h"
 #include "counter/productsearchlist.h"
 #include "localstandin.h"
 #include "prn/damagepageprovider.h"
@@ -13,6 +15,7 @@
 #include "prn/damageproductinfoscreen.h"
 #include "prn/damageproductscreen.h"
 #include "scanning/counterlookup.h"
+#include "scanning/pacedsearch.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
 #include "shell/windowfit.h"
@@ -329,3 +332,101 @@ TEST_F(DamageScreenTest, AtTheSmallestScreenALongListScrollsAndSaveStaysInView)
             EXPECT_GE(price->width(), price->minimumSizeHint().width()) << price->valueText().toStdString();
     }
 }
+
+namespace {
+enum class ScratchScreen { Damage, Favourites };
+
+struct ScratchPaceCase
+{
+    const char *name;
+    ScratchScreen screen;
+    int gapMs;
+    bool scan; ///< a code ending in Enter; otherwise a name a person types and stops
+};
+
+class ScratchPaceTest : public DamageScreenTest, public testing::WithParamInterface<ScratchPaceCase>
+{
+};
+}
+
+// A code scanned into the search field of a scratch list (damaged products, favourites) goes
+// in as a scan, not as a search for its first digits; a person's typing is searched.
+TEST_P(ScratchPaceTest, OnlyWhatAPersonTypesIsSearched)
+{
+    const auto &c = GetParam();
+    addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 50, 46);
+    addProduct(QStringLiteral("Rusk"), QStringLiteral("8900000000012"), 22, 20);
+    auto &billing = app.registry().get<BillingPageProvider>();
+    // The wedge's clock stands still unless moved: the screen waits on no real time.
+    QWidget *screen = nullptr;
+    QLineEdit *search = nullptr;
+    std::function<bool()> showsPickList;
+    int cartNumber = 0;
+    FavoritePageProvider favourites;
+    if (c.screen == ScratchScreen::Damage) {
+        auto *damage = new DamageProductScreen(billing, app.registry().get<DamagePageProvider>(), nullptr, clock.reader());
+        screen = damage;
+        search = damage->searchField();
+        showsPickList = [damage] { return damage->showsPickList(); };
+        cartNumber = DamageProductScreen::cartNumber;
+    } else {
+        auto *favourite = new FavoriteProducts(billing, favourites, nullptr, clock.reader());
+        screen = favourite;
+        search = favourite->searchField();
+        showsPickList = [favourite] { return favourite->showsPickList(); };
+        cartNumber = FavoriteProducts::cartNumber;
+    }
+    app.navigator().push(screen, RouteSettings{QStringLiteral("/scratch"), {}});
+    settle();
+    clock.advance(std::chrono::seconds(1));
+    search->setFocus();
+    const auto names = [&] {
+        QStringList listed;
+        for (const auto &line : carts.getAllCartProduct(cartNumber))
+            listed << line.productName;
+        return listed;
+    };
+    bool pickListShown = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] { pickListShown = pickListShown || showsPickList(); });
+    watch.start(5);
+    const std::chrono::milliseconds gap(c.gapMs);
+    if (c.scan) {
+        const QString code = QStringLiteral("8900000000011");
+        // A lookup answers in far less than a scanner's gap: let a search for the first five
+        // digits, if one started, answer before the sixth key.
+        TimedKeys::type(search, code.left(5), gap, false);
+        QTest::qWait(300);
+        quint64 &now = TimedKeys::clock();
+        const QString rest = code.mid(5) + u'\r';
+        for (QChar key : rest) {
+            now += quint64(c.gapMs);
+            const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(QTest::asciiToKey(key.toLatin1()));
+            TimedKeys::send(search, QEvent::KeyPress, k, QString(key), now);
+            TimedKeys::send(search, QEvent::KeyRelease, k, QString(key), now + 2);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !names().isEmpty(); }, 5000));
+        QTest::qWait(3 * int(PacedSearch::settleTime.count()));
+        EXPECT_EQ(names(), QStringList{"Tea"});
+        EXPECT_FALSE(pickListShown);
+        EXPECT_EQ(search->text(), QString());
+    } else {
+        TimedKeys::type(search, QStringLiteral("rusk"), gap, false);
+        // The person stops typing.
+        clock.advance(PacedSearch::settleTime);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return showsPickList(); }, 5000));
+        EXPECT_EQ(search->text(), QStringLiteral("rusk"));
+        EXPECT_TRUE(names().isEmpty());
+    }
+    // The screen uses the favourites of this test: it goes before they do.
+    QPointer<QWidget> alive(screen);
+    app.navigator().pop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 5000));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScratchPaceTest,
+                         testing::Values(ScratchPaceCase{"damageScanner40", ScratchScreen::Damage, 40, true},
+                                         ScratchPaceCase{"damagePerson200", ScratchScreen::Damage, 200, false},
+                                         ScratchPaceCase{"favouritesScanner40", ScratchScreen::Favourites, 40, true},
+                                         ScratchPaceCase{"favouritesPerson200", ScratchScreen::Favourites, 200, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
