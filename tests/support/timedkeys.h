@@ -55,4 +55,20 @@ inline void type(QWidget *target, const QString &keys, std::chrono::milliseconds
     if (enter)
         click(Qt::Key_Return, QStringLiteral("\r"), first);
 }
+
+/// Types on where the last call stopped: the first of `keys` comes `gap` after the last key
+/// sent, as the rest of a code a window held up in the middle of its scan. Enter as `type`.
+inline void typeOn(QWidget *target, const QString &keys, std::chrono::milliseconds gap, bool enter = true)
+{
+    quint64 &now = clock();
+    const auto click = [&](Qt::Key key, const QString &text) {
+        now += quint64(gap.count());
+        send(target, QEvent::KeyPress, key, text, now);
+        send(target, QEvent::KeyRelease, key, text, now + 2);
+    };
+    for (QChar c : keys)
+        click(QTest::asciiToKey(c.toLatin1()), QString(c));
+    if (enter)
+        click(Qt::Key_Return, QStringLiteral("\r"));
+}
 }

@@ -292,14 +292,7 @@ TEST_P(SearchFieldPace, OnlyWhatAPersonTypesIsSearched)
         // search, if one started, answer before the sixth key.
         TimedKeys::type(search, code.left(5), c.gap, false);
         QTest::qWait(300);
-        quint64 &now = TimedKeys::clock();
-        const QString rest = code.mid(5) + u'\r';
-        for (QChar key : rest) {
-            now += quint64(c.gap.count());
-            const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(key.toLatin1());
-            TimedKeys::send(search, QEvent::KeyPress, k, QString(key), now);
-            TimedKeys::send(search, QEvent::KeyRelease, k, QString(key), now + 2);
-        }
+        TimedKeys::typeOn(search, code.mid(5), c.gap);
     } else {
         TimedKeys::type(search, typed, c.gap, c.enter);
         // The person stops typing.

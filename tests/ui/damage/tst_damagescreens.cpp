@@ -397,14 +397,7 @@ TEST_P(ScratchPaceTest, OnlyWhatAPersonTypesIsSearched)
         // digits, if one started, answer before the sixth key.
         TimedKeys::type(search, code.left(5), gap, false);
         QTest::qWait(300);
-        quint64 &now = TimedKeys::clock();
-        const QString rest = code.mid(5) + u'\r';
-        for (QChar key : rest) {
-            now += quint64(c.gapMs);
-            const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(QTest::asciiToKey(key.toLatin1()));
-            TimedKeys::send(search, QEvent::KeyPress, k, QString(key), now);
-            TimedKeys::send(search, QEvent::KeyRelease, k, QString(key), now + 2);
-        }
+        TimedKeys::typeOn(search, code.mid(5), gap);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !names().isEmpty(); }, 5000));
         QTest::qWait(3 * int(PacedSearch::settleTime.count()));
         EXPECT_EQ(names(), QStringList{"Tea"});

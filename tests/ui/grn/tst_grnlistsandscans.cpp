@@ -328,14 +328,7 @@ TEST_P(GrnPaceTest, onlyAScannersPaceInTheProductSearchScans)
     // characters, if one started, answer before the sixth key.
     TimedKeys::type(counter->productField(), typed.left(5), std::chrono::milliseconds(c.gapMs), false);
     QTest::qWait(300);
-    quint64 &now = TimedKeys::clock();
-    const QString rest = typed.mid(5) + u'\r';
-    for (QChar key : rest) {
-        now += quint64(c.gapMs);
-        const Qt::Key k = key == u'\r' ? Qt::Key_Return : Qt::Key(QTest::asciiToKey(key.toLatin1()));
-        TimedKeys::send(counter->productField(), QEvent::KeyPress, k, QString(key), now);
-        TimedKeys::send(counter->productField(), QEvent::KeyRelease, k, QString(key), now + 2);
-    }
+    TimedKeys::typeOn(counter->productField(), typed.mid(5), std::chrono::milliseconds(c.gapMs));
     if (c.scans) {
         waitUntil([&] {
             OverlayDialog *top = OverlayDialog::top(app.window());
