@@ -37,9 +37,10 @@ TEST(QtReceiptPrinter, PrintsAnEightyMillimetreReceiptOnACupsQueue)
     const ReceiptPage page = OnDoneBottomLayout::generatePdfHtml80(d);
     const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     QtReceiptPrinter printer;
-    runTask(printer.printPage(queue, page, QStringLiteral("POS-58")));
+    // A job title of its own: other tests print receipts on the same queue meanwhile.
+    runTask(printer.printPage(queue, page, QStringLiteral("EightyReceipt")));
 
-    const QByteArray pdf = printedPdf(since);
+    const QByteArray pdf = printedPdf(since, QStringLiteral("EightyReceipt"));
     ASSERT_FALSE(pdf.isEmpty()) << "nothing arrived in " << spool.toStdString();
     const QStringList lines = receiptLines(pdf);
     EXPECT_GE(lines.count(QString(41, QLatin1Char('*'))), 5) << lines.join(QLatin1Char('\n')).toStdString();
