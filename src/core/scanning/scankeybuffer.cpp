@@ -36,17 +36,51 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     // Enter a person presses after typing a name or a mobile number comes at a person's pace.
     const bool paced = atScannerPace(key.timestamp);
     Q_EMIT keyPressed(paced);
-    if (!paced)
+    if (!paced) {
         m_text.clear();
+        m_broken = m_refused = false;
+    }
     if (key.enter) {
-        if (m_text.size() > maxIgnoredLength) {
+        if (m_broken && !m_text.isEmpty()) {
+            // The code's first keys went elsewhere: its tail would find another product, or
+            // none and offer to add one under the wrong code.
+            const bool refused = m_refused;
+            m_text.clear();
+            Q_EMIT burstWasScan();
+            Q_EMIT scanDropped(refused);
+        } else if (m_text.size() > maxIgnoredLength) {
             const QString code = m_text;
             m_text.clear();
+            Q_EMIT burstWasScan();
             Q_EMIT codeScanned(code);
         }
         return;
     }
+    if (m_text.isEmpty())
+        Q_EMIT burstStarting();
     m_text += key.text;
+}
+
+void ScanKeyBuffer::keyElsewhere(quint64 timestamp, bool refused)
+{
+    if (!atScannerPace(timestamp))
+        m_refused = false;
+    m_text.clear();
+    m_broken = true;
+    m_refused = m_refused || refused;
+}
+
+void ScanKeyBuffer::pressedBefore(quint64 timestamp, bool refused)
+{
+    if (timestamp == 0)
+        return;
+    m_pressed = true;
+    m_lastStamp = timestamp;
+    // Its arrival is unknown: a press without a timestamp is never taken to follow it.
+    m_lastClock = m_clock() - std::chrono::hours(1);
+    m_text.clear();
+    m_broken = true;
+    m_refused = refused;
 }
 
 QString ScanKeyBuffer::cleanCode(const QString &code)

@@ -22,6 +22,11 @@
 /// so a window that was busy for a while and delivers the scanner's keys late, all at once,
 /// still sees the scanner's pace. Events without a timestamp (0, as synthesised ones are) are
 /// timed by the clock when they reach the buffer.
+///
+/// Presses that the screen did not get (they went to another screen or a dialog, or were
+/// refused while the screen was busy) are told too (`keyElsewhere`): they count for the pace,
+/// and a burst that had one of its keys taken away is a code's tail, never handed on. Its
+/// Enter drops it (`scanDropped`) instead.
 class ScanKeyBuffer : public QObject
 {
     Q_OBJECT
@@ -49,6 +54,12 @@ public:
     explicit ScanKeyBuffer(Clock clock = {}, QObject *parent = nullptr);
 
     void keyEvent(const Key &key);
+    /// A press the screen did not get, typed at `timestamp` (0 when unknown); `refused` when
+    /// the screen turned it away because it was busy.
+    void keyElsewhere(quint64 timestamp, bool refused);
+    /// The last press typed before the buffer listened, at `timestamp` (0 when unknown): a
+    /// press that follows it at a scanner's pace (judged by the timestamps alone) is a tail.
+    void pressedBefore(quint64 timestamp, bool refused);
     const QString &text() const { return m_text; }
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
@@ -62,6 +73,15 @@ Q_SIGNALS:
     /// whether it followed the previous press at a scanner's pace.
     void keyPressed(bool atScannerPace);
     void codeScanned(const QString &code);
+    /// Before the first key of a collection is counted (and before it reaches its receiver):
+    /// the screen's fields are still as they were before the burst.
+    void burstStarting();
+    /// A burst turned out to be a scanner's, before `codeScanned` or `scanDropped`: whatever
+    /// its keys typed into a field is not the cashier's text.
+    void burstWasScan();
+    /// A scan's tail ended by its Enter, whose first keys the screen did not get: it is not
+    /// looked up. `refused` when some of them were turned away while the screen was busy.
+    void scanDropped(bool refused);
 
 private:
     /// Whether this press follows the previous one at a scanner's pace; records it as the
@@ -71,6 +91,8 @@ private:
     Clock m_clock;
     QString m_text;
     bool m_pressed = false; ///< a press came before
+    bool m_broken = false;  ///< the current burst lost keys to another receiver
+    bool m_refused = false; ///< ... some of them refused while the screen was busy
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

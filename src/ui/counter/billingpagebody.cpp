@@ -388,14 +388,6 @@ void BillingPageBody::paceSearchBy(ScanKeyBuffer *wedge)
     m_pace = new PacedSearch(wedge, [this](const QString &text) { textChangeProductSearchListener(text); }, this);
 }
 
-void BillingPageBody::codeScanned(const QString &code)
-{
-    // The scanner's keys went into the field when it had the focus; what it holds then is the
-    // code, or the code after something typed before.
-    if (!m_search->text().isEmpty() && (m_search->text().endsWith(code) || m_search->hasFocus()))
-        m_search->clear();
-}
-
 void BillingPageBody::pickProduct(const BillingPage::Products &product)
 {
     try {

@@ -46,9 +46,6 @@ public:
     /// stop coming at a scanner's pace, so a code scanned into the field starts no search
     /// for its first digits.
     void paceSearchBy(ScanKeyBuffer *wedge);
-    /// A code was scanned: when it was scanned into the search field, the field is emptied,
-    /// as after a pick.
-    void codeScanned(const QString &code);
     /// A tap on a product of the pick list.
     void pickProduct(const BillingPage::Products &product);
     /// The favourites panel's data: the stored list, or else the local favourites.

@@ -94,12 +94,10 @@ BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingP
     column->setContentsMargins(0, 0, 0, 0);
     m_body = new BillingPageBody(m_provider, this);
     m_body->paceSearchBy(m_buffer);
-    // A code scanned into the search field leaves the field before its lookup starts, so the
-    // field's emptying cannot close a pick list the lookup opens.
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        m_body->codeScanned(code);
-        Async::startGuarded(scanProduct(code));
-    });
+    // The wedge's listener puts back the search field before the lookup starts, so the
+    // field's change cannot close a pick list the lookup opens.
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
+            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
     column->addWidget(m_body);
     m_busy->raise();
     connect(&m_provider, &StateHolder::changed, this, &BillingPosScreen::refresh);

@@ -1,5 +1,7 @@
 #include "counterkeyguard.h"
 
+#include "scankeyfilter.h"
+
 #include "shell/commandialogs.h"
 #include "shell/myprogressdialog.h"
 #include "shell/overlaydialog.h"
@@ -68,13 +70,23 @@ bool CounterKeyGuard::eventFilter(QObject *watched, QEvent *event)
         event->accept();
         return true;
     }
+    if (type == QEvent::KeyPress) {
+        // The wedge never sees the key: the rest of a code refused in part must not be looked
+        // up as a code of its own.
+        ScanKeyFilter::keyRefused(*static_cast<QKeyEvent *>(event));
+    }
     if (type == QEvent::KeyPress && ownWait && m_tellBusy) {
         // A snack bar would cover the foot of the screen, where the buttons show the wait.
         m_tellBusy(busyText);
     } else if (type == QEvent::KeyPress) {
-        const SnackBar *bar = SnackBar::current(m_screen->window());
-        if (!bar || bar->text() != busyText)
-            Comman::showSnackBar(m_screen, busyText);
+        tellBusy(m_screen);
     }
     return true;
+}
+
+void CounterKeyGuard::tellBusy(QWidget *screen)
+{
+    const SnackBar *bar = SnackBar::current(screen->window());
+    if (!bar || bar->text() != busyText)
+        Comman::showSnackBar(screen, busyText);
 }

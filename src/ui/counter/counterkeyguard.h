@@ -26,6 +26,8 @@ public:
     void takePrecedence();
 
     static const QString busyText;
+    /// The snack bar's busy text over `screen`, unless it shows already.
+    static void tellBusy(QWidget *screen);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -39,12 +39,8 @@ Frame build(QWidget *screen, const QString &title, ScanKeyBuffer *buffer, std::f
     column->setContentsMargins(0, 0, 0, 0);
     auto *bar = new AppBar(title, [screen] { Navigator::of(screen).pop(); });
     f.search = new QLineEdit(bar);
-    QLineEdit *search = f.search;
     QObject::connect(buffer, &ScanKeyBuffer::codeScanned, screen,
-                     [wedge, search, scanned = std::move(scanned)](const QString &code) {
-                         // A code scanned into the search field leaves the field, as a pick does.
-                         if (!search->text().isEmpty() && (search->text().endsWith(code) || search->hasFocus()))
-                             search->clear();
+                     [wedge, scanned = std::move(scanned)](const QString &code) {
                          wedge->setFocus();
                          scanned(code);
                      });

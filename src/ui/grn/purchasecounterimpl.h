@@ -49,18 +49,8 @@ PurchaseCounter<Kind>::PurchaseCounter(Provider &provider, Database &carts, QWid
 {
     setFocusPolicy(Qt::StrongFocus);
     new ScanKeyFilter(this, m_buffer);
-    connect(m_buffer, &ScanKeyBuffer::codeScanned, this, [this](const QString &code) {
-        // A code scanned into the product search field leaves the field, as a pick does.
-        if (!m_productText->text().isEmpty()
-            && (m_productText->text().endsWith(code) || (m_ui.productField && m_ui.productField->hasFocus()))) {
-            m_productText->clear();
-            m_lastProductText.clear();
-            ++m_productSearches;
-            clearProductSearch();
-            refresh();
-        }
-        Async::startGuarded(scanProduct(code));
-    });
+    connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
+            [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
 
     PurchaseWidgets::CounterActions actions;
     // The search waits while the field's keys come at a scanner's pace: a code scanned into

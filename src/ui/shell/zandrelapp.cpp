@@ -4,6 +4,8 @@
 #include "navigator.h"
 #include "routetable.h"
 
+#include "counter/scankeyfilter.h"
+
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -12,6 +14,9 @@ ZandrelApp::ZandrelApp(FirstRoute first, QWidget *parent)
     : QWidget(parent), m_registry(new FeatureRegistry(this)), m_navigator(new Navigator(this))
 {
     setWindowTitle(QString());
+    // Keys typed before any scanning screen opens count too: a scan begun on the cart chooser
+    // reaches the counter as a tail, which is not looked up.
+    ScanKeyFilter::watchKeys();
     registerFeatureHolders(*m_registry);
     m_navigator->setRoutes(appRoutes(*this));
     auto *layout = new QVBoxLayout(this);

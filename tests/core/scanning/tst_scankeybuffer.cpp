@@ -208,6 +208,55 @@ TEST(ScanKeyBuffer, TwoScansInARowAreTwoCodes)
     EXPECT_EQ(w.codes, (QStringList{QStringLiteral("111111"), QStringLiteral("222222")}));
 }
 
+// Keys the screen did not get (another screen's, a dialog's, refused while busy) count for the
+// pace: the rest of a code whose first keys went there is its tail, dropped at its Enter and
+// never handed on; a code typed after a pause is whole again.
+TEST(ScanKeyBuffer, ACodeWhoseFirstKeysWentElsewhereIsDropped)
+{
+    struct Case
+    {
+        const char *name;
+        bool refused;
+        std::chrono::milliseconds pauseBeforeTail;
+        bool handedOn;
+    };
+    const Case cases[] = {
+        {"went elsewhere", false, 40ms, false},
+        {"refused while busy", true, 40ms, false},
+        {"a pause, then a whole code", true, 150ms, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wedge w;
+        QList<bool> dropped;
+        QObject::connect(&w.buffer, &ScanKeyBuffer::scanDropped, [&](bool refused) { dropped << refused; });
+        for (int i = 0; i < 6; ++i) {
+            w.clock.advance(40ms);
+            w.buffer.keyElsewhere(0, c.refused);
+        }
+        w.type(QStringLiteral("0"), c.pauseBeforeTail);
+        w.type(QStringLiteral("000019"), 40ms);
+        w.enter(40ms);
+        EXPECT_EQ(w.codes, c.handedOn ? QStringList{QStringLiteral("0000019")} : QStringList{});
+        EXPECT_EQ(dropped, c.handedOn ? QList<bool>{} : QList<bool>{c.refused});
+    }
+
+    // A screen opened in the middle of a code hears of the key before it: only a key stamped
+    // by the platform can follow that one.
+    Wedge stamped;
+    stamped.buffer.pressedBefore(5000, false);
+    quint64 stamp = 5000;
+    for (QChar c : QStringLiteral("0000019"))
+        stamped.stamped(stamp += 40, QString(c));
+    stamped.stamped(stamp += 40, {}, true);
+    EXPECT_TRUE(stamped.codes.isEmpty());
+    Wedge synthesised;
+    synthesised.buffer.pressedBefore(5000, false);
+    synthesised.type(QStringLiteral("8901000000019"), 0ms);
+    synthesised.enter(0ms);
+    EXPECT_EQ(synthesised.codes, QStringList{QStringLiteral("8901000000019")});
+}
+
 struct CleanCase
 {
     const char *name;

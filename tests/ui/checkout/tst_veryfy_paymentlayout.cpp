@@ -19,6 +19,7 @@
 
 #include "../../core/printing/recordingprinter.h"
 #include "localstandin.h"
+#include "timedkeys.h"
 
 #include <nlohmann/json.hpp>
 #include <qcoro/qcorotimer.h>
@@ -202,6 +203,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, MobilePaceTest,
                                          KeyPaceCase{"Mobile250", "9876543210", 250ms, false},
                                          KeyPaceCase{"Scanner40", "8901234567897", 40ms, true},
                                          KeyPaceCase{"SlowScanner60", "8901234567897", 60ms, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct CustomerFieldScanCase
+{
+    const char *name;
+    const char *mobile; ///< typed by hand before the scan
+    bool intoName;      ///< the scan goes into the name field, else into the mobile field
+    int cursor;         ///< where the cursor stands in that field
+};
+
+class CustomerFieldScanTest : public PanelTest, public testing::WithParamInterface<CustomerFieldScanCase>
+{};
+
+// The cashier types the customer's number and starts scanning without clicking away: the scan
+// adds its product once and leaves both customer fields as they were, text and cursor, so that
+// Verify registers and bills no customer made of the code's first digits.
+TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
+{
+    const auto &c = GetParam();
+    const QString mobile = QString::fromLatin1(c.mobile);
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8902000000011"), 120, 110);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    CustomerCard *card = panel->customerCard();
+    card->mobileField()->setFocus();
+    TimedKeys::type(card->mobileField(), mobile, 200ms, false);
+    QLineEdit *field = c.intoName ? static_cast<QLineEdit *>(card->nameField()) : card->mobileField();
+    field->setFocus();
+    field->setCursorPosition(c.cursor);
+
+    TimedKeys::type(field, QStringLiteral("8902000000011"), 40ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+    QTest::qWait(100);
+    const auto lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].needQuantity, 1);
+    EXPECT_EQ(card->mobileField()->text(), mobile);
+    EXPECT_EQ(card->nameField()->text(), QString());
+    EXPECT_EQ(field->cursorPosition(), c.cursor);
+    EXPECT_EQ(provider.userMobile(), mobile);
+
+    QTest::mouseClick(card->verifyButton(), Qt::LeftButton);
+    if (mobile.isEmpty()) {
+        EXPECT_EQ(snackText(&screen), QStringLiteral("Number filed should not Empty"));
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    }
+    QStringList customers;
+    for (const DbRow &row : shopFile().select("SELECT mobile FROM user"))
+        customers << row.text(u"mobile");
+    EXPECT_EQ(customers, mobile.isEmpty() ? QStringList{} : QStringList{mobile});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
+                         testing::Values(CustomerFieldScanCase{"EmptyMobile", "", false, 0},
+                                         CustomerFieldScanCase{"TypedMobileCursorMidField", "9876501234", false, 5},
+                                         CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)

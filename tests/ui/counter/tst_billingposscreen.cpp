@@ -8,6 +8,8 @@
 #include "counter/counterextensions.h"
 #include "counter/counterkeyguard.h"
 #include "counter/productsearchlist.h"
+#include "counter/scankeyfilter.h"
+#include "shell/commandialogs.h"
 #include "scanning/pacedsearch.h"
 #include "localstandin.h"
 #include "standinstore.h"
@@ -122,6 +124,61 @@ TEST_F(ScanTest, APauseDropsTheLeadingCharacters)
     enter();
     ASSERT_TRUE(waitForLines(1, 1));
     EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+}
+
+// A scan begun before the counter could hear it: its first keys went to the screen before (the
+// cart chooser), to a dialog over the counter, or were refused while the counter was busy. The
+// rest is a tail: it is never looked up (no "Product Not found" offering to add the tail as a
+// product, no other product added), and a refusal is told. The next scan after a pause is
+// taken whole.
+TEST_F(ScanTest, AScanWhoseFirstKeysTheCounterDidNotGetIsNotLookedUp)
+{
+    enum class Before { OtherScreen, Dialog, Busy };
+    const struct
+    {
+        const char *name;
+        Before before;
+    } cases[] = {{"another screen", Before::OtherScreen}, {"a dialog over the counter", Before::Dialog},
+                 {"refused while busy", Before::Busy}};
+    const QString code = QStringLiteral("8901000000019");
+    addProduct(QStringLiteral("Sugar 1kg"), code, 50, 45);
+    // As the program does at its start.
+    ScanKeyFilter::watchKeys();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        carts.deleteProductInCart(1);
+        screen.reset();
+        QWidget chooser;
+        if (c.before == Before::OtherScreen) {
+            showActive(chooser);
+            TimedKeys::type(&chooser, code.left(6), 40ms, false);
+            open();
+        } else {
+            open();
+            if (c.before == Before::Dialog) {
+                Async::startGuarded(Comman::showMyDialogOneButton(Comman::Callback(), screen.get(),
+                                                                  QStringLiteral("Printed"), QStringLiteral("Receipt")));
+                ASSERT_NE(OverlayDialog::top(screen.get()), nullptr);
+            } else {
+                provider.setShowProgressPar(true);
+            }
+            TimedKeys::type(nullptr, code.left(6), 40ms, false);
+            if (c.before == Before::Dialog)
+                OverlayDialog::closeTop(screen.get(), 0);
+            else
+                provider.setShowProgressPar(false);
+        }
+        TimedKeys::typeOn(nullptr, code.mid(6), 40ms);
+        QTest::qWait(100);
+        EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr) << dialogTexts(screen.get()).toStdString();
+        EXPECT_TRUE(linesOf(1).empty());
+        if (c.before == Before::Busy)
+            EXPECT_EQ(snack(), CounterKeyGuard::busyText);
+
+        TimedKeys::type(nullptr, code, 40ms);
+        EXPECT_TRUE(waitForLines(1, 1));
+        EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr) << dialogTexts(screen.get()).toStdString();
+    }
 }
 
 class ScanPaceTest : public ScanTest, public testing::WithParamInterface<KeyPaceCase>

@@ -68,8 +68,9 @@ TEST(ScanKeyFilter, KeysTypedIntoTheSearchFieldReachTheBufferOnce)
     s.focus(s.search);
     QTest::keyClicks(s.search, QStringLiteral("8901234567897"));
     QTest::keyClick(s.search, Qt::Key_Return);
-    EXPECT_EQ(s.search->text(), QStringLiteral("8901234567897"));
     EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901234567897")});
+    // The code was the scanner's, not the cashier's text.
+    EXPECT_EQ(s.search->text(), QString());
 }
 
 TEST(ScanKeyFilter, AHiddenScreenHearsNothing)
@@ -96,5 +97,5 @@ TEST(ScanKeyFilter, TheKeysOwnTimestampsTellThePace)
     EXPECT_TRUE(s.codes.isEmpty());
     TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 20ms);
     EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901234567897")});
-    EXPECT_EQ(s.search->text(), QStringLiteral("98765432108901234567897"));
+    EXPECT_EQ(s.search->text(), QStringLiteral("9876543210"));
 }

@@ -3,6 +3,7 @@
 
 #include "grnfixture.h"
 
+#include "grn/addsupplierdialog.h"
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnlinedialog.h"
 #include "scanning/pacedsearch.h"
@@ -290,6 +291,37 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Already added in cart")); });
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Already added in cart")));
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+}
+
+// A distributor added through "Add Supplier" takes the counter straight to scanning: the
+// dialog's closing leaves the keyboard where the first scan reaches the counter whole.
+TEST_F(GrnListsTest, theFirstScanAfterAddSupplierClosesOpensItsLine)
+{
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    QTest::mouseClick(counter->addSupplierButton(), Qt::LeftButton);
+    waitUntil([&] {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top && top->findChild<AddSupplierDialog *>();
+    });
+    auto *form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
+    const char *values[] = {"Sharma Traders", "9876543210", "", "29ABCDE1234F1Z5", "", "MG Road"};
+    for (int i = 0; i < 6; ++i)
+        type(form->field(i), QString::fromLatin1(values[i]));
+    QPushButton *done = buttonOf(form, "DONE  ");
+    ASSERT_NE(done, nullptr);
+    QTest::mouseClick(done, Qt::LeftButton);
+    waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr && counter->productField()->isVisible(); });
+    QTest::qWait(100);
+
+    TimedKeys::type(nullptr, QStringLiteral("8902000000018"), std::chrono::milliseconds(40));
+    waitUntil([&] {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top && top->findChild<GrnLineDialog *>();
+    });
+    auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->field(QStringLiteral("Barcode"))->text(), QStringLiteral("8902000000018"));
 }
 
 struct GrnPaceCase
