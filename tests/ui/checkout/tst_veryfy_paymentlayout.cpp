@@ -466,7 +466,9 @@ TEST_F(ServerPanelTest, AScanDuringASlowVerifyIsKeptOutByTheOverlay)
     EXPECT_EQ(lines[0].barcode, QString::fromLatin1(rice));
     EXPECT_EQ(receivedPaths(), QStringList{checkout});
 
-    // Free again, the counter takes the scan.
+    // Free again, the counter takes the scan. The wedge's clock moves on by the wait: a scan
+    // right after refused keys would be their tail.
+    clock.advance(std::chrono::seconds(2));
     QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(dal));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 2; }, 5000));
