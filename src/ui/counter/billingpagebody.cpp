@@ -354,7 +354,7 @@ QCoro::Task<> BillingPageBody::searchProductAtBilling(QString barcodeTail, QStri
     }
     // Only the latest search counts: an older one answering late would show products for a
     // text the cashier has typed past, or reopen a pick list already closed. Nor does one for
-    // a text no longer in the field (a scan typed on and emptied it).
+    // a text no longer in the field (a scan typed on and put the field back).
     if (!self || number != m_productSearches || m_search->text() != asked)
         co_return;
     if (products.empty())

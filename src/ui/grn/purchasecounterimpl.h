@@ -286,7 +286,7 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
     auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_productSearches,
                               &PurchaseCounter::clearProductSearch);
     const typename Kind::Response reply = co_await std::move(waited);
-    // Not for a text no longer asked for either (a scan typed on and emptied the field). The
+    // Not for a text no longer asked for either (a scan typed on and put the field back). The
     // field's controller may not hold the typed text yet when the search starts, so the text
     // last handed to the search is what counts.
     if (!self || number != m_productSearches || m_lastProductText != asked)
