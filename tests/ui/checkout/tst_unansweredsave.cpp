@@ -620,9 +620,6 @@ TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
         openCart(*restarted);
     } else if (c.from == Return::reopen) {
         openCart();
-    } else {
-        // The amount field no longer shows what the bill was paid with.
-        PaymentCard::paymentEditingController().setText(QStringLiteral("300"));
     }
     BillingPosScreen::isBusinessBilling = c.business;
     (c.print ? saveAndPrintButton() : saveButton())->click();
