@@ -75,8 +75,8 @@ std::vector<Entry> entries(const Preferences &store, int cartNo);
 bool isPending(const Preferences &store, int cartNo, const QString &orderId);
 
 /// Whether a history row shows a booked bill: an invoice number, or the status "purchased" or
-/// "returned" (`statusToken`). A row of the order in any other state (an order verified and never saved, a
-/// cancelled one) is not the bill saved.
+/// "returned" (`statusToken`). A row of the order in any other state (an order verified and
+/// never saved, a cancelled one) is not the bill saved.
 bool showsSavedBill(const OrderHistoryModel::History &bill);
 
 /// Takes the goods of a bill found saved out of the cart: each product's quantity less what

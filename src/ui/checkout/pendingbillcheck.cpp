@@ -70,7 +70,9 @@ QCoro::Task<QString> endFoundSale(PendingBill::Lookup found, Checkout::FoundBill
 
 QString withMore(const QString &text, const QString &more)
 {
-    return more.isEmpty() ? text : text + QStringLiteral(". ") + more;
+    if (more.isEmpty())
+        return text;
+    return text + (text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(". ")) + more;
 }
 }
 

@@ -155,12 +155,12 @@ protected:
 
     /// Verify, then Save with the reply lost: the cashier is told the bill may be saved and
     /// closes the word.
-    void saveWithoutReply(bool viaBackEnd = true)
+    void saveWithoutReply(bool viaBackEnd = true, bool print = false)
     {
         verify();
         ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
         QTest::qWait(20);
-        saveButton()->click();
+        (print ? saveAndPrintButton() : saveButton())->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
         if (viaBackEnd)
@@ -478,6 +478,8 @@ struct FoundCase
     bool local;
     /// Business Billing ticked at the second press.
     bool business = false;
+    /// The second press is Verify, and the lost save was "save and print" when `print`.
+    bool byVerify = false;
 };
 
 void PrintTo(const FoundCase &c, std::ostream *os)
@@ -573,7 +575,7 @@ protected:
             loseTheFirstUpdateReply(true);
         goodsInCart();
         openCart();
-        saveWithoutReply(!GetParam().local);
+        saveWithoutReply(!GetParam().local, GetParam().byVerify && GetParam().print);
         const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
         EXPECT_EQ(pending.size(), 1u);
         return pending.empty() ? QString() : pending[0].orderId;
@@ -589,7 +591,7 @@ protected:
 
 // A press that finds its bill already saved ends that sale as the save would have, with the
 // figures it was booked with, wherever the press comes from: the receipt the cashier asked for
-// reads the booked total, the last-bill preferences name that bill with its paid amount, so that
+// (at this Save, or at the lost save when a Verify finds the bill) reads the booked total, the last-bill preferences name that bill with its paid amount, so that
 // "reprint last bill" and the A4 invoice take it rather than an older one.
 TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
 {
@@ -622,7 +624,10 @@ TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
         openCart();
     }
     BillingPosScreen::isBusinessBilling = c.business;
-    (c.print ? saveAndPrintButton() : saveButton())->click();
+    if (c.byVerify)
+        verify();
+    else
+        (c.print ? saveAndPrintButton() : saveButton())->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() != screen || !screen; }, 5000))
         << snackText(&nav).toStdString();
     EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
@@ -682,6 +687,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundCase{"Save", false, Return::stay, false},
                       FoundCase{"SaveAndPrintOnTheReopenedCart", true, Return::reopen, false},
                       FoundCase{"SaveAndPrintAfterARestartWithBusinessBilling", true, Return::restart, false, true},
+                      FoundCase{"VerifyOnTheReopenedCartAfterASaveAndPrint", true, Return::reopen, false, false, true},
                       FoundCase{"LocalSaveAndPrint", true, Return::stay, true},
                       FoundCase{"LocalSave", false, Return::stay, true},
                       FoundCase{"LocalSaveAndPrintOnTheReopenedCart", true, Return::reopen, true},
