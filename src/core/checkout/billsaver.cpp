@@ -78,14 +78,14 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
         co_return Result{Outcome::notSaved, BillSaveText::notSaved};
     }
 
-    auto completing = completeSaved(std::move(bill), std::move(print), carts, store);
+    auto completing = completeSaved(std::move(bill), std::move(print), &carts, store);
     Result result = co_await std::move(completing);
     setBusy(false);
     co_return result;
 }
 
 QCoro::Task<BillSaver::Result> BillSaver::completeSaved(Bill bill, std::optional<PrintSetup> print,
-                                                        Database &carts, Preferences &store)
+                                                        Database *carts, Preferences &store)
 {
     // Saved: from here on every step runs, whatever the printer does.
     Result result{Outcome::saved, {}};
@@ -105,7 +105,8 @@ QCoro::Task<BillSaver::Result> BillSaver::completeSaved(Bill bill, std::optional
             result = Result{Outcome::savedPrintFailed, BillSaveText::printFailed};
         }
     }
-    carts.deleteProductInCart(bill.cartNo);
+    if (carts)
+        carts->deleteProductInCart(bill.cartNo);
     if (bill.reply)
         Checkout::storeLastBill(store, *bill.reply, bill.figures);
     co_return result;

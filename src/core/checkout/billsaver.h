@@ -85,9 +85,10 @@ public:
     QCoro::Task<Result> save(Bill bill, std::optional<PrintSetup> print, Database &carts,
                              Preferences &store);
     /// The steps that follow a bill the back end booked, without sending anything: the receipt
-    /// when `print` is given, the cart's rows removed, the last-bill preferences written. Answers
-    /// Outcome::saved, or Outcome::savedPrintFailed when the receipt failed.
-    static QCoro::Task<Result> completeSaved(Bill bill, std::optional<PrintSetup> print, Database &carts,
+    /// when `print` is given, the cart's rows removed (when `carts` is given), the last-bill
+    /// preferences written. Answers Outcome::saved, or Outcome::savedPrintFailed when the
+    /// receipt failed.
+    static QCoro::Task<Result> completeSaved(Bill bill, std::optional<PrintSetup> print, Database *carts,
                                              Preferences &store);
 
 Q_SIGNALS:

@@ -5,26 +5,118 @@
 #include "common/preferences.h"
 #include "localdb/orderhistory.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include "cartstore/database.h"
+#include "json/record.h"
+
+#include <nlohmann/json.hpp>
+
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 
 namespace {
+using nlohmann::ordered_json;
+
 QString keyOf(int cartNo)
 {
     return QStringLiteral("pending_bill_%1").arg(cartNo);
 }
 
+std::string utf8(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString textAt(const ordered_json &o, const char *key)
+{
+    const auto it = o.find(key);
+    return it != o.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+double numberAt(const ordered_json &o, const char *key)
+{
+    const auto it = o.find(key);
+    return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+ordered_json sentJson(const PendingBill::Sent &sent)
+{
+    ordered_json rows = ordered_json::array();
+    for (const ProductTableData &row : sent.rows)
+        rows.push_back(row.toJson());
+    ordered_json lines = ordered_json::array();
+    for (const Product &line : sent.lines)
+        lines.push_back(Json::write(line));
+    ordered_json payments = ordered_json::array();
+    for (const auto &[mode, amount] : sent.figures.payments)
+        payments.push_back(ordered_json::array({utf8(mode), utf8(amount)}));
+    const Checkout::BillFigures &f = sent.figures;
+    ordered_json o{{"rows", rows},
+                   {"figures",
+                    {{"subtotal", f.subtotal},
+                     {"instantDiscount", f.instantDiscount},
+                     {"grandTotal", f.grandTotal},
+                     {"roundOff", utf8(f.roundOff)},
+                     {"creditAction", utf8(f.creditAction)},
+                     {"creditValue", f.creditValue},
+                     {"payments", payments}}},
+                   {"lines", lines},
+                   {"print", sent.printAsked}};
+    if (sent.reply)
+        o["reply"] = Json::write(*sent.reply);
+    return o;
+}
+
+// Throws when a part does not read: the bill is then kept by its id alone.
+PendingBill::Sent sentFrom(const ordered_json &o)
+{
+    PendingBill::Sent sent;
+    for (const ordered_json &row : o.at("rows"))
+        sent.rows.push_back(ProductTableData::fromJson(row));
+    if (const auto reply = o.find("reply"); reply != o.end() && reply->is_object())
+        sent.reply = Json::read<CheckoutResponse>(*reply);
+    const ordered_json &f = o.at("figures");
+    sent.figures.subtotal = numberAt(f, "subtotal");
+    sent.figures.instantDiscount = numberAt(f, "instantDiscount");
+    sent.figures.grandTotal = numberAt(f, "grandTotal");
+    sent.figures.roundOff = textAt(f, "roundOff");
+    sent.figures.creditAction = textAt(f, "creditAction");
+    sent.figures.creditValue = numberAt(f, "creditValue");
+    for (const ordered_json &pair : f.at("payments"))
+        sent.figures.payments.emplace_back(QString::fromStdString(pair.at(0).get<std::string>()),
+                                           QString::fromStdString(pair.at(1).get<std::string>()));
+    for (const ordered_json &line : o.at("lines"))
+        sent.lines.push_back(Json::read<Product>(line));
+    sent.printAsked = o.value("print", false);
+    return sent;
+}
+
 void store(Preferences &prefs, int cartNo, const std::vector<PendingBill::Entry> &pending)
 {
-    QJsonArray list;
-    for (const PendingBill::Entry &e : pending)
-        list.append(QJsonObject{{QStringLiteral("orderId"), e.orderId},
-                                {QStringLiteral("goods"), e.goods}});
-    prefs.setString(keyOf(cartNo), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+    ordered_json list = ordered_json::array();
+    for (const PendingBill::Entry &e : pending) {
+        ordered_json o{{"orderId", utf8(e.orderId)}, {"goods", utf8(e.goods)}};
+        if (e.sent)
+            o["sent"] = sentJson(*e.sent);
+        list.push_back(std::move(o));
+    }
+    prefs.setString(keyOf(cartNo), QString::fromStdString(list.dump()));
+}
+
+bool isStateOfSavedBill(const Json::Value &value)
+{
+    const QString state = value.isNull() ? QString() : value.toText();
+    return state == u"purchased" || state == u"returned";
+}
+
+// A saved bill's quantity of each product, by catalogue id.
+std::map<QString, double> quantities(const std::vector<ProductTableData> &rows)
+{
+    std::map<QString, double> byProduct;
+    for (const ProductTableData &row : rows)
+        byProduct[row.catelogId] += row.needQuantity * double(row.count);
+    return byProduct;
 }
 }
 
@@ -41,8 +133,14 @@ QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId,
                            const std::vector<ProductTableData> &rows)
 {
+    remember(prefs, cartNo, orderId, Sent{rows, std::nullopt, {}, {}, false});
+}
+
+void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
+{
     std::vector<Entry> pending = entries(prefs, cartNo);
-    const Entry entry{orderId, goodsOf(rows)};
+    const QString goods = goodsOf(sent.rows);
+    const Entry entry{orderId, goods, std::move(sent)};
     const auto same = std::find_if(pending.begin(), pending.end(),
                                    [&](const Entry &e) { return e.orderId == orderId; });
     if (same != pending.end())
@@ -64,11 +162,25 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
     const auto text = prefs.getString(keyOf(cartNo));
     if (!text)
         return pending;
-    for (const QJsonValue &value : QJsonDocument::fromJson(text->toUtf8()).array()) {
-        const QJsonObject o = value.toObject();
-        const QString orderId = o.value(QStringLiteral("orderId")).toString();
-        if (!orderId.isEmpty())
-            pending.push_back({orderId, o.value(QStringLiteral("goods")).toString()});
+    const ordered_json list = ordered_json::parse(text->toStdString(), nullptr, false);
+    if (!list.is_array())
+        return pending;
+    for (const ordered_json &o : list) {
+        if (!o.is_object())
+            continue;
+        Entry entry{textAt(o, "orderId"), textAt(o, "goods"), std::nullopt};
+        if (entry.orderId.isEmpty())
+            continue;
+        if (const auto sent = o.find("sent"); sent != o.end() && sent->is_object()) {
+            try {
+                entry.sent = sentFrom(*sent);
+            } catch (...) {
+                // The id alone still keeps the goods from being booked twice.
+                ErrorLog::logToFile(QStringLiteral("A kept bill's save does not read: ")
+                                    + exceptionText(std::current_exception()));
+            }
+        }
+        pending.push_back(std::move(entry));
     }
     return pending;
 }
@@ -78,6 +190,43 @@ bool PendingBill::isPending(const Preferences &prefs, int cartNo, const QString 
     const std::vector<Entry> pending = entries(prefs, cartNo);
     return std::any_of(pending.begin(), pending.end(),
                        [&](const Entry &e) { return e.orderId == orderId; });
+}
+
+bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
+{
+    if (!bill.order)
+        return false;
+    const OrderHistoryModel::Order &order = *bill.order;
+    // A checkout that is never saved carries no invoice number (or the update's "0").
+    const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText().trimmed();
+    if (!invoice.isEmpty() && invoice != u"null" && invoice != u"0")
+        return true;
+    return isStateOfSavedBill(order.statusToken);
+}
+
+void PendingBill::takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed)
+{
+    const std::map<QString, double> sold = quantities(billed);
+    const std::map<QString, double> held = quantities(carts.getAllCartProduct(cartNo));
+    for (const auto &[product, quantity] : held) {
+        const auto it = sold.find(product);
+        if (it == sold.end())
+            continue;
+        const double left = quantity - it->second;
+        // Quantities are kept to the gram.
+        if (left < 0.0005) {
+            carts.deleteSingleProductInCart(cartNo, product);
+            continue;
+        }
+        // The amount follows the quantity at the line's own price, its sign (a returned line)
+        // and its weight kept.
+        const std::vector<ProductTableData> lines = carts.getProductById(product, cartNo);
+        if (!lines.empty() && quantity > 0) {
+            const double share = left / quantity;
+            carts.updateProductQty(cartNo, product, lines.front().needQuantity * share,
+                                   lines.front().total * share);
+        }
+    }
 }
 
 QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
@@ -96,13 +245,14 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 const QString id = bill.order->id.toText();
                 const auto entry = std::find_if(pending.begin(), pending.end(),
                                                 [&](const Entry &e) { return e.orderId == id; });
-                if (entry == pending.end())
+                if (entry == pending.end() || !showsSavedBill(bill))
                     continue;
                 result.status = Lookup::Status::saved;
                 result.orderId = id;
                 result.invoice = bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText();
                 result.sameGoods = entry->goods == goodsOf(rows);
                 result.bill = bill;
+                result.sent = entry->sent;
                 co_return result;
             }
             if (int(bills.size()) < OrderHistory::pageSize)
@@ -129,6 +279,14 @@ QString PendingBillText::savedButCartChanged(const PendingBill::Lookup &found)
     return alreadySaved(found)
         + QStringLiteral(". The cart was changed after that save and is kept: take the goods of "
                          "that bill out before billing the rest.");
+}
+
+QString PendingBillText::savedGoodsTakenOut(const PendingBill::Lookup &found)
+{
+    return alreadySaved(found)
+        + QStringLiteral(".\n\nThe cart was changed after that save. The goods of that bill were "
+                         "taken out of the cart; what was added since is still in it. Verify and "
+                         "save it as a new bill.");
 }
 
 QString PendingBillText::repeatRefused(const QString &orderId)

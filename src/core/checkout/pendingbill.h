@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cartstore/producttable.h"
+#include "checkout/checkoutbuilders.h"
 #include "records/orders.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+class Database;
 class Preferences;
 
 /// A bill whose checkout update got no reply within the write limit may or may not have been
@@ -23,7 +25,27 @@ class Preferences;
 /// customer: they outlive leaving the counter and a restart, as the cart rows do, and logout
 /// clears them when it empties the carts. A cart may hold more than one id when a bill sent
 /// again (as a new order after a Verify) got no reply either.
+///
+/// With the id the cart keeps what the save sent: the rows, the reply and figures it was
+/// booked with and the priced lines. A bill found saved ends from them as its own save would
+/// have (receipt, last-bill preferences, A4 invoice), also after a restart, and its goods
+/// leave a cart that changed since.
 namespace PendingBill {
+
+/// What the counter sent with a bill whose save got no reply.
+struct Sent
+{
+    /// The cart's rows at the save: the goods of the bill, as its receipt prints them.
+    std::vector<ProductTableData> rows;
+    /// The Verify reply and the figures the update was built from; no reply when the save
+    /// was remembered without them.
+    std::optional<CheckoutResponse> reply;
+    Checkout::BillFigures figures;
+    /// The priced lines of the Verify step, for the A4 invoice.
+    std::vector<Product> lines;
+    /// The save was "save and print".
+    bool printAsked = false;
+};
 
 struct Entry
 {
@@ -31,13 +53,17 @@ struct Entry
     QString orderId;
     /// The cart's goods at that save (goodsOf), to tell whether the cart changed since.
     QString goods;
+    /// What was sent; absent for a bill remembered before the counter kept it.
+    std::optional<Sent> sent;
 };
 
 /// What the cart holds: catalogue id, quantity and selling price of each row, in a text that
 /// does not depend on the rows' order.
 QString goodsOf(const std::vector<ProductTableData> &rows);
 
-/// Notes that the update of `orderId` for the cart got no reply; its rows as they were sent.
+/// Notes that the update of `orderId` for the cart got no reply, with what was sent.
+void remember(Preferences &store, int cartNo, const QString &orderId, Sent sent);
+/// The same with only the rows as they were sent.
 void remember(Preferences &store, int cartNo, const QString &orderId,
               const std::vector<ProductTableData> &rows);
 /// The sale of the cart ended (saved, found saved, cancelled): nothing is pending any more.
@@ -47,6 +73,16 @@ void forget(Preferences &store, int cartNo);
 std::vector<Entry> entries(const Preferences &store, int cartNo);
 /// Whether `orderId` is one of them.
 bool isPending(const Preferences &store, int cartNo, const QString &orderId);
+
+/// Whether a history row shows a booked bill: an invoice number, or the status "purchased" or
+/// "returned" (`statusToken`). A row of the order in any other state (an order verified and
+/// never saved, a cancelled one) is not the bill saved.
+bool showsSavedBill(const OrderHistoryModel::History &bill);
+
+/// Takes the goods of a bill found saved out of the cart: each product's quantity less what
+/// the bill held of it, the line removed when nothing is left. Lines and quantities added
+/// since stay.
+void takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed);
 
 /// How many of the newest history pages a lookup reads: a bill whose reply went missing was
 /// saved moments before the cashier looks again, so it is on the first page unless many bills
@@ -71,13 +107,16 @@ struct Lookup
     bool sameGoods = false;
     /// The saved bill as the history holds it (when saved).
     std::optional<OrderHistoryModel::History> bill;
+    /// What the counter kept of that bill's save (when saved and kept).
+    std::optional<Sent> sent;
 };
 
 /// Reads one page of the shop's order history (1 is the newest).
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
 
 /// Looks the pending bills up in the newest `pagesRead` pages of the history, stopping at the
-/// first page that holds one or that is not full (the end of the history). `rows` are the
+/// first page that holds one saved (showsSavedBill) or that is not full (the end of the
+/// history). `rows` are the
 /// cart's rows now. A failure of the reader answers Status::unknown.
 QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, std::vector<ProductTableData> rows,
                            PageReader read);
@@ -87,8 +126,11 @@ QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, std::vector<ProductTableD
 namespace PendingBillText {
 /// The bill is in the order history: the sale ended without sending it again.
 QString alreadySaved(const PendingBill::Lookup &found);
-/// The bill is in the order history, but the cart holds other goods than it was sent with.
+/// The bill is in the order history, but the cart holds other goods than it was sent with and
+/// the counter does not know which (a bill remembered without its rows).
 QString savedButCartChanged(const PendingBill::Lookup &found);
+/// The bill is in the order history; its goods left the cart, and what was added since stays.
+QString savedGoodsTakenOut(const PendingBill::Lookup &found);
 inline const QString historyUnread =
     QStringLiteral("The order history could not be read, so it is not known whether this bill "
                    "was already saved. Please try again.");

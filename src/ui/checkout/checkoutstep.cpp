@@ -5,10 +5,13 @@
 #include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
+#include "checkout/paymentcard.h"
 #include "checkout/pendingbillcheck.h"
+#include "checkout/qtreceiptprinter.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
 #include "shell/commandialogs.h"
@@ -30,7 +33,15 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         const int cartNo = BillingPosScreen::cartNo;
         // A bill whose earlier save got no reply may be booked: its goods must not make a
         // new order before it is looked up.
-        auto settle = settlePendingBill(context, counter, cartNo);
+        // A bill found saved prints its receipt when its own save was to print it.
+        QtReceiptPrinter systemPrinter(context);
+        FoundBillReceipt receipt;
+        receipt.print = BillSaver::PrintSetup{
+            PaymentCard::printerPort ? PaymentCard::printerPort : &systemPrinter,
+            Preferences::instance().getString(PrefKey::printerSize, QString()),
+            CounterReceiptSwitches::fromPreferences(Preferences::instance())};
+        receipt.asTheLostSaveAsked = true;
+        auto settle = settlePendingBill(context, counter, cartNo, std::move(receipt));
         if (const PendingCheck pending = co_await std::move(settle); pending != PendingCheck::goOn)
             throw PendingBillSettled(pending);
         if (!holder)

@@ -9,7 +9,6 @@
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
-#include "printing/orderreceipt.h"
 #include "shell/commandialogs.h"
 
 #include <QHBoxLayout>
@@ -17,39 +16,6 @@
 #include <QPushButton>
 
 #include <exception>
-
-namespace {
-/// A press that finds its bill already saved ends the sale as the save would have: the receipt
-/// when one was asked for, and the last-bill preferences, so that "reprint last bill" and the
-/// A4 invoice take this bill, not an older one.
-QCoro::Task<QString> endFoundSale(BillSaver::Bill bill, std::optional<BillSaver::PrintSetup> print,
-                                  Database &carts, PendingBill::Lookup found)
-{
-    Preferences &prefs = Preferences::instance();
-    if (bill.reply && bill.reply->orderId && *bill.reply->orderId == found.orderId) {
-        // The counter still holds the reply the lost save was sent with.
-        auto completing = BillSaver::completeSaved(std::move(bill), std::move(print), carts, prefs);
-        const BillSaver::Result done = co_await std::move(completing);
-        co_return done.outcome == BillSaver::Outcome::savedPrintFailed ? PendingBillText::receiptFailed
-                                                                       : QString();
-    }
-    // The counter holds no reply of that order (the cart was reopened, or the bill was sent as
-    // an earlier order): the booked bill is known only from the history, and its receipt is
-    // printed from there as the order history reprints it. The last-bill preferences need the
-    // order's checkout reply, which only the counter had.
-    if (!print || !print->port || !found.bill)
-        co_return QString();
-    bool printed = true;
-    try {
-        auto printing = OrderReceipt::printOnReceiptPrinter(*print->port, prefs, *found.bill, print->printerSize,
-                                                            OrderReceipt::Switches::fromPreferences(prefs));
-        co_await std::move(printing);
-    } catch (const std::exception &) {
-        printed = false;
-    }
-    co_return printed ? QString() : PendingBillText::receiptFailed;
-}
-}
 
 OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
     : QWidget(parent), m_setup(std::move(setup))
@@ -126,16 +92,10 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     };
     if (lookUp)
         showBusy(true);
-    Checkout::EndSale endSale = [this, code](const PendingBill::Lookup &found) {
-        BillSaver::Bill bill = CounterBill::fromCounter(
-            *m_setup.counter, m_setup.cartNo,
-            m_setup.shownPayments ? m_setup.shownPayments() : std::vector<PaymentMath::PaymentField>{},
-            m_setup.carts->getAllCartProduct(m_setup.cartNo));
-        return endFoundSale(std::move(bill), printSetup(code), *m_setup.carts, found);
-    };
     Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
     try {
-        auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo, std::move(endSale));
+        auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo,
+                                                  Checkout::FoundBillReceipt{printSetup(code), false});
         pending = co_await std::move(settle);
     } catch (...) {
         if (self)
@@ -166,13 +126,15 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
                                                     m_setup.carts->getAllCartProduct(m_setup.cartNo));
     std::optional<BillSaver::PrintSetup> print = printSetup(code);
     const QString orderId = bill.reply && bill.reply->orderId ? *bill.reply->orderId : QString();
-    const std::vector<ProductTableData> sentRows = bill.rows;
+    // What is sent is kept until the outcome is known: a bill found saved later ends from it.
+    PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
+                           code == 1001};
     const bool again = !orderId.isEmpty()
         && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId);
     BillSaver::Result result =
         co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
     if (result.outcome == BillSaver::Outcome::outcomeUnknown && !orderId.isEmpty())
-        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, sentRows);
+        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, std::move(sent));
     // The back end refuses an order it has already closed: a bill sent again after a save
     // without a reply is not known to be unsaved.
     if (again && result.outcome == BillSaver::Outcome::notSaved)

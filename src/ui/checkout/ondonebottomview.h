@@ -22,7 +22,7 @@ class ReceiptPrinterPort;
 /// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
 /// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill),
 /// under the counter's busy overlay, and sends nothing when it was saved: that sale then ends
-/// with the receipt asked for and the last-bill preferences naming the bill found.
+/// as its own save would have, with the receipt this press asks for.
 class OnDoneBottomView : public QWidget
 {
     Q_OBJECT

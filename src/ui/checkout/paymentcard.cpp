@@ -243,10 +243,14 @@ void PaymentCard::afterSave()
 {
     paymentEditingController().clear();
     clearSharedSplitFields();
-    Navigator *nav = closeCounter();
+    openBusinessInvoice(closeCounter(), BillingPosScreen::productForCheckoutt);
+}
+
+void PaymentCard::openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines)
+{
     if (nav && BillingPosScreen::isBusinessBilling) {
         BillingPosScreen::isBusinessBilling = false;
-        const SellerProductlist arguments{getseller(), BillingPosScreen::productForCheckoutt};
+        const SellerProductlist arguments{getseller(), lines};
         nav->pushReplacementNamed(QStringLiteral("/business_billing_screen"),
                                   QVariant::fromValue(arguments));
     }

@@ -77,6 +77,9 @@ public:
     /// The seller list of the session record stored under "shop_info"; empty when it holds
     /// none or does not read.
     static std::vector<BusinessBillingSellerDetails> getseller();
+    /// After a saved bill, the counter closed: with Business Billing ticked, unticks it and
+    /// opens the A4 invoice of the bill's priced `lines` in place of the screen on top of `nav`.
+    static void openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines);
 
     /// The amount fields shown now, the main field first: what a save books.
     std::vector<PaymentMath::PaymentField> shownPayments() const;

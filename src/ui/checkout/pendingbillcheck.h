@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/billsaver.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
 
@@ -19,22 +20,32 @@ enum class PendingCheck {
     /// closed, the cashier told the invoice). Nothing may be sent.
     saleEnded,
     /// The cashier was told why nothing can be sent now (the history could not be read, or
-    /// the saved bill no longer matches the cart).
+    /// the saved bill's goods were taken out of a cart that holds more since).
     stop,
 };
 
-/// What a Save does for a bill found saved before the cart is emptied and the counter reset,
-/// the steps its own save would have taken (the receipt, the last-bill preferences); answers a
-/// text to add to what the cashier is told (empty when all went well).
-using EndSale = std::function<QCoro::Task<QString>(const PendingBill::Lookup &found)>;
+/// The receipt of a bill found saved.
+struct FoundBillReceipt
+{
+    /// The printer and roll; nothing is printed without one.
+    std::optional<BillSaver::PrintSetup> print;
+    /// Printed only when the lost save was "save and print" (a Verify finds the bill), rather
+    /// than because this press asks for it (a Save).
+    bool asTheLostSaveAsked = false;
+};
 
 /// Run first by Save and Verify of the cart: when an earlier save of its bill got no reply, the
-/// bill is looked up in the shop's order history (PendingBill) and the sale ended if it is
-/// there, so that the goods are not booked a second time. Only a bill that is not there lets
-/// the press go on. Messages go to the snack bar of `context`'s window; the counter the
-/// context lies on is closed when the sale ended, after `endSale` when one is given.
+/// bill is looked up in the shop's order history (PendingBill), so that the goods are not
+/// booked a second time. Only a bill that is not there lets the press go on.
+///
+/// A bill found saved ends as its own save would have, from what the counter kept of that save
+/// (else from the history record): its receipt, the last-bill preferences, and the A4 invoice
+/// when Business Billing is ticked. When the cart holds what was sent, the cart is emptied and
+/// the counter reset and closed (snack bar); when it changed since, the bill's goods leave the
+/// cart, what was added stays, the counter is left unverified and a dialog that stays until
+/// closed tells what happened.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
-                                            EndSale endSale = {});
+                                            FoundBillReceipt receipt = {});
 
 /// What the Verify step throws, in place of a reply, when settlePendingBill did not let it go
 /// on: the cashier has been told, nothing was sent, and there is nothing to report.

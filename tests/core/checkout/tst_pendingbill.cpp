@@ -1,4 +1,5 @@
 // The order ids of bills whose save got no reply, and their lookup in the order history.
+#include "cartstore/database.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -66,10 +67,11 @@ TEST(PendingBill, KeptPerCartAcrossARestartUntilTheSaleEnds)
 {
     TempHome home;
     Preferences &prefs = Preferences::instance();
-    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), {row(QStringLiteral("1"), 2, 110)});
-    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_9"), {row(QStringLiteral("1"), 3, 110)});
-    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), {row(QStringLiteral("1"), 2, 110)});
-    PendingBill::remember(prefs, 102, QStringLiteral("Z_S_8"), {});
+    using Rows = std::vector<ProductTableData>;
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), Rows{row(QStringLiteral("1"), 2, 110)});
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_9"), Rows{row(QStringLiteral("1"), 3, 110)});
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), Rows{row(QStringLiteral("1"), 2, 110)});
+    PendingBill::remember(prefs, 102, QStringLiteral("Z_S_8"), Rows{});
     Preferences::reset(); // the program starts again on the same preference file
 
     const auto cart1 = PendingBill::entries(Preferences::instance(), 1);
@@ -83,6 +85,106 @@ TEST(PendingBill, KeptPerCartAcrossARestartUntilTheSaleEnds)
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 102).size(), 1u);
 }
+
+// What the save sent comes back whole after a restart: the bill found saved ends from it.
+TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
+{
+    TempHome home;
+    PendingBill::Sent sent;
+    sent.rows = {row(QStringLiteral("1"), 2, 110), row(QStringLiteral("4"), 0.25, 60)};
+    sent.reply.emplace();
+    sent.reply->orderId = QStringLiteral("Z_S_7");
+    sent.reply->t_amout = 235;
+    sent.figures.subtotal = 235;
+    sent.figures.grandTotal = 235;
+    sent.figures.roundOff = QStringLiteral("-0.4");
+    sent.figures.creditAction = QStringLiteral("CR");
+    sent.figures.creditValue = 15;
+    sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("100")}, {QStringLiteral("Card"), QStringLiteral("120")}};
+    Product line;
+    line.productName = QStringLiteral("Rice");
+    sent.lines = {line};
+    sent.printAsked = true;
+    PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_7"), sent);
+    Preferences::reset();
+
+    const auto kept = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].goods, PendingBill::goodsOf(sent.rows));
+    ASSERT_TRUE(kept[0].sent);
+    const PendingBill::Sent &back = *kept[0].sent;
+    EXPECT_EQ(back.rows, sent.rows);
+    ASSERT_TRUE(back.reply);
+    EXPECT_EQ(back.reply->orderId, sent.reply->orderId);
+    EXPECT_EQ(back.reply->t_amout, 235);
+    EXPECT_EQ(back.figures.payments, sent.figures.payments);
+    EXPECT_EQ(back.figures.roundOff, sent.figures.roundOff);
+    EXPECT_EQ(back.figures.creditAction, sent.figures.creditAction);
+    EXPECT_EQ(back.figures.creditValue, 15);
+    EXPECT_EQ(back.figures.subtotal, 235);
+    EXPECT_EQ(back.lines, sent.lines);
+    EXPECT_TRUE(back.printAsked);
+
+    // A kept save that no longer reads still keeps its bill pending by the id.
+    Preferences::instance().setString(QStringLiteral("pending_bill_1"),
+                                      QStringLiteral(R"([{"orderId":"Z_S_7","goods":"g","sent":{"rows":7}}])"));
+    const auto damaged = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(damaged.size(), 1u);
+    EXPECT_EQ(damaged[0].orderId, QStringLiteral("Z_S_7"));
+    EXPECT_FALSE(damaged[0].sent);
+}
+
+namespace {
+struct TakeOutCase
+{
+    const char *name;
+    /// "catalogue id*quantity" of the bill, then of the cart.
+    std::vector<std::pair<QString, double>> billed, cart;
+    std::vector<std::pair<QString, double>> left;
+};
+
+class TakeOutBilled : public ::testing::TestWithParam<TakeOutCase>
+{};
+}
+
+TEST_P(TakeOutBilled, LeavesWhatWasAddedSinceTheSave)
+{
+    const TakeOutCase &c = GetParam();
+    TempHome home;
+    Database carts(home.documents() + QStringLiteral("/carts.sqlite"));
+    std::vector<ProductTableData> billed;
+    for (const auto &[id, qty] : c.billed)
+        billed.push_back(row(id, qty, 10));
+    for (const auto &[id, qty] : c.cart) {
+        ProductTableData r = row(id, qty, 10);
+        r.productName = id;
+        r.total = 10 * qty;
+        r.cartNo = 1;
+        carts.insertProductEntries(r);
+    }
+    ProductTableData other = row(QStringLiteral("1"), 5, 10);
+    other.cartNo = 2;
+    carts.insertProductEntries(other);
+
+    PendingBill::takeOutBilled(carts, 1, billed);
+    std::vector<std::pair<QString, double>> left;
+    for (const ProductTableData &r : carts.getAllCartProduct(1)) {
+        left.emplace_back(r.catelogId, r.needQuantity);
+        EXPECT_DOUBLE_EQ(r.total, 10 * r.needQuantity) << r.catelogId.toStdString();
+    }
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(carts.getAllCartProduct(2).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TakeOutBilled,
+    ::testing::Values(
+        TakeOutCase{"TheSameGoods", {{"1", 2}}, {{"1", 2}}, {}},
+        TakeOutCase{"ALineAdded", {{"1", 2}}, {{"1", 2}, {"4", 1}}, {{"4", 1}}},
+        TakeOutCase{"QuantityAdded", {{"1", 2}}, {{"1", 3.5}}, {{"1", 1.5}}},
+        TakeOutCase{"BothKinds", {{"1", 2}, {"4", 1}}, {{"1", 2}, {"4", 3}, {"9", 1}}, {{"4", 2}, {"9", 1}}},
+        TakeOutCase{"LessThanBilledLeft", {{"1", 2}}, {{"1", 1}, {"4", 1}}, {{"4", 1}}}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PendingBill, TheGoodsDoNotDependOnTheRowOrderButOnEachQuantityAndPrice)
 {
@@ -144,3 +246,43 @@ INSTANTIATE_TEST_SUITE_P(
                    {1, 2, 3, 4, 5}},
         LookupCase{"HistoryUnreadable", 3, 20, 2, QStringLiteral("Z_S_3_1"), Status::unknown, {}, {1, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The history lists orders of every kind: a row of the order counts as its bill only when it
+// shows a saved one.
+TEST(PendingBillLookupRow, OnlyARowShowingASavedBillIsTheBill)
+{
+    struct Case
+    {
+        const char *name;
+        std::optional<std::string> invoice;
+        std::optional<std::string> status;
+        bool saved;
+    };
+    const std::vector<Case> cases{
+        {"InvoiceNumber", "202612005", std::nullopt, true},
+        {"StatusPurchased", std::nullopt, "purchased", true},
+        {"StatusReturned", std::nullopt, "returned", true},
+        {"NoInvoiceNoStatus", std::nullopt, std::nullopt, false},
+        {"InvoiceTextNull", "null", std::nullopt, false},
+        {"InvoiceZero", "0", "checkout", false},
+        {"InvoiceEmptyStatusCancel", "", "cancel", false},
+        {"StatusRegister", std::nullopt, "Register", false},
+    };
+    const std::vector<ProductTableData> rows{row(QStringLiteral("1"), 2, 110)};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        OrderHistoryModel::History h = bill(QStringLiteral("Z_S_5"), QString());
+        h.order->invoice = c.invoice ? Json::Value(nlohmann::ordered_json(*c.invoice)) : Json::Value();
+        if (c.status)
+            h.order->statusToken = Json::Value(nlohmann::ordered_json(*c.status));
+        EXPECT_EQ(PendingBill::showsSavedBill(h), c.saved);
+
+        // The same row on the newest page, among saved bills of other orders.
+        PendingBill::PageReader read = [&h](int) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+            co_return std::vector{bill(QStringLiteral("Z_S_4"), QStringLiteral("202612004")), h};
+        };
+        const PendingBill::Lookup found = runTask(PendingBill::lookUp(
+            {{QStringLiteral("Z_S_5"), PendingBill::goodsOf(rows)}}, rows, read));
+        EXPECT_EQ(found.status, c.saved ? PendingBill::Lookup::Status::saved : PendingBill::Lookup::Status::notSaved);
+    }
+}

@@ -12,6 +12,7 @@
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
+#include "checkout/pdfconverterprovider.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/errorlog.h"
 #include "backend/shopsession.h"
@@ -22,6 +23,7 @@
 #include "pdftools.h"
 #include "printing/receiptprinting.h"
 #include "scriptedserver.h"
+#include "invoice/pdfconverterscreen.h"
 #include "shell/navigator.h"
 #include "shell/textcontroller.h"
 
@@ -30,6 +32,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -102,15 +105,36 @@ protected:
     }
 
     /// Opens cart 1 from the chooser, as a tile tap does.
-    void openCart()
+    void openCart(BillingPageProvider &counter)
     {
-        provider.setUserMobile(Preferences::instance().getString(QStringLiteral("cart_1"), QString()));
-        provider.resetChakoutFromCart();
+        counter.setUserMobile(Preferences::instance().getString(QStringLiteral("cart_1"), QString()));
+        counter.resetChakoutFromCart();
         BillingPosArguments args;
         args.cartNo = 1;
-        screen = new BillingPosScreen(provider, args, nullptr, clock.reader());
+        screen = new BillingPosScreen(counter, args, nullptr, clock.reader());
         nav.push(screen, {QStringLiteral("/billing_screen"), {}});
         QTest::qWait(20);
+    }
+    void openCart() { openCart(provider); }
+
+    /// A line of the demo dal in cart 1, as a scan adds it.
+    void dalInCart()
+    {
+        ProductTableData dal = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+        dal.catelogId = QStringLiteral("2");
+        dal.barcode = QStringLiteral("8901000000026");
+        dal.shopId = BillingPosScreen::shopInfo->shopId;
+        dal.cartNo = 1;
+        carts.insertProductEntries(dal);
+    }
+
+    /// The cart's lines as "name*quantity", in the cart's order.
+    QStringList cartLines()
+    {
+        QStringList lines;
+        for (const ProductTableData &row : carts.getAllCartProduct(1))
+            lines << row.productName + u'*' + QString::number(row.needQuantity);
+        return lines;
     }
 
     Veryfy_paymentLayout *panel() const
@@ -131,12 +155,12 @@ protected:
 
     /// Verify, then Save with the reply lost: the cashier is told the bill may be saved and
     /// closes the word.
-    void saveWithoutReply(bool viaBackEnd = true)
+    void saveWithoutReply(bool viaBackEnd = true, bool print = false)
     {
         verify();
         ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
         QTest::qWait(20);
-        saveButton()->click();
+        (print ? saveAndPrintButton() : saveButton())->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
         if (viaBackEnd)
@@ -281,9 +305,10 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
 }
 
-// Goods scanned into the cart after the lost save must not leave unbilled: the saved bill is
-// told, the cart kept, and the next Verify prices what it holds.
-TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveIsKeptAndCancelForgetsTheBill)
+// Goods scanned into the cart after the lost save must not leave unbilled, nor may the saved
+// bill's goods be billed again: those leave the cart, the bags added since stay, and the cashier
+// is told in a dialog that stays. The next Verify prices what the cart holds.
+TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveKeepsOnlyWhatWasAddedAndCancelForgetsTheBill)
 {
     loseTheFirstUpdateReply(true);
     riceInCart();
@@ -293,16 +318,21 @@ TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveIsKeptAndCancelForgetsTheBill
     carts.updateProductQty(1, QStringLiteral("1"), 4, 440); // two more bags
     openCart();
     verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav).contains(QStringLiteral("already saved")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+        << snackText(&nav).toStdString();
     const QStringList invoices = bookedInvoices();
     ASSERT_EQ(invoices.size(), 1);
-    EXPECT_EQ(snackText(&nav), PendingBillText::savedButCartChanged({PendingBill::Lookup::Status::saved, {},
-                                                                     invoices[0], false}));
+    EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::savedGoodsTakenOut(
+        {PendingBill::Lookup::Status::saved, {}, invoices[0], false})))
+        << dialogTexts(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_FALSE(provider.isVerified());
     EXPECT_FALSE(provider.showProgressPar());
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
     ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 220);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    tapInDialog(&nav, QStringLiteral("OK"));
 
     const qsizetype lookups = front.requestsTo(historyPath).size();
     verify();
@@ -381,36 +411,75 @@ TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
     front.answerWith(historyPath, [this, &busyDuringLookup](const ScriptedServer::Request &r) {
         if (front.requestsTo(historyPath).size() == 1) {
             busyDuringLookup = provider.showProgressPar();
-            ProductTableData dal = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
-            dal.catelogId = QStringLiteral("2");
-            dal.barcode = QStringLiteral("8901000000026");
-            dal.shopId = BillingPosScreen::shopInfo->shopId;
-            dal.cartNo = 1;
-            carts.insertProductEntries(dal);
+            dalInCart();
         }
         return relay(r);
     });
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav).contains(QStringLiteral("already saved")); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000));
     EXPECT_TRUE(busyDuringLookup);
     EXPECT_FALSE(provider.showProgressPar());
     EXPECT_FALSE(counterClosed());
-    EXPECT_EQ(carts.getAllCartProduct(1).size(), 2u);
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Toor Dal 1kg*1")});
     EXPECT_FALSE(provider.isVerified());
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
     EXPECT_EQ(bookedInvoices().size(), 1);
 }
 
+// A row of the order that shows no saved bill (an order verified and never saved, as the
+// history lists every kind) is not the bill: it is sent once more, and booked once.
+TEST_F(UnansweredSave, AHistoryRowOfTheOrderThatShowsNoSavedBillIsNotTakenForIt)
+{
+    loseTheFirstUpdateReply(false);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString orderId = *provider.checkoutResponse()->orderId;
+
+    front.answerWith(historyPath, [&](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        auto page = nlohmann::ordered_json::parse(relay(r).second.toStdString());
+        OrderHistoryModel::Order order;
+        order.id = Json::Value(nlohmann::ordered_json(orderId.toStdString()));
+        order.type = Json::Value(nlohmann::ordered_json("POS"));
+        order.statusToken = Json::Value(nlohmann::ordered_json("checkout"));
+        order.total = 220;
+        OrderHistoryModel::History unsaved;
+        unsaved.order = order;
+        page["history"].insert(page["history"].begin(), Json::write(unsaved));
+        return {200, QByteArray::fromStdString(page.dump())};
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_GE(front.requestsTo(historyPath).size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 2);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_FALSE(snackText(&nav).contains(QStringLiteral("already saved")));
+}
+
 namespace {
+/// Where the second press comes from.
+enum class Return {
+    /// The counter never left.
+    stay,
+    /// The cashier left the counter and came back to the cart.
+    reopen,
+    /// The program started again: a new counter over the same preferences and cart store.
+    restart,
+};
+
 struct FoundCase
 {
     const char *name;
     /// "Save and print" rather than "Save".
     bool print;
-    /// The counter no longer holds the reply of the lost save at the press (as after a restart).
-    bool reopen;
+    Return from;
     /// The owner's local shop file rather than the back end.
     bool local;
+    /// Business Billing ticked at the second press.
+    bool business = false;
+    /// The second press is Verify, and the lost save was "save and print" when `print`.
+    bool byVerify = false;
 };
 
 void PrintTo(const FoundCase &c, std::ostream *os)
@@ -428,24 +497,41 @@ protected:
         PaymentCard::printerPort = &printer;
         printer.pickAnswer = QStringLiteral("Counter");
         Preferences::instance().setString(PrefKey::printerSize, QStringLiteral("80"));
-        if (!GetParam().local)
-            return;
+        // The A4 invoice needs the shop's contact and a seller.
+        Preferences::instance().setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
         LoginResponse session = *BillingPosScreen::shopInfo;
-        session.shopId = QStringLiteral("12");
+        BusinessBillingSellerDetails seller;
+        seller.companyName = QStringLiteral("Velu Traders");
+        session.businessBillingSellerDetails = std::vector{seller};
+        nav.setRoutes({{QStringLiteral("/business_billing_screen"), [this](const RouteSettings &s) -> QWidget * {
+                            return new PdfConverterScreen(invoice, s.arguments.value<SellerProductlist>());
+                        }}});
+        if (GetParam().local) {
+            session.shopId = QStringLiteral("12");
+            Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+            PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
+                auto booking = Databasehelper::instance().checkout_update(std::move(map));
+                const int answer = co_await std::move(booking);
+                if (++localUpdates == 1)
+                    throw OutcomeUnknown();
+                co_return answer;
+            };
+        }
         ShopSession::store(session);
         BillingPosScreen::shopInfo = session;
         provider.setShopDetail(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
-            auto booking = Databasehelper::instance().checkout_update(std::move(map));
-            const int answer = co_await std::move(booking);
-            if (++localUpdates == 1)
-                throw OutcomeUnknown();
-            co_return answer;
-        };
     }
     ~FoundBillEnds() override
     {
+        // The screens go before the counter and the invoice state they show; the A4 invoice
+        // took the chooser's place.
+        if (nav.depth() == 1 && nav.top() != chooser) {
+            chooser = new QWidget;
+            nav.pushReplacement(chooser, {QStringLiteral("/cart_screen"), {}});
+        }
+        while (nav.top() != chooser)
+            nav.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         PaymentCard::printerPort = nullptr;
         PaymentCard::updateSender = {};
     }
@@ -458,6 +544,20 @@ protected:
         else
             riceInCart();
     }
+    /// A line added after the lost save.
+    void otherGoodsInCart()
+    {
+        if (GetParam().local)
+            lineInCart(1, QStringLiteral("Dal"), 1, 150);
+        else
+            dalInCart();
+    }
+
+    /// The updates sent, to the back end or the local engine.
+    qsizetype updatesSent() const
+    {
+        return GetParam().local ? localUpdates : front.requestsTo(updatePath).size();
+    }
 
     /// The text of a printed receipt, as pdftotext reads it.
     QString printedText(size_t job)
@@ -467,51 +567,73 @@ protected:
         return PdfTools::text(path);
     }
 
+    /// Verify and "Save" with the answer lost; the cashier closes the word. Answers the order id
+    /// the counter keeps pending.
+    QString loseTheSave()
+    {
+        if (!GetParam().local)
+            loseTheFirstUpdateReply(true);
+        goodsInCart();
+        openCart();
+        saveWithoutReply(!GetParam().local, GetParam().byVerify && GetParam().print);
+        const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
+        EXPECT_EQ(pending.size(), 1u);
+        return pending.empty() ? QString() : pending[0].orderId;
+    }
+
     RecordingPrinter printer;
     QTemporaryDir dir;
     int localUpdates = 0;
+    PdfConverterProvider invoice;
+    std::unique_ptr<BillingPageProvider> restarted;
 };
 } // namespace
 
-// A press that finds its bill already saved ends that sale as the save would have: the receipt
-// the cashier asked for is printed, and the last-bill preferences name that bill, so that
-// "reprint last bill" reprints it rather than an older one.
-TEST_P(FoundBillEnds, WithTheReceiptAskedForAndTheLastBillNamingIt)
+// A press that finds its bill already saved ends that sale as the save would have, with the
+// figures it was booked with, wherever the press comes from: the receipt the cashier asked for
+// (at this Save, or at the lost save when a Verify finds the bill) reads the booked total, the last-bill preferences name that bill with its paid amount, so that
+// "reprint last bill" and the A4 invoice take it rather than an older one.
+TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
 {
     const FoundCase &c = GetParam();
-    Preferences &prefs = Preferences::instance();
-    if (!c.local)
-        loseTheFirstUpdateReply(true);
-    goodsInCart();
-    openCart();
-    saveWithoutReply(!c.local);
-    const std::vector<PendingBill::Entry> pending = PendingBill::entries(prefs, 1);
-    ASSERT_EQ(pending.size(), 1u);
-    const QString orderId = pending[0].orderId;
+    const auto prefs = []() -> Preferences & { return Preferences::instance(); };
+    const QString orderId = loseTheSave();
     ASSERT_TRUE(printer.jobs.empty());
     // An older bill is the last one printed and saved.
-    prefs.setString(QString(), QStringLiteral(R"({"orderId":"OLD-1"})"));
-    prefs.setString(QStringLiteral("sub"), QStringLiteral("9.0"));
+    prefs().setString(QString(), QStringLiteral(R"({"orderId":"OLD-1"})"));
+    prefs().setString(QStringLiteral("sub"), QStringLiteral("9.0"));
     ReceiptBill older;
     older.reply.orderId = QStringLiteral("OLD-1");
-    LastBill::store(prefs, older);
+    LastBill::store(prefs(), older);
 
-    if (c.reopen) {
-        // As after a restart: the counter holds the cart, but not the reply of its lost save.
+    if (c.from != Return::stay) {
         nav.pop();
         QTest::qWait(20);
-        provider.setCheckoutResponse(CheckoutResponse{});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    if (c.from == Return::restart) {
+        Preferences::reset();
+        BillingPosScreen::productForCheckoutt.clear();
+        PaymentCard::paymentEditingController().clear();
+        PaymentCard::clearSharedSplitFields();
+        restarted = std::make_unique<BillingPageProvider>();
+        restarted->setCartStore(&carts);
+        restarted->setShopDetail(*BillingPosScreen::shopInfo);
+        openCart(*restarted);
+    } else if (c.from == Return::reopen) {
         openCart();
     }
-    (c.print ? saveAndPrintButton() : saveButton())->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    BillingPosScreen::isBusinessBilling = c.business;
+    if (c.byVerify)
+        verify();
+    else
+        (c.print ? saveAndPrintButton() : saveButton())->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() != screen || !screen; }, 5000))
+        << snackText(&nav).toStdString();
     EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
         << snackText(&nav).toStdString();
     EXPECT_TRUE(carts.getAllCartProduct(1).empty());
-    if (c.local)
-        EXPECT_EQ(localUpdates, 1);
-    else
-        EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(updatesSent(), 1);
 
     if (c.print) {
         ASSERT_EQ(printer.jobs.size(), 1u);
@@ -519,31 +641,110 @@ TEST_P(FoundBillEnds, WithTheReceiptAskedForAndTheLastBillNamingIt)
         const QString text = printedText(0);
         EXPECT_TRUE(text.contains(QStringLiteral("Bill No : ") + orderId)) << text.toStdString();
         EXPECT_TRUE(text.contains(QStringLiteral("rice"))) << text.toStdString();
-        EXPECT_TRUE(text.contains(QStringLiteral("220.0"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("NET INVOICE\\s*:\\s*220\\.0"))))
+            << text.toStdString();
     } else {
         EXPECT_TRUE(printer.jobs.empty());
     }
-    if (c.reopen)
-        return; // The counter no longer held the order's reply: the preferences cannot name it.
 
-    const CheckoutResponse last = Json::fromText<CheckoutResponse>(prefs.getString(QString(), QString()).toUtf8());
+    const CheckoutResponse last = Json::fromText<CheckoutResponse>(prefs().getString(QString(), QString()).toUtf8());
     EXPECT_EQ(last.orderId, orderId);
-    EXPECT_EQ(prefs.getString(QStringLiteral("sub"), QString()), QStringLiteral("220.0"));
+    EXPECT_EQ(prefs().getString(QStringLiteral("sub"), QString()), QStringLiteral("220.0"));
+    EXPECT_EQ(prefs().getString(QStringLiteral("asdf"), QString()), QStringLiteral("220.0"));
+
+    if (c.business) {
+        EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
+        auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
+        ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+        ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
+        EXPECT_EQ(invoice.figures().invoiceNo, orderId);
+        EXPECT_DOUBLE_EQ(invoice.figures().subTotal, 220);
+        EXPECT_EQ(invoice.figures().paidAmount, QStringLiteral("220.0"));
+        ASSERT_EQ(a4->document().items.size(), 1u);
+        EXPECT_TRUE(a4->document().items[0].productName.value_or(QString()).contains(QStringLiteral("Rice"),
+                                                                                       Qt::CaseInsensitive));
+    } else {
+        EXPECT_TRUE(counterClosed());
+    }
+
     if (!c.print) {
         // Save alone leaves the printed bill as it was, as every Save does.
-        EXPECT_EQ(LastBill::load(prefs).reply.orderId, QStringLiteral("OLD-1"));
+        EXPECT_EQ(LastBill::load(prefs()).reply.orderId, QStringLiteral("OLD-1"));
         return;
     }
-    EXPECT_EQ(LastBill::load(prefs).reply.orderId, orderId);
-    ASSERT_TRUE(runTask(CheckoutExtension::reprintLastBill(chooser, provider, printer, QStringLiteral("80"))));
+    EXPECT_EQ(LastBill::load(prefs()).reply.orderId, orderId);
+    ASSERT_TRUE(runTask(CheckoutExtension::reprintLastBill(nav.top(), provider, printer, QStringLiteral("80"))));
     ASSERT_EQ(printer.jobs.size(), 2u);
-    EXPECT_TRUE(printedText(1).contains(QStringLiteral("Bill No : ") + orderId));
+    const QString reprint = printedText(1);
+    EXPECT_TRUE(reprint.contains(QStringLiteral("Bill No : ") + orderId));
+    EXPECT_TRUE(reprint.contains(QRegularExpression(QStringLiteral("NET INVOICE\\s*:\\s*220\\.0"))))
+        << reprint.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FoundBillEnds,
-    ::testing::Values(FoundCase{"SaveAndPrint", true, false, false}, FoundCase{"Save", false, false, false},
-                      FoundCase{"SaveAndPrintOnTheReopenedCart", true, true, false},
-                      FoundCase{"LocalSaveAndPrint", true, false, true}, FoundCase{"LocalSave", false, false, true},
-                      FoundCase{"LocalSaveAndPrintOnTheReopenedCart", true, true, true}),
+    ::testing::Values(FoundCase{"SaveAndPrint", true, Return::stay, false},
+                      FoundCase{"Save", false, Return::stay, false},
+                      FoundCase{"SaveAndPrintOnTheReopenedCart", true, Return::reopen, false},
+                      FoundCase{"SaveAndPrintAfterARestartWithBusinessBilling", true, Return::restart, false, true},
+                      FoundCase{"VerifyOnTheReopenedCartAfterASaveAndPrint", true, Return::reopen, false, false, true},
+                      FoundCase{"LocalSaveAndPrint", true, Return::stay, true},
+                      FoundCase{"LocalSave", false, Return::stay, true},
+                      FoundCase{"LocalSaveAndPrintOnTheReopenedCart", true, Return::reopen, true},
+                      FoundCase{"LocalSaveAfterARestartWithBusinessBilling", false, Return::restart, true, true}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class FoundOnAChangedCart : public FoundBillEnds
+{};
+}
+
+// Goods added after the lost save: the bill found saved takes its own goods out of the cart, the
+// added line stays, and a dialog tells what happened until it is closed. Verify and Save then
+// bill only what was added.
+TEST_P(FoundOnAChangedCart, TakesTheSavedGoodsOutAndKeepsWhatWasAdded)
+{
+    const QString orderId = loseTheSave();
+    otherGoodsInCart();
+    saveAndPrintButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("taken out of the cart"))) << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(counterClosed());
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_FALSE(provider.showProgressPar());
+    ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_TRUE(carts.getAllCartProduct(1)[0].productName.contains(QStringLiteral("Dal")));
+    EXPECT_EQ(updatesSent(), 1);
+    // The found bill's own receipt, and the last bill is that bill.
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    EXPECT_TRUE(printedText(0).contains(QStringLiteral("Bill No : ") + orderId));
+    EXPECT_FALSE(printedText(0).contains(QStringLiteral("dal"))) << printedText(0).toStdString();
+    EXPECT_EQ(Json::fromText<CheckoutResponse>(Preferences::instance().getString(QString(), QString()).toUtf8()).orderId,
+              orderId);
+    // The word stays until the cashier closes it.
+    QTest::qWait(200);
+    ASSERT_TRUE(dialogTexts(&nav).contains(QStringLiteral("already saved")));
+    tapInDialog(&nav, QStringLiteral("OK"));
+
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(updatesSent(), 2);
+    if (!GetParam().local) {
+        EXPECT_EQ(bookedInvoices().size(), 2);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    } else {
+        const DbRows orders = shopFile().select("SELECT raw FROM orders WHERE status = 'purchased' ORDER BY rowid");
+        ASSERT_EQ(orders.size(), 2u);
+        EXPECT_FALSE(orders[1].text(u"raw").contains(QStringLiteral("Rice"))) << orders[1].text(u"raw").toStdString();
+        EXPECT_TRUE(orders[1].text(u"raw").contains(QStringLiteral("Dal")));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoundOnAChangedCart,
+                         ::testing::Values(FoundCase{"Server", true, Return::stay, false},
+                                           FoundCase{"Local", true, Return::stay, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
