@@ -500,7 +500,7 @@ TEST_P(FoundBillEnds, WithTheReceiptAskedForAndTheLastBillNamingIt)
         // As after a restart: the counter holds the cart, but not the reply of its lost save.
         nav.pop();
         QTest::qWait(20);
-        provider.setCheckoutResponse(CheckoutResponse{});
+        provider.setCheckoutResponse(CheckoutResponse{}, 1);
         openCart();
     }
     (c.print ? saveAndPrintButton() : saveButton())->click();
