@@ -1,15 +1,9 @@
 // The program itself, started twice on one shop: the second start is refused before it opens
 // anything, and a start after the first was killed runs as usual.
 #include "../../core/printing/receiptfixtures.h"
+#include "../counter/counterfixture.h"
 
-#include "backend/shopsession.h"
-#include "cartstore/database.h"
-#include "common/apppaths.h"
-#include "common/preferences.h"
 #include "common/singleinstance.h"
-#include "localdb/databasehelper.h"
-#include "runtask.h"
-#include "temphome.h"
 
 #include <QCryptographicHash>
 #include <QDirIterator>
@@ -48,22 +42,14 @@ std::map<QString, QString> filesOf(const QString &home)
     return files;
 }
 
-class SecondStart : public ::testing::Test
+class SecondStart : public CounterTest
 {
 protected:
     SecondStart()
     {
-        // A signed-in owner with a bill in cart 1: a start opens the cart chooser on the shop.
-        LoginResponse session;
-        session.shopId = QStringLiteral("12");
-        session.name = QStringLiteral("Corner Store");
-        session.latitude = session.longitude = QStringLiteral("0");
-        session.gst = QStringLiteral("5");
-        session.printerSize = QStringLiteral("58");
-        ShopSession::store(session);
+        // The owner signed in with a bill in cart 1: a start opens the cart chooser on the shop.
         Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
-        runTask(Databasehelper::instance().databse());
+        shopFile();
         runTask(Databasehelper::instance().close());
         {
             Database carts(home.documents() + u'/' + QString::fromLatin1(Database::fileName));
@@ -122,7 +108,6 @@ protected:
         return QString::fromLocal8Bit(program.readAllStandardError());
     }
 
-    TempHome home;
     QProcess first, second, third;
 };
 

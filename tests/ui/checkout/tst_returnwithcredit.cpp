@@ -53,12 +53,7 @@ protected:
     }
     ~ReturnWithOpenCredit() override
     {
-        while (nav.top() != chooser)
-            nav.pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CounterExtensions::paymentPanel = nullptr;
-        CounterExtensions::reprintLastBill = nullptr;
-        CrashReport::setSender(nullptr);
+        backToChooser(nav, chooser);
     }
 
     /// The customer owes (or has paid extra) 236 from an earlier bill, and brings back one item
