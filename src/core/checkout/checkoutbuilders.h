@@ -52,8 +52,9 @@ struct BillFigures
 };
 
 /// The checkout-update map in its key order. The old credit keys ("pastCredit", "past_pending",
-/// "past_credit", "past_orderId") come only with a credit note the bill settles. Throws PosError when the reply lacks its userId
-/// or authId, or an amount does not read as a number: nothing may be sent then.
+/// "past_credit", "past_orderId") come only with a credit note the bill settles. Throws
+/// PosError when the reply lacks its userId or authId, or an amount does not read as a number:
+/// nothing may be sent then.
 nlohmann::ordered_json buildCheckoutUpdate(const CheckoutResponse &reply, const BillFigures &bill,
                                            const LoginResponse &session, int cartNo);
 
