@@ -4,11 +4,14 @@
 #include "backup/drivebackup.h"
 #include "checkout/checkoutextension.h"
 #include "common/errorlog.h"
+#include "common/singleinstance.h"
 #include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
 #include "shell/theme.h"
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
+
+#include <QMessageBox>
 
 #include <cstdio>
 #include <memory>
@@ -18,6 +21,17 @@ int main(int argc, char **argv)
     PosApplication app(argc, argv);
     PosApplication::setApplicationName(QStringLiteral("VelnoPos"));
     PosApplication::setOrganizationName(QStringLiteral("Velno"));
+    // Before the shop file, the cart store or the preferences are opened: a second program on
+    // the same shop would bill the same cart twice.
+    SingleInstance instance;
+    if (!instance.claim()) {
+        instance.askRunningToShow();
+        const QString text = QStringLiteral("VelnoPos is already running for this shop. "
+                                            "Please use the window that is open.");
+        std::fprintf(stderr, "%s\n", qPrintable(text));
+        QMessageBox::information(nullptr, QStringLiteral("VelnoPos"), text);
+        return 0;
+    }
     Backend::installCrashReporter();
     NoConnectionDialog noConnection;
     setConnectionNotice(&noConnection);
@@ -34,6 +48,12 @@ int main(int argc, char **argv)
         ErrorLog::logToFile(QStringLiteral("Error\n") + trace);
         return 1;
     }
+    QObject::connect(&instance, &SingleInstance::showRequested, root.get(), [window = root.get()] {
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    });
     AddProductExtension::install();
     CheckoutExtension::install();
     WindowFit::showMaximised(*root);

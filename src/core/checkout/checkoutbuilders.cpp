@@ -22,6 +22,15 @@ ordered_json optionalText(const std::optional<QString> &text)
 
 } // namespace
 
+const CheckoutWithregisterModel::Records *Checkout::settledCreditNote(const CheckoutResponse &reply,
+                                                                      int cartNo)
+{
+    if (cartNo == returnCart || !reply.creditNote || !reply.creditNote->records
+        || reply.creditNote->records->empty())
+        return nullptr;
+    return &reply.creditNote->records->front();
+}
+
 RegisterRequest::Info Checkout::buildCheckoutRequest(const std::vector<ProductTableData> &rows,
                                                      int cartNo, const QString &mobile,
                                                      const LoginResponse &session,
@@ -97,8 +106,8 @@ ordered_json Checkout::buildCheckoutUpdate(const CheckoutResponse &reply, const 
     map["super_cashback_deduct"] = reply.applied_super_cashback;
     map["spllit_cashback_deduct"] = reply.Applied_spllitCashBAck;
     map["clintType"] = "andoidPos";
-    if (reply.creditNote && reply.creditNote->records && !reply.creditNote->records->empty()) {
-        const auto &first = reply.creditNote->records->front();
+    if (const auto *settled = settledCreditNote(reply, cartNo)) {
+        const auto &first = *settled;
         map["pastCredit"] = ordered_json{{"pastAmount", first.creditAmount},
                                          {"pastFlag", optionalText(first.creditFlag)},
                                          {"orderId", optionalText(first.orderId)}};

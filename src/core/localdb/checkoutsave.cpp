@@ -73,7 +73,10 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
     std::optional<Creditdata> credit;
     if (hasValue(map, "creditdata"))
         credit = Json::read<Creditdata>(map["creditdata"]);
-    setlendingnotes(db, textOf(map, "userId"), shopId, credit, orderId, textOf(map, "empId"));
+    // A return bill neither pays out nor settles what the customer owes or has paid extra:
+    // the open credit stays for a later sale unless the cashier books a new one on it.
+    if (state != u"returned" || credit)
+        setlendingnotes(db, textOf(map, "userId"), shopId, credit, orderId, textOf(map, "empId"));
     transaction.commit();
     return 1;
 }

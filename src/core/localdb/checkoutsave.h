@@ -11,7 +11,8 @@ struct Creditdata;
 struct LoginResponse;
 
 /// The save of a verified local order: invoice number, final status, stock, customer totals
-/// and credit row. Runs on the database worker; checkout_update holds one transaction, so a
+/// and credit row (a return bill without a credit action leaves the credit row as it is).
+/// Runs on the database worker; checkout_update holds one transaction, so a
 /// save is all done or not at all.
 namespace CheckoutSave {
 /// 1 when saved; 0 when the map lacks `authId`, `order_id`, `state` or `shop_id`, or the order

@@ -67,7 +67,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         BillingPosScreen::productForCheckoutt = std::move(priced.lines);
         CheckoutResponse reply = std::move(priced.response);
         counter.setVerified(true);
-        counter.setCheckoutResponse(reply);
+        counter.setCheckoutResponse(reply, cartNo);
         counter.setGarndTotalV2();
         counter.setShowProgressPar(false);
         co_return reply;

@@ -1,6 +1,7 @@
 #include "billingpageprovider.h"
 
 #include "cartstore/database.h"
+#include "checkout/checkoutbuilders.h"
 #include "common/money.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -152,13 +153,12 @@ void BillingPageProvider::setGarndTotalV2()
     }
     if (m_s.isVerified && reply) {
         double g = round2(reply->total);
-        if (reply->creditNote && reply->creditNote->records && !reply->creditNote->records->empty()) {
-            const auto &first = reply->creditNote->records->front();
-            const QString flag = first.creditFlag.value_or(QString());
+        if (const auto *settled = Checkout::settledCreditNote(*reply, m_s.checkoutCart)) {
+            const QString flag = settled->creditFlag.value_or(QString());
             if (flag == u"CR")
-                g += first.creditAmount;
+                g += settled->creditAmount;
             else if (flag == u"P")
-                g -= first.creditAmount;
+                g -= settled->creditAmount;
         }
         g -= m_s.instantDiscount;
         m_s.grandTotal = round2(g);
@@ -270,9 +270,10 @@ void BillingPageProvider::setVerified(bool verified)
     notifyListeners();
 }
 
-void BillingPageProvider::setCheckoutResponse(const CheckoutResponse &reply)
+void BillingPageProvider::setCheckoutResponse(const CheckoutResponse &reply, int cartNo)
 {
     m_s.checkoutResponse = reply;
+    m_s.checkoutCart = cartNo;
     notifyListeners();
 }
 

@@ -95,8 +95,8 @@ public:
     /// Grand total and due amount, both rounded.
     void setGrandTotal(double amount);
     /// The grand total after Verify, an instant discount or a round-off: the reply's total,
-    /// plus a first credit entry "CR" or minus a first entry "P", minus the instant discount,
-    /// rounded; 0 while unverified.
+    /// plus the old credit the bill settles when it is "CR" or minus it when it is "P" (a return
+    /// bill settles none), minus the instant discount, rounded; 0 while unverified.
     void setGarndTotalV2();
     /// Kept as given, not rounded.
     double instantDiscount() const { return m_s.instantDiscount; }
@@ -139,7 +139,8 @@ public:
     /// takes any round-off back (a new Verify prices the bill afresh, unrounded).
     void setVerified(bool verified);
     const std::optional<CheckoutResponse> &checkoutResponse() const { return m_s.checkoutResponse; }
-    void setCheckoutResponse(const CheckoutResponse &reply);
+    /// The reply of the Verify step of cart `cartNo` (which tells a return bill from a sale).
+    void setCheckoutResponse(const CheckoutResponse &reply, int cartNo);
     /// Writes the customer's name and address into the held reply; nothing without one.
     void updateUser(const QString &name, const QString &address);
     /// Drops the checkout figures (verification, payment amounts, credit, discounts, round-off
@@ -203,6 +204,8 @@ private:
         bool isSkipVisible = true;
         bool showProgressPar = false;
         std::optional<CheckoutResponse> checkoutResponse;
+        /// The cart whose Verify gave the reply.
+        int checkoutCart = 1;
         QString ceditAction;
         double creditValue = 0;
         bool isVerified = false;

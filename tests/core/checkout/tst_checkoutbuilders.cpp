@@ -143,6 +143,11 @@ TEST(CheckoutUpdate, CreditExtrasAndPastCredit)
     EXPECT_EQ(map["past_credit"], 0);
     EXPECT_EQ(map["past_orderId"], "4000");
     EXPECT_FALSE(map.contains("creditdata"));
+
+    // A return bill settles no old credit: the refund is the goods, the credit stays open.
+    map = Checkout::buildCheckoutUpdate(withPast, paid300(), shopSession(), Checkout::returnCart);
+    for (const char *key : {"pastCredit", "past_pending", "past_credit", "past_orderId"})
+        EXPECT_FALSE(map.contains(key)) << key;
 }
 
 TEST(CheckoutUpdate, NothingIsBuiltWithoutCustomerOrWithAnAmountThatIsNoNumber)

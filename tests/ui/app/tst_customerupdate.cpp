@@ -46,7 +46,7 @@ protected:
         reply.userId = QStringLiteral("77");
         reply.customer_name = QString::fromLatin1(name);
         reply.customer_address = QString::fromLatin1(address);
-        billing().setCheckoutResponse(reply);
+        billing().setCheckoutResponse(reply, 1);
     }
 
     QList<EditTextWithValue *> fields()

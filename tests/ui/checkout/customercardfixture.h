@@ -4,7 +4,10 @@
 #include "../counter/counterfixture.h"
 
 #include "backend/loginnetwork.h"
+#include "common/errorlog.h"
 #include "counter/billingposscreen.h"
+#include "counter/counterextensions.h"
+#include "shell/navigator.h"
 #include "shell/snackbar.h"
 
 /// A counter in the local mode whose session the counter has loaded (shop "12", SKIP NUMBER
@@ -69,6 +72,17 @@ protected:
         provider.setShopDetail(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
         return session;
+    }
+
+    /// Closes what a test opened above the cart chooser and takes back the counter's hooks.
+    static void backToChooser(Navigator &nav, QWidget *chooser)
+    {
+        while (nav.top() != chooser)
+            nav.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::reprintLastBill = nullptr;
+        CrashReport::setSender(nullptr);
     }
 
     static QString snackText(QWidget *w)

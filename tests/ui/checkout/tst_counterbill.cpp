@@ -22,7 +22,7 @@ CheckoutResponse replyWith(double total, std::optional<QString> creditFlag = {},
 void verify(BillingPageProvider &counter, const CheckoutResponse &reply, double discount = 0)
 {
     counter.setVerified(true);
-    counter.setCheckoutResponse(reply);
+    counter.setCheckoutResponse(reply, 1);
     counter.setInstantDiscount(discount);
     counter.setGarndTotalV2();
 }

@@ -24,7 +24,7 @@ protected:
         reply.customer_name = name;
         reply.customer_address = QStringLiteral("MG Road");
         counter.setVerified(true);
-        counter.setCheckoutResponse(reply);
+        counter.setCheckoutResponse(reply, 1);
         counter.setDueAmount(due);
     }
 

@@ -281,7 +281,7 @@ TEST_F(CustomerCardTest, TheVerifiedCustomerShowsThePurchaseSummaryOrZerosWithou
     CheckoutResponse reply;
     reply.customer_name = QStringLiteral("Asha");
     provider.setVerified(true);
-    provider.setCheckoutResponse(reply);
+    provider.setCheckoutResponse(reply, 1);
     EXPECT_EQ(info->customerName()->text(), QStringLiteral("Asha"));
     EXPECT_EQ(info->summaryTexts(), (QStringList{QStringLiteral("\u20B90"), QStringLiteral("\u20B90"),
                                                  QStringLiteral("0"), QStringLiteral("-"), QStringLiteral("-")}));
@@ -292,14 +292,14 @@ TEST_F(CustomerCardTest, TheVerifiedCustomerShowsThePurchaseSummaryOrZerosWithou
     summary.min_date = QStringLiteral("2026-01-04");
     summary.max_date = QStringLiteral("null");
     reply.user_shoping_info = summary;
-    provider.setCheckoutResponse(reply);
+    provider.setCheckoutResponse(reply, 1);
     EXPECT_EQ(info->summaryTexts(), (QStringList{QStringLiteral("\u20B91250.5"), QStringLiteral("\u20B90.0"),
                                                  QStringLiteral("3.0"), QStringLiteral("2026-01-04"),
                                                  QStringLiteral("-")}));
 
     // A customer the local checkout has just created.
     reply.customer_name = QStringLiteral("null");
-    provider.setCheckoutResponse(reply);
+    provider.setCheckoutResponse(reply, 1);
     EXPECT_EQ(info->customerName()->text(), QStringLiteral("Unknown"));
 }
 

@@ -24,7 +24,7 @@ protected:
         reply.total = 500;
         counter.setTotal(500);
         counter.setVerified(true);
-        counter.setCheckoutResponse(reply);
+        counter.setCheckoutResponse(reply, 1);
         counter.setGarndTotalV2();
     }
 

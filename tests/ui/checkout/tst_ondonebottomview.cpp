@@ -31,7 +31,7 @@ struct Counter
         session.name = QStringLiteral("Corner Store");
         counter.setShopDetail(session);
         counter.setVerified(true);
-        counter.setCheckoutResponse(reply);
+        counter.setCheckoutResponse(reply, 1);
         counter.setGarndTotalV2();
         counter.setDueAmounts();
     }

@@ -112,7 +112,7 @@ public:
             reply.creditNote = CreditNote{std::vector{entry}, 1};
         }
         counter.setVerified(true);
-        counter.setCheckoutResponse(reply);
+        counter.setCheckoutResponse(reply, 1);
         counter.setInstantDiscount(discount);
         counter.setGarndTotalV2();
         settle();
@@ -724,11 +724,11 @@ TEST(BillingDetailView, FollowsTheCartTotalAndShowsTaxAndWalletOnlyForAVerifiedR
     reply.gst_exclusive = 12.5;
     reply.applied_cashback = 0;
     p.counter.setVerified(true);
-    p.counter.setCheckoutResponse(reply);
+    p.counter.setCheckoutResponse(reply, 1);
     EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), rupees(QStringLiteral("12.5")));
     EXPECT_EQ(detail.lineText(QStringLiteral("Kivora")), QString());
     reply.applied_cashback = 30;
-    p.counter.setCheckoutResponse(reply);
+    p.counter.setCheckoutResponse(reply, 1);
     EXPECT_EQ(detail.lineText(QStringLiteral("Kivora")), rupees(QStringLiteral("30.0")));
     p.counter.setVerified(false);
     EXPECT_EQ(detail.lineText(QStringLiteral("Tax (Exe)")), QString());

@@ -107,7 +107,7 @@ protected:
             return nullptr;
         provider.setUserMobile(QStringLiteral("9876543210"));
         provider.setVerified(true);
-        provider.setCheckoutResponse(reply);
+        provider.setCheckoutResponse(reply, 1);
         provider.setGarndTotalV2();
         return panel;
     }

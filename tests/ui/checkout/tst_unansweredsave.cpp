@@ -66,12 +66,7 @@ protected:
     ~UnansweredSave() override
     {
         ApiClient::setWriteTimeout(previousWrite);
-        while (nav.top() != chooser)
-            nav.pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        CounterExtensions::paymentPanel = nullptr;
-        CounterExtensions::reprintLastBill = nullptr;
-        CrashReport::setSender(nullptr);
+        backToChooser(nav, chooser);
         ReceiptPrinterSlot::clearForTests();
     }
 

@@ -73,6 +73,7 @@ struct GrandTotalCase
     bool verified;
     double grandTotal;
     double dueAmount;
+    int cartNo = 1;
 };
 
 class BillingPageProviderGrandTotal : public testing::TestWithParam<GrandTotalCase>
@@ -82,7 +83,7 @@ TEST_P(BillingPageProviderGrandTotal, FollowsTheReplyCreditAndDiscount)
 {
     const auto &c = GetParam();
     BillingPageProvider p;
-    p.setCheckoutResponse(replyWithCredit(1000, c.credit));
+    p.setCheckoutResponse(replyWithCredit(1000, c.credit), c.cartNo);
     p.setVerified(c.verified);
     p.setInstantDiscount(50);
     QSignalSpy spy(&p, &StateHolder::changed);
@@ -99,7 +100,10 @@ INSTANTIATE_TEST_SUITE_P(
         GrandTotalCase{"OldExtraIsTakenOff", std::pair{"P", 150.0}, true, 800, 800},
         GrandTotalCase{"OtherFlagChangesNothing", std::pair{"X", 150.0}, true, 950, 950},
         GrandTotalCase{"NoCreditNote", std::nullopt, true, 950, 950},
-        GrandTotalCase{"UnverifiedKeepsTheReplysDue", std::pair{"CR", 150.0}, false, 0, 1000}),
+        GrandTotalCase{"UnverifiedKeepsTheReplysDue", std::pair{"CR", 150.0}, false, 0, 1000},
+        // A refund is the goods returned: the open credit is neither paid out nor used up.
+        GrandTotalCase{"ReturnBillLeavesOldCredit", std::pair{"CR", 150.0}, true, 950, 950, 5},
+        GrandTotalCase{"ReturnBillLeavesOldExtra", std::pair{"P", 150.0}, true, 950, 950, 5}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(BillingPageProvider, CreditNoteWithoutEntriesChangesNothing)
@@ -108,7 +112,7 @@ TEST(BillingPageProvider, CreditNoteWithoutEntriesChangesNothing)
     auto reply = replyWithCredit(1000, std::nullopt);
     reply.creditNote = CreditNote{};
     reply.creditNote->records = std::vector<CheckoutWithregisterModel::Records>{};
-    p.setCheckoutResponse(reply);
+    p.setCheckoutResponse(reply, 1);
     p.setVerified(true);
     EXPECT_EQ(p.grandTotal(), 0.0); // until setGarndTotalV2 runs
     EXPECT_FALSE(p.isSkipVisible());
@@ -140,7 +144,7 @@ TEST(BillingPageProvider, CreditActionMovesTheDueAmount)
 namespace {
 void fillCheckout(BillingPageProvider &p)
 {
-    p.setCheckoutResponse(replyWithCredit(500, std::nullopt));
+    p.setCheckoutResponse(replyWithCredit(500, std::nullopt), 1);
     p.setVerified(true);
     p.setGarndTotalV2();
     p.setInstantDiscount(5);
@@ -245,7 +249,7 @@ TEST(BillingPageProvider, UpdateUserNeedsAReply)
     BillingPageProvider p;
     p.updateUser(QStringLiteral("Asha"), QStringLiteral("MG Road"));
     EXPECT_FALSE(p.checkoutResponse().has_value());
-    p.setCheckoutResponse(CheckoutResponse{});
+    p.setCheckoutResponse(CheckoutResponse{}, 1);
     p.updateUser(QStringLiteral("Asha"), QStringLiteral("MG Road"));
     EXPECT_EQ(p.checkoutResponse()->customer_name, QStringLiteral("Asha"));
     EXPECT_EQ(p.checkoutResponse()->customer_address, QStringLiteral("MG Road"));

@@ -1,0 +1,203 @@
+// A customer with an open credit (owed "CR" or paid extra "P") brings goods back through the
+// return cart: the refund is the goods returned, the open credit is shown but neither paid out
+// nor settled, and the day's settlement collects what its payment modes say.
+#include "customercardfixture.h"
+
+#include "checkout/checkoutbuilders.h"
+#include "checkout/checkoutextension.h"
+#include "checkout/customercard.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/paymentcard.h"
+#include "checkout/usercheckoutview.h"
+#include "checkout/veryfy_paymentlayout.h"
+#include "checkout/billingdetailview.h"
+#include "common/errorlog.h"
+#include "counter/billingpagebody.h"
+#include "counter/counterextensions.h"
+#include "localstandin.h"
+#include "records/shopreports.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/navigator.h"
+#include "shell/textcontroller.h"
+#include "standinstore.h"
+
+#include <QDate>
+#include <QPointer>
+
+namespace {
+
+constexpr char mobile[] = "9811122233";
+
+struct ReturnCase
+{
+    const char *name;
+    bool serverMode;
+    const char *flag; ///< the customer's open credit: "CR" owed, "P" paid extra
+};
+
+class ReturnWithOpenCredit : public CheckoutPanelTest, public ::testing::WithParamInterface<ReturnCase>
+{
+protected:
+    ReturnWithOpenCredit()
+    {
+        CheckoutExtension::install();
+        CustomerCard::mobileEditingController().clear();
+        CrashReport::setSender([](const QString &) {});
+        if (GetParam().serverMode) {
+            standin.emplace();
+            signInAsDemoOwner();
+        }
+        chooser = new QWidget;
+        nav.push(chooser, {QStringLiteral("/cart_screen"), {}});
+        showActive(nav);
+    }
+    ~ReturnWithOpenCredit() override
+    {
+        backToChooser(nav, chooser);
+    }
+
+    /// The customer owes (or has paid extra) 236 from an earlier bill, and brings back one item
+    /// of 118 in the return cart.
+    void customerReturnsOneItem()
+    {
+        const QString flag = QString::fromLatin1(GetParam().flag);
+        ProductTableData row = receiptRow(QStringLiteral("Moong Dal"), 1, 120, 118);
+        row.cartNo = Checkout::returnCart;
+        if (standin) {
+            StandinDb &db = (*standin)->store().db();
+            const QString shopId = BillingPosScreen::shopInfo->shopId;
+            db.exec("INSERT INTO customer (shopId, mobile, name, address) VALUES (?, ?, 'Asha', 'Pune')",
+                    {shopId, QString::fromLatin1(mobile)});
+            const auto user = db.query("SELECT userId FROM customer WHERE mobile = ?", {QString::fromLatin1(mobile)});
+            db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 236, ?)",
+                    {shopId, static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong()), flag});
+            row.catelogId = QStringLiteral("1");
+            row.barcode = QStringLiteral("8901000000019");
+            row.shopId = shopId;
+        } else {
+            addCustomer(QString::fromLatin1(mobile), QStringLiteral("Asha"));
+            const QVariant userId = shopFile().scalar("SELECT userId FROM user WHERE mobile = ?",
+                                                      {QString::fromLatin1(mobile).toLongLong()});
+            shopFile().insert("INSERT INTO lending_table (orderId, shopId, userId, creditAmount, empId, creditFlag)"
+                              " VALUES ('old-bill', '12', ?, '236.0', '1', ?)",
+                              {userId, flag});
+            row.shopId = QStringLiteral("12");
+            row.catelogId = addProduct(QStringLiteral("Moong Dal"), QStringLiteral("8901000000118"), 120, 118);
+            // Tax included in the price, as the goods were sold.
+            shopFile().execute("UPDATE product SET gstPercent = '18' WHERE productCatelogId = ?", {row.catelogId});
+            row.barcode = QStringLiteral("8901000000118");
+        }
+        carts.insertProductEntries(row);
+    }
+
+    void openReturnCart()
+    {
+        provider.resetChakoutFromCart();
+        BillingPosArguments args;
+        args.cartNo = Checkout::returnCart;
+        screen = new BillingPosScreen(provider, args, nullptr, clock.reader());
+        nav.push(screen, {QStringLiteral("/billing_screen"), {}});
+        QTest::qWait(20);
+    }
+
+    Veryfy_paymentLayout *panel() const
+    {
+        return qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
+    }
+
+    /// The open credit as the customer's row holds it after the save: amount and flag.
+    std::pair<double, QString> openCredit()
+    {
+        if (standin) {
+            const auto rows = (*standin)->store().db().query(
+                "SELECT amount, flag FROM credit WHERE settled = 'N'");
+            if (rows.size() != 1)
+                return {-1, QStringLiteral("%1 open rows").arg(rows.size())};
+            return {rows[0].at(QStringLiteral("amount"))->toDouble(),
+                    rows[0].at(QStringLiteral("flag")).value()};
+        }
+        const DbRows rows = shopFile().select("SELECT creditAmount, creditFlag FROM lending_table");
+        if (rows.size() != 1)
+            return {-1, QStringLiteral("%1 rows").arg(rows.size())};
+        return {rows[0].text(u"creditAmount").toDouble(), rows[0].text(u"creditFlag")};
+    }
+
+    /// The saved return bill: its state and the update it was saved with.
+    std::pair<QString, nlohmann::ordered_json> savedBill()
+    {
+        QString state, update;
+        if (standin) {
+            const auto rows = (*standin)->store().db().query(
+                "SELECT state, update_info FROM orders WHERE state <> 'checkout'");
+            if (rows.size() != 1)
+                return {QStringLiteral("%1 saved").arg(rows.size()), {}};
+            state = rows[0].at(QStringLiteral("state")).value();
+            update = rows[0].at(QStringLiteral("update_info")).value();
+        } else {
+            const DbRows rows = shopFile().select(
+                "SELECT status, update_raw FROM orders WHERE status <> 'Register'");
+            if (rows.size() != 1)
+                return {QStringLiteral("%1 saved").arg(rows.size()), {}};
+            state = rows[0].text(u"status");
+            update = rows[0].text(u"update_raw");
+        }
+        return {state, nlohmann::ordered_json::parse(update.toStdString())};
+    }
+
+    std::optional<LocalStandin> standin;
+    Navigator nav;
+    QWidget *chooser = nullptr;
+    QPointer<BillingPosScreen> screen;
+};
+
+} // namespace
+
+TEST_P(ReturnWithOpenCredit, TheRefundIsTheGoodsReturnedAndTheOpenCreditStays)
+{
+    const QString flag = QString::fromLatin1(GetParam().flag);
+    customerReturnsOneItem();
+    openReturnCart();
+    provider.setUserMobile(QString::fromLatin1(mobile));
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
+
+    // The open credit is shown for information; the bill is the goods alone.
+    const BillingDetailView *detail = panel()->customerCard()->userCheckoutView()->billingDetail();
+    EXPECT_EQ(detail->creditNotesView()->labelText(), flag == u"CR" ? QStringLiteral("Credit")
+                                                                     : QStringLiteral("Extra Paid"));
+    EXPECT_TRUE(detail->creditNotesView()->amountText().endsWith(QStringLiteral("236.0")));
+    EXPECT_EQ(provider.grandTotal(), 118.0);
+    EXPECT_EQ(panel()->paymentCard()->amountField()->text(), QStringLiteral("118.00"));
+
+    panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000));
+
+    const auto [state, update] = savedBill();
+    EXPECT_EQ(state, QStringLiteral("returned"));
+    EXPECT_EQ(update.value("total", 0.0), 118.0);
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), "118.00");
+    for (const char *key : {"pastCredit", "past_credit", "past_pending", "past_orderId"})
+        EXPECT_FALSE(update.contains(key)) << key;
+    EXPECT_EQ(openCredit(), std::pair(236.0, flag));
+
+    if (GetParam().serverMode)
+        return; // the back end's settlement is its own
+    SettlementReportModel::Info day;
+    day.shopId = QStringLiteral("12");
+    day.startDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const SettlementReportResponse settlement = runTask(Databasehelper::instance().getSettlementReport(day));
+    ASSERT_EQ(settlement.order_detail.value_or(std::vector<SettlementReportModel::OrderDetail>{}).size(), 1u);
+    const auto &line = settlement.order_detail->front();
+    EXPECT_EQ(line.cash.toDouble(), -118.0);
+    EXPECT_EQ(line.collection.toDouble(), line.cash.toDouble());
+    EXPECT_EQ(settlement.total_collaction_price_by_shop, QStringLiteral("-118.00"));
+    EXPECT_EQ(settlement.total_due_sum, QStringLiteral("0.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReturnWithOpenCredit,
+                         ::testing::Values(ReturnCase{"LocalOwed", false, "CR"},
+                                           ReturnCase{"LocalPaidExtra", false, "P"},
+                                           ReturnCase{"ServerOwed", true, "CR"},
+                                           ReturnCase{"ServerPaidExtra", true, "P"}),
+                         [](const auto &info) { return std::string(info.param.name); });
