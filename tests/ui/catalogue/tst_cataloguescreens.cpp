@@ -215,6 +215,7 @@ TEST_F(CatalogueScreensTest, ExpiryDateIsPickedWithOkAndKeptOtherwise)
         shopFile().execute("UPDATE product SET expiry_date = '2026-06-30' WHERE productCatelogId = ?", {id});
         ShopProductInfoModel::Records record = listRecord(id, "Curd", "60", "50", "20");
         record.expiry_date = QStringLiteral("2026-06-30");
+        record.barcode = QStringLiteral("8907000000001");
         EditResult result;
         auto *edit = openEditor(nav(), record, result);
         ASSERT_NE(edit, nullptr);

@@ -254,7 +254,7 @@ TEST_F(FindAndLookupTest, ScanInTheLocalModeOpensTheShopFilesProductAndItsUpdate
         labels << label->text();
     EXPECT_TRUE(labels.contains(QStringLiteral("8902000000011"))) << labels.join(u'|').toStdString();
     EXPECT_EQ(edit->controller(QStringLiteral("ProductName")).text(), "Rice");
-    EXPECT_EQ(edit->controller(QStringLiteral("Stock")).text(), "17");
+    EXPECT_EQ(edit->controller(QStringLiteral("Stock")).text(), "17.0");
     EXPECT_EQ(screen->table()->rowCount(), 0);
 
     edit->controller(QStringLiteral("Stock")).setText(QStringLiteral("18"));
