@@ -13,24 +13,28 @@
 
 #include <nlohmann/json.hpp>
 
-namespace CatalogueData {
-
-std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows)
+namespace {
+template<typename Record>
+std::vector<Record> recordsOf(const DbRows &rows)
 {
-    std::vector<ShopProductInfoModel::Records> records;
+    std::vector<Record> records;
     records.reserve(rows.size());
     for (const DbRow &row : rows)
-        records.push_back(LocalValues::recordFromRow<ShopProductInfoModel::Records>(row));
+        records.push_back(LocalValues::recordFromRow<Record>(row));
     return records;
 }
 
 std::vector<BillingPage::Products> productsOfRows(const DbRows &rows)
 {
-    std::vector<BillingPage::Products> products;
-    products.reserve(rows.size());
-    for (const DbRow &row : rows)
-        products.push_back(LocalValues::recordFromRow<BillingPage::Products>(row));
-    return products;
+    return recordsOf<BillingPage::Products>(rows);
+}
+}
+
+namespace CatalogueData {
+
+std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows)
+{
+    return recordsOf<ShopProductInfoModel::Records>(rows);
 }
 
 ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row)

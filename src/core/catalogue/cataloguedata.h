@@ -68,6 +68,5 @@ QCoro::Task<FreeProductInfoResponse> freeProducts(QObject *context);
 
 /// Records of local rows (every column as its text).
 std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows);
-std::vector<BillingPage::Products> productsOfRows(const DbRows &rows);
 ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row);
 }
