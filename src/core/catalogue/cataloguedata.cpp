@@ -13,15 +13,28 @@
 
 #include <nlohmann/json.hpp>
 
+namespace {
+template<typename Record>
+std::vector<Record> recordsOf(const DbRows &rows)
+{
+    std::vector<Record> records;
+    records.reserve(rows.size());
+    for (const DbRow &row : rows)
+        records.push_back(LocalValues::recordFromRow<Record>(row));
+    return records;
+}
+
+std::vector<BillingPage::Products> productsOfRows(const DbRows &rows)
+{
+    return recordsOf<BillingPage::Products>(rows);
+}
+}
+
 namespace CatalogueData {
 
 std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows)
 {
-    std::vector<ShopProductInfoModel::Records> records;
-    records.reserve(rows.size());
-    for (const DbRow &row : rows)
-        records.push_back(LocalValues::recordFromRow<ShopProductInfoModel::Records>(row));
-    return records;
+    return recordsOf<ShopProductInfoModel::Records>(rows);
 }
 
 ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row)
@@ -63,15 +76,19 @@ QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::
 QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
                                                                QString name)
 {
-    if (CounterLookup::isLocalMode()) {
-        const DbRows rows = co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail);
-        std::vector<BillingPage::Products> products;
-        products.reserve(rows.size());
-        for (const DbRow &row : rows)
-            products.push_back(LocalValues::recordFromRow<BillingPage::Products>(row));
-        co_return products;
-    }
+    if (CounterLookup::isLocalMode())
+        co_return productsOfRows(co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail));
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name);
+    ProductResponse reply = co_await std::move(call);
+    co_return std::move(reply.products);
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code)
+{
+    if (CounterLookup::isLocalMode())
+        co_return productsOfRows(co_await Databasehelper::instance().getProductFromSearchbyScan(code));
+    std::optional<QString> barcode = code;
+    auto call = BillingPageNetwork::getProductbyNameBarcode(context, QString(), QString(), std::move(barcode));
     ProductResponse reply = co_await std::move(call);
     co_return std::move(reply.products);
 }
@@ -117,7 +134,7 @@ QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info)
 QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info)
 {
     if (CounterLookup::isLocalMode())
-        co_return LocalStatus::fromRowsChanged(co_await Databasehelper::instance().updateProduct(std::move(info)));
+        co_return LocalStatus::fromRowsChanged(co_await Databasehelper::instance().editProduct(std::move(info)));
     UpdateProductRequest request;
     request.info = std::move(info);
     co_return co_await UpdateProductNetwork::updateProductDetail(std::move(request), context);

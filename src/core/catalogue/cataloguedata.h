@@ -33,6 +33,10 @@ QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::
 QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
                                                                QString name);
 
+/// The product search's scanner lookup: the active products whose barcode is `code` exactly,
+/// in the shop file in the local mode, else on the back end.
+QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code);
+
 /// The upload lookup. Locally the hits of the field are wrapped as code 100, "done", the
 /// purchase price also under "purchase_price".
 QCoro::Task<ProductByNameOrBarcodeResponse> lookupProduct(QObject *context,
@@ -44,7 +48,9 @@ QCoro::Task<int> createProduct(QObject *context, InsertProduct::Info info);
 /// Changes a product from an upload form: 204 when a row changed, 0 when none did.
 QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info);
 
-/// The edit screen's save: the same change through the edit screen's call.
+/// The edit screen's save: the same change through the edit screen's call; locally only
+/// on the product of the record's catalogue id that still has the record's barcode (0 when
+/// there is none).
 QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info);
 
 /// Deactivates a product from an upload form: 204 when a row changed, 0 when none did.

@@ -37,9 +37,10 @@ bool isPlainKey(const std::string &key)
 }
 
 // The "UPDATE product SET …" of a change: the record's non-null keys, then the extra
-// assignments; the row is the one of the record's catalogue id.
+// assignments; the row is the one of the record's catalogue id, and with `sameBarcode` only
+// while it still carries the record's barcode.
 int updateFromRecord(SqliteConnection &db, const UpdateProductModel::Info &info,
-                     const std::vector<std::pair<std::string, QVariant>> &extra)
+                     const std::vector<std::pair<std::string, QVariant>> &extra, bool sameBarcode = false)
 {
     std::string sql = "UPDATE product SET ";
     QVariantList params;
@@ -62,6 +63,10 @@ int updateFromRecord(SqliteConnection &db, const UpdateProductModel::Info &info,
         return 0;
     sql += " WHERE productCatelogId = ?";
     params.append(LocalValues::orNull(info.productCatelogId));
+    if (sameBarcode) {
+        sql += " AND barcode = ?";
+        params.append(LocalValues::orNull(info.barcode));
+    }
     return db.execute(sql, params);
 }
 
@@ -149,6 +154,11 @@ int CatalogueOperations::updateProduct(SqliteConnection &db, const UpdateProduct
     return updateFromRecord(db, info, {});
 }
 
+int CatalogueOperations::editProduct(SqliteConnection &db, const UpdateProductModel::Info &info)
+{
+    return updateFromRecord(db, info, {}, true);
+}
+
 int CatalogueOperations::deleteProduct(SqliteConnection &db, const UpdateProductModel::Info &info)
 {
     return updateFromRecord(db, info, {{"IsActive", QStringLiteral("N")}});
@@ -203,6 +213,11 @@ QCoro::Task<qint64> Databasehelper::createItem(InsertProduct::Info info)
 QCoro::Task<int> Databasehelper::updateProduct(UpdateProductModel::Info info)
 {
     return m_worker->run([info](SqliteConnection &db) { return CatalogueOperations::updateProduct(db, info); });
+}
+
+QCoro::Task<int> Databasehelper::editProduct(UpdateProductModel::Info info)
+{
+    return m_worker->run([info](SqliteConnection &db) { return CatalogueOperations::editProduct(db, info); });
 }
 
 QCoro::Task<int> Databasehelper::deleteProduct(UpdateProductModel::Info info)

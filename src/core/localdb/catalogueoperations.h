@@ -30,6 +30,10 @@ DbRows getProduct(SqliteConnection &db, const Field &field);
 qint64 createItem(SqliteConnection &db, const InsertProduct::Info &info);
 /// Sets the record's non-null keys on the product of its catalogue id; rows changed.
 int updateProduct(SqliteConnection &db, const UpdateProductModel::Info &info);
+/// The edit screen's save: as updateProduct, but only on the product the screen was opened
+/// for, the one with both the record's catalogue id and its barcode (a catalogue id alone may
+/// have come from elsewhere, such as the back end, and name another product here).
+int editProduct(SqliteConnection &db, const UpdateProductModel::Info &info);
 /// As updateProduct, and the product ends inactive whatever the record's IsActive holds.
 int deleteProduct(SqliteConnection &db, const UpdateProductModel::Info &info);
 /// Sets IsActive to `flag` (and the shop id when given) on the product; rows changed.

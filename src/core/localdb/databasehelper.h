@@ -219,6 +219,8 @@ public:
     QCoro::Task<qint64> createItem(InsertProduct::Info info);
     /// Sets the record's non-null keys on its product; answers the rows changed.
     QCoro::Task<int> updateProduct(UpdateProductModel::Info info);
+    /// As updateProduct, on the product of the record's catalogue id and barcode only.
+    QCoro::Task<int> editProduct(UpdateProductModel::Info info);
     /// As updateProduct, leaving the product inactive.
     QCoro::Task<int> deleteProduct(UpdateProductModel::Info info);
     /// Sets IsActive to `flag` ("N" off, "Y" back on) and the record's shop id; rows changed.

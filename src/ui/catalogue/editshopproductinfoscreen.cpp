@@ -313,11 +313,16 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         self->close(std::move(edited));
         co_return;
     }
-    // No row changed: the record stays as it was; the editor closes and says so.
+    // No row changed: the shop file no longer holds this product (removed, or its barcode
+    // changed since the screen opened). Trying again would not help, so the message says what
+    // happened; the record stays as it was and the editor closes.
     QWidget *below = self->parentWidget();
+    const QString barcode = self->m_product.barcode.value_or(QString());
     self->close(std::nullopt);
     Comman::Callback done = [] {};
-    QString message = QStringLiteral("Unable to update, Try again after some time");
+    QString message = QStringLiteral("This product (barcode %1) is no longer in the catalogue as it was opened: it was "
+                                     "removed or its barcode changed. Nothing was saved.")
+                          .arg(barcode);
     QString title = QStringLiteral("Error");
     auto dialog = Comman::showMyDialogOneButton(std::move(done), below, std::move(message), std::move(title));
     co_await std::move(dialog);

@@ -1,6 +1,5 @@
 #include "shopproductsearchscreen.h"
 
-#include "backend/billingpagenetwork.h"
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
@@ -13,7 +12,7 @@
 #include "counter/scankeyfilter.h"
 #include "labels/barcodeprint.h"
 #include "scanning/countercart.h"
-#include "scanning/scankeybuffer.h"
+#include "scanning/pacedsearch.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/navigator.h"
@@ -41,15 +40,21 @@ ShopProductInfoModel::Records recordOf(const BillingPage::Products &p)
 }
 }
 
-ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent)
-    : QWidget(parent), m_search(new TextController(this))
+ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent,
+                                                 ScanKeyBuffer::Clock scanClock)
+    : QWidget(parent),
+      m_search(new TextController(this)),
+      m_buffer(new ScanKeyBuffer(std::move(scanClock), this)),
+      m_pace(new PacedSearch(m_buffer, [this](const QString &text) { textChangeProductSearchListener(text); }, this))
 {
     auto *back = new QToolButton(this);
     back->setText(QStringLiteral("\u2190"));
     connect(back, &QToolButton::clicked, this, [this] { Navigator::of(this).pop(); });
     m_field = new EditTextWithValue({}, QString(), QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"), 4,
                                     m_search, QList<InputFilter>{}, false, this);
-    connect(m_search, &TextController::changed, this, [this] { textChangeProductSearchListener(); });
+    // The search waits while the field's keys come at a scanner's pace: a code scanned into
+    // the field must not search for its first five digits on the way.
+    connect(m_search, &TextController::changed, this, [this] { m_pace->textChanged(m_search->text()); });
     auto *focus = new QToolButton(this);
     focus->setText(QStringLiteral("Scan"));
     connect(focus, &QToolButton::clicked, this, [this] { setFocus(); });
@@ -75,7 +80,6 @@ ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPage
     layout->addWidget(m_table, 1);
     setFocusPolicy(Qt::StrongFocus);
 
-    m_buffer = new ScanKeyBuffer({}, this);
     new ScanKeyFilter(this, m_buffer);
     connect(m_buffer, &ScanKeyBuffer::codeScanned, this,
             [this](const QString &code) { Async::startGuarded(scanProduct(code)); });
@@ -116,9 +120,8 @@ void ShopProductSearchScreen::redraw()
     }
 }
 
-void ShopProductSearchScreen::textChangeProductSearchListener()
+void ShopProductSearchScreen::textChangeProductSearchListener(const QString &text)
 {
-    const QString text = m_search->text();
     switch (CounterCart::classifySearch(text)) {
     case CounterCart::SearchKind::BarcodeTail:
         Async::startGuarded(searchProductAtBilling(text, QString()));
@@ -147,16 +150,17 @@ QCoro::Task<> ShopProductSearchScreen::scanProduct(QString code)
 {
     const quint64 generation = ++m_generation;
     QPointer<ShopProductSearchScreen> self(this);
-    std::optional<QString> barcode = code;
-    auto call = BillingPageNetwork::getProductbyNameBarcode(this, QString(), QString(), std::move(barcode));
-    ProductResponse reply = co_await std::move(call);
+    // In the local mode the shop file's own product, never the back end's record, whose
+    // catalogue id may name another product of the shop file.
+    auto call = CatalogueData::scannedProducts(this, code);
+    std::vector<BillingPage::Products> found = co_await std::move(call);
     if (!self || self->m_generation != generation)
         co_return;
-    if (reply.products.size() == 1) {
-        auto *screen = new EditShopProductInfoScreen(recordOf(reply.products.front()), std::nullopt);
+    if (found.size() == 1) {
+        auto *screen = new EditShopProductInfoScreen(recordOf(found.front()), std::nullopt);
         Navigator::of(self).push(screen);
-    } else if (reply.products.size() > 1) {
-        catalogueRegistry().get<ProductSearchProvider>().setProductSearchList(std::move(reply.products));
+    } else if (found.size() > 1) {
+        catalogueRegistry().get<ProductSearchProvider>().setProductSearchList(std::move(found));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/shopproductinfoscreen.h"
 #include "records/counter.h"
+#include "scanning/scankeybuffer.h"
 
 #include <QWidget>
 
@@ -10,26 +11,31 @@
 #include <optional>
 
 class CatalogueTable;
-class ScanKeyBuffer;
+class PacedSearch;
 class TextController;
 class EditTextWithValue;
 
 /// Finds catalogue products by name (3 characters or more), by the last 5 digits of their
 /// barcode, or by a scanned code; each row offers deactivation, the edit screen and the
-/// barcode labels. A search answer that arrives after a newer search is dropped.
+/// barcode labels. A search answer that arrives after a newer search is dropped. Keys typed
+/// into the search field at a scanner's pace start no search: they are a scan.
 class ShopProductSearchScreen : public QWidget
 {
     Q_OBJECT
 public:
-    explicit ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent = nullptr);
+    /// `scanClock` times the wedge's keys that carry no timestamp and the search field's quiet
+    /// time (the steady clock when empty).
+    explicit ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent = nullptr,
+                                     ScanKeyBuffer::Clock scanClock = {});
 
     TextController &searchController() const { return *m_search; }
     CatalogueTable *table() const { return m_table; }
     ScanKeyBuffer *scanBuffer() const { return m_buffer; }
 
-    void textChangeProductSearchListener();
+    /// The typed search of a settled text of the search field.
+    void textChangeProductSearchListener(const QString &text);
     QCoro::Task<> searchProductAtBilling(QString barcodeTail, QString name);
-    /// The scanner lookup, always on the back end.
+    /// The scanner lookup: the shop file in the local mode, else the back end.
     QCoro::Task<> scanProduct(QString code);
     /// Deactivates the product; a failure keeps the screen and says so.
     QCoro::Task<> deleteProduct(QString productCatelogId);
@@ -46,5 +52,6 @@ private:
     EditTextWithValue *m_field = nullptr;
     CatalogueTable *m_table;
     ScanKeyBuffer *m_buffer;
+    PacedSearch *m_pace;
     quint64 m_generation = 0;
 };

@@ -34,11 +34,16 @@ QCoro::Task<int> saveCustomer(QWidget *context, const QString &userId, const QSt
 QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter, QString action)
 {
     const bool credit = action == QLatin1String("CR");
-    const auto &reply = counter.checkoutResponse();
-    const QString name = reply ? reply->customer_name.value_or(QStringLiteral("UNKNOWN"))
-                               : QStringLiteral("UNKNOWN");
-    const QString address = reply ? reply->customer_address.value_or(QStringLiteral("UNKNOWN"))
-                                  : QStringLiteral("UNKNOWN");
+    // Only the customer of the bill verified now: an unverified cart has none (the reply of an
+    // earlier sale is kept, and its customer must not be credited or renamed from this one).
+    const CheckoutResponse *reply = counter.verifiedReply();
+    if (!reply) {
+        Comman::showSnackBar(context, QStringLiteral("First Verify"));
+        co_return;
+    }
+    const QString userId = reply->userId;
+    const QString name = reply->customer_name.value_or(QStringLiteral("UNKNOWN"));
+    const QString address = reply->customer_address.value_or(QStringLiteral("UNKNOWN"));
 
     if (!known(name, !credit) || !known(address, !credit)) {
         QPointer<QWidget> guard(context);
@@ -52,7 +57,7 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
         const int answer = co_await Comman::TwoEditTwoButtonDialog(
             [](const QString &) {}, [](const QString &) {}, context, &nameField, &addressField,
             shown(name), shown(address), filters);
-        if (answer != 1 || !guard)
+        if (answer != 1 || !guard || !counter.isVerifiedFor(userId))
             co_return;
         const QString newName = nameField.text();
         const QString newAddress = addressField.text();
@@ -60,7 +65,6 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
             Comman::showSnackBar(context, QStringLiteral("Fill all detail"));
             co_return;
         }
-        const QString userId = reply ? reply->userId : QString();
         int status = 0;
         try {
             status = co_await saveCustomer(context, userId, newName, newAddress);
@@ -74,6 +78,9 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
             co_return;
         }
         Comman::showSnackBar(context, QStringLiteral("User detail successfully update"));
+        // The counter may have moved on to another bill while the customer was saved.
+        if (!counter.isVerifiedFor(userId))
+            co_return;
         counter.updateUser(newName, newAddress);
     }
     counter.setCeditAction(action);

@@ -106,9 +106,11 @@ void CreditPendingLayout::redraw()
     m_extras->setHidden(!(due < 0 || action == u"P"));
     showChoice();
     m_amount->setText(Theme::INR_SYM + u' ' + Comman::numberText(std::abs(m_counter.creditValue())));
-    const auto &reply = m_counter.checkoutResponse();
+    const CheckoutResponse *reply = m_counter.verifiedReply();
     m_name->setText(reply ? shownCustomerText(reply->customer_name) : QString());
     m_address->setText(reply ? shownCustomerText(reply->customer_address) : QString());
+    // Without a verified bill there is no customer whose name the pencil could change.
+    m_edit->setVisible(reply != nullptr);
 }
 
 QString CreditPendingLayout::amountText() const

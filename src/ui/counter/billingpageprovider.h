@@ -139,6 +139,20 @@ public:
     /// takes any round-off back (a new Verify prices the bill afresh, unrounded).
     void setVerified(bool verified);
     const std::optional<CheckoutResponse> &checkoutResponse() const { return m_s.checkoutResponse; }
+    /// The Verify reply of the bill verified now; none while the cart is unverified. The last
+    /// reply outlives its bill (a saved sale, a reset), and its customer belongs to no cart then:
+    /// whatever shows, edits or credits "the customer" reads it here.
+    const CheckoutResponse *verifiedReply() const
+    {
+        return m_s.isVerified && m_s.checkoutResponse ? &*m_s.checkoutResponse : nullptr;
+    }
+    /// Whether the bill verified now is that customer's: a dialog about a customer goes on
+    /// only while the bill it was opened for still stands.
+    bool isVerifiedFor(const QString &userId) const
+    {
+        const CheckoutResponse *reply = verifiedReply();
+        return reply && reply->userId == userId;
+    }
     /// The reply of the Verify step of cart `cartNo` (which tells a return bill from a sale).
     void setCheckoutResponse(const CheckoutResponse &reply, int cartNo);
     /// Writes the customer's name and address into the held reply; nothing without one.

@@ -1,7 +1,7 @@
 #include "grn/purchaselinedialog.h"
 
 #include "backend/shopsession.h"
-#include "common/comman.h"
+#include "common/moneyformat.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnwidgets.h"
 #include "shell/datepicker.h"
@@ -221,7 +221,8 @@ void PurchaseLineDialog::sellingPriceFromPercent()
     else if (pp > 0 && percent > 0)
         price = mrp - percent * mrp / 100;
     m_writingPrice = true;
-    field(LineLabel::sp)->setText(Comman::numberText(price));
+    // A price in paise: MRP 10.7 less 10 % is 9.63, not the 9.629999999999999 of the sum.
+    field(LineLabel::sp)->setText(MoneyFormat::amountText(price));
     m_writingPrice = false;
 }
 

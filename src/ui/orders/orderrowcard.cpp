@@ -1,6 +1,6 @@
 #include "orderrowcard.h"
 
-#include "common/comman.h"
+#include "common/moneyformat.h"
 #include "shell/controls.h"
 #include "shell/navigator.h"
 #include "shell/theme.h"
@@ -17,7 +17,8 @@ OrderRowCard::Texts OrderRowCard::of(const OrderHistoryModel::History &bill)
     if (bill.order) {
         t.time = bill.order->time.toText();
         t.invoice = bill.order->invoice.toText();
-        t.price = bill.order->price.toText();
+        // A bill's total to the paisa: 33.30 × 3 is stored as 99.89999999999999.
+        t.price = MoneyFormat::amountText(bill.order->price.toText());
     }
     if (bill.user && bill.user->name && *bill.user->name != u"null")
         t.name = *bill.user->name;
@@ -29,7 +30,7 @@ OrderRowCard::Texts OrderRowCard::of(const HomdeDeliveryModel::History &order)
     Texts t;
     t.time = order.order.time.value_or(QStringLiteral("null"));
     t.invoice = order.order.invoice.value_or(QStringLiteral("null"));
-    t.price = Comman::numberText(order.order.price);
+    t.price = MoneyFormat::amountText(order.order.price);
     t.name = order.user_info.name.value_or(QString());
     return t;
 }

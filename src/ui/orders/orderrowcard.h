@@ -18,7 +18,8 @@ struct Texts
 {
     QString time, name, invoice, price;
 };
-/// The texts of a history record as the lists show them, unformatted.
+/// The texts of a history record as the lists show them, unformatted but for the price, which
+/// is the plain number text to the paisa.
 Texts of(const OrderHistoryModel::History &bill);
 /// The texts of a home-delivery order.
 Texts of(const HomdeDeliveryModel::History &order);

@@ -69,12 +69,15 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
     QPointer<QWidget> window(context ? context->window() : nullptr);
     try {
         BillingPageProvider &billing = ZandrelApp::holder<BillingPageProvider>(context);
-        const auto &reply = billing.checkoutResponse();
+        // Only the customer of the bill verified now; the dialog saves for that customer only.
+        const CheckoutResponse *reply = billing.verifiedReply();
         QString initialName;
         QString initialAddress;
+        QString userId;
         if (reply) {
             initialName = shown(reply->customer_name);
             initialAddress = shown(reply->customer_address);
+            userId = reply->userId;
         }
         TextController name;
         TextController address;
@@ -83,9 +86,11 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
         const int result = co_await std::move(dialog);
         if (result != 1)
             co_return;
-        if (!billing.checkoutResponse())
-            throw PosError(QStringLiteral("no checkout reply to take the customer from"));
-        const QString userId = billing.checkoutResponse()->userId;
+        if (!reply)
+            throw PosError(QStringLiteral("no verified bill to take the customer from"));
+        // The counter moved on to another bill while the dialog was open: not its customer.
+        if (!billing.isVerifiedFor(userId))
+            co_return;
         const QString newName = name.text();
         const QString newAddress = address.text();
         auto saving = save(context, userId, newName, newAddress);
@@ -97,7 +102,8 @@ QCoro::Task<> Comman::updateCusomerNameAddress(QWidget *context)
         }
         if (screen)
             Comman::showSnackBar(screen, QStringLiteral("User detail successfully update"));
-        billing.updateUser(newName, newAddress);
+        if (billing.isVerifiedFor(userId))
+            billing.updateUser(newName, newAddress);
     } catch (...) {
         // No reply in time: the change may have been stored, so the bill keeps what it showed
         // and the cashier is told; sending the same name again does no harm.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <poll.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -46,19 +47,32 @@ SaveGrnModel::Info largeGrn()
     return note;
 }
 
-// The child's work: save GRN after GRN on its own connection until it is killed.
-[[noreturn]] void saveForever(const QString &path)
+// The child's work: save GRN after GRN on its own connection until it is killed, writing a
+// byte to `stored` after each one has been committed.
+[[noreturn]] void saveForever(const QString &path, int stored)
 {
     try {
         auto db = SqliteConnection::open(path);
         db->execScript("PRAGMA journal_mode = WAL");
         db->execScript("PRAGMA synchronous = FULL");
         const SaveGrnModel::Info note = largeGrn();
-        for (;;)
+        for (;;) {
             GrnOperations::grnActivity(*db, note);
+            const char done = 's';
+            if (write(stored, &done, 1) != 1)
+                break;
+        }
     } catch (...) {
     }
     _exit(3);
+}
+
+// Waits until the child reports a stored GRN; false when none came within a minute.
+bool waitForStoredGrn(int stored)
+{
+    pollfd ready{stored, POLLIN, 0};
+    char done = 0;
+    return poll(&ready, 1, 60'000) == 1 && read(stored, &done, 1) == 1;
 }
 }
 
@@ -75,14 +89,25 @@ TEST(GrnKill, aKilledSaveLeavesAllOfItsGrnOrNone)
     }
     qint64 saved = 0;
     for (int round = 0; round < 6; ++round) {
+        int stored[2];
+        ASSERT_EQ(pipe(stored), 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
-        if (child == 0)
-            saveForever(path);
-        std::this_thread::sleep_for(std::chrono::milliseconds(30 + QRandomGenerator::global()->bounded(250)));
+        if (child == 0) {
+            close(stored[0]);
+            saveForever(path, stored[1]);
+        }
+        close(stored[1]);
+        // The first GRN of this round is stored whatever the machine's load; the kill then lands
+        // at a random moment of the saves that follow.
+        const bool oneStored = waitForStoredGrn(stored[0]);
+        if (oneStored)
+            std::this_thread::sleep_for(std::chrono::milliseconds(QRandomGenerator::global()->bounded(250)));
         ASSERT_EQ(kill(child, SIGKILL), 0);
+        close(stored[0]);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(oneStored) << "round " << round << ": no GRN was stored within a minute";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the saving child ended on its own";
 
         auto db = SqliteConnection::open(path);
@@ -107,6 +132,8 @@ TEST(GrnKill, aKilledSaveLeavesAllOfItsGrnOrNone)
         } else {
             EXPECT_TRUE(stock.empty());
         }
+        // The GRN this round reported stored is there.
+        EXPECT_GT(qint64(perGrn.size()), saved) << "round " << round;
         saved = qint64(perGrn.size());
     }
     // The kills came while GRNs were being saved, not before the first one.

@@ -46,6 +46,7 @@ protected:
         reply.userId = QStringLiteral("77");
         reply.customer_name = QString::fromLatin1(name);
         reply.customer_address = QString::fromLatin1(address);
+        billing().setVerified(true);
         billing().setCheckoutResponse(reply, 1);
     }
 

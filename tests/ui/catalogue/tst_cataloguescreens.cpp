@@ -150,22 +150,49 @@ TEST_F(CatalogueScreensTest, AProductWithoutAnHsnCodeIsEditedWithTheCodeZero)
     EXPECT_EQ(shopFile().scalar("SELECT gstPercent FROM product WHERE productCatelogId = ?", {id}).toInt(), 5);
 }
 
-TEST_F(CatalogueScreensTest, EditThatChangesNoRowLeavesTheRecordAndSaysSo)
+// The editor writes only to the product it was opened for: the one with its catalogue id and
+// its barcode. A product gone from the shop file, or a record whose catalogue id names another
+// product here (the back end's record of a code), changes no row, and the editor says so.
+TEST_F(CatalogueScreensTest, EditOfAProductNoLongerThereChangesNothingAndSaysSo)
 {
     // The categories the information screen loads when it opens; this test opens the editor alone.
     ShopProductInfoScreen::getShopCategory();
-    EditResult result;
-    auto *edit = openEditor(nav(), listRecord(QStringLiteral("999"), "Ghost", "50", "40", "3"), result);
-    edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("1.2.3"));
-    edit->onUpdate();
-    EXPECT_EQ(snack(), "Enter valid number for MRP");
-    edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("60"));
-    edit->onUpdate();
-    waitUntil([&] { return result.has_value(); });
-    ASSERT_TRUE(result.has_value());
-    EXPECT_FALSE(result->has_value());
-    waitUntil([&] { return !dialogTexts(app->window()).isEmpty(); });
-    EXPECT_EQ(dialogTexts(app->window()), "Error|Unable to update, Try again after some time");
+    const QString rice = addProduct(QStringLiteral("Rice"), QStringLiteral("8902000000011"), 60, 55);
+    const auto riceBefore = shopFile().select("SELECT * FROM product WHERE productCatelogId = ?", {rice});
+    const struct
+    {
+        const char *name;
+        QString id;
+        QString barcode;
+    } cases[] = {
+        {"gone", QStringLiteral("999"), QStringLiteral("8900000000999")},
+        {"another product's id", rice, QStringLiteral("8901000000019")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EditResult result;
+        ShopProductInfoModel::Records record = listRecord(c.id, "Ghost", "50", "40", "3");
+        record.barcode = c.barcode;
+        auto *edit = openEditor(nav(), record, result);
+        edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("1.2.3"));
+        edit->onUpdate();
+        EXPECT_EQ(snack(), "Enter valid number for MRP");
+        edit->controller(QStringLiteral("MRP")).setText(QStringLiteral("60"));
+        edit->onUpdate();
+        waitUntil([&] { return result.has_value(); });
+        ASSERT_TRUE(result.has_value());
+        EXPECT_FALSE(result->has_value());
+        waitUntil([&] { return !dialogTexts(app->window()).isEmpty(); });
+        EXPECT_EQ(dialogTexts(app->window()),
+                  QStringLiteral("Error|This product (barcode %1) is no longer in the catalogue as it was opened: it "
+                                 "was removed or its barcode changed. Nothing was saved.")
+                      .arg(c.barcode));
+        OverlayDialog::closeTop(app->window());
+        nav().pop();
+        EXPECT_EQ(shopFile().select("SELECT * FROM product WHERE productCatelogId = ?", {rice})[0].values(),
+                  riceBefore[0].values());
+        EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 1);
+    }
 }
 
 // "Exp Date" opens the program's day picker: a day picked and OK is what UPDATE saves; CANCEL,
@@ -188,6 +215,7 @@ TEST_F(CatalogueScreensTest, ExpiryDateIsPickedWithOkAndKeptOtherwise)
         shopFile().execute("UPDATE product SET expiry_date = '2026-06-30' WHERE productCatelogId = ?", {id});
         ShopProductInfoModel::Records record = listRecord(id, "Curd", "60", "50", "20");
         record.expiry_date = QStringLiteral("2026-06-30");
+        record.barcode = QStringLiteral("8907000000001");
         EditResult result;
         auto *edit = openEditor(nav(), record, result);
         ASSERT_NE(edit, nullptr);

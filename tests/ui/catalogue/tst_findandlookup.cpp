@@ -14,12 +14,14 @@
 #include "catalogue/shopproductsearchscreen.h"
 #include "catalogue/uploadproductscreen.h"
 #include "localstandin.h"
+#include "common/preferences.h"
 #include "scanning/scankeybuffer.h"
 #include "shell/textcontroller.h"
 #include "timedkeys.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -169,8 +171,9 @@ TEST_F(FindAndLookupTest, DeleteTakesTheRowsProductOffOrSaysItCouldNot)
     EXPECT_EQ(shopFile().scalar("SELECT IsActive FROM product WHERE productCatelogId = ?", {id}).toString(), "N");
 }
 
-TEST_F(FindAndLookupTest, ScannedCodeAsksTheBackEndAndOpensOneHitOrListsSeveral)
+TEST_F(FindAndLookupTest, ScannedCodeInTheServerModeAsksTheBackEndAndOpensOneHitOrListsSeveral)
 {
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     LocalStandin standin;
     ShopProductInfoScreen::getShopCategory();
     found().setProductSearchList({});
@@ -193,8 +196,8 @@ TEST_F(FindAndLookupTest, ScannedCodeAsksTheBackEndAndOpensOneHitOrListsSeveral)
     EXPECT_EQ(screen->table()->rowCount(), 3);
     EXPECT_EQ(screen->table()->textAt(0, 3), "12,34,567.50");
 
-    // One, typed by the scanner into the screen: the code goes out unchanged, in the local mode
-    // too, and the edit screen opens on that product.
+    // One, typed by the scanner into the screen: the code goes out unchanged, and the edit
+    // screen opens on that product.
     standin->clearReceived();
     standin->forceReply(path, 200, productsReply({wireProduct("7", "Green Tea", "ABC1234567")}));
     TimedKeys::type(screen, QStringLiteral("ABC1234567"), std::chrono::milliseconds(20));
@@ -209,6 +212,72 @@ TEST_F(FindAndLookupTest, ScannedCodeAsksTheBackEndAndOpensOneHitOrListsSeveral)
     auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
     EXPECT_EQ(edit->controller(QStringLiteral("MRP")).text(), "1234567.5");
     EXPECT_EQ(edit->categoryChoice()->currentText(), "Dairy");
+}
+
+// In the local mode a scan is looked up in the shop file, as the typed search is. The back
+// end is not asked: its record of a code may carry the catalogue id of another product of the
+// shop file, and an UPDATE of it would write over that product. A code scanned into the search
+// field searches nothing on the way.
+TEST_F(FindAndLookupTest, ScanInTheLocalModeOpensTheShopFilesProductAndItsUpdateChangesOnlyIt)
+{
+    LocalStandin standin;
+    ShopProductInfoScreen::getShopCategory();
+    found().setProductSearchList({});
+    const QString rice = addProduct(QStringLiteral("Rice"), QStringLiteral("8902000000011"), 60, 55);
+    // Its barcode ends with the first five digits of the rice's code.
+    const QString tail = addProduct(QStringLiteral("Tail Match"), QStringLiteral("8900000089020"), 30, 28);
+    shopFile().execute("UPDATE product SET quantity = 17, categoryId = 3 WHERE productCatelogId = ?", {rice});
+    // The back end knows another product under the rice's catalogue id.
+    const QString path = QStringLiteral("/api/product/get_product_detail");
+    standin->forceReply(path, 200, productsReply({wireProduct(rice.toLatin1().constData(), "Oil", "8901000000019")}));
+    standin->clearReceived();
+    const auto before = shopFile().select("SELECT * FROM product WHERE productCatelogId = ?", {tail});
+
+    auto *screen = new ShopProductSearchScreen(std::nullopt, nullptr, clock.reader());
+    nav().push(new QWidget);
+    nav().push(screen);
+    auto *field = screen->findChild<QLineEdit *>();
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }, 2000));
+    // A scanner at 40 ms a key, held up after five keys for longer than a search takes: the
+    // wedge's clock stands still, as the scanner's pace does.
+    TimedKeys::type(field, QStringLiteral("89020"), std::chrono::milliseconds(40), false);
+    QTest::qWait(300);
+    EXPECT_EQ(screen->table()->rowCount(), 0);
+    TimedKeys::typeOn(field, QStringLiteral("00000011"), std::chrono::milliseconds(40));
+    waitUntil([&] { return qobject_cast<EditShopProductInfoScreen *>(nav().top()) != nullptr; });
+    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ASSERT_NE(edit, nullptr);
+    QStringList labels;
+    for (QLabel *label : edit->findChildren<QLabel *>())
+        labels << label->text();
+    EXPECT_TRUE(labels.contains(QStringLiteral("8902000000011"))) << labels.join(u'|').toStdString();
+    EXPECT_EQ(edit->controller(QStringLiteral("ProductName")).text(), "Rice");
+    EXPECT_EQ(edit->controller(QStringLiteral("Stock")).text(), "17.0");
+    EXPECT_EQ(screen->table()->rowCount(), 0);
+
+    edit->controller(QStringLiteral("Stock")).setText(QStringLiteral("18"));
+    edit->onUpdate();
+    waitUntil([&] { return nav().top() == screen; });
+    ASSERT_EQ(nav().top(), screen);
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 2);
+    const auto riceRow = shopFile().select("SELECT barcode, productName, quantity FROM product WHERE productCatelogId = ?",
+                                           {rice});
+    ASSERT_EQ(riceRow.size(), 1u);
+    EXPECT_EQ(riceRow[0].text(u"barcode"), "8902000000011");
+    EXPECT_EQ(riceRow[0].text(u"productName"), "Rice");
+    EXPECT_EQ(riceRow[0].value(u"quantity").toDouble(), 18.0);
+    EXPECT_EQ(shopFile().select("SELECT * FROM product WHERE productCatelogId = ?", {tail})[0].values(),
+              before[0].values());
+
+    // A code only the back end knows opens nothing here.
+    screen->setFocus();
+    TimedKeys::type(screen, QStringLiteral("8901000000019"), std::chrono::milliseconds(40));
+    QTest::qWait(300);
+    EXPECT_EQ(nav().top(), screen);
+    for (const auto &r : standin->received())
+        EXPECT_NE(r.path, path);
 }
 
 TEST_F(FindAndLookupTest, LookupOffersItsHitsAndOpensTheMatchingForm)

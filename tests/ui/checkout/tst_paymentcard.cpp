@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -533,6 +534,45 @@ TEST(PaymentCard, TheCreditCardShowsNoNameForACustomerJustCreated)
     ASSERT_FALSE(credit->isHidden());
     EXPECT_EQ(credit->nameText(), QString());
     EXPECT_EQ(credit->addressText(), QString());
+}
+
+// The Verify reply of a sale stays in the counter after the sale; the next cart, not verified,
+// belongs to no customer: the view names nobody, offers no pencil, and neither choice credits
+// or renames the earlier customer.
+TEST(PaymentCard, ANewUnverifiedCartShowsNoEarlierCustomerAndCreditsNobody)
+{
+    PaymentPanel p;
+    p.verify(300);
+    p.counter.resetBilling(); // what a saved sale leaves
+    ASSERT_TRUE(p.counter.checkoutResponse().has_value());
+    ASSERT_FALSE(p.counter.isVerified());
+
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("350"));
+    CreditPendingLayout *credit = p.card->creditPendingLayout();
+    ASSERT_FALSE(credit->isHidden());
+    EXPECT_FALSE(credit->extrasChoice()->isHidden());
+    EXPECT_EQ(credit->nameText(), QString());
+    EXPECT_EQ(credit->addressText(), QString());
+    auto *pencil = credit->findChild<QToolButton *>(QStringLiteral("editCustomerAddress"));
+    ASSERT_NE(pencil, nullptr);
+    EXPECT_FALSE(pencil->isVisible());
+
+    const double due = p.counter.dueAmount();
+    QTest::mouseClick(credit->extrasChoice(), Qt::LeftButton);
+    QTest::qWait(10);
+    PaymentPanel::settle();
+    EXPECT_EQ(OverlayDialog::top(&p.window), nullptr);
+    EXPECT_EQ(p.snackText(), QStringLiteral("First Verify"));
+    EXPECT_EQ(p.counter.ceditAction(), QString());
+    EXPECT_EQ(p.counter.dueAmount(), due);
+    EXPECT_FALSE(credit->extrasChoice()->isChecked());
+    EXPECT_EQ(p.counter.checkoutResponse()->customer_name, QStringLiteral("Asha"));
+
+    // Verified again, the bill's customer is back, pencil and all.
+    p.verify(300);
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("350"));
+    EXPECT_EQ(credit->nameText(), QStringLiteral("Asha"));
+    EXPECT_TRUE(pencil->isVisible());
 }
 
 TEST(PaymentCard, CreditTakesTheRestAndTypingGivesItBack)

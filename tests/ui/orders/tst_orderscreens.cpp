@@ -334,6 +334,24 @@ TEST_F(OrderScreensTest, DetailShowsComputedAmountsToThePaisa)
     EXPECT_FALSE(all.contains(QStringLiteral("9999"))) << all.toStdString();
 }
 
+// The history row's "Actual Price" is the bill's total to the paisa, whether it came as a
+// number or as text: a 33.30 × 3 bill is stored as 99.89999999999999.
+TEST_F(OrderScreensTest, TheHistoryRowShowsTheActualPriceToThePaisa)
+{
+    const struct
+    {
+        nlohmann::ordered_json price;
+        const char *shown;
+    } cases[] = {{33.3 * 3, "99.9"}, {"99.89999999999999", "99.9"}, {150, "150.0"}};
+    for (const auto &c : cases) {
+        OrderHistoryModel::History bill = firstBill();
+        bill.order->price = Json::Value(c.price);
+        std::unique_ptr<QWidget> card(OrderRowCard::make(OrderRowCard::of(bill), {}));
+        EXPECT_TRUE(labelTexts(card.get()).contains(QStringLiteral("Actual Price: \u20B9 ") + QString::fromLatin1(c.shown)))
+            << labelTexts(card.get()).join(u'|').toStdString();
+    }
+}
+
 TEST_F(OrderScreensTest, PrintBillUsesTheReprintsOwnPrinter)
 {
     OrderReceipt::PrinterSlot::clearForTests();

@@ -229,6 +229,11 @@ TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)
     EXPECT_EQ(dialog->field(QStringLiteral("Or Discount(%)"))->text(), QStringLiteral("25.00"));
     type(dialog->field(QStringLiteral("Or Discount(%)")), QStringLiteral("10"));
     EXPECT_EQ(dialog->field(QStringLiteral("SP"))->text(), QStringLiteral("180.0"));
+    // A price in paise, without the binary tail of 10.7 less 10 %.
+    type(dialog->field(QStringLiteral("MRP")), QStringLiteral("10.7"));
+    type(dialog->field(QStringLiteral("Or Discount(%)")), QStringLiteral("10"));
+    EXPECT_EQ(dialog->field(QStringLiteral("SP"))->text(), QStringLiteral("9.63"));
+    type(dialog->field(QStringLiteral("MRP")), QStringLiteral("200"));
     type(dialog->field(QStringLiteral("Purchase Price")), QString());
     type(dialog->field(QStringLiteral("Or Discount(%)")), QStringLiteral("10"));
     EXPECT_EQ(dialog->field(QStringLiteral("SP"))->text(), QStringLiteral("0.0"));
