@@ -2,11 +2,10 @@
 
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "localdb/orderhistory.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -16,15 +15,6 @@ namespace {
 QString keyOf(int cartNo)
 {
     return QStringLiteral("pending_bill_%1").arg(cartNo);
-}
-
-void store(Preferences &prefs, int cartNo, const std::vector<PendingBill::Entry> &pending)
-{
-    QJsonArray list;
-    for (const PendingBill::Entry &e : pending)
-        list.append(QJsonObject{{QStringLiteral("orderId"), e.orderId},
-                                {QStringLiteral("goods"), e.goods}});
-    prefs.setString(keyOf(cartNo), QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
 }
 }
 
@@ -41,31 +31,19 @@ QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId,
                            const std::vector<ProductTableData> &rows)
 {
-    std::vector<Entry> pending = entries(prefs, cartNo);
-    const Entry entry{orderId, goodsOf(rows)};
-    const auto same = std::find_if(pending.begin(), pending.end(),
-                                   [&](const Entry &e) { return e.orderId == orderId; });
-    if (same != pending.end())
-        *same = entry;
-    else
-        pending.push_back(entry);
-    store(prefs, cartNo, pending);
+    const QJsonObject write{{QStringLiteral("orderId"), orderId}, {QStringLiteral("goods"), goodsOf(rows)}};
+    PendingWrite::add(prefs, keyOf(cartNo), write, QStringLiteral("orderId"));
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
 {
-    if (prefs.contains(keyOf(cartNo)))
-        prefs.remove(keyOf(cartNo));
+    PendingWrite::keep(prefs, keyOf(cartNo), {});
 }
 
 std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, int cartNo)
 {
     std::vector<Entry> pending;
-    const auto text = prefs.getString(keyOf(cartNo));
-    if (!text)
-        return pending;
-    for (const QJsonValue &value : QJsonDocument::fromJson(text->toUtf8()).array()) {
-        const QJsonObject o = value.toObject();
+    for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
         const QString orderId = o.value(QStringLiteral("orderId")).toString();
         if (!orderId.isEmpty())
             pending.push_back({orderId, o.value(QStringLiteral("goods")).toString()});

@@ -426,7 +426,7 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
 
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
-                       std::function<void()> saved, NoteTexts texts)
+                       std::function<void()> saved, std::function<void()> unknown, NoteTexts texts)
 {
     std::optional<WriteGuard::Pass> pass = guard.begin();
     if (!pass)
@@ -448,6 +448,8 @@ QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
         error = std::current_exception();
     }
     LoadingOverlay::dismiss(window);
+    if (WriteOutcome::isUnknown(error))
+        unknown();
     if (WriteOutcome::tellIfUnknown(error, self, &*pass, texts.unknownWhat, texts.unknownWhere, texts.log))
         co_return;
     if (!failure.isEmpty()) {

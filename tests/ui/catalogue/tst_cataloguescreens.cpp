@@ -13,7 +13,10 @@
 #include "counter/cartscreen.h"
 #include "common/apppaths.h"
 #include "exports/producttemplate.h"
+#include "backend/apiclient.h"
 #include "localstandin.h"
+#include "scriptedserver.h"
+#include "standinstore.h"
 #include "noticerecorder.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
@@ -365,3 +368,74 @@ TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
     EXPECT_EQ(snack(), "Category Update Failed.");
     EXPECT_EQ(PlainSnackBars::pending(screen), QStringList({"Category Update Failed."}));
 }
+
+// A category whose creation got no answer: its text names where categories really are listed,
+// and saving it again, also after a restart, first looks the name up in the shop's categories.
+// Found, it is told created and not sent; missing, it is sent once.
+TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
+{
+    const QByteArray path = "/api/booking/category_update";
+    LocalStandin standin;
+    ScriptedServer front;
+    const auto relay = [&standin](const ScriptedServer::Request &r) {
+        const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
+        return QPair<int, QByteArray>(reply.status, reply.body);
+    };
+    front.answerOthersWith(relay);
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    front.serveAsBackEnd();
+    const struct WriteLimit
+    {
+        std::chrono::milliseconds before = ApiClient::writeTimeout();
+        WriteLimit() { ApiClient::setWriteTimeout(std::chrono::milliseconds(400)); }
+        ~WriteLimit() { ApiClient::setWriteTimeout(before); }
+    } shortLimit;
+    nav().push(new QWidget);
+
+    const auto rowsNamed = [&](const QString &name) {
+        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
+                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
+    };
+    for (const bool booked : {true, false}) {
+        const QString name = booked ? QStringLiteral("Snacks Corner") : QStringLiteral("Tea Corner");
+        SCOPED_TRACE(name.toStdString());
+        const qsizetype sentBefore = front.requestsTo(path).size();
+        // The first creation of the name is made (or not) and its answer never comes.
+        front.answerWith(path, [&, booked, sentBefore](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            if (front.requestsTo(path).size() > sentBefore + 1)
+                return relay(r);
+            if (booked)
+                relay(r);
+            return {0, {}};
+        });
+        CreateCategoryScreen::connectionNotice = false;
+        auto *screen = new CreateCategoryScreen;
+        nav().push(screen);
+        CreateCategoryScreen::categoryNameController().setText(name);
+        runTask(screen->saveForm());
+        waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
+        EXPECT_TRUE(dialogTexts(app->window()).contains(QStringLiteral("Category choice of UploadProduct")))
+            << dialogTexts(app->window()).toStdString();
+        OverlayDialog::closeTop(app->window(), 0);
+        nav().pop();
+        QCoreApplication::processEvents();
+        Preferences::reset();
+
+        CreateCategoryScreen::connectionNotice = false;
+        screen = new CreateCategoryScreen;
+        nav().push(screen);
+        CreateCategoryScreen::categoryNameController().setText(name);
+        runTask(screen->saveForm());
+        QTest::qWait(200);
+        EXPECT_EQ(front.requestsTo(path).size(), sentBefore + (booked ? 1 : 2));
+        EXPECT_EQ(rowsNamed(name), 1u);
+        EXPECT_EQ(dialogTexts(app->window()).contains(QStringLiteral("Already created: ") + name), booked)
+            << dialogTexts(app->window()).toStdString();
+        OverlayDialog::closeTop(app->window(), 0);
+        nav().pop();
+    }
+}
+
