@@ -243,18 +243,9 @@ void confirmResetSupplier(QWidget *screen, std::function<void()> reset)
 
 QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
 {
-    bool edit = false;
-    Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
-    Comman::Callback onEdit = [screen, &edit] {
-        edit = true;
-        Comman::closeDialog(screen);
-    };
-    auto ask = Comman::DialogWithTwoButton(
-        QStringLiteral("Cancel"), QStringLiteral("Edit"), std::move(cancel), std::move(onEdit), screen,
-        QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
-        QStringLiteral("Already added in cart"));
-    co_await std::move(ask);
-    co_return edit;
+    return Comman::askTwoWays(screen, QStringLiteral("Cancel"), QStringLiteral("Edit"),
+                              QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
+                              QStringLiteral("Already added in cart"));
 }
 
 QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,

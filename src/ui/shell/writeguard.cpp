@@ -117,20 +117,11 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
 
 QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck)
 {
-    bool again = false;
-    Comman::Callback cancel = [context] { Comman::closeDialog(context); };
-    Comman::Callback send = [context, &again] {
-        again = true;
-        Comman::closeDialog(context);
-    };
-    auto ask = Comman::DialogWithTwoButton(
-        QStringLiteral("Cancel"), QStringLiteral("Send again"), std::move(cancel), std::move(send), context,
-        QStringLiteral("An earlier save of ") + what
-            + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-            + QStringLiteral(" got no answer from the server, so it may already be saved. ") + whatToCheck
-            + QStringLiteral(" Send it again?"),
-        QStringLiteral("Saved already?"));
-    co_await std::move(ask);
-    co_return again;
+    return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Send again"),
+                              QStringLiteral("An earlier save of ") + what
+                                  + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+                                  + QStringLiteral(" got no answer from the server, so it may already be saved. ")
+                                  + whatToCheck + QStringLiteral(" Send it again?"),
+                              QStringLiteral("Saved already?"));
 }
 }

@@ -13,10 +13,8 @@
 #include "counter/cartscreen.h"
 #include "common/apppaths.h"
 #include "exports/producttemplate.h"
-#include "backend/apiclient.h"
 #include "localstandin.h"
-#include "scriptedserver.h"
-#include "standinstore.h"
+#include "lostanswer.h"
 #include "noticerecorder.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
@@ -376,23 +374,13 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
 {
     const QByteArray path = "/api/booking/category_update";
     LocalStandin standin;
-    ScriptedServer front;
-    const auto relay = [&standin](const ScriptedServer::Request &r) {
-        const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
-        return QPair<int, QByteArray>(reply.status, reply.body);
-    };
-    front.answerOthersWith(relay);
+    LostAnswerFront lost(standin);
+    const ScriptedServer &front = lost.front;
     LoginResponse session = ShopSession::restore();
     session.shopId = QStringLiteral("501");
     ShopSession::store(session);
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    front.serveAsBackEnd();
-    const struct WriteLimit
-    {
-        std::chrono::milliseconds before = ApiClient::writeTimeout();
-        WriteLimit() { ApiClient::setWriteTimeout(std::chrono::milliseconds(400)); }
-        ~WriteLimit() { ApiClient::setWriteTimeout(before); }
-    } shortLimit;
+    lost.serveAsBackEnd();
     nav().push(new QWidget);
 
     const auto rowsNamed = [&](const QString &name) {
@@ -403,14 +391,7 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
         const QString name = booked ? QStringLiteral("Snacks Corner") : QStringLiteral("Tea Corner");
         SCOPED_TRACE(name.toStdString());
         const qsizetype sentBefore = front.requestsTo(path).size();
-        // The first creation of the name is made (or not) and its answer never comes.
-        front.answerWith(path, [&, booked, sentBefore](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-            if (front.requestsTo(path).size() > sentBefore + 1)
-                return relay(r);
-            if (booked)
-                relay(r);
-            return {0, {}};
-        });
+        lost.loseTheNextAnswer(path, booked);
         CreateCategoryScreen::connectionNotice = false;
         auto *screen = new CreateCategoryScreen;
         nav().push(screen);

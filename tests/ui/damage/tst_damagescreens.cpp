@@ -9,8 +9,7 @@
 #include "counter/favoritepageprovider.h"
 #include "counter/favoriteproducts.h"
 #include "counter/productsearchlist.h"
-#include "backend/apiclient.h"
-#include "localstandin.h"
+#include "lostanswer.h"
 #include "prn/damagepageprovider.h"
 #include "prn/damageproductprovider.h"
 #include "prn/damageproductinfoscreen.h"
@@ -21,7 +20,6 @@
 #include "shell/snackbar.h"
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
-#include "scriptedserver.h"
 #include "standinstore.h"
 #include "timedkeys.h"
 
@@ -228,25 +226,11 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
 {
     const QByteArray path = "/api/DamagedProduct/damageProductInfo";
     LocalStandin standin;
-    ScriptedServer front;
-    const auto relay = [&standin](const ScriptedServer::Request &r) {
-        const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
-        return QPair<int, QByteArray>(reply.status, reply.body);
-    };
-    front.answerOthersWith(relay);
-    // The first booking is made and its answer never comes.
-    front.answerWith(path, [&](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-        const QPair<int, QByteArray> reply = relay(r);
-        return front.requestsTo(path).size() > 1 ? reply : QPair<int, QByteArray>(0, {});
-    });
+    LostAnswerFront lost(standin);
+    const ScriptedServer &front = lost.front;
+    lost.loseTheNextAnswer(path, true);
     signInEmployee();
-    front.serveAsBackEnd();
-    const struct WriteLimit
-    {
-        std::chrono::milliseconds before = ApiClient::writeTimeout();
-        WriteLimit() { ApiClient::setWriteTimeout(std::chrono::milliseconds(400)); }
-        ~WriteLimit() { ApiClient::setWriteTimeout(before); }
-    } shortLimit;
+    lost.serveAsBackEnd();
 
     DamageProductScreen *screen = open();
     ASSERT_NE(screen, nullptr);

@@ -4,23 +4,18 @@
 
 #include "purchasescreenfixture.h"
 
-#include "backend/apiclient.h"
 #include "common/installsettings.h"
 #include "common/pendingwrite.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
 #include "grn/grnrules.h"
 #include "grn/savegrnposscreen.h"
-#include "localstandin.h"
+#include "lostanswer.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnposscreen.h"
 #include "prn/saveprnposscreen.h"
-#include "scriptedserver.h"
 #include "shell/dialogcard.h"
 #include "shell/navigator.h"
-#include "standinstore.h"
-
-#include <chrono>
 
 namespace {
 const QByteArray grnPath = "/api/grn/uploadGrn";
@@ -34,45 +29,17 @@ const QString invoice = QStringLiteral("FT-101");
 class LostNoteAnswer : public PurchaseScreensTest
 {
 protected:
-    LostNoteAnswer() : PurchaseScreensTest(groceryOnly())
-    {
-        front.answerOthersWith([this](const ScriptedServer::Request &r) { return relay(r); });
-    }
-    ~LostNoteAnswer() override
-    {
-        ApiClient::setWriteTimeout(m_writeLimit);
-        InstallSettings::set(m_settings);
-    }
+    LostNoteAnswer() : PurchaseScreensTest(groceryOnly()) {}
+    ~LostNoteAnswer() override { InstallSettings::set(m_settings); }
 
-    QPair<int, QByteArray> relay(const ScriptedServer::Request &r)
-    {
-        const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
-        return {reply.status, reply.body};
-    }
-
-    /// The first save to `path` is carried out by the back end (`booked`) or not, and its answer
-    /// never comes; later ones are relayed.
-    void loseTheFirstAnswer(const QByteArray &path, bool booked)
-    {
-        front.answerWith(path, [this, path, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-            if (front.requestsTo(path).size() > 1)
-                return relay(r);
-            if (booked)
-                relay(r);
-            return {0, {}};
-        });
-    }
-
-    /// From here on the server mode of the stand-in's demo shop, through `front`, with a write
-    /// limit of a few tenths.
+    /// From here on the server mode of the stand-in's demo shop, through the front.
     void goServer()
     {
         LoginResponse session = ShopSession::restore();
         session.shopId = QStringLiteral("501");
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-        front.serveAsBackEnd();
-        ApiClient::setWriteTimeout(std::chrono::milliseconds(400));
+        lost.serveAsBackEnd();
     }
 
     /// Opens the counter at `route` and goes on to its save screen.
@@ -123,11 +90,9 @@ protected:
 
     InstallSettings m_settings = InstallSettings::get();
     LocalStandin standin;
-    ScriptedServer front;
+    LostAnswerFront lost{standin};
+    ScriptedServer &front = lost.front;
     QString told;
-
-private:
-    std::chrono::milliseconds m_writeLimit = ApiClient::writeTimeout();
 };
 
 struct GrnCase
@@ -194,7 +159,7 @@ TEST_P(GrnSavedAgain, isLookedUpInTheGrnHistoryFirst)
     if (c.server) {
         goServer();
         stockBefore = stock();
-        loseTheFirstAnswer(grnPath, c.booked);
+        lost.loseTheNextAnswer(grnPath, c.booked);
         saveWithoutAnswer(saveScreen);
         EXPECT_TRUE(told.contains(QStringLiteral("GRN History"))) << told.toStdString();
         EXPECT_FALSE(buttonOf(saveScreen, "SAVE")->isEnabled());
@@ -268,7 +233,7 @@ TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
     QWidget *saveScreen = app.navigator().top();
     ASSERT_NE(saveScreen, counter);
     goServer();
-    loseTheFirstAnswer(prnPath, true);
+    lost.loseTheNextAnswer(prnPath, true);
     saveWithoutAnswer(saveScreen);
     EXPECT_TRUE(told.contains(QStringLiteral("stock in Product Info"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("distributor's history"))) << told.toStdString();
