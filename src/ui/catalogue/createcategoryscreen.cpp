@@ -433,9 +433,8 @@ QCoro::Task<std::optional<QStringList>> CreateCategoryScreen::namesToSend(QStrin
         request.shopId = ShopSession::restore().shopId;
         auto call = CreateCategoryNetwork::getCategory(request, this);
         const ShopCategoryResponse reply = co_await std::move(call);
-        if (!reply.records)
-            throw PosError(QStringLiteral("a category reply without records"));
-        for (const ShopCategory::Records &c : *reply.records)
+        // A shop without categories may be answered without a list: none of them is there.
+        for (const ShopCategory::Records &c : reply.records.value_or(std::vector<ShopCategory::Records>{}))
             existing << c.Name.toText().trimmed();
         read = true;
     } catch (...) {
