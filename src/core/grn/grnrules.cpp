@@ -5,6 +5,7 @@
 #include "common/money.h"
 
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <cmath>
 
@@ -367,4 +368,41 @@ std::optional<QString> checkPayment(const QString &amount, const QString &paymen
         return QStringLiteral("Cheque Numbe Should not be empty");
     return std::nullopt;
 }
+}
+
+namespace {
+template<class Line>
+QString goodsText(const std::vector<Line> &lines)
+{
+    QStringList goods;
+    for (const PurchaseCartLine &line : lines)
+        goods << line.barcode + u'*' + QString::number(line.quantity, 'g', 12) + u'@'
+                     + QString::number(line.purchasePrice, 'g', 12);
+    goods.sort();
+    return goods.join(u';');
+}
+}
+
+QString GrnRules::goodsOf(const std::vector<GrnProductTableData> &lines)
+{
+    return goodsText(lines);
+}
+
+QString GrnRules::goodsOf(const std::vector<PrnProductTableData> &lines)
+{
+    return goodsText(lines);
+}
+
+std::optional<GrnHistory::Records> GrnRules::grnOfInvoice(const GrnTransactionHistoryResponse &history,
+                                                          const QString &distributorId, const QString &invoiceNo)
+{
+    if (!history.records)
+        return std::nullopt;
+    for (const GrnHistory::Records &row : *history.records) {
+        if (row.distributorId && row.distributorId->trimmed() != distributorId.trimmed())
+            continue;
+        if (row.grnInvoiceNo.value_or(QString()).trimmed() == invoiceNo.trimmed())
+            return row;
+    }
+    return std::nullopt;
 }

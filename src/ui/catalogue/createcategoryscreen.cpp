@@ -6,7 +6,10 @@
 #include "shell/featureregistry.h"
 #include "catalogue/categorytypeprovider.h"
 #include "common/async.h"
+#include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
@@ -22,6 +25,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -33,12 +37,18 @@
 namespace {
 std::unique_ptr<TextController> nameText, descriptionText;
 
+// Categories whose creation got no answer, by name (PendingWrite): the next save of the name
+// looks it up in the shop's categories before sending it again.
+const QString pendingCategory = QStringLiteral("category");
+const QString sentName = QStringLiteral("name");
+
 // Tells a creation that got no reply in time; the screen's Save buttons stay off.
 bool categoryOutcomeUnknown(QWidget *screen, std::exception_ptr error)
 {
     return WriteOutcome::tellIfUnknown(error, screen, nullptr, QStringLiteral("the category was created"),
-                                       QStringLiteral("Open Create Category again and look for it in the list "
-                                                      "before creating it again."),
+                                       QStringLiteral("New categories reach the program at the next login: look for "
+                                                      "it then in the Category choice of UploadProduct. Saving it "
+                                                      "again first looks it up in the shop's categories."),
                                        QStringLiteral("Category creation: "));
 }
 
@@ -294,6 +304,16 @@ QCoro::Task<> CreateCategoryScreen::saveTicked(QStringList ticked)
     // While they are sent, the ticked names keep each single acceptance quiet.
     selectedItems = ticked;
     setSending(true);
+    auto settling = namesToSend(ticked);
+    const std::optional<QStringList> toSend = co_await std::move(settling);
+    if (!self)
+        co_return;
+    if (!toSend || toSend->isEmpty()) {
+        selectedItems.clear();
+        setSending(false);
+        co_return;
+    }
+    ticked = *toSend;
     bool allAccepted = true;
     try {
         for (const QString &name : ticked) {
@@ -329,6 +349,19 @@ QCoro::Task<> CreateCategoryScreen::saveForm()
     }
     QPointer<CreateCategoryScreen> self(this);
     setSending(true);
+    auto settling = namesToSend({name});
+    const std::optional<QStringList> toSend = co_await std::move(settling);
+    if (!self)
+        co_return;
+    if (!toSend || toSend->isEmpty()) {
+        if (toSend) {
+            // Found created: the form ends as after its own creation.
+            categoryNameController().clear();
+            descriptionController().clear();
+        }
+        setSending(false);
+        co_return;
+    }
     try {
         auto send = insertcategory(name, descriptionController().text(),
                                    homeDeliveryChoice == u"NO" ? QStringLiteral("N") : QStringLiteral("Y"));
@@ -354,8 +387,19 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     request.info.categoryDescription = description;
     request.info.shopId = ShopSession::restore().shopId;
     request.info.homeDelivery = homeDelivery;
-    auto call = CreateCategoryNetwork::createShopCategory(request, this);
-    const int status = co_await std::move(call);
+    const QString key = PendingWrite::keyInDataMode(pendingCategory);
+    int status = 0;
+    try {
+        auto call = CreateCategoryNetwork::createShopCategory(request, this);
+        status = co_await std::move(call);
+    } catch (...) {
+        if (WriteOutcome::isUnknown(std::current_exception()))
+            PendingWrite::add(Preferences::instance(), key,
+                              QJsonObject{{sentName, name}, {QStringLiteral("at"), PendingWrite::sentAt()}}, sentName);
+        throw;
+    }
+    if (status == 200 || status == 204)
+        PendingWrite::drop(Preferences::instance(), key, sentName, name);
     if (!self)
         co_return status == 200 || status == 204;
     if (status == 200 || status == 204) {
@@ -367,4 +411,62 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     }
     PlainSnackBars::show(self, {QStringLiteral("Category Update Failed.")});
     co_return false;
+}
+
+QCoro::Task<std::optional<QStringList>> CreateCategoryScreen::namesToSend(QStringList names)
+{
+    Preferences &prefs = Preferences::instance();
+    const QString key = PendingWrite::keyInDataMode(pendingCategory);
+    QStringList unsure;
+    for (const QString &name : names) {
+        if (!PendingWrite::find(prefs, key, sentName, name).isEmpty())
+            unsure << name;
+    }
+    if (unsure.isEmpty())
+        co_return names;
+    QPointer<CreateCategoryScreen> self(this);
+    LoadingOverlay::show(this);
+    QStringList existing;
+    bool read = false;
+    try {
+        ShopCategoryRequest request;
+        request.shopId = ShopSession::restore().shopId;
+        auto call = CreateCategoryNetwork::getCategory(request, this);
+        const ShopCategoryResponse reply = co_await std::move(call);
+        // A shop without categories may be answered without a list: none of them is there.
+        for (const ShopCategory::Records &c : reply.records.value_or(std::vector<ShopCategory::Records>{}))
+            existing << c.Name.toText().trimmed();
+        read = true;
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("The shop's categories could not be read to find ")
+                            + unsure.join(QStringLiteral(", ")) + QStringLiteral(": ")
+                            + exceptionText(std::current_exception()));
+    }
+    if (!self)
+        co_return std::nullopt;
+    LoadingOverlay::dismiss(self);
+    if (!read) {
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, this,
+            QStringLiteral("The shop's categories could not be read, so it is not known whether ")
+                + unsure.join(QStringLiteral(", "))
+                + QStringLiteral(" was already created. Nothing was sent: please try again."),
+            QStringLiteral("Categories not read")));
+        co_return std::nullopt;
+    }
+    QStringList created;
+    for (const QString &name : unsure) {
+        if (existing.contains(name.trimmed(), Qt::CaseInsensitive)) {
+            created << name;
+            names.removeAll(name);
+            PendingWrite::drop(prefs, key, sentName, name);
+        }
+    }
+    if (!created.isEmpty())
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, this,
+            QStringLiteral("Already created: ") + created.join(QStringLiteral(", "))
+                + QStringLiteral(". It was not sent again. Please login the App to see it."),
+            QStringLiteral("Category Updated")));
+    co_return names;
 }

@@ -5,6 +5,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
+
 class QComboBox;
 class QPushButton;
 class TextController;
@@ -43,6 +45,10 @@ public:
     QCoro::Task<> saveForm();
     /// Sends one category; true when the back end accepted it (200 or 204).
     QCoro::Task<bool> insertcategory(QString name, QString description, QString homeDelivery);
+    /// Of `names`, those to send: a name whose creation got no answer (kept in the preferences)
+    /// is looked up in the shop's categories first and, when there, told created and left out.
+    /// None when the categories could not be read (the user is told; nothing may be sent).
+    QCoro::Task<std::optional<QStringList>> namesToSend(QStringList names);
 
 private:
     void setSending(bool sending);

@@ -243,18 +243,9 @@ void confirmResetSupplier(QWidget *screen, std::function<void()> reset)
 
 QCoro::Task<bool> askEditScannedDuplicate(QWidget *screen)
 {
-    bool edit = false;
-    Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
-    Comman::Callback onEdit = [screen, &edit] {
-        edit = true;
-        Comman::closeDialog(screen);
-    };
-    auto ask = Comman::DialogWithTwoButton(
-        QStringLiteral("Cancel"), QStringLiteral("Edit"), std::move(cancel), std::move(onEdit), screen,
-        QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
-        QStringLiteral("Already added in cart"));
-    co_await std::move(ask);
-    co_return edit;
+    return Comman::askTwoWays(screen, QStringLiteral("Cancel"), QStringLiteral("Edit"),
+                              QStringLiteral("Update product quantity, Product with same barcode already added in grn cart"),
+                              QStringLiteral("Already added in cart"));
 }
 
 QVBoxLayout *cardWithTitle(QFrame *card, const QString &objectName, const QString &title,
@@ -426,7 +417,7 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
 
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
-                       std::function<void()> saved, NoteTexts texts)
+                       std::function<void()> saved, std::function<void()> unknown, NoteTexts texts)
 {
     std::optional<WriteGuard::Pass> pass = guard.begin();
     if (!pass)
@@ -448,6 +439,8 @@ QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
         error = std::current_exception();
     }
     LoadingOverlay::dismiss(window);
+    if (WriteOutcome::isUnknown(error))
+        unknown();
     if (WriteOutcome::tellIfUnknown(error, self, &*pass, texts.unknownWhat, texts.unknownWhere, texts.log))
         co_return;
     if (!failure.isEmpty()) {

@@ -204,10 +204,10 @@ struct NoteTexts
 /// the guard's button off meanwhile (a press while it runs sends nothing). A failure is logged,
 /// turns the button back on and shows the snack bar; a save without a reply within the write
 /// limit may have booked the note, so the button stays off for as long as the screen is open
-/// and the screen says where to look instead. A save runs `saved` at once (so that nothing can
-/// book it twice, however the dialog is closed), then shows the saved dialog, whose close
-/// leads to the cart.
+/// and the screen says where to look instead, after `unknown` kept what was sent for the next
+/// save to check. A save runs `saved` at once (so that nothing can book it twice, however the
+/// dialog is closed), then shows the saved dialog, whose close leads to the cart.
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
-                       std::function<void()> saved, NoteTexts texts);
+                       std::function<void()> saved, std::function<void()> unknown, NoteTexts texts);
 }

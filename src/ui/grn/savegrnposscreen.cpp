@@ -6,6 +6,8 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
 #include "grn/grndata.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
@@ -26,10 +28,13 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <memory>
 
 QString &SaveGrnPosScreen::keptPayment()
 {
@@ -88,9 +93,92 @@ void SaveGrnPosScreen::refresh()
     m_cheque->setVisible(cheque);
 }
 
+namespace {
+// What is kept of a GRN whose save got no answer: enough to find it in the GRN history and to
+// tell whether the cart still holds what was sent.
+const QString sentDistributor = QStringLiteral("distributorId");
+const QString sentInvoice = QStringLiteral("invoiceNo");
+const QString sentGoods = QStringLiteral("goods");
+const QString sentAt = QStringLiteral("at");
+}
+
+void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distributorId, const QString &invoiceNo,
+                                      const std::vector<GrnProductTableData> &lines)
+{
+    PendingWrite::keep(Preferences::instance(), key,
+                       {QJsonObject{{sentDistributor, distributorId},
+                                    {sentInvoice, invoiceNo},
+                                    {sentGoods, GrnRules::goodsOf(lines)},
+                                    {sentAt, PendingWrite::sentAt()}}});
+}
+
+QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
+{
+    Preferences &prefs = Preferences::instance();
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    const std::vector<QJsonObject> pending = PendingWrite::entries(prefs, key);
+    if (pending.empty())
+        co_return true;
+    const QJsonObject sent = pending.back();
+    const QString distributorId = sent.value(sentDistributor).toString();
+    const QString invoiceNo = sent.value(sentInvoice).toString();
+    // The lookup is part of the save: SAVE is off and the overlay up until it is done.
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass)
+        co_return false;
+    QPointer<SaveGrnPosScreen> self(this);
+    QWidget *window = this->window();
+    LoadingOverlay::show(window);
+    std::optional<GrnHistory::Records> found;
+    bool read = false;
+    try {
+        auto history = GrnData::supplierHistory(this, distributorId);
+        found = GrnRules::grnOfInvoice(co_await std::move(history), distributorId, invoiceNo);
+        read = true;
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("The GRN history could not be read to find invoice ") + invoiceNo
+                            + QStringLiteral(": ") + exceptionText(std::current_exception()));
+    }
+    LoadingOverlay::dismiss(window);
+    if (!self)
+        co_return false;
+    if (!read) {
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, this,
+            QStringLiteral("GRN History could not be read, so it is not known whether the GRN of invoice ")
+                + invoiceNo + QStringLiteral(" was already saved. Nothing was sent: please try again."),
+            QStringLiteral("GRN History not read")));
+        co_return false;
+    }
+    if (!found)
+        co_return true;
+    // The back end has the note: its goods are received, and sending the cart again would
+    // receive them twice.
+    PendingWrite::keep(prefs, key, {});
+    const QString saved = QStringLiteral("This GRN was already saved: GRN ") + found->grnTransactionId.value_or(QString());
+    if (sent.value(sentGoods).toString() == GrnRules::goodsOf(m_carts.getAllGrnCartProduct())) {
+        pass->holdOff();
+        m_provider.resetSuppliers(m_carts);
+        auto dialog = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Grn Saved"), saved);
+        co_await std::move(dialog);
+        co_return false;
+    }
+    // Emptying the cart would lose the lines added since.
+    Async::startGuarded(Comman::showAlertDialog(
+        {}, this,
+        saved + QStringLiteral(" (invoice ") + invoiceNo
+            + QStringLiteral("). The GRN cart was changed after that save and is kept: take that GRN's goods "
+                             "out before saving the rest."),
+        QStringLiteral("Grn Saved")));
+    co_return false;
+}
+
 QCoro::Task<> SaveGrnPosScreen::save()
 {
     if (m_guard.blocked())
+        co_return;
+    auto settling = settlePendingGrn();
+    if (!co_await std::move(settling))
         co_return;
     GrnRules::SaveForm form;
     form.paid = m_paid->text();
@@ -109,21 +197,30 @@ QCoro::Task<> SaveGrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("Add Distributor First"));
         co_return;
     }
+    auto sentLines = std::make_shared<std::vector<GrnProductTableData>>();
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
-        [this, form, distributorId](std::function<void()> retry) {
+        [this, form, distributorId, sentLines](std::function<void()> retry) {
             const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
             if (lines.empty())
                 throw PosError(QStringLiteral("Grn cart is empty"));
+            *sentLines = lines;
             SaveGrnModel::Info note =
                 GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, m_argument.total);
             auto call = GrnData::saveGrn(this, std::move(retry), std::move(note));
             return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
         };
+    // The key is the data mode's at the press, where the note went.
+    std::function<void()> unknown = [key = PendingWrite::keyInDataMode(GrnRules::pendingGrn), distributorId,
+                                     invoiceNo = form.invoiceNo, sentLines] {
+        keepUnanswered(key, distributorId, invoiceNo, *sentLines);
+    };
     auto run = PurchaseWidgets::sendNote(
         this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        std::move(unknown),
         {QStringLiteral("GRN not saved: "), QStringLiteral("Grn not saved"), QStringLiteral("Grn Saved"),
          QStringLiteral("Grn Number :"), QStringLiteral("this GRN was saved"),
-         QStringLiteral("Before saving it again, look for it in GRN History and in the distributor's dues. "
-                        "SAVE stays off until you leave this screen.")});
+         QStringLiteral("Look for invoice ") + form.invoiceNo
+             + QStringLiteral(" of this distributor in GRN History. SAVE stays off until you leave this screen; "
+                              "the next SAVE looks the GRN up there before sending it again.")});
     co_await std::move(run);
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "cartstore/grnproducttable.h"
 #include "shell/writeguard.h"
 
 #include <QMetaType>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
+
+#include <vector>
 
 class Database;
 class DatePicker;
@@ -29,7 +32,10 @@ Q_DECLARE_METATYPE(SaveGrnArgument)
 /// shows the number and closing it opens the cart chooser. Any failure keeps the cart and the
 /// distributor and shows "Grn not saved", except a save that got no reply in time: it may
 /// have been booked, so the screen says where to look and SAVE stays off until the screen is
-/// left (the cart is kept, for a save once the note is found missing).
+/// left. The cart is kept, and what was sent is kept in the preferences (also past a restart):
+/// the next SAVE first looks the distributor's invoice up in the GRN history. Found, the save
+/// ends as its own would have (cart emptied, "already saved: GRN …"); missing, the cart is sent
+/// once; the history unread, nothing is sent.
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -46,12 +52,20 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QLabel *totalLabel() const { return m_total; }
 
+    /// What a save without an answer keeps under `key` (PendingWrite, the data mode's "grn"):
+    /// the distributor, its invoice number and the cart's goods as they were sent.
+    static void keepUnanswered(const QString &key, const QString &distributorId, const QString &invoiceNo,
+                               const std::vector<GrnProductTableData> &lines);
+
     /// Kept for the run: the payment mode and the invoice date.
     static QString &keptPayment();
     static QString &keptInvoiceDate();
 
 private:
     void refresh();
+    /// Before a save: settles the GRN of the cart whose save got no answer, if any. True when
+    /// the cart may be sent (nothing pending, or the GRN is not in the history).
+    QCoro::Task<bool> settlePendingGrn();
 
     GrnPageProvider &m_provider;
     Database &m_carts;

@@ -7,6 +7,8 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/cartcells.h"
 #include "counter/countercontrols.h"
@@ -27,6 +29,7 @@
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -39,6 +42,10 @@
 #include <algorithm>
 
 namespace {
+// Damage entries whose booking got no answer, by product (PendingWrite).
+const QString pendingDamage = QStringLiteral("damage");
+const QString sentProduct = QStringLiteral("productCatalogId");
+
 double numberOr(const std::optional<QString> &text, double fallback)
 {
     return text ? Comman::tryParseDouble(*text).value_or(fallback) : fallback;
@@ -305,6 +312,7 @@ QCoro::Task<> DamageProductScreen::save()
     // anything is sent.
     std::vector<ProductDam> entries;
     std::vector<QString> ids;
+    std::vector<QString> quantities;
     for (const BillingPage::Products &product : damageProductList) {
         const QString typed = m_quantities.value(product.productCatelogId).trimmed();
         if (!DamageData::quantityOf(typed)) {
@@ -313,13 +321,37 @@ QCoro::Task<> DamageProductScreen::save()
                 field->setFocus();
             co_return;
         }
+        const QString quantity = typed.isEmpty() ? QStringLiteral("1") : typed;
         ProductDam entry;
         entry.productCatalogId = product.productCatelogId;
-        entry.quantity = typed.isEmpty() ? QStringLiteral("1") : typed;
+        entry.quantity = quantity;
         entry.empId = QStringLiteral("1");
         entry.shopId = product.shopId;
+        quantities.push_back(quantity);
         entries.push_back(std::move(entry));
         ids.push_back(product.productCatelogId);
+    }
+
+    // A product whose earlier damage entry got no answer may be booked already: the user
+    // checks before it is sent again.
+    const QString key = PendingWrite::keyInDataMode(pendingDamage);
+    QStringList unsure;
+    QString sentAt;
+    for (const BillingPage::Products &product : damageProductList) {
+        const QJsonObject sent = PendingWrite::find(Preferences::instance(), key, sentProduct, product.productCatelogId);
+        if (sent.isEmpty())
+            continue;
+        unsure << product.productName;
+        if (sentAt.isEmpty())
+            sentAt = sent.value(QStringLiteral("at")).toString();
+    }
+    if (!unsure.isEmpty()) {
+        auto ask = WriteOutcome::askBeforeSendingAgain(
+            this, QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")), sentAt,
+            QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
+                           "lowered the one and is listed in the other."));
+        if (!co_await std::move(ask) || !self)
+            co_return;
     }
 
     std::optional<WriteGuard::Pass> pass = m_guard.begin();
@@ -335,6 +367,15 @@ QCoro::Task<> DamageProductScreen::save()
     }
     if (!outcome.error.isEmpty())
         ErrorLog::logToFile(QStringLiteral("Damaged stock not booked: ") + outcome.error);
+    // Kept whether or not the screen is still open: the next booking of the product asks first.
+    for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i)
+        PendingWrite::drop(Preferences::instance(), key, sentProduct, ids[size_t(i)]);
+    if (outcome.outcomeUnknown && outcome.booked < int(ids.size()))
+        PendingWrite::add(Preferences::instance(), key,
+                          QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
+                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]},
+                                      {QStringLiteral("at"), PendingWrite::sentAt()}},
+                          sentProduct);
     if (progress)
         progress->close(0);
     if (!self)
@@ -358,8 +399,8 @@ QCoro::Task<> DamageProductScreen::save()
         rebuildChosenList();
     if (outcome.outcomeUnknown) {
         WriteOutcome::tell(this, QStringLiteral("the damage of ") + unknownName + QStringLiteral(" was booked"),
-                           QStringLiteral("It is off the list: look for it under Damage in Product Info before booking it "
-                                          "again.")
+                           QStringLiteral("It is off the list: look at its stock and under Damage in Product Info "
+                                          "before booking it again; booking it again asks first.")
                                + (damageProductList.empty() ? QString()
                                                             : QStringLiteral(" The products left on the list were "
                                                                              "not sent.")));

@@ -6,6 +6,9 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
+#include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
 #include "grn/purchasewidgets.h"
 #include "prn/prndata.h"
@@ -23,10 +26,17 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+namespace {
+// No screen lists returns; a saved one has lowered the stock of what it returned.
+const QString whereToLook =
+    QStringLiteral("Look at the returned products' stock in Product Info: a saved return has lowered it.");
+}
 
 QString &SavePrnPosScreen::keptDate()
 {
@@ -65,6 +75,18 @@ QCoro::Task<> SavePrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
         co_return;
     }
+    // A return of this cart whose save got no answer may be booked, and no screen lists returns:
+    // the user checks the stock it lowers before it is sent again.
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
+    if (const std::vector<QJsonObject> pending = PendingWrite::entries(Preferences::instance(), key);
+        !pending.empty()) {
+        QPointer<SavePrnPosScreen> self(this);
+        auto ask = WriteOutcome::askBeforeSendingAgain(this, QStringLiteral("this return"),
+                                                       pending.back().value(QStringLiteral("at")).toString(),
+                                                       whereToLook);
+        if (!co_await std::move(ask) || !self)
+            co_return;
+    }
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
         [this, lines, distributorId](std::function<void()> retry) {
             SavePrnModel::Info note =
@@ -72,11 +94,16 @@ QCoro::Task<> SavePrnPosScreen::save()
             auto call = PrnData::savePrn(this, std::move(retry), std::move(note));
             return PurchaseWidgets::noteReply(std::move(call), &SavePrnResponse::prnNo);
         };
+    std::function<void()> unknown = [key, lines] {
+        PendingWrite::keep(Preferences::instance(), key,
+                           {QJsonObject{{QStringLiteral("goods"), GrnRules::goodsOf(lines)},
+                                        {QStringLiteral("at"), PendingWrite::sentAt()}}});
+    };
     auto run = PurchaseWidgets::sendNote(
         this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        std::move(unknown),
         {QStringLiteral("Return not saved: "), QStringLiteral("Prn not saved, try again"), QStringLiteral("Prn Saved"),
          QStringLiteral("Prn Number :"), QStringLiteral("this return was saved"),
-         QStringLiteral("Before saving it again, look at the distributor's history and the returned products' "
-                        "stock. SAVE stays off until you leave this screen.")});
+         whereToLook + QStringLiteral(" SAVE stays off until you leave this screen, and asks before sending it again.")});
     co_await std::move(run);
 }

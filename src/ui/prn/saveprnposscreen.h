@@ -19,8 +19,10 @@ class QPushButton;
 /// then the cart and the distributor are emptied at once, "Prn Saved" shows "Prn Number :" and
 /// the number, and closing it however opens the cart chooser. Any failure keeps the cart and
 /// the distributor and shows "Prn not saved, try again", except a save that got no reply in
-/// time: it may have been booked, so the screen says where to look and SAVE stays off until
-/// the screen is left.
+/// time: it may have been booked, so the screen says where to look (the returned products'
+/// stock: no screen lists returns) and SAVE stays off until the screen is left. That the cart's
+/// return may be booked is kept in the preferences (also past a restart) until the cart is
+/// saved or reset: SAVE asks before sending it again.
 class SavePrnPosScreen : public QWidget
 {
     Q_OBJECT

@@ -144,6 +144,20 @@ QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Ca
     co_return 0;
 }
 
+QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title)
+{
+    bool go = false;
+    Callback cancel = [context] { closeDialog(context); };
+    Callback onGo = [context, &go] {
+        go = true;
+        closeDialog(context);
+    };
+    auto ask = DialogWithTwoButton(std::move(cancelLabel), std::move(goLabel), std::move(cancel), std::move(onGo),
+                                   context, std::move(message), std::move(title));
+    co_await std::move(ask);
+    co_return go;
+}
+
 QCoro::Task<> showMyDialogOneButton(Callback callback, QWidget *context, QString message, QString title)
 {
     try {

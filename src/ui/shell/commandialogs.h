@@ -41,6 +41,10 @@ QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Ca
                                      Callback second, QWidget *context, QString message,
                                      QString title);
 
+/// DialogWithTwoButton whose texts only answer: true after `goLabel`, false after `cancelLabel`
+/// or a tap beside. Completes once closed.
+QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title);
+
 /// Title, a scrollable message and "Done", which closes the dialog and then runs `callback`.
 /// A tap beside does not close it. Completes once closed.
 QCoro::Task<> showMyDialogOneButton(Callback callback, QWidget *context, QString message,

@@ -114,4 +114,14 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
     tell(context, what, whereToLook);
     return true;
 }
+
+QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck)
+{
+    return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Send again"),
+                              QStringLiteral("An earlier save of ") + what
+                                  + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+                                  + QStringLiteral(" got no answer from the server, so it may already be saved. ")
+                                  + whatToCheck + QStringLiteral(" Send it again?"),
+                              QStringLiteral("Saved already?"));
+}
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <exception>
 #include <memory>
 #include <optional>
@@ -78,4 +80,10 @@ void tell(QWidget *context, const QString &what, const QString &whereToLook);
 /// false and leaves everything to the screen's own handling.
 bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass *pass,
                    const QString &what, const QString &whereToLook, const QString &logLine = {});
+
+/// Asks over `context` before a write whose earlier send got no answer is sent again, where the
+/// program cannot look it up itself: "An earlier save of `what` (sent `sentAt`) got no answer
+/// from the server, so it may already be saved." then `whatToCheck` and "Send it again?", with
+/// "Cancel" and "Send again". True only after "Send again"; nothing is sent otherwise.
+QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck);
 }

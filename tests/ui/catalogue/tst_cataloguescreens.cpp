@@ -14,6 +14,7 @@
 #include "common/apppaths.h"
 #include "exports/producttemplate.h"
 #include "localstandin.h"
+#include "lostanswer.h"
 #include "noticerecorder.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
@@ -393,3 +394,57 @@ TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
     EXPECT_EQ(snack(), "Category Update Failed.");
     EXPECT_EQ(PlainSnackBars::pending(screen), QStringList({"Category Update Failed."}));
 }
+
+// A category whose creation got no answer: its text names where categories really are listed,
+// and saving it again, also after a restart, first looks the name up in the shop's categories.
+// Found, it is told created and not sent; missing, it is sent once.
+TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
+{
+    const QByteArray path = "/api/booking/category_update";
+    LocalStandin standin;
+    LostAnswerFront lost(standin);
+    const ScriptedServer &front = lost.front;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    lost.serveAsBackEnd();
+    nav().push(new QWidget);
+
+    const auto rowsNamed = [&](const QString &name) {
+        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
+                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
+    };
+    for (const bool booked : {true, false}) {
+        const QString name = booked ? QStringLiteral("Snacks Corner") : QStringLiteral("Tea Corner");
+        SCOPED_TRACE(name.toStdString());
+        const qsizetype sentBefore = front.requestsTo(path).size();
+        lost.loseTheNextAnswer(path, booked);
+        CreateCategoryScreen::connectionNotice = false;
+        auto *screen = new CreateCategoryScreen;
+        nav().push(screen);
+        CreateCategoryScreen::categoryNameController().setText(name);
+        runTask(screen->saveForm());
+        waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
+        EXPECT_TRUE(dialogTexts(app->window()).contains(QStringLiteral("Category choice of UploadProduct")))
+            << dialogTexts(app->window()).toStdString();
+        OverlayDialog::closeTop(app->window(), 0);
+        nav().pop();
+        QCoreApplication::processEvents();
+        Preferences::reset();
+
+        CreateCategoryScreen::connectionNotice = false;
+        screen = new CreateCategoryScreen;
+        nav().push(screen);
+        CreateCategoryScreen::categoryNameController().setText(name);
+        runTask(screen->saveForm());
+        QTest::qWait(200);
+        EXPECT_EQ(front.requestsTo(path).size(), sentBefore + (booked ? 1 : 2));
+        EXPECT_EQ(rowsNamed(name), 1u);
+        EXPECT_EQ(dialogTexts(app->window()).contains(QStringLiteral("Already created: ") + name), booked)
+            << dialogTexts(app->window()).toStdString();
+        OverlayDialog::closeTop(app->window(), 0);
+        nav().pop();
+    }
+}
+

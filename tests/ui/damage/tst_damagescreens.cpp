@@ -9,7 +9,7 @@
 #include "counter/favoritepageprovider.h"
 #include "counter/favoriteproducts.h"
 #include "counter/productsearchlist.h"
-#include "localstandin.h"
+#include "lostanswer.h"
 #include "prn/damagepageprovider.h"
 #include "prn/damageproductprovider.h"
 #include "prn/damageproductinfoscreen.h"
@@ -217,6 +217,67 @@ TEST_F(DamageScreenTest, OnTheBackEndBookedProductsLeaveTheListAndTheRestStays)
     EXPECT_EQ(bodies[1]["info"]["quantity"], "1"); // an empty cell books one
     const auto rows = standin->store().db().query("SELECT quantity FROM product WHERE barcode = '8901000000019'");
     EXPECT_DOUBLE_EQ(rows[0].at(QStringLiteral("quantity"))->toDouble(), 36);
+}
+
+// A booking whose answer was lost may be booked: it leaves the list, and the product picked
+// again, also after a restart, is not booked again before the user, told to look at its stock,
+// says so. Cancelled, nothing is sent.
+TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
+{
+    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
+    LocalStandin standin;
+    LostAnswerFront lost(standin);
+    const ScriptedServer &front = lost.front;
+    lost.loseTheNextAnswer(path, true);
+    signInEmployee();
+    lost.serveAsBackEnd();
+
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    const QString rice = DamageProductScreen::damageProductList.front().productCatelogId;
+    type(screen->quantityField(rice), QStringLiteral("4"));
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("No reply from the server")); }));
+    EXPECT_TRUE(dialogTexts(app.window()).contains(QStringLiteral("look at its stock"))) << dialogTexts(app.window()).toStdString();
+    EXPECT_TRUE(chosen().isEmpty());
+    OverlayDialog::closeTop(app.window(), 0);
+    app.navigator().pop();
+    settle();
+    Preferences::reset();
+
+    const auto saveAndAnswer = [&](const QString &answer) {
+        screen = open();
+        ASSERT_NE(screen, nullptr);
+        pick(screen, QStringLiteral("Basmati"));
+        Async::startGuarded(screen->save());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Saved already?")); }));
+        EXPECT_TRUE(dialogTexts(app.window()).contains(QStringLiteral("the product's stock"))) << dialogTexts(app.window()).toStdString();
+        tapInDialog(app.window(), answer);
+        settle();
+    };
+    saveAndAnswer(QStringLiteral("Cancel"));
+    EXPECT_EQ(front.requestsTo(path).size(), 1);
+    EXPECT_EQ(chosen(), QStringList{"Basmati Rice 1kg"});
+    EXPECT_DOUBLE_EQ(standin->store().db().query("SELECT quantity FROM product WHERE productCatelogId = ?", {rice})[0]
+                         .at(QStringLiteral("quantity"))->toDouble(),
+                     36);
+    app.navigator().pop();
+    settle();
+
+    saveAndAnswer(QStringLiteral("Send again"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Your update has been saved")); }));
+    EXPECT_EQ(front.requestsTo(path).size(), 2);
+    tapInDialog(app.window(), QStringLiteral("Done"));
+    settle();
+
+    // Booked for sure now: the next booking of the product goes without asking.
+    screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(path).size() == 3; }));
+    EXPECT_FALSE(dialogTexts(app.window()).contains(QStringLiteral("Saved already?")));
 }
 
 TEST_F(DamageScreenTest, TheDamageTabPagesByTwentyAndMovesOnOnlyAfterRowsArrived)

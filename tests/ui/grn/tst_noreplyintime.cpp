@@ -96,7 +96,7 @@ const NoteCase noteCases[] = {
      },
      [](Database &carts) { return carts.getAllGrnCartProduct().size(); },
      [](ZandrelApp &app) { return app.registry().get<GrnPageProvider>().selectedSupplierId(); }},
-    {"Prn", "/prn_pos_screen", "/api/prn/uploadPrn", QStringLiteral("distributor's history"),
+    {"Prn", "/prn_pos_screen", "/api/prn/uploadPrn", QStringLiteral("returned products' stock in Product Info"),
      QStringLiteral("Prn not saved, try again"),
      [](Database &carts) { carts.insertPrnProduct(teaFromSharma<PrnLineValues>()); },
      [](Database &carts) { return carts.getAllPrnCartProduct().size(); },

@@ -1,0 +1,86 @@
+#include "common/pendingwrite.h"
+
+#include "common/preferences.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <algorithm>
+
+QString PendingWrite::keyOf(const QString &what, bool localMode)
+{
+    return QStringLiteral("pending_") + what + (localMode ? QStringLiteral("_local") : QStringLiteral("_server"));
+}
+
+QString PendingWrite::keyInDataMode(const QString &what)
+{
+    return keyOf(what, Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y");
+}
+
+void PendingWrite::forget(Preferences &store, const QString &what)
+{
+    for (const bool local : {true, false})
+        keep(store, keyOf(what, local), {});
+}
+
+std::vector<QJsonObject> PendingWrite::entries(const Preferences &store, const QString &key)
+{
+    std::vector<QJsonObject> writes;
+    const auto text = store.getString(key);
+    if (!text)
+        return writes;
+    for (const QJsonValue &value : QJsonDocument::fromJson(text->toUtf8()).array()) {
+        if (value.isObject())
+            writes.push_back(value.toObject());
+    }
+    return writes;
+}
+
+void PendingWrite::keep(Preferences &store, const QString &key, const std::vector<QJsonObject> &writes)
+{
+    if (writes.empty()) {
+        if (store.contains(key))
+            store.remove(key);
+        return;
+    }
+    QJsonArray list;
+    for (const QJsonObject &w : writes)
+        list.append(w);
+    store.setString(key, QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact)));
+}
+
+void PendingWrite::add(Preferences &store, const QString &key, const QJsonObject &write, const QString &field)
+{
+    std::vector<QJsonObject> writes = entries(store, key);
+    const QJsonValue value = write.value(field);
+    const auto same = std::find_if(writes.begin(), writes.end(),
+                                   [&](const QJsonObject &w) { return w.value(field) == value; });
+    if (same != writes.end())
+        *same = write;
+    else
+        writes.push_back(write);
+    keep(store, key, writes);
+}
+
+void PendingWrite::drop(Preferences &store, const QString &key, const QString &field, const QString &value)
+{
+    std::vector<QJsonObject> writes = entries(store, key);
+    std::erase_if(writes, [&](const QJsonObject &w) { return w.value(field).toString() == value; });
+    keep(store, key, writes);
+}
+
+QJsonObject PendingWrite::find(const Preferences &store, const QString &key, const QString &field,
+                               const QString &value)
+{
+    for (const QJsonObject &w : entries(store, key)) {
+        if (w.value(field).toString() == value)
+            return w;
+    }
+    return {};
+}
+
+QString PendingWrite::sentAt()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <vector>
+
+class Preferences;
+
+/// Writes whose outcome is unknown: the request may have reached the back end and its answer
+/// did not come back, so the change may or may not have been made. Until the writer settles
+/// one (found made, made by a confirmed save, or given up), it is kept in the preferences:
+/// it outlives leaving the screen and a restart, and logout clears it with the rest of the
+/// preferences. Each write is a JSON object of its writer's own; a key holds a list of them,
+/// oldest first.
+namespace PendingWrite {
+
+/// The key of `what`'s pending writes in a data mode ("pending_<what>_local" or
+/// "pending_<what>_server"): a note sent to the back end is not looked for in the shop file,
+/// nor the reverse.
+QString keyOf(const QString &what, bool localMode);
+/// The key of `what`'s pending writes in the data mode now.
+QString keyInDataMode(const QString &what);
+
+/// Forgets `what`'s pending writes in both data modes (what they were about is gone: the
+/// cart they were sent from was emptied).
+void forget(Preferences &store, const QString &what);
+
+/// The writes kept under `key`; none when there are none or the text does not read.
+std::vector<QJsonObject> entries(const Preferences &store, const QString &key);
+/// Keeps `writes` under `key`; none removes the key.
+void keep(Preferences &store, const QString &key, const std::vector<QJsonObject> &writes);
+/// Adds `write` under `key`, in the place of the one whose `field` holds the same text.
+void add(Preferences &store, const QString &key, const QJsonObject &write, const QString &field);
+/// Drops the writes under `key` whose `field` holds `value`.
+void drop(Preferences &store, const QString &key, const QString &field, const QString &value);
+/// The write under `key` whose `field` holds `value`; an empty object when there is none.
+QJsonObject find(const Preferences &store, const QString &key, const QString &field, const QString &value);
+
+/// The local date and time now, as a write records when it was sent ("dd-MM-yyyy HH:mm").
+QString sentAt();
+}
