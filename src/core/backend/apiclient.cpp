@@ -104,11 +104,11 @@ bool isTransportError(QNetworkReply::NetworkError error)
 }
 
 OutcomeUnknown::OutcomeUnknown()
-    : PosError(text(QStringLiteral("this change was saved"),
-                    QStringLiteral("Check the saved records before trying again.")))
+    : PosError(message(QStringLiteral("this change was saved"),
+                       QStringLiteral("Check the saved records before trying again.")))
 {}
 
-QString OutcomeUnknown::text(const QString &what, const QString &whereToLook)
+QString OutcomeUnknown::message(const QString &what, const QString &whereToLook)
 {
     return QString::fromUtf16(ErrorText::answerLost) + QStringLiteral(", so it is not known whether ") + what
            + QStringLiteral(". ") + whereToLook;

@@ -96,11 +96,11 @@ inline constexpr char16_t answerLost[] = u"The server's answer did not arrive";
 class OutcomeUnknown : public PosError
 {
 public:
-    /// text("this change was saved", "Check the saved records before trying again.").
+    /// message("this change was saved", "Check the saved records before trying again.").
     OutcomeUnknown();
     /// "The server's answer did not arrive, so it is not known whether `what`. " then
     /// `whereToLook`: what may have been done, and where to see it before trying again.
-    static QString text(const QString &what, const QString &whereToLook);
+    static QString message(const QString &what, const QString &whereToLook);
 };
 
 /// The failure of a call that could not reach the back end at all ("No Internet connection"),

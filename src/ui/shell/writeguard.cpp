@@ -90,7 +90,7 @@ bool isUnknown(std::exception_ptr error)
 
 QString text(const QString &what, const QString &whereToLook)
 {
-    return OutcomeUnknown::text(what, whereToLook);
+    return OutcomeUnknown::message(what, whereToLook);
 }
 
 void tell(QWidget *context, const QString &what, const QString &whereToLook)

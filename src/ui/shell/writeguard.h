@@ -66,7 +66,7 @@ namespace WriteOutcome {
 /// The failure is a write whose answer was lost (OutcomeUnknown).
 bool isUnknown(std::exception_ptr error);
 
-/// OutcomeUnknown::text: "The server's answer did not arrive, so it is not known whether
+/// OutcomeUnknown::message: "The server's answer did not arrive, so it is not known whether
 /// `what`." then `whereToLook`.
 QString text(const QString &what, const QString &whereToLook);
 

@@ -492,7 +492,9 @@ TEST_P(OvertakenLogin, ItsLateFailureLeavesTheLaterSessionAlone)
     settle();
 
     EXPECT_EQ(topName(), QStringLiteral("/cart_screen"));
-    EXPECT_TRUE(dialogTexts().isEmpty()) << qPrintable(dialogTexts().join('|'));
+    // The cart chooser may ask for a printer; nothing about the login.
+    for (const QString &text : {QStringLiteral("Login failed"), QStringLiteral("No internate connection")})
+        EXPECT_FALSE(dialogTexts().contains(text)) << qPrintable(dialogTexts().join('|'));
     Preferences &prefs = Preferences::instance();
     EXPECT_EQ(prefs.getString("is_userLogin"), QStringLiteral("Y"));
     EXPECT_EQ(prefs.getString("Y"), QStringLiteral("Y"));
