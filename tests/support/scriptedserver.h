@@ -43,9 +43,11 @@ public:
         m_replies.insert(path, {status, body});
     }
     void holdAnswer(const QByteArray &path) { m_held.insert(path); }
+    static constexpr int dropLink = -1;
     /// Answers the path with what `handler` makes of each request (status, body). A status of
     /// 0 answers nothing and leaves the connection open, after the handler did its work: a
-    /// back end that carried the request out and whose reply was lost.
+    /// back end that carried the request out and whose reply was lost. A status of `dropLink`
+    /// closes the connection without an answer: a link that dropped after the request went out.
     using Handler = std::function<QPair<int, QByteArray>(const Request &)>;
     void answerWith(const QByteArray &path, Handler handler) { m_handlers.insert(path, std::move(handler)); }
     /// Answers every path that has no reply or handler of its own with `handler` (a relay to
@@ -100,6 +102,10 @@ private:
                                    : m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
         if (reply.first == 0)
             return;
+        if (reply.first == dropLink) {
+            socket->disconnectFromHost();
+            return;
+        }
         socket->write("HTTP/1.1 " + QByteArray::number(reply.first) + " X\r\n"
                       "Content-Type: application/json; charset=utf-8\r\nConnection: close\r\n"
                       "Content-Length: " + QByteArray::number(reply.second.size()) + "\r\n\r\n"

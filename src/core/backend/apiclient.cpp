@@ -11,6 +11,7 @@
 
 #include <qcoro/qcoronetworkreply.h>
 
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -49,9 +50,71 @@ struct ReplyDeleter
 {
     void operator()(QNetworkReply *reply) const { reply->deleteLater(); }
 };
+
+// The body of a write, readable once. When the connection closes after a request went out and
+// before its answer, the HTTP client sends the request again by itself, rewinding its body; a
+// body that cannot be rewound makes it give up instead (ContentReSendError), so a write goes on
+// the wire at most once.
+class SingleSendBody : public QIODevice
+{
+public:
+    explicit SingleSendBody(QByteArray data) : m_data(std::move(data)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    qint64 size() const override { return m_data.size(); }
+    qint64 bytesAvailable() const override { return m_data.size() - m_read + QIODevice::bytesAvailable(); }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+
+protected:
+    qint64 readData(char *out, qint64 max) override
+    {
+        const qint64 n = qMin(max, qint64(m_data.size()) - m_read);
+        memcpy(out, m_data.constData() + m_read, size_t(n));
+        m_read += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_data;
+    qint64 m_read = 0;
+};
+
+QNetworkReply *send(QNetworkAccessManager &manager, QNetworkRequest request, const QByteArray &body,
+                    bool readOnly)
+{
+    // A read may be sent again: it changes nothing.
+    if (readOnly)
+        return manager.post(request, body);
+    // Unbuffered, so that the client reads the body from the device itself, not from a copy
+    // it could rewind.
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    auto *device = new SingleSendBody(body);
+    QNetworkReply *reply = manager.post(request, device);
+    device->setParent(reply);
+    return reply;
 }
 
-OutcomeUnknown::OutcomeUnknown() : PosError(QString::fromUtf16(ErrorText::outcomeUnknown)) {}
+// A failure of the link itself, not one that QNetworkReply makes of an HTTP status.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    return error != QNetworkReply::NoError && error < QNetworkReply::ProxyConnectionRefusedError;
+}
+}
+
+OutcomeUnknown::OutcomeUnknown()
+    : PosError(message(QStringLiteral("this change was saved"),
+                       QStringLiteral("Check the saved records before trying again.")))
+{}
+
+QString OutcomeUnknown::message(const QString &what, const QString &whereToLook)
+{
+    return QString::fromUtf16(ErrorText::answerLost) + QStringLiteral(", so it is not known whether ") + what
+           + QStringLiteral(". ") + whereToLook;
+}
+
+ConnectionFailed::ConnectionFailed() : PosError(QString::fromUtf16(ErrorText::noInternetConnection)) {}
 
 RaisedReply::RaisedReply(int status, QByteArray body)
     : PosError(QString::fromUtf16(ErrorText::failedToCreateAlbum)),
@@ -72,17 +135,32 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
 
     // Each call has its own connection, closed with the manager when the call ends.
     QNetworkAccessManager manager;
-    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(manager.post(request, body));
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(send(manager, request, body, form.readOnly));
+    // Shared: the reply may outlive this call by a little (deleteLater).
+    auto sent = std::make_shared<bool>(false);
+    QObject::connect(reply.get(), &QNetworkReply::requestSent, [sent] { *sent = true; });
     co_await qCoro(reply.get()).waitForFinished();
 
     // QNetworkReply flags 4xx/5xx as errors too; only a reply without any status is a lost
     // connection.
     const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusAttribute.isValid()) {
-        // Nothing here aborts a reply but the transfer time-out. A write that ran into it went
-        // out and may have been carried out: it is no lost connection that could be retried.
-        if (!form.readOnly && reply->error() == QNetworkReply::OperationCanceledError)
+    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+    // A write whose request may have reached the back end and whose answer did not come back
+    // whole may have been carried out: it is no lost connection whose dialog or retry could
+    // send it again. So: the write limit ran out (nothing else here aborts a reply), the link
+    // dropped after the request went out, the answer broke off, or a gateway answered for a
+    // back end that did not answer it.
+    if (!form.readOnly) {
+        const QNetworkReply::NetworkError error = reply->error();
+        const bool answerLost = status == 0 ? *sent || error == QNetworkReply::OperationCanceledError
+                                            : isTransportError(error);
+        const bool gatewayLostIt = (status == 502 || status == 504) && !form.statuses.contains(status);
+        if (answerLost || gatewayLostIt)
             throw OutcomeUnknown();
+    }
+    if (!statusAttribute.isValid()) {
+        // No connection could be made (or only a read was lost): nothing was carried out, and
+        // the dialog's retry may send it again.
         if (form.reaction != NoConnection::none) {
             if (ConnectionNotice *notice = connectionNotice()) {
                 std::function<void()> onOk;
@@ -93,11 +171,11 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
         }
         if (form.emptyOnNoConnection)
             co_return ApiReply{};
-        throw PosError(QString::fromUtf16(ErrorText::noInternetConnection));
+        throw ConnectionFailed();
     }
 
     ApiReply out;
-    out.status = statusAttribute.toInt();
+    out.status = status;
     const bool accepted = form.statuses.contains(out.status);
     const bool isSuccess = !form.statuses.isEmpty() && out.status == form.statuses.front();
     switch (form.variant) {

@@ -43,10 +43,11 @@ struct CallForm
     /// After the dialog, answer an empty reply instead of failing (the GRN/PRN searches).
     bool emptyOnNoConnection = false;
     /// The call only reads: such a call is given up after the transfer time-out as a lost
-    /// connection. Every other call (a save, update, insert, delete, payment or message) waits
-    /// far longer, up to the write limit, so that a slow save is never reported as a lost
-    /// connection whose retry would book it twice; past the limit it fails with OutcomeUnknown.
-    /// Each call's declaration says which it is.
+    /// connection. Every other call (a save, update, insert, delete, payment or message) is a
+    /// write: it goes on the wire at most once, and waits far longer, up to the write limit, so
+    /// that a slow save is never reported as a lost connection whose retry would book it twice.
+    /// A write whose answer was lost after it went out fails with OutcomeUnknown. Each call's
+    /// declaration says which it is.
     bool readOnly = false;
 
     /// A form for a call that only reads.
@@ -82,20 +83,33 @@ private:
 };
 
 namespace ErrorText {
-/// A call that changes data and got no reply within the write limit: the request may have
-/// been carried out. Screens that know what was being changed say so in their own words.
-inline constexpr char16_t outcomeUnknown[] =
-    u"The server did not answer in time, so it is not known whether this change was saved. "
-    u"Check the saved records before trying again.";
+/// How every text about a write whose answer was lost begins, whatever lost it (the write
+/// limit, a dropped link, a gateway's error).
+inline constexpr char16_t answerLost[] = u"The server's answer did not arrive";
 }
 
-/// The failure of a call that changes data and got no reply within the write limit: the
-/// request went out, so it may have been carried out. Not a lost connection: no dialog is
-/// shown and nothing may resend it on its own.
+/// The failure of a call that changes data whose request may have reached the back end and
+/// whose answer did not come back: no reply within the write limit, the connection closed or
+/// reset after the request went out, an answer broken off, or a gateway's 502 or 504. The
+/// request may have been carried out. Not a lost connection: no dialog is shown and nothing
+/// may resend it on its own.
 class OutcomeUnknown : public PosError
 {
 public:
+    /// message("this change was saved", "Check the saved records before trying again.").
     OutcomeUnknown();
+    /// "The server's answer did not arrive, so it is not known whether `what`. " then
+    /// `whereToLook`: what may have been done, and where to see it before trying again.
+    static QString message(const QString &what, const QString &whereToLook);
+};
+
+/// The failure of a call that could not reach the back end at all ("No Internet connection"),
+/// after the no-connection dialog of its form. A write fails so only when its request surely
+/// never left (no connection could be made), so it may be sent again.
+class ConnectionFailed : public PosError
+{
+public:
+    ConnectionFailed();
 };
 
 /// The one form of every call to the back end: a POST of a JSON object to base address + path
@@ -104,8 +118,9 @@ public:
 /// Failures: a status the variant does not accept throws PosError("Failed to create album.")
 /// without reading the body; a connection failure (no HTTP status at all, the transfer
 /// time-out of a reading call included) opens the no-connection dialog without waiting and throws
-/// PosError("No Internet connection"); a writing call whose reply does not come within the write
-/// limit throws OutcomeUnknown without a dialog; reading failures are the record reader's.
+/// ConnectionFailed("No Internet connection"); a writing call whose answer was lost after its
+/// request may have left (see OutcomeUnknown) throws OutcomeUnknown without a dialog, and is
+/// never sent a second time by the HTTP client; reading failures are the record reader's.
 /// Nothing is logged: bodies may hold passwords.
 ///
 /// Inside a co_await, hand path and body over as named values (std::move), not temporaries:

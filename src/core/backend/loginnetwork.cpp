@@ -18,7 +18,8 @@ QCoro::Task<LoginResponse> login(QString path, QString mobile, QString password,
     CallForm form = CallForm::reading();
     form.variant = Variant::severalStatusesRead;
     form.statuses = {200, 400, 401};
-    form.reaction = NoConnection::closeOnly;
+    // The login screen tells a lost connection itself, unless a later login overtook this one.
+    form.reaction = NoConnection::none;
     form.context = context;
     QByteArray body = ApiClient::infoBody(info);
     const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);

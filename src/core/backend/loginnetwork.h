@@ -24,7 +24,8 @@ class LoginNetwork
 public:
     /// The owner's login ("/api/shop/login"). Status 200 gives the session record; 400 and 401
     /// throw LoginRefused (body unread); any other status "Failed to create album."; a lost
-    /// connection opens the close-only dialog over `context` and throws "No Internet connection".
+    /// connection throws ConnectionFailed ("No Internet connection") without a dialog: the
+    /// caller decides whether the login still matters enough to show it.
     /// The password goes into the request body only, never into a log or an error text.
     static QCoro::Task<LoginResponse> LoginUser(QString mobile, QString password, QObject *context);
     /// An employee's login ("/api/shop/staffLogin"), otherwise as LoginUser.

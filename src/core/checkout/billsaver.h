@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/apiclient.h"
 #include "checkout/checkoutbuilders.h"
 #include "printing/receiptdata.h"
 
@@ -61,7 +62,7 @@ public:
         refused,
         /// The update did not answer success; the bill stays as it was.
         notSaved,
-        /// The update got no reply within the write limit: the back end may have saved the bill.
+        /// The update's answer was lost (OutcomeUnknown): the back end may have saved the bill.
         /// The bill stays as it was, and nothing is sent again.
         outcomeUnknown,
         /// Saved; printed too when printing was asked for (or no printer was chosen).
@@ -104,10 +105,10 @@ private:
 /// The texts the save shows besides the checks' own.
 namespace BillSaveText {
 inline const QString notSaved = QStringLiteral("The bill was not saved. Please try again.");
-/// The counter's words for a Verify or Save that got no reply in time.
+/// The counter's words for a Save whose answer was lost.
 inline const QString outcomeUnknown =
-    QStringLiteral("The server did not answer in time. The bill may have been saved: look in the "
-                   "order history before saving it again.");
+    QString::fromUtf16(ErrorText::answerLost)
+    + QStringLiteral(". The bill may have been saved: look in the order history before saving it again.");
 inline const QString printFailed =
     QStringLiteral("Bill saved, but the receipt could not be printed. Use reprint to print it.");
 }

@@ -312,15 +312,20 @@ QCoro::Task<> LoyalitySetUpScreen::submitPassword()
     } catch (...) {
         if (self) {
             m_busy = false;
-            const QSignalBlocker block(m_switch);
-            m_switch->setChecked(false);
-            if (!WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
-                                             QStringLiteral("the loyalty scheme was saved"),
-                                             QStringLiteral("Open Loyalty again to see the scheme the server holds "
-                                                            "before setting it up again."),
-                                             QStringLiteral("Loyalty set-up: ")))
+            // The scheme may be stored and active: the box stays ticked, and off, so that it
+            // cannot send the scheme again before the user looked.
+            if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+                                            QStringLiteral("the loyalty scheme was saved"),
+                                            QStringLiteral("Open Loyalty again to see the scheme the server holds "
+                                                           "before setting it up again."),
+                                            QStringLiteral("Loyalty set-up: "))) {
+                m_switch->setEnabled(false);
+            } else {
+                const QSignalBlocker block(m_switch);
+                m_switch->setChecked(false);
                 Comman::showSnackBar(this, QStringLiteral("Loyalty not saved: ")
                                                + AdminKit::failureText(std::current_exception()));
+            }
         }
         co_return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "backend/apiclient.h"
 #include "records/checkout.h"
 
 #include <qcoro/qcorotask.h>
@@ -11,8 +12,8 @@ class QWidget;
 
 /// The counter's words for a Verify that did not verify the bill.
 namespace VerifyText {
-inline const QString noReply = QStringLiteral(
-    "The server did not answer in time. The bill was not verified: please verify again.");
+inline const QString noReply =
+    QString::fromUtf16(ErrorText::answerLost) + QStringLiteral(". The bill was not verified: please verify again.");
 inline const QString cartChanged = QStringLiteral(
     "The cart changed while it was being verified. Please verify again.");
 }
@@ -27,14 +28,14 @@ namespace Checkout {
 /// unverified (also when an earlier step had verified it) and throws PosError("Checkout Error").
 /// A reply is used only for the cart it priced: when the open cart or its lines changed while
 /// the step waited, the reply is dropped the same way and the cashier is asked to verify again
-/// (VerifyText::cartChanged, in the snack bar); when the back end gave no reply within the
-/// write limit, the cashier is told in a dialog over `context` (VerifyText::noReply). When an
+/// (VerifyText::cartChanged, in the snack bar); when the back end's answer was lost
+/// (OutcomeUnknown), the cashier is told in a dialog over `context` (VerifyText::noReply). When an
 /// earlier save of the cart's bill got no reply, that bill is looked up first
 /// (settlePendingBill); if the step may not go on it throws PendingBillSettled and sends nothing.
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 
-/// Tells the cashier that a Save got no reply in time and where to look before
+/// Tells the cashier that the answer to a Save was lost and where to look before
 /// saving again (BillSaveText::outcomeUnknown), in a dialog that stays until "OK".
 void showNoReplyInTime(QWidget *context);
 }

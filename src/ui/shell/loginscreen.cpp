@@ -11,6 +11,8 @@
 
 #include "printersettings/shopbranding.h"
 
+#include "backend/apiclient.h"
+#include "backend/connectionnotice.h"
 #include "backend/loginnetwork.h"
 #include "backend/printersettingnetwork.h"
 #include "backend/shopsession.h"
@@ -34,6 +36,28 @@ QString &kind()
     static QString value = QStringLiteral("Owner");
     return value;
 }
+
+// Logins are numbered as they start, for the whole run; the session in the store is the one
+// of the login numbered here. A login that a later one overtook (it stored its session while
+// this one waited) leaves that session alone, whatever it comes back with.
+int &loginsStarted()
+{
+    static int count = 0;
+    return count;
+}
+
+int &sessionStoredBy()
+{
+    static int number = 0;
+    return number;
+}
+
+bool overtaken(int login)
+{
+    return sessionStoredBy() > login;
+}
+
+const QString kBusyText = QStringLiteral("Please wait...");
 
 // The receipt preferences and the row key each is copied from. A key the settings row lacks
 // reads as "N" for a switch and "" for a text rather than stopping the login half-way.
@@ -135,6 +159,8 @@ LoginScreen::LoginScreen(QWidget *parent)
 
 QCoro::Task<> LoginScreen::login()
 {
+    if (m_busy)
+        co_return;
     if (m_mobile.size() < 10) {
         co_await tell(QStringLiteral("Mobile number incorrect"),
                       QStringLiteral("Length of mobile number not less than 10!"));
@@ -146,23 +172,64 @@ QCoro::Task<> LoginScreen::login()
         co_return;
     }
     QPointer<LoginScreen> self(this);
+    const int number = ++loginsStarted();
+    // One login at a time: a second press would send a second one while the first may still
+    // come back.
+    setBusy(true);
     std::optional<QString> refused;
     try {
         if (kind() == u"Owner")
-            co_await ownerFlow();
+            co_await ownerFlow(number);
         else
-            co_await employeeFlow();
+            co_await employeeFlow(number);
+        if (self)
+            setBusy(false);
         co_return;
     } catch (const LoginRefused &e) {
         refused = e.text();
     } catch (...) {
+        if (self)
+            setBusy(false);
+        if (overtaken(number)) {
+            // Its session is not the stored one, and the user is past this screen.
+            ErrorLog::logToFile(QStringLiteral("An earlier login failed after a later one signed in: ")
+                                + exceptionText(std::current_exception()));
+            co_return;
+        }
         CrashReport::send(exceptionText(std::current_exception()) + QStringLiteral("\n")
                           + CrashReport::currentStackTrace());
         forgetHalfWrittenSession();
+        if (self)
+            tellFailed(std::current_exception());
         throw PosError(QString::fromUtf16(ErrorText::exception));
     }
-    if (self)
+    if (!self)
+        co_return;
+    setBusy(false);
+    if (!overtaken(number))
         co_await tell(QStringLiteral("Login failed"), *refused);
+}
+
+void LoginScreen::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_loginButton->setEnabled(!busy);
+    m_loginButton->setText(busy ? kBusyText : QStringLiteral("Login"));
+}
+
+void LoginScreen::tellFailed(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConnectionFailed &) {
+        if (ConnectionNotice *notice = connectionNotice())
+            notice->showNoConnection(NoConnection::closeOnly, this, {});
+        return;
+    } catch (...) {
+    }
+    // Shown without waiting: the failure goes on to the error log meanwhile.
+    Async::startGuarded(tell(QStringLiteral("Login failed"),
+                             QStringLiteral("The login did not complete. Please try again.")));
 }
 
 QCoro::Task<> LoginScreen::tell(const QString &title, const QString &message)
@@ -172,44 +239,52 @@ QCoro::Task<> LoginScreen::tell(const QString &title, const QString &message)
     return Comman::showMyDialogOneButton(Comman::Callback([] {}), this, message, title);
 }
 
-QCoro::Task<> LoginScreen::ownerFlow()
+QCoro::Task<> LoginScreen::ownerFlow(int number)
 {
     QPointer<LoginScreen> self(this);
     // Each call is made before it is awaited (see tell()).
     auto signIn = LoginNetwork::LoginUser(m_mobile, m_password, this);
     LoginResponse session = co_await std::move(signIn);
+    if (overtaken(number))
+        co_return;
     session.staffId = QStringLiteral("1");
     if (!session.category || !session.category->records)
         throw PosError(QStringLiteral("The login reply carries no categories"));
     auto storeCategories = Databasehelper::instance().createCategory(*session.category);
     co_await std::move(storeCategories);
+    if (overtaken(number))
+        co_return;
     Preferences &prefs = Preferences::instance();
+    sessionStoredBy() = number;
     prefs.setString(PrefKey::localMode, QStringLiteral("Y"));
     ShopSession::store(session);
     prefs.setString(PrefKey::printerSize, session.printerSize);
-    co_await printerSettingDetail();
-    if (self)
+    co_await printerSettingDetail(number);
+    if (self && !overtaken(number))
         finish(session);
 }
 
-QCoro::Task<> LoginScreen::employeeFlow()
+QCoro::Task<> LoginScreen::employeeFlow(int number)
 {
     QPointer<LoginScreen> self(this);
     auto signIn = LoginNetwork::LoginStaff(m_mobile, m_password, this);
     const LoginResponse session = co_await std::move(signIn);
+    if (overtaken(number))
+        co_return;
     Preferences &prefs = Preferences::instance();
+    sessionStoredBy() = number;
     // An employee always works through the back end.
     prefs.remove(PrefKey::localMode);
     ShopSession::store(session);
     prefs.setBool(QStringLiteral("staffLogin"), false);
     prefs.setString(QStringLiteral("superUser"), QStringLiteral("1"));
     prefs.setString(PrefKey::printerSize, session.printerSize);
-    co_await printerSettingDetail();
-    if (self)
+    co_await printerSettingDetail(number);
+    if (self && !overtaken(number))
         finish(session);
 }
 
-QCoro::Task<> LoginScreen::printerSettingDetail()
+QCoro::Task<> LoginScreen::printerSettingDetail(int number)
 {
     Preferences &prefs = Preferences::instance();
     const LoginResponse session = ShopSession::restore();
@@ -217,6 +292,8 @@ QCoro::Task<> LoginScreen::printerSettingDetail()
     request.info.shopId = session.shopId;
     auto fetch = PrinterSettingNetwork::getPrinterSettingDetail(request, this);
     const PrinterSettingResponse reply = co_await std::move(fetch);
+    if (overtaken(number))
+        co_return;
     if (!reply.printer_detail || !reply.printer_detail->records
         || reply.printer_detail->records->empty())
         throw PosError(QStringLiteral("The shop has no printer settings"));

@@ -59,16 +59,14 @@ QCoro::Task<> RouteScreen::route()
             + CrashReport::currentStackTrace();
     }
     try {
-        const QString title = QStringLiteral("Login Crash ") + flag;
-        const Comman::Callback onlyClose = [] {};
-        // Made before it is awaited: g++ 12 destroys prvalue arguments of a coroutine called
-        // inside a co_await expression twice.
-        auto dialog = Comman::showMyDialogOneButton(onlyClose, this, failure, title);
-        co_await std::move(dialog);
-        // A stored session that cannot be read would lock the user out on the logo for good:
-        // drop it and sign in again.
-        if (self)
+        // A stored session that cannot be read would lock the user out on the logo for good,
+        // and its stack trace means nothing to a cashier: the trace goes to the error log, the
+        // session is dropped and the user signs in again.
+        ErrorLog::logToFile(QStringLiteral("Login Crash ") + flag + QStringLiteral(": ") + failure);
+        if (self) {
             openLogin();
+            Comman::showSnackBar(this, RouteText::sessionUnreadable);
+        }
     } catch (...) {
         CrashReport::send(QStringLiteral(" route outer ") + CrashReport::currentStackTrace());
         if (self)

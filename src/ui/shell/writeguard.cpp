@@ -90,8 +90,7 @@ bool isUnknown(std::exception_ptr error)
 
 QString text(const QString &what, const QString &whereToLook)
 {
-    return QStringLiteral("The server did not answer in time, so it is not known whether ") + what
-           + QStringLiteral(". ") + whereToLook;
+    return OutcomeUnknown::message(what, whereToLook);
 }
 
 void tell(QWidget *context, const QString &what, const QString &whereToLook)
@@ -109,8 +108,8 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
         return false;
     if (pass)
         pass->holdOff();
-    ErrorLog::logToFile((logLine.isEmpty() ? QStringLiteral("No reply in time: ") : logLine)
-                        + QString::fromUtf16(ErrorText::outcomeUnknown));
+    ErrorLog::logToFile((logLine.isEmpty() ? QStringLiteral("Answer lost: ") : logLine)
+                        + exceptionText(error));
     tell(context, what, whereToLook);
     return true;
 }

@@ -13,8 +13,8 @@
 
 /// Keeps the buttons of a screen or dialog that start a call changing data from starting a
 /// second one while it runs: begin() turns them off and hands out a Pass; the buttons come on
-/// again when the Pass ends, on whatever path the call leaves. A call that got no reply within
-/// the write limit may have been carried out, so its Pass can hold the buttons off for as long
+/// again when the Pass ends, on whatever path the call leaves. A call whose answer was lost
+/// (OutcomeUnknown) may have been carried out, so its Pass can hold the buttons off for as long
 /// as the guard lives (the screen or dialog): pressing again could book the change twice, and
 /// the user looks first where the screen says.
 ///
@@ -63,12 +63,13 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-/// What every writing screen says when its call got no reply within the write limit.
+/// What every writing screen says when the answer to its call was lost (OutcomeUnknown).
 namespace WriteOutcome {
-/// The failure is the back end's silence past the write limit (OutcomeUnknown).
+/// The failure is a write whose answer was lost (OutcomeUnknown).
 bool isUnknown(std::exception_ptr error);
 
-/// "The server did not answer in time, so it is not known whether `what`." then `whereToLook`.
+/// OutcomeUnknown::message: "The server's answer did not arrive, so it is not known whether
+/// `what`." then `whereToLook`.
 QString text(const QString &what, const QString &whereToLook);
 
 /// Shows text() over `context` in a dialog that stays until "OK" (title "No reply from the

@@ -15,6 +15,7 @@
 #include "scriptedserver.h"
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -276,7 +277,7 @@ TEST_F(BackendTest, AWriteWithoutAnyReplyEndsAsOutcomeUnknownAfterTheWriteLimit)
         runTask(ApiClient::post(kPath, QByteArray("{}"), form));
         ADD_FAILURE() << "no reply came, yet the call ended well";
     } catch (const OutcomeUnknown &e) {
-        EXPECT_EQ(e.text(), QString::fromUtf16(ErrorText::outcomeUnknown));
+        EXPECT_EQ(e.text(), OutcomeUnknown().text());
     } catch (const std::exception &e) {
         ADD_FAILURE() << e.what();
     }
@@ -286,6 +287,81 @@ TEST_F(BackendTest, AWriteWithoutAnyReplyEndsAsOutcomeUnknownAfterTheWriteLimit)
     EXPECT_EQ(silent->requestsTo(kPath.toUtf8()).size(), 1);
     EXPECT_TRUE(notices.shown.empty());
     EXPECT_EQ(retries, 0);
+}
+
+namespace {
+struct LostAnswerCase
+{
+    const char *name;
+    /// The server's answer to the request it read (ScriptedServer::dropLink: none, the
+    /// connection closed).
+    int status;
+};
+
+class LostAnswer : public BackendTest, public ::testing::WithParamInterface<LostAnswerCase>
+{};
+}
+
+// The request of a write went out and its answer was lost on the way back: the back end may
+// have carried it out. It goes on the wire once, and ends as an unknown outcome, never as a
+// lost connection whose dialog or retry would send it again.
+TEST_P(LostAnswer, AWriteGoesOnTheWireOnceAndEndsUnknown)
+{
+    ScriptedServer server;
+    server.answer(kPath.toUtf8(), GetParam().status, "<html>Bad Gateway</html>");
+    server.serveAsBackEnd();
+    int retries = 0;
+    CallForm form;
+    form.variant = Variant::convertedStatus;
+    form.statuses = {204};
+    form.reaction = NoConnection::retry;
+    form.retry = [&] { ++retries; };
+    try {
+        runTask(ApiClient::post(kPath, QByteArray(R"({"info":{"amount":"252"}})"), form));
+        ADD_FAILURE() << "the answer was lost, yet the call ended well";
+    } catch (const OutcomeUnknown &) {
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << e.what();
+    }
+    // A request sent again would arrive meanwhile.
+    QEventLoop pause;
+    QTimer::singleShot(200, &pause, &QEventLoop::quit);
+    pause.exec();
+    EXPECT_EQ(server.requestsTo(kPath.toUtf8()).size(), 1);
+    EXPECT_TRUE(notices.shown.empty());
+    EXPECT_EQ(retries, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LostAnswer,
+                         ::testing::Values(LostAnswerCase{"LinkDroppedAfterTheRequest", ScriptedServer::dropLink},
+                                           LostAnswerCase{"BadGateway", 502},
+                                           LostAnswerCase{"GatewayTimeout", 504}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A read changes nothing: a lost answer is a lost connection as ever, with its dialog, and a 504
+// a status the call does not accept.
+TEST_F(BackendTest, AReadWhoseAnswerIsLostIsALostConnection)
+{
+    ScriptedServer server;
+    server.answer(kPath.toUtf8(), ScriptedServer::dropLink, {});
+    server.serveAsBackEnd();
+    const CallForm form = CallForm::reading();
+    try {
+        runTask(ApiClient::post(kPath, QByteArray("{}"), form));
+        ADD_FAILURE() << "no answer came, yet the call ended well";
+    } catch (const ConnectionFailed &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("No Internet connection"));
+    }
+    EXPECT_EQ(notices.shown.size(), 1u);
+    server.answer(kPath.toUtf8(), 504, "<html>Gateway Timeout</html>");
+    try {
+        runTask(ApiClient::post(kPath, QByteArray("{}"), form));
+        ADD_FAILURE() << "a 504 is no answer of the call";
+    } catch (const OutcomeUnknown &) {
+        ADD_FAILURE() << "a read has no unknown outcome";
+    } catch (const PosError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Failed to create album."));
+    }
 }
 
 TEST_F(BackendTest, SendsExactlyTheFiveHeadersAndTheBody)

@@ -1,6 +1,7 @@
 #include "backendtesting.h"
 
 #include "backend/addproductnetwork.h"
+#include "backend/apiclient.h"
 #include "backend/billingpagenetwork.h"
 #include "backend/checkoutupdatenetwork.h"
 #include "backend/customersearchnetwork.h"
@@ -92,18 +93,14 @@ TEST_F(BackendTest, PasswordInTheLoginReplyNeverReachesShopInfo)
     EXPECT_EQ(ShopSession::restore().shopId, QStringLiteral("501"));
 }
 
-TEST_F(BackendTest, LoginWithoutConnectionShowsCloseOnlyDialog)
+// The login screen opens the dialog itself: a login that a later one overtook shows none.
+TEST_F(BackendTest, LoginWithoutConnectionFailsAndLeavesTheDialogToTheScreen)
 {
     pointAtClosedPort();
     QObject screen;
-    EXPECT_EQ(failureText([&] {
-                  runTask(LoginNetwork::LoginUser(QStringLiteral("9000000001"),
-                                                  QStringLiteral("owner123"), &screen));
-              }),
-              QStringLiteral("No Internet connection"));
-    ASSERT_EQ(notices.shown.size(), 1u);
-    EXPECT_EQ(notices.shown[0].reaction, NoConnection::closeOnly);
-    EXPECT_EQ(notices.shown[0].context.data(), &screen);
+    EXPECT_THROW(runTask(LoginNetwork::LoginUser(QStringLiteral("9000000001"), QStringLiteral("owner123"), &screen)),
+                 ConnectionFailed);
+    EXPECT_TRUE(notices.shown.empty());
 }
 
 // ---- counter lookup -----------------------------------------------------------------------

@@ -12,6 +12,8 @@
 #include "localstandin.h"
 #include "records/admin.h"
 #include "shell/navigator.h"
+#include "shell/overlaydialog.h"
+#include "shell/writeguard.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
@@ -20,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
@@ -396,6 +399,35 @@ TEST_F(AdminScreenTest, LoyaltyIsSetUpBehindTheOwnersPassword)
     EXPECT_EQ(stored[0].at(QStringLiteral("IsActive")), QStringLiteral("Y"));
     for (const auto &call : standin->received())
         EXPECT_FALSE(call.path == u"/api/Loyalty/setUployalty" && call.body.contains("owner123"));
+}
+
+// A gateway's 504 in place of the answer: the scheme may be stored and active. The screen says
+// so and where to look, and keeps the box ticked and off rather than reading "not saved".
+TEST_F(AdminScreenTest, ALostLoyaltyAnswerSaysItMayBeSavedAndKeepsTheBoxTicked)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {});
+    for (const char *key : {"Min_Point_To_Redeem", "Min_Amt_To_Redeem_LP", "Reward_Amount_Key", "Reward_Point_Value",
+                            "Redeem_Point_Key", "Redeem_Amount_Value"})
+        LoyalitySetUpScreen::field(QString::fromLatin1(key)).setText(QStringLiteral("5"));
+    standin->forceReply(QStringLiteral("/api/Loyalty/setUployalty"), 504, "<html>Gateway Timeout</html>");
+    auto *screen = open<LoyalitySetUpScreen>("/shop_loyality_screen");
+    screen->enableSwitch()->setChecked(true);
+    type(screen->passwordField(), QStringLiteral("owner123"));
+    runTask(screen->submitPassword());
+    settle();
+    QStringList texts;
+    if (OverlayDialog *dialog = OverlayDialog::top(app.window())) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+    }
+    EXPECT_TRUE(texts.contains(WriteOutcome::text(QStringLiteral("the loyalty scheme was saved"),
+                                                  QStringLiteral("Open Loyalty again to see the scheme the server "
+                                                                 "holds before setting it up again."))))
+        << texts.join(u'|').toStdString();
+    EXPECT_FALSE(snack().contains(QStringLiteral("not saved")));
+    EXPECT_TRUE(screen->enableSwitch()->isChecked());
+    EXPECT_FALSE(screen->enableSwitch()->isEnabled());
 }
 
 TEST_F(AdminScreenTest, ThePasswordDialogAlwaysOpensEmpty)

@@ -287,6 +287,7 @@ struct HalfLogin
     const char *name;
     QByteArray loginReply;
     QByteArray printerReply;
+    int loginStatus = 200;
 };
 
 class LoginFailingHalfWay : public SessionTest, public ::testing::WithParamInterface<HalfLogin> {};
@@ -294,7 +295,7 @@ class LoginFailingHalfWay : public SessionTest, public ::testing::WithParamInter
 TEST_P(LoginFailingHalfWay, NeverBecomesASession)
 {
     const HalfLogin &c = GetParam();
-    server.answer("/api/shop/login", 200, c.loginReply);
+    server.answer("/api/shop/login", c.loginStatus, c.loginReply);
     server.answer("/api/shop/printerInfo", 200, c.printerReply);
     open(ZandrelApp::FirstRoute::Skip);
     typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
@@ -302,6 +303,9 @@ TEST_P(LoginFailingHalfWay, NeverBecomesASession)
     ASSERT_TRUE(waitFor([&] { return QFile::exists(log); }));
     settle();
     EXPECT_EQ(topName(), QStringLiteral("/LoginScreen"));
+    // The user is told, and may press again.
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Login failed"))) << qPrintable(dialogTexts().join('|'));
+    EXPECT_TRUE(loginScreen().loginButton()->isEnabled());
     EXPECT_FALSE(Preferences::instance().contains("is_userLogin"));
     EXPECT_FALSE(Preferences::instance().contains("Y"));
     EXPECT_FALSE(Preferences::instance().contains("shop_info"));
@@ -318,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(
         HalfLogin{"NoCategories", QByteArray(kOwnerReply).replace("\"category\"", "\"other\""),
                   printerReply(kPrinterRow)},
         HalfLogin{"NoSettingsRows", kOwnerReply, R"({"printer_detail":{"records":[]}})"},
-        HalfLogin{"NoSettingsAtAll", kOwnerReply, "{}"}),
+        HalfLogin{"NoSettingsAtAll", kOwnerReply, "{}"},
+        HalfLogin{"GatewayTimeout", "<html>Gateway Timeout</html>", printerReply(kPrinterRow), 504}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, AbsentOrNullSettingsKeysReadAsOffOrEmpty)
@@ -407,19 +412,103 @@ TEST_F(SessionTest, OnlyAnExactYIsASession)
     EXPECT_TRUE(allKeys().isEmpty());
 }
 
-TEST_F(SessionTest, UnreadableStoredSessionIsShownThenClearedForANewLogin)
+// Its stack trace means nothing to the user: it goes to the error log, and the login opens.
+TEST_F(SessionTest, UnreadableStoredSessionIsLoggedAndClearedForANewLogin)
 {
     Preferences::instance().setString("is_userLogin", "Y");
     Preferences::instance().setString("58", "80");
     open(ZandrelApp::FirstRoute::Open);
-    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Login Crash Y")));
-    EXPECT_EQ(nav().stackNames(), QStringList{"/"});
-    pressDialogButton(QStringLiteral("Done"));
     ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
     settle();
+    EXPECT_TRUE(dialogTexts().isEmpty()) << qPrintable(dialogTexts().join('|'));
     EXPECT_TRUE(allKeys().isEmpty());
+    QFile log(ErrorLog::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Login Crash Y"));
 }
+
+// While a login runs its button is off and says so; pressing it again sends nothing.
+TEST_F(SessionTest, LoginIsBusyAndSendsOnceWhileItRuns)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    bool offWhileWaiting = false;
+    QString textWhileWaiting;
+    server.answerWith("/api/shop/login", [&](const ScriptedServer::Request &) {
+        if (server.requestsTo("/api/shop/login").size() == 1) {
+            QPushButton *button = loginScreen().loginButton();
+            offWhileWaiting = !button->isEnabled();
+            textWhileWaiting = button->text();
+            button->click();
+            Q_EMIT loginScreen().passwordField()->returnPressed();
+            settle();
+        }
+        return qMakePair(200, kOwnerReply);
+    });
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    settle();
+    EXPECT_TRUE(offWhileWaiting);
+    EXPECT_EQ(textWhileWaiting, QStringLiteral("Please wait..."));
+    EXPECT_EQ(server.requestsTo("/api/shop/login").size(), 1);
+    EXPECT_EQ(server.requestsTo("/api/shop/printerInfo").size(), 1);
+}
+
+namespace {
+struct OvertakenCase
+{
+    const char *name;
+    /// What the first login finally gets (ScriptedServer::dropLink: its connection closes).
+    int status;
+};
+
+class OvertakenLogin : public SessionTest, public ::testing::WithParamInterface<OvertakenCase>
+{};
+}
+
+// The first login's answer is held; meanwhile a second login (from a login screen opened again)
+// signs in. When the first one then fails, the second's session stays whole and the counter gets
+// no dialog over it.
+TEST_P(OvertakenLogin, ItsLateFailureLeavesTheLaterSessionAlone)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    open(ZandrelApp::FirstRoute::Skip);
+    const QByteArray first = R"("mobile":"9876543210")";
+    bool secondSignedIn = false;
+    server.answerWith("/api/shop/login", [&](const ScriptedServer::Request &r) {
+        if (!r.body.contains(first))
+            return qMakePair(200, kOwnerReply);
+        if (server.requestsTo("/api/shop/login").size() == 1) {
+            nav().pushNamed(QStringLiteral("/LoginScreen"));
+            typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876500000"), QStringLiteral("1234"));
+            secondSignedIn = waitFor([&] { return topName() == u"/cart_screen"; });
+        }
+        return qMakePair(GetParam().status, QByteArray("<html>late</html>"));
+    });
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return secondSignedIn; }, 8000));
+    const QString log = ErrorLog::filePath();
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(log); }));
+    settle();
+
+    EXPECT_EQ(topName(), QStringLiteral("/cart_screen"));
+    // The cart chooser may ask for a printer; nothing about the login.
+    for (const QString &text : {QStringLiteral("Login failed"), QStringLiteral("No internate connection")})
+        EXPECT_FALSE(dialogTexts().contains(text)) << qPrintable(dialogTexts().join('|'));
+    Preferences &prefs = Preferences::instance();
+    EXPECT_EQ(prefs.getString("is_userLogin"), QStringLiteral("Y"));
+    EXPECT_EQ(prefs.getString("Y"), QStringLiteral("Y"));
+    EXPECT_EQ(prefs.getString("58"), QStringLiteral("80"));
+    const auto session = nlohmann::json::parse(prefs.getString("shop_info", "").toStdString());
+    EXPECT_EQ(session["shopId"], "101");
+    EXPECT_EQ(app->registry().get<LoginDataProvider>().session()->shopId, QStringLiteral("101"));
+    setConnectionNotice(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, OvertakenLogin,
+                         ::testing::Values(OvertakenCase{"GatewayTimeout", 504},
+                                           OvertakenCase{"LinkDropped", ScriptedServer::dropLink}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
 {

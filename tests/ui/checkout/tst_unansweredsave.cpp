@@ -77,15 +77,16 @@ protected:
     }
 
     /// The update is carried out by the back end (`booked`) or not, and its reply lost, the
-    /// first time; later ones are relayed.
-    void loseTheFirstUpdateReply(bool booked)
+    /// first time: withheld past the write limit (`lostAs` 0), the link dropped
+    /// (ScriptedServer::dropLink) or a gateway's status in its place. Later ones are relayed.
+    void loseTheFirstUpdateReply(bool booked, int lostAs = 0)
     {
-        front.answerWith(updatePath, [this, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        front.answerWith(updatePath, [this, booked, lostAs](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
             if (front.requestsTo(updatePath).size() > 1)
                 return relay(r);
             if (booked)
                 relay(r);
-            return {0, {}};
+            return {lostAs, "<html>Gateway Timeout</html>"};
         });
     }
 
@@ -199,6 +200,8 @@ struct AgainCase
     bool booked;
     /// Leave the counter and come back, then press Verify instead of Save.
     bool verifyAfterReturning;
+    /// How the answer was lost (see loseTheFirstUpdateReply).
+    int lostAs = 0;
 };
 
 void PrintTo(const AgainCase &c, std::ostream *os)
@@ -214,7 +217,7 @@ class SaveOrVerifyAgain : public UnansweredSave, public ::testing::WithParamInte
 TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
 {
     const AgainCase &c = GetParam();
-    loseTheFirstUpdateReply(c.booked);
+    loseTheFirstUpdateReply(c.booked, c.lostAs);
     riceInCart();
     openCart();
     saveWithoutReply();
@@ -267,7 +270,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AgainCase{"SaveAgainAfterABookedSave", true, false},
                       AgainCase{"VerifyOnReturnAfterABookedSave", true, true},
                       AgainCase{"SaveAgainAfterASaveThatNeverArrived", false, false},
-                      AgainCase{"VerifyOnReturnAfterASaveThatNeverArrived", false, true}),
+                      AgainCase{"VerifyOnReturnAfterASaveThatNeverArrived", false, true},
+                      AgainCase{"SaveAgainAfterAGatewayTimeoutOnABookedSave", true, false, 504},
+                      AgainCase{"SaveAgainAfterADroppedLinkOnABookedSave", true, false, ScriptedServer::dropLink},
+                      AgainCase{"VerifyOnReturnAfterADroppedLinkOnABookedSave", true, true, ScriptedServer::dropLink}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // Whether the bill was saved cannot be learned: nothing is sent. Sent again and refused, the
