@@ -2,6 +2,7 @@
 
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "localdb/orderhistory.h"
 
@@ -10,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QJsonObject>
 #include <QStringList>
 
 #include <algorithm>
@@ -92,18 +94,6 @@ PendingBill::Sent sentFrom(const ordered_json &o)
     return sent;
 }
 
-void store(Preferences &prefs, int cartNo, const std::vector<PendingBill::Entry> &pending)
-{
-    ordered_json list = ordered_json::array();
-    for (const PendingBill::Entry &e : pending) {
-        ordered_json o{{"orderId", utf8(e.orderId)}, {"goods", utf8(e.goods)}};
-        if (e.sent)
-            o["sent"] = sentJson(*e.sent);
-        list.push_back(std::move(o));
-    }
-    prefs.setString(keyOf(cartNo), QString::fromStdString(list.dump()));
-}
-
 bool isStateOfSavedBill(const Json::Value &value)
 {
     const QString state = value.isNull() ? QString() : value.toText();
@@ -122,12 +112,11 @@ std::map<QString, double> quantities(const std::vector<ProductTableData> &rows)
 
 QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
 {
-    QStringList lines;
+    std::vector<PendingWrite::Line> goods;
+    goods.reserve(rows.size());
     for (const ProductTableData &row : rows)
-        lines << row.catelogId + u'*' + QString::number(row.needQuantity * double(row.count), 'g', 12)
-                     + u'@' + QString::number(row.sellingPrice, 'g', 12);
-    lines.sort();
-    return lines.join(u';');
+        goods.push_back({row.catelogId, row.needQuantity * double(row.count), row.sellingPrice});
+    return PendingWrite::goodsText(goods);
 }
 
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId,
@@ -138,42 +127,31 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
 
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
 {
-    std::vector<Entry> pending = entries(prefs, cartNo);
-    const QString goods = goodsOf(sent.rows);
-    const Entry entry{orderId, goods, std::move(sent)};
-    const auto same = std::find_if(pending.begin(), pending.end(),
-                                   [&](const Entry &e) { return e.orderId == orderId; });
-    if (same != pending.end())
-        *same = entry;
-    else
-        pending.push_back(entry);
-    store(prefs, cartNo, pending);
+    // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
+    // for the record reader.
+    const QJsonObject write{{QStringLiteral("orderId"), orderId},
+                            {QStringLiteral("goods"), goodsOf(sent.rows)},
+                            {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
+    PendingWrite::add(prefs, keyOf(cartNo), write, QStringLiteral("orderId"));
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
 {
-    if (prefs.contains(keyOf(cartNo)))
-        prefs.remove(keyOf(cartNo));
+    PendingWrite::keep(prefs, keyOf(cartNo), {});
 }
 
 std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, int cartNo)
 {
     std::vector<Entry> pending;
-    const auto text = prefs.getString(keyOf(cartNo));
-    if (!text)
-        return pending;
-    const ordered_json list = ordered_json::parse(text->toStdString(), nullptr, false);
-    if (!list.is_array())
-        return pending;
-    for (const ordered_json &o : list) {
-        if (!o.is_object())
-            continue;
-        Entry entry{textAt(o, "orderId"), textAt(o, "goods"), std::nullopt};
+    for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
+        Entry entry{o.value(QStringLiteral("orderId")).toString(), o.value(QStringLiteral("goods")).toString(),
+                    std::nullopt};
         if (entry.orderId.isEmpty())
             continue;
-        if (const auto sent = o.find("sent"); sent != o.end() && sent->is_object()) {
+        const QString sentText = o.value(QStringLiteral("sent")).toString();
+        if (!sentText.isEmpty()) {
             try {
-                entry.sent = sentFrom(*sent);
+                entry.sent = sentFrom(ordered_json::parse(sentText.toStdString()));
             } catch (...) {
                 // The id alone still keeps the goods from being booked twice.
                 ErrorLog::logToFile(QStringLiteral("A kept bill's save does not read: ")

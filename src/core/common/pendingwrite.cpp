@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -80,7 +81,26 @@ QJsonObject PendingWrite::find(const Preferences &store, const QString &key, con
     return {};
 }
 
-QString PendingWrite::sentAt()
+namespace {
+const QString sentAtKey = QStringLiteral("at");
+}
+
+QJsonObject PendingWrite::stamped(QJsonObject write)
 {
-    return QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm"));
+    write.insert(sentAtKey, QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")));
+    return write;
+}
+
+QString PendingWrite::sentAtOf(const QJsonObject &write)
+{
+    return write.value(sentAtKey).toString();
+}
+
+QString PendingWrite::goodsText(const std::vector<Line> &lines)
+{
+    QStringList goods;
+    for (const Line &line : lines)
+        goods << line.id + u'*' + QString::number(line.quantity, 'g', 12) + u'@' + QString::number(line.price, 'g', 12);
+    goods.sort();
+    return goods.join(u';');
 }

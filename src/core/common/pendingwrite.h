@@ -37,6 +37,19 @@ void drop(Preferences &store, const QString &key, const QString &field, const QS
 /// The write under `key` whose `field` holds `value`; an empty object when there is none.
 QJsonObject find(const Preferences &store, const QString &key, const QString &field, const QString &value);
 
-/// The local date and time now, as a write records when it was sent ("dd-MM-yyyy HH:mm").
-QString sentAt();
+/// One line of a cart a write was sent from: what, how much, at what price.
+struct Line
+{
+    QString id;
+    double quantity = 0;
+    double price = 0;
+};
+/// The goods of a cart in a text that does not depend on the lines' order ("id*quantity@price"
+/// sorted, joined by ";"), to tell whether the cart changed since its write was sent.
+QString goodsText(const std::vector<Line> &lines);
+
+/// `write` with the local date and time now ("dd-MM-yyyy HH:mm") as when it was sent.
+QJsonObject stamped(QJsonObject write);
+/// When a stamped write was sent; empty for one not stamped.
+QString sentAtOf(const QJsonObject &write);
 }

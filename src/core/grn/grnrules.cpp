@@ -3,9 +3,9 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/pendingwrite.h"
 
 #include <QRegularExpression>
-#include <QStringList>
 
 #include <cmath>
 
@@ -374,12 +374,11 @@ namespace {
 template<class Line>
 QString goodsText(const std::vector<Line> &lines)
 {
-    QStringList goods;
+    std::vector<PendingWrite::Line> goods;
+    goods.reserve(lines.size());
     for (const PurchaseCartLine &line : lines)
-        goods << line.barcode + u'*' + QString::number(line.quantity, 'g', 12) + u'@'
-                     + QString::number(line.purchasePrice, 'g', 12);
-    goods.sort();
-    return goods.join(u';');
+        goods.push_back({line.barcode, line.quantity, line.purchasePrice});
+    return PendingWrite::goodsText(goods);
 }
 }
 

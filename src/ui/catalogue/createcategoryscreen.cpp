@@ -395,7 +395,7 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     } catch (...) {
         if (WriteOutcome::isUnknown(std::current_exception()))
             PendingWrite::add(Preferences::instance(), key,
-                              QJsonObject{{sentName, name}, {QStringLiteral("at"), PendingWrite::sentAt()}}, sentName);
+                              PendingWrite::stamped(QJsonObject{{sentName, name}}), sentName);
         throw;
     }
     if (status == 200 || status == 204)

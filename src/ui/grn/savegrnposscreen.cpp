@@ -99,17 +99,15 @@ namespace {
 const QString sentDistributor = QStringLiteral("distributorId");
 const QString sentInvoice = QStringLiteral("invoiceNo");
 const QString sentGoods = QStringLiteral("goods");
-const QString sentAt = QStringLiteral("at");
 }
 
 void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distributorId, const QString &invoiceNo,
                                       const std::vector<GrnProductTableData> &lines)
 {
     PendingWrite::keep(Preferences::instance(), key,
-                       {QJsonObject{{sentDistributor, distributorId},
-                                    {sentInvoice, invoiceNo},
-                                    {sentGoods, GrnRules::goodsOf(lines)},
-                                    {sentAt, PendingWrite::sentAt()}}});
+                       {PendingWrite::stamped(QJsonObject{{sentDistributor, distributorId},
+                                                       {sentInvoice, invoiceNo},
+                                                       {sentGoods, GrnRules::goodsOf(lines)}})});
 }
 
 QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()

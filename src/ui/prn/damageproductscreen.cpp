@@ -343,7 +343,7 @@ QCoro::Task<> DamageProductScreen::save()
             continue;
         unsure << product.productName;
         if (sentAt.isEmpty())
-            sentAt = sent.value(QStringLiteral("at")).toString();
+            sentAt = PendingWrite::sentAtOf(sent);
     }
     if (!unsure.isEmpty()) {
         auto ask = WriteOutcome::askBeforeSendingAgain(
@@ -372,9 +372,8 @@ QCoro::Task<> DamageProductScreen::save()
         PendingWrite::drop(Preferences::instance(), key, sentProduct, ids[size_t(i)]);
     if (outcome.outcomeUnknown && outcome.booked < int(ids.size()))
         PendingWrite::add(Preferences::instance(), key,
-                          QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
-                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]},
-                                      {QStringLiteral("at"), PendingWrite::sentAt()}},
+                          PendingWrite::stamped(QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
+                                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]}}),
                           sentProduct);
     if (progress)
         progress->close(0);

@@ -82,7 +82,7 @@ QCoro::Task<> SavePrnPosScreen::save()
         !pending.empty()) {
         QPointer<SavePrnPosScreen> self(this);
         auto ask = WriteOutcome::askBeforeSendingAgain(this, QStringLiteral("this return"),
-                                                       pending.back().value(QStringLiteral("at")).toString(),
+                                                       PendingWrite::sentAtOf(pending.back()),
                                                        whereToLook);
         if (!co_await std::move(ask) || !self)
             co_return;
@@ -96,8 +96,7 @@ QCoro::Task<> SavePrnPosScreen::save()
         };
     std::function<void()> unknown = [key, lines] {
         PendingWrite::keep(Preferences::instance(), key,
-                           {QJsonObject{{QStringLiteral("goods"), GrnRules::goodsOf(lines)},
-                                        {QStringLiteral("at"), PendingWrite::sentAt()}}});
+                           {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), GrnRules::goodsOf(lines)}})});
     };
     auto run = PurchaseWidgets::sendNote(
         this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },

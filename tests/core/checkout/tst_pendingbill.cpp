@@ -127,7 +127,7 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
 
     // A kept save that no longer reads still keeps its bill pending by the id.
     Preferences::instance().setString(QStringLiteral("pending_bill_1"),
-                                      QStringLiteral(R"([{"orderId":"Z_S_7","goods":"g","sent":{"rows":7}}])"));
+                                      QStringLiteral(R"([{"orderId":"Z_S_7","goods":"g","sent":"{\"rows\":7}"}])"));
     const auto damaged = PendingBill::entries(Preferences::instance(), 1);
     ASSERT_EQ(damaged.size(), 1u);
     EXPECT_EQ(damaged[0].orderId, QStringLiteral("Z_S_7"));
