@@ -3,10 +3,11 @@
 #include "backend/apiclient.h"
 
 QCoro::Task<PrinterSettingResponse> PrinterSettingNetwork::getPrinterSettingDetail(
-    PrinterSettingRequest request, QObject *context)
+    PrinterSettingRequest request, QObject *context, NoConnection reaction)
 {
     CallForm form = CallForm::reading();
     form.context = context;
+    form.reaction = reaction;
     return ApiClient::postFor<PrinterSettingResponse>(QStringLiteral("/api/shop/printerInfo"),
                                                       Json::toText(request), form);
 }

@@ -10,17 +10,54 @@
 #include "shell/textcontroller.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
+#include "shell/notelookup.h"
 #include "shell/overlaydialog.h"
 #include "shell/zandrelapp.h"
 #include "shell/writeguard.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
+
+namespace {
+QString describeRole(const QJsonObject &note)
+{
+    return QStringLiteral("the role \"") + note.value(u"name").toString() + u'"';
+}
+
+// The role a note is about: of its name, and added after every role the screen listed when it
+// was sent (a shop may give two roles one name).
+QCoro::Task<QJsonObject> findRole(QWidget *context, QJsonObject note)
+{
+    const QString name = note.value(u"name").toString().trimmed();
+    const long long after = note.value(u"after").toString().toLongLong();
+    ShopAllRole::Info info;
+    info.isOwner = QStringLiteral("Y");
+    info.shopId = ShopSession::restore().shopId;
+    auto load = AdminData::getShopRoles(context, std::move(info));
+    const ShopAllRoleResponse roles = co_await std::move(load);
+    for (const ShopAllRole::Records &r : roles.records.value_or(std::vector<ShopAllRole::Records>{})) {
+        bool numeric = false;
+        const long long id = r.roleId.value_or(QString()).toLongLong(&numeric);
+        if (numeric && id > after && r.role_name.value_or(QString()).trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            co_return QJsonObject{{QStringLiteral("roleId"), *r.roleId}};
+    }
+    co_return QJsonObject{};
+}
+
+const NoteLookup::Kind roleNotes{QStringLiteral("role"), QStringLiteral("name"), describeRole, findRole,
+                                 QStringLiteral("Look for it in the list of Define Role.")};
+}
+
+QCoro::Task<bool> settleRoles(QWidget *context)
+{
+    return NoteLookup::settleAll(context, roleNotes);
+}
 
 DefineRoleScreen::DefineRoleScreen(ShopRolesProvider &provider, QWidget *parent)
     : AdminPage(QStringLiteral("Define Role"), QStringLiteral("/define_role_screen"), parent), m_provider(provider)
@@ -45,6 +82,18 @@ QCoro::Task<> DefineRoleScreen::getShopRole()
     ShopAllRoleResponse roles = co_await std::move(load);
     if (self)
         m_provider.setRoles(std::move(roles));
+}
+
+QCoro::Task<> DefineRoleScreen::reloadRoles()
+{
+    QPointer<DefineRoleScreen> self(this);
+    try {
+        auto load = getShopRole();
+        co_await std::move(load);
+    } catch (...) {
+        if (self)
+            Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+    }
 }
 
 void DefineRoleScreen::redraw()
@@ -131,32 +180,67 @@ QCoro::Task<> DefineRoleScreen::addNewShopRole()
         co_return;
     }
     m_roleError->hide();
+    QPointer<DefineRoleScreen> self(this);
+    m_busy = true;
+    // The same name submitted again after an add that got no answer is looked up first.
+    auto lookUp = NoteLookup::beforeSending(this, roleNotes, name);
+    const NoteLookup::Answer before = co_await std::move(lookUp);
+    if (!self)
+        co_return;
+    m_busy = false;
+    if (before.verdict == NoteLookup::Verdict::stop || !m_dialog)
+        co_return;
+    if (before.verdict == NoteLookup::Verdict::saved) {
+        if (m_dialog)
+            m_dialog->close(0);
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, this,
+            QStringLiteral("The role \"") + name
+                + QStringLiteral("\" was already added by the earlier Submit that got no answer. It was not sent again."),
+            QStringLiteral("Role added")));
+        auto reload = reloadRoles();
+        co_await std::move(reload);
+        co_return;
+    }
     AddNewRole::Info info;
     info.shopId = ShopSession::restore().shopId;
     info.role_name = name;
-    QPointer<DefineRoleScreen> self(this);
+    // Every role listed now was added before this one.
+    long long listedBefore = 0;
+    for (const ShopAllRole::Records &r : m_provider.roles().records.value_or(std::vector<ShopAllRole::Records>{}))
+        listedBefore = std::max(listedBefore, r.roleId.value_or(QString()).toLongLong());
     m_busy = true;
+    std::exception_ptr error;
     try {
         auto call = AdminData::addNewRole(this, std::move(info));
         co_await std::move(call);
     } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (WriteOutcome::isUnknown(error))
+            NoteLookup::keep(roleNotes, QJsonObject{{QStringLiteral("name"), name},
+                                                    {QStringLiteral("after"), QString::number(listedBefore)}});
         if (!self)
             co_return;
         m_busy = false;
-        // Without a reply in time the role may have been added: its dialog closes, so that
-        // the same press cannot add it twice, and the user is told where to look.
-        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
-                                        QStringLiteral("the role was added"),
-                                        QStringLiteral("Open Define Role again and look for it in the list before "
-                                                       "adding it again."),
+        // Without a reply in time the role may have been added: its dialog closes, the list is
+        // read again, and the same name submitted again is looked up before it is sent.
+        if (WriteOutcome::tellIfUnknown(error, this, nullptr, QStringLiteral("the role was added"),
+                                        QStringLiteral("The list below is read again: look for it there. Adding "
+                                                       "the same role again first looks it up, so it is not added "
+                                                       "twice."),
                                         QStringLiteral("Role add: "))) {
             if (m_dialog)
                 m_dialog->close(0);
+            auto reload = reloadRoles();
+            co_await std::move(reload);
             co_return;
         }
-        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        Comman::showSnackBar(this, AdminKit::failureText(error));
         co_return;
     }
+    NoteLookup::settled(roleNotes, name);
     if (!self)
         co_return;
     m_busy = false;

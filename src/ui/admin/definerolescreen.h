@@ -37,6 +37,8 @@ public:
 
 private:
     void redraw();
+    /// The list read again after an add whose outcome is not known; a failed read is told.
+    QCoro::Task<> reloadRoles();
 
     ShopRolesProvider &m_provider;
     QTableWidget *m_list = nullptr;
@@ -45,6 +47,11 @@ private:
     QPointer<QLabel> m_roleError;
     bool m_busy = false;
 };
+
+/// Looks up every role whose creation got no answer (kept in the data mode now), before the
+/// session that kept them ends: true when none is outstanding any more or the user chose to
+/// drop what could not be looked up; false when the user chose to stay.
+QCoro::Task<bool> settleRoles(QWidget *context);
 
 /// One role's access tabs, pushed from the role list: every tab with a tick, and
 /// "SAVE CHANGES". A load empties the list first; a failed load is shown and offers no save,

@@ -11,10 +11,13 @@
 #include "shell/datepicker.h"
 #include "shell/monthpickerdialog.h"
 #include "shell/navigator.h"
+#include "shell/notelookup.h"
 #include "shell/overlaydialog.h"
 #include "shell/writeguard.h"
 
 #include <QComboBox>
+#include <QDateTime>
+#include <QJsonArray>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -67,6 +70,59 @@ QComboBox *choice(const QStringList &items, const QString &current, const char *
     box->setCurrentIndex(std::max(0, int(items.indexOf(current))));
     return box;
 }
+
+// New expenses whose save got no answer, kept by what makes the same expense entered again the
+// same one: its date, head, amount and remark.
+QString expenseKey(const QString &dateEntered, const QString &expenseType, const QString &amount,
+                   const QString &comments)
+{
+    const std::optional<double> value = Comman::tryParseDouble(amount);
+    return dateEntered + u'|' + expenseType + u'|' + (value ? QString::number(*value, 'f', 2) : amount) + u'|'
+           + comments;
+}
+
+QString describeExpense(const QJsonObject &note)
+{
+    return QStringLiteral("the expense ") + note.value(u"expenseType").toString() + QStringLiteral(" of \u20B9")
+           + amountText(note.value(u"amount").toString()) + QStringLiteral(" dated ")
+           + note.value(u"dateEntered").toString();
+}
+
+std::optional<long long> idOf(const std::optional<QString> &id)
+{
+    bool ok = false;
+    const long long n = id.value_or(QString()).toLongLong(&ok);
+    return ok ? std::optional<long long>(n) : std::nullopt;
+}
+
+// The saved expense a note is about: one of the months it can be listed under (a list holds
+// the expenses added in its month, by the clock of whoever stores it), entered as it was sent
+// and not changed since, and added after every expense the screen listed when it was sent (an
+// older expense with the same values is another one).
+QCoro::Task<QJsonObject> findExpense(QWidget *context, QJsonObject note)
+{
+    const QString key = note.value(u"key").toString();
+    const long long after = note.value(u"after").toString().toLongLong();
+    for (const QJsonValue &month : note.value(u"months").toArray()) {
+        ShopExpenses::Info info;
+        info.month = month.toString();
+        info.shopId = ShopSession::restore().shopId;
+        auto load = AdminData::getShopExpenses(context, std::move(info));
+        const ShopExpensesResponse list = co_await std::move(load);
+        for (const ShopExpenses::Records &r : list.records.value_or(std::vector<ShopExpenses::Records>{})) {
+            const std::optional<long long> id = idOf(r.expenseId);
+            if (r.isUpdated.value_or(QString()) != u"Y" && id && *id > after
+                && expenseKey(r.dateEntered.value_or(QString()), r.expenseType.value_or(QString()),
+                              r.amount.value_or(QString()), r.comments.value_or(QString()))
+                       == key)
+                co_return QJsonObject{{QStringLiteral("expenseId"), *r.expenseId}};
+        }
+    }
+    co_return QJsonObject{};
+}
+
+const NoteLookup::Kind expenseNotes{QStringLiteral("expense"), QStringLiteral("key"), describeExpense, findExpense,
+                                    QStringLiteral("Look for it in Shop Expenses, in the month it was added.")};
 
 QString staffIdOfSession()
 {
@@ -305,9 +361,37 @@ QCoro::Task<bool> ShopExpansesScreen::save()
     const QString comments = m_comments->text().isEmpty()
                                  ? (edited ? edited->comments.value_or(QString()) : QStringLiteral("NA"))
                                  : m_comments->text();
+    const QString expenseType = m_type->currentText();
+    const QString paymentMode = m_paymentMode->currentText();
+    const QString flag = m_flag->currentText();
+    const QString dateEntered = m_dialogDate;
     QPointer<ShopExpansesScreen> self(this);
-    auto sending = send(edited, amount, paidTo, comments, QStringLiteral("Y"), m_type->currentText(),
-                        m_paymentMode->currentText(), m_flag->currentText(), m_dialogDate);
+    if (!edited) {
+        // The same expense entered again after a save that got no answer is looked up first.
+        m_busy = true;
+        auto lookUp = NoteLookup::beforeSending(this, expenseNotes,
+                                                expenseKey(dateEntered, expenseType, amount, comments));
+        const NoteLookup::Answer before = co_await std::move(lookUp);
+        if (!self)
+            co_return false;
+        m_busy = false;
+        if (before.verdict == NoteLookup::Verdict::stop || !m_dialog)
+            co_return false;
+        if (before.verdict == NoteLookup::Verdict::saved) {
+            if (m_dialog)
+                m_dialog->close(1);
+            Async::startGuarded(Comman::showAlertDialog(
+                {}, this,
+                QStringLiteral("This expense was already saved by the earlier Save that got no answer. It was "
+                               "not sent again."),
+                QStringLiteral("Expense saved")));
+            auto reload = getShopExpenses(monthOnShow());
+            co_await std::move(reload);
+            co_return true;
+        }
+    }
+    auto sending = send(edited, amount, paidTo, comments, QStringLiteral("Y"), expenseType, paymentMode, flag,
+                        dateEntered);
     const bool saved = co_await std::move(sending);
     if (saved && self && m_dialog)
         m_dialog->close(1);
@@ -335,8 +419,21 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
 {
     QPointer<ShopExpansesScreen> self(this);
     const LoginResponse session = ShopSession::restore();
+    const QString key = expenseKey(dateEntered, expenseType, amount, comments);
+    // Every expense listed now was added before this one.
+    long long listedBefore = 0;
+    for (const ShopExpenses::Records &r : m_provider.expenses().records.value_or(std::vector<ShopExpenses::Records>{}))
+        listedBefore = std::max(listedBefore, idOf(r.expenseId).value_or(0));
+    QJsonArray months;
+    for (const QDateTime &now : {QDateTime::currentDateTime(), QDateTime::currentDateTimeUtc()}) {
+        for (const QString &month : {now.toString(QStringLiteral("yyyy-MM")), dateEntered.left(7)}) {
+            if (!months.contains(month))
+                months.append(month);
+        }
+    }
     m_busy = true;
     ShopExpensesResponse answer;
+    std::exception_ptr error;
     try {
         if (!edited) {
             InsertShopExpenses::Info info;
@@ -371,26 +468,44 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
             answer = co_await std::move(call);
         }
     } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        // Without a reply in time a new expense may have been booked: it is kept, and the same
+        // expense entered again is looked up before it is sent.
+        if (!edited && WriteOutcome::isUnknown(error))
+            NoteLookup::keep(expenseNotes,
+                             QJsonObject{{QStringLiteral("key"), key},
+                                         {QStringLiteral("dateEntered"), dateEntered},
+                                         {QStringLiteral("expenseType"), expenseType},
+                                         {QStringLiteral("amount"), amount},
+                                         {QStringLiteral("comments"), comments},
+                                         {QStringLiteral("after"), QString::number(listedBefore)},
+                                         {QStringLiteral("months"), months}});
         if (!self)
             co_return false;
         m_busy = false;
-        // Without a reply in time a new expense may have been booked: its dialog closes, so
-        // that the same press cannot book it twice. A change sent again does no harm.
-        if (WriteOutcome::tellIfUnknown(std::current_exception(), this, nullptr,
+        // A change sent again does no harm.
+        if (WriteOutcome::tellIfUnknown(error, this, nullptr,
                                         edited ? QStringLiteral("the expense was changed")
                                                : QStringLiteral("the expense was booked"),
-                                        edited ? QStringLiteral("Open Expenses again to see the month the server "
-                                                                "holds.")
-                                               : QStringLiteral("Open Expenses again and look for it in the month "
-                                                                "before booking it again."),
+                                        edited ? QStringLiteral("The list below is read again from the server.")
+                                               : QStringLiteral("The list below is read again: look for it there. "
+                                                                "Saving the same expense again first looks it up, "
+                                                                "so it is not booked twice."),
                                         QStringLiteral("Expense save: "))) {
             if (!edited && m_dialog)
                 m_dialog->close(0);
+            // The list shows what the server holds now, the expense too if it was booked.
+            auto reload = getShopExpenses(monthOnShow());
+            co_await std::move(reload);
             co_return false;
         }
-        Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
+        Comman::showSnackBar(this, AdminKit::failureText(error));
         co_return false;
     }
+    if (!edited)
+        NoteLookup::settled(expenseNotes, key);
     if (!self)
         co_return true;
     m_busy = false;
@@ -402,6 +517,11 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
     auto reload = getShopExpenses(monthOnShow());
     co_await std::move(reload);
     co_return true;
+}
+
+QCoro::Task<bool> settleExpenses(QWidget *context)
+{
+    return NoteLookup::settleAll(context, expenseNotes);
 }
 
 ShowShopExpensesLogScreen::ShowShopExpensesLogScreen(ShopExpansesProvider &provider, QString expenseId,

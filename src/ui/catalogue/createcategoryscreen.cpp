@@ -8,13 +8,13 @@
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
-#include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
+#include "shell/notelookup.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
@@ -37,10 +37,32 @@
 namespace {
 std::unique_ptr<TextController> nameText, descriptionText;
 
-// Categories whose creation got no answer, by name (PendingWrite): the next save of the name
-// looks it up in the shop's categories before sending it again.
-const QString pendingCategory = QStringLiteral("category");
-const QString sentName = QStringLiteral("name");
+// Categories whose creation got no answer, by name: the next save of the name looks it up in
+// the shop's categories before sending it again.
+QString describeCategory(const QJsonObject &note)
+{
+    return QStringLiteral("the category ") + note.value(u"name").toString();
+}
+
+QCoro::Task<QJsonObject> findCategory(QWidget *context, QJsonObject note)
+{
+    const QString name = note.value(u"name").toString().trimmed();
+    ShopCategoryRequest request;
+    request.shopId = ShopSession::restore().shopId;
+    auto call = CreateCategoryNetwork::getCategory(request, context);
+    const ShopCategoryResponse reply = co_await std::move(call);
+    // A shop without categories may be answered without a list: none of them is there.
+    for (const ShopCategory::Records &c : reply.records.value_or(std::vector<ShopCategory::Records>{})) {
+        if (c.Name.toText().trimmed().compare(name, Qt::CaseInsensitive) == 0)
+            co_return QJsonObject{{QStringLiteral("name"), c.Name.toText()}};
+    }
+    co_return QJsonObject{};
+}
+
+const NoteLookup::Kind categoryNotes{QStringLiteral("category"), QStringLiteral("name"), describeCategory,
+                                     findCategory,
+                                     QStringLiteral("New categories reach the program at the next login: look for "
+                                                    "it then in the Category choice of UploadProduct.")};
 
 // Tells a creation that got no reply in time; the screen's Save buttons stay off.
 bool categoryOutcomeUnknown(QWidget *screen, std::exception_ptr error)
@@ -387,19 +409,17 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     request.info.categoryDescription = description;
     request.info.shopId = ShopSession::restore().shopId;
     request.info.homeDelivery = homeDelivery;
-    const QString key = PendingWrite::keyInDataMode(pendingCategory);
     int status = 0;
     try {
         auto call = CreateCategoryNetwork::createShopCategory(request, this);
         status = co_await std::move(call);
     } catch (...) {
         if (WriteOutcome::isUnknown(std::current_exception()))
-            PendingWrite::add(Preferences::instance(), key,
-                              PendingWrite::stamped(QJsonObject{{sentName, name}}), sentName);
+            NoteLookup::keep(categoryNotes, QJsonObject{{QStringLiteral("name"), name}});
         throw;
     }
     if (status == 200 || status == 204)
-        PendingWrite::drop(Preferences::instance(), key, sentName, name);
+        NoteLookup::settled(categoryNotes, name);
     if (!self)
         co_return status == 200 || status == 204;
     if (status == 200 || status == 204) {
@@ -415,51 +435,16 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
 
 QCoro::Task<std::optional<QStringList>> CreateCategoryScreen::namesToSend(QStringList names)
 {
-    Preferences &prefs = Preferences::instance();
-    const QString key = PendingWrite::keyInDataMode(pendingCategory);
-    QStringList unsure;
-    for (const QString &name : names) {
-        if (!PendingWrite::find(prefs, key, sentName, name).isEmpty())
-            unsure << name;
-    }
-    if (unsure.isEmpty())
-        co_return names;
     QPointer<CreateCategoryScreen> self(this);
-    LoadingOverlay::show(this);
-    QStringList existing;
-    bool read = false;
-    try {
-        ShopCategoryRequest request;
-        request.shopId = ShopSession::restore().shopId;
-        auto call = CreateCategoryNetwork::getCategory(request, this);
-        const ShopCategoryResponse reply = co_await std::move(call);
-        // A shop without categories may be answered without a list: none of them is there.
-        for (const ShopCategory::Records &c : reply.records.value_or(std::vector<ShopCategory::Records>{}))
-            existing << c.Name.toText().trimmed();
-        read = true;
-    } catch (...) {
-        ErrorLog::logToFile(QStringLiteral("The shop's categories could not be read to find ")
-                            + unsure.join(QStringLiteral(", ")) + QStringLiteral(": ")
-                            + exceptionText(std::current_exception()));
-    }
-    if (!self)
-        co_return std::nullopt;
-    LoadingOverlay::dismiss(self);
-    if (!read) {
-        Async::startGuarded(Comman::showAlertDialog(
-            {}, this,
-            QStringLiteral("The shop's categories could not be read, so it is not known whether ")
-                + unsure.join(QStringLiteral(", "))
-                + QStringLiteral(" was already created. Nothing was sent: please try again."),
-            QStringLiteral("Categories not read")));
-        co_return std::nullopt;
-    }
     QStringList created;
-    for (const QString &name : unsure) {
-        if (existing.contains(name.trimmed(), Qt::CaseInsensitive)) {
+    for (const QString &name : QStringList(names)) {
+        auto lookUp = NoteLookup::beforeSending(this, categoryNotes, name);
+        const NoteLookup::Answer before = co_await std::move(lookUp);
+        if (!self || before.verdict == NoteLookup::Verdict::stop)
+            co_return std::nullopt;
+        if (before.verdict == NoteLookup::Verdict::saved) {
             created << name;
             names.removeAll(name);
-            PendingWrite::drop(prefs, key, sentName, name);
         }
     }
     if (!created.isEmpty())
@@ -469,4 +454,9 @@ QCoro::Task<std::optional<QStringList>> CreateCategoryScreen::namesToSend(QStrin
                 + QStringLiteral(". It was not sent again. Please login the App to see it."),
             QStringLiteral("Category Updated")));
     co_return names;
+}
+
+QCoro::Task<bool> settleCategories(QWidget *context)
+{
+    return NoteLookup::settleAll(context, categoryNotes);
 }

@@ -11,12 +11,14 @@
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
+#include "shell/notelookup.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -33,6 +35,38 @@ const FieldSpec specs[6] = {{"Agency Name *", 60, "[0-9a-zA-Z. ]"}, {"Mobile Num
                             {"LandLine Number ", 10, "[0-9]"},      {"GSTIN Number *", 20, "[0-9a-zA-Z]"},
                             {"Email ", 30, "[0-9a-zA-Z.@]"},        {"Address *", 120, "[0-9a-zA-Z. -/@]"}};
 enum { agency, mobile, landline, gstin, email, address };
+
+QString describeDistributor(const QJsonObject &note)
+{
+    return QStringLiteral("the distributor ") + note.value(u"name").toString() + QStringLiteral(" (mobile ")
+           + note.value(u"mobile").toString() + u')';
+}
+
+// A distributor is known by its mobile: the shop's distributor of that number.
+QCoro::Task<QJsonObject> findDistributor(QWidget *context, QJsonObject note)
+{
+    const QString number = note.value(u"mobile").toString();
+    auto load = GrnData::allSuppliers(context);
+    const AllSupplierDetailResponse list = co_await std::move(load);
+    for (const SupplierDetail::Records &r : list.records.value_or(std::vector<SupplierDetail::Records>{})) {
+        if (r.mobile.value_or(QString()).trimmed() == number && r.supplierId && !r.supplierId->isEmpty())
+            co_return QJsonObject{{QStringLiteral("supplierId"), *r.supplierId},
+                                  {QStringLiteral("name"), r.name.value_or(QString())},
+                                  {QStringLiteral("mobile"), number},
+                                  {QStringLiteral("GSTIN"), r.GSTIN.value_or(QString())}};
+    }
+    co_return QJsonObject{};
+}
+
+const NoteLookup::Kind distributorNotes{QStringLiteral("distributor"), QStringLiteral("mobile"), describeDistributor,
+                                        findDistributor,
+                                        QStringLiteral("Search for its name in the distributor field of the "
+                                                       "counter.")};
+}
+
+QCoro::Task<bool> settleDistributors(QWidget *context)
+{
+    return NoteLookup::settleAll(context, distributorNotes);
 }
 
 TextController *AddSupplierDialog::controller(int index)
@@ -162,6 +196,26 @@ QCoro::Task<> AddSupplierDialog::done()
     std::optional<WriteGuard::Pass> pass = m_guard.begin();
     if (!pass)
         co_return;
+    // The same mobile sent again after an add that got no answer is looked up first.
+    auto lookUp = NoteLookup::beforeSending(this, distributorNotes, *info.mobile);
+    const NoteLookup::Answer before = co_await std::move(lookUp);
+    if (!self || before.verdict == NoteLookup::Verdict::stop)
+        co_return;
+    if (before.verdict == NoteLookup::Verdict::saved) {
+        SupplierDetail::Records record;
+        record.supplierId = before.found.value(u"supplierId").toString();
+        record.name = before.found.value(u"name").toString();
+        record.mobile = before.found.value(u"mobile").toString();
+        record.GSTIN = before.found.value(u"GSTIN").toString();
+        choose(record);
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, window,
+            QStringLiteral("The distributor ") + *record.name + QStringLiteral(" (mobile ") + *record.mobile
+                + QStringLiteral(") was already added by the earlier DONE that got no answer. It was not sent "
+                                 "again, and it is now the chosen distributor."),
+            QStringLiteral("Distributor added")));
+        co_return;
+    }
     LoadingOverlay::show(window);
     AddSupplierResponse reply;
     try {
@@ -169,11 +223,15 @@ QCoro::Task<> AddSupplierDialog::done()
         reply = co_await std::move(add);
     } catch (const std::exception &e) {
         LoadingOverlay::dismiss(window);
-        // Without a reply in time the distributor may have been added: DONE stays off.
-        if (WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
+        // Without a reply in time the distributor may have been added: it is kept, and DONE
+        // pressed again looks it up by its mobile before anything is sent.
+        if (WriteOutcome::isUnknown(std::current_exception()))
+            NoteLookup::keep(distributorNotes, QJsonObject{{QStringLiteral("mobile"), *info.mobile},
+                                                           {QStringLiteral("name"), *info.name}});
+        if (WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
                                         QStringLiteral("the distributor was added"),
-                                        QStringLiteral("Close this dialog and search for the distributor before "
-                                                       "adding it again."),
+                                        QStringLiteral("Pressing DONE again first looks it up by its mobile "
+                                                       "among the shop's distributors, so it is not added twice."),
                                         QStringLiteral("Distributor add: ")))
             co_return;
         ErrorLog::logToFile(QStringLiteral("Distributor not added: ") + exceptionText(e));
@@ -182,6 +240,8 @@ QCoro::Task<> AddSupplierDialog::done()
         co_return;
     }
     LoadingOverlay::dismiss(window);
+    if (reply.distributorId && !reply.distributorId->isEmpty())
+        NoteLookup::settled(distributorNotes, *info.mobile);
     if (!self)
         co_return;
     pass.reset();
@@ -191,16 +251,21 @@ QCoro::Task<> AddSupplierDialog::done()
         co_await std::move(shown);
         co_return;
     }
-    const QString id = *reply.distributorId;
     SupplierDetail::Records record;
     record.name = info.name;
     record.mobile = info.mobile;
     record.GSTIN = info.GSTIN;
-    record.supplierId = id;
+    record.supplierId = *reply.distributorId;
+    choose(record);
+}
+
+void AddSupplierDialog::choose(const SupplierDetail::Records &record)
+{
+    const QString id = record.supplierId.value_or(QString());
     Preferences &prefs = Preferences::instance();
-    prefs.setString(m_keys.name, *info.name);
-    prefs.setString(m_keys.mobile, *info.mobile);
-    prefs.setString(m_keys.gstin, *info.GSTIN);
+    prefs.setString(m_keys.name, record.name.value_or(QString()));
+    prefs.setString(m_keys.mobile, record.mobile.value_or(QString()));
+    prefs.setString(m_keys.gstin, record.GSTIN.value_or(QString()));
     prefs.setString(m_keys.id, id);
     m_provider.setSelectedSupplier(record);
     m_provider.setSelectedSupplierId(id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "records/grn.h"
 #include "shell/writeguard.h"
 
 #include <QFrame>
@@ -23,6 +24,11 @@ struct DistributorPrefKeys
     /// The goods-received counter's keys.
     static DistributorPrefKeys grn();
 };
+
+/// Looks up every distributor whose creation got no answer (kept in the data mode now), by its
+/// mobile, before the session that kept them ends: true when none is outstanding any more or
+/// the user chose to drop what could not be looked up; false when the user chose to stay.
+QCoro::Task<bool> settleDistributors(QWidget *context);
 
 /// "Add Supplier": a new distributor of the shop, stored in the data mode and chosen at once.
 /// The form's texts are kept for the run until a success or the close icon empties them.
@@ -49,6 +55,8 @@ public:
 
 private:
     void close(int result);
+    /// Makes `record` the counter's distributor, kept under the keys, and closes the dialog.
+    void choose(const SupplierDetail::Records &record);
     bool checkForm();
 
     GrnPageProvider &m_provider;

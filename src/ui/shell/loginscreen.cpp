@@ -290,7 +290,9 @@ QCoro::Task<> LoginScreen::printerSettingDetail(int number)
     const LoginResponse session = ShopSession::restore();
     PrinterSettingRequest request;
     request.info.shopId = session.shopId;
-    auto fetch = PrinterSettingNetwork::getPrinterSettingDetail(request, this);
+    // Part of the login: its failure is told once, by the login (and not at all when a later
+    // login overtook this one).
+    auto fetch = PrinterSettingNetwork::getPrinterSettingDetail(request, this, NoConnection::none);
     const PrinterSettingResponse reply = co_await std::move(fetch);
     if (overtaken(number))
         co_return;

@@ -10,6 +10,7 @@
 #include "admin/staffaddandinfoscreen.h"
 #include "admin/staffpassword.h"
 #include "localstandin.h"
+#include "lostanswer.h"
 #include "records/admin.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -98,6 +99,30 @@ protected:
             session.access_tabs.push_back(AccessTabs{QString::fromLatin1(t)});
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+
+    /// The texts of the dialog on top; empty when none is open.
+    QStringList dialogTexts() const
+    {
+        QStringList texts;
+        if (OverlayDialog *dialog = OverlayDialog::top(app.window())) {
+            for (QLabel *label : dialog->findChildren<QLabel *>())
+                texts << label->text();
+        }
+        return texts;
+    }
+
+    /// Closes every dialog left open over the screens (told outcomes), and answers what they said.
+    QString closeDialogs()
+    {
+        settle();
+        QStringList told;
+        while (OverlayDialog::top(app.window())) {
+            told << dialogTexts();
+            OverlayDialog::closeTop(app.window(), 0);
+            settle();
+        }
+        return told.join(u'|');
     }
 
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
@@ -448,4 +473,144 @@ TEST_F(AdminScreenTest, ThePasswordDialogAlwaysOpensEmpty)
     screen->enableSwitch()->setChecked(true);
     ASSERT_NE(screen->passwordField(), nullptr);
     EXPECT_EQ(screen->passwordField()->text(), QString());
+}
+
+namespace {
+/// A save whose request went out and whose answer was lost: carried out or not.
+struct LostSave
+{
+    const char *name;
+    bool booked;
+};
+
+void PrintTo(const LostSave &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LostAdminSave : public AdminScreenTest, public ::testing::WithParamInterface<LostSave>
+{
+protected:
+    /// An employee of the stand-in's demo shop, through a front that can lose an answer.
+    void goServer()
+    {
+        signInEmployee(QStringLiteral("3"), {});
+        lost.serveAsBackEnd();
+    }
+
+    int rowsOf(const char *sql)
+    {
+        return standin->store().db().query(sql)[0].at(QStringLiteral("n"))->toInt();
+    }
+
+    LocalStandin standin;
+    LostAnswerFront lost{standin};
+};
+}
+
+// The rent's save got no answer. The list is read again at once (showing the rent where it was
+// booked), and the same rent entered again is looked up first: booked once either way.
+TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
+{
+    goServer();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    const auto enterRent = [&] {
+        screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+        QWidget *dialog = screen->dialog();
+        type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
+        type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
+        in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+        in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+        in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+        return runTask(screen->save());
+    };
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    lost.loseTheNextAnswer(insertPath, GetParam().booked);
+    EXPECT_FALSE(enterRent());
+    EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+    EXPECT_FALSE(screen->dialog());
+    EXPECT_EQ(screen->list()->rowCount(), GetParam().booked ? 1 : 0);
+
+    EXPECT_TRUE(enterRent());
+    const QString told = closeDialogs();
+    EXPECT_EQ(told.contains(QStringLiteral("already saved")), GetParam().booked) << told.toStdString();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 1);
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), GetParam().booked ? 1 : 2);
+    ASSERT_EQ(screen->list()->rowCount(), 1);
+    EXPECT_EQ(screen->list()->item(0, 5)->text(), QStringLiteral("252.00"));
+
+    // Known now: a third rent is a rent of its own, sent at once.
+    EXPECT_TRUE(enterRent());
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 2);
+}
+
+// "Packer" was added, or not, and the answer lost: the list is read again, and "Packer" submitted
+// again is looked up by its name among the roles added since.
+TEST_P(LostAdminSave, ARoleSubmittedAgainIsAddedOnce)
+{
+    goServer();
+    auto *roles = open<DefineRoleScreen>("/define_role_screen");
+    ASSERT_NE(roles, nullptr);
+    const auto submitPacker = [&] {
+        roles->showDialogForAddRole();
+        type(in<QLineEdit>(roles->dialog(), "roleName"), QStringLiteral("Packer"));
+        runTask(roles->addNewShopRole());
+    };
+    const QByteArray addPath = "/api/shop/addNewRole";
+    lost.loseTheNextAnswer(addPath, GetParam().booked);
+    submitPacker();
+    EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+    EXPECT_EQ(column(roles->list(), 0).contains(QStringLiteral("Packer")), GetParam().booked);
+
+    submitPacker();
+    closeDialogs();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM role WHERE shopId = '501' AND role_name = 'Packer'"), 1);
+    EXPECT_EQ(lost.front.requestsTo(addPath).size(), GetParam().booked ? 1 : 2);
+    EXPECT_FALSE(roles->dialog());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, LostAdminSave,
+                         ::testing::Values(LostSave{"Booked", true}, LostSave{"NotBooked", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// An older "Packer" of the shop is another role: the lost one is looked for among the roles
+// added after the list the screen showed; the list unreadable, the user is asked first.
+TEST_F(AdminScreenTest, AnOlderRoleOfTheSameNameIsNotTakenForTheLostOne)
+{
+    LocalStandin standin;
+    LostAnswerFront lost{standin};
+    signInEmployee(QStringLiteral("3"), {});
+    lost.serveAsBackEnd();
+    standin->store().db().exec("INSERT INTO role (shopId, role_name) VALUES ('501', 'Packer')");
+    auto *roles = open<DefineRoleScreen>("/define_role_screen");
+    ASSERT_TRUE(column(roles->list(), 0).contains(QStringLiteral("Packer")));
+    const QByteArray addPath = "/api/shop/addNewRole";
+    lost.loseTheNextAnswer(addPath, false);
+    roles->showDialogForAddRole();
+    type(in<QLineEdit>(roles->dialog(), "roleName"), QStringLiteral("Packer"));
+    runTask(roles->addNewShopRole());
+    closeDialogs();
+
+    // The roles cannot be read: asked, with what was sent; Cancel sends nothing.
+    lost.front.answerWith("/api/shop/getAllRoles",
+                          [](const ScriptedServer::Request &) { return qMakePair(500, QByteArray("{}")); });
+    roles->showDialogForAddRole();
+    type(in<QLineEdit>(roles->dialog(), "roleName"), QStringLiteral("Packer"));
+    auto submit = roles->addNewShopRole();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().join(u' ').contains(QStringLiteral("Send it again?")); }));
+    EXPECT_TRUE(dialogTexts().join(u' ').contains(QStringLiteral("the role \"Packer\"")));
+    OverlayDialog::closeTop(app.window(), 0);
+    runTask(std::move(submit));
+    EXPECT_EQ(lost.front.requestsTo(addPath).size(), 1);
+    EXPECT_TRUE(roles->dialog());
+
+    // Read again, it is not there: sent once.
+    lost.front.answerWith("/api/shop/getAllRoles", [&](const ScriptedServer::Request &r) { return lost.relay(r); });
+    runTask(roles->addNewShopRole());
+    closeDialogs();
+    EXPECT_EQ(lost.front.requestsTo(addPath).size(), 2);
+    const auto packers = standin->store().db().query(
+        "SELECT COUNT(*) AS n FROM role WHERE shopId = '501' AND role_name = 'Packer'");
+    EXPECT_EQ(packers[0].at(QStringLiteral("n"))->toInt(), 2);
 }

@@ -26,6 +26,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <nlohmann/json.hpp>
 
@@ -454,11 +455,59 @@ TEST_F(SessionTest, LoginIsBusyAndSendsOnceWhileItRuns)
 }
 
 namespace {
+struct FailedStep
+{
+    const char *name;
+    QByteArray path;
+    /// What the call gets (ScriptedServer::dropLink: its connection closes unanswered).
+    int status;
+};
+
+class OneLoginFailure : public SessionTest, public ::testing::WithParamInterface<FailedStep>
+{};
+}
+
+// Whichever call of the login fails (the sign-in or the shop's printer settings fetched inside
+// it), without a connection or behind a gateway's 504, the user gets one dialog about it.
+TEST_P(OneLoginFailure, IsToldInOneDialog)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    server.answer(GetParam().path, GetParam().status, "<html>down</html>");
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return !dialogTexts().isEmpty(); }));
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(ErrorLog::filePath()); }));
+    settle();
+    QTest::qWait(200);
+    settle();
+    int shown = 0;
+    for (OverlayDialog *dialog : app->findChildren<OverlayDialog *>())
+        shown += dialog->isVisible() ? 1 : 0;
+    EXPECT_EQ(shown, 1) << qPrintable(dialogTexts().join('|'));
+    EXPECT_EQ(topName(), QStringLiteral("/LoginScreen"));
+    EXPECT_TRUE(allKeys().isEmpty());
+    setConnectionNotice(nullptr);
+    LoginScreen::setLoginKind(QStringLiteral("Owner"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, OneLoginFailure,
+    ::testing::Values(FailedStep{"SignInLinkDropped", "/api/shop/staffLogin", ScriptedServer::dropLink},
+                      FailedStep{"SignInGatewayTimeout", "/api/shop/staffLogin", 504},
+                      FailedStep{"SettingsLinkDropped", "/api/shop/printerInfo", ScriptedServer::dropLink},
+                      FailedStep{"SettingsGatewayTimeout", "/api/shop/printerInfo", 504}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
 struct OvertakenCase
 {
     const char *name;
     /// What the first login finally gets (ScriptedServer::dropLink: its connection closes).
     int status;
+    /// The call of the first login that is held and fails: its sign-in, or the shop's printer
+    /// settings fetched once it stored its session.
+    QByteArray path = "/api/shop/login";
 };
 
 class OvertakenLogin : public SessionTest, public ::testing::WithParamInterface<OvertakenCase>
@@ -475,10 +524,15 @@ TEST_P(OvertakenLogin, ItsLateFailureLeavesTheLaterSessionAlone)
     open(ZandrelApp::FirstRoute::Skip);
     const QByteArray first = R"("mobile":"9876543210")";
     bool secondSignedIn = false;
-    server.answerWith("/api/shop/login", [&](const ScriptedServer::Request &r) {
-        if (!r.body.contains(first))
-            return qMakePair(200, kOwnerReply);
-        if (server.requestsTo("/api/shop/login").size() == 1) {
+    const QByteArray held = GetParam().path;
+    server.answerWith(held, [&](const ScriptedServer::Request &r) {
+        // The second login fetches its settings second; the network layer may send the first's
+        // once more after its link dropped.
+        const bool ofTheFirst = held == "/api/shop/login" ? r.body.contains(first)
+                                                          : server.requestsTo(held).size() != 2;
+        if (!ofTheFirst)
+            return qMakePair(200, held == "/api/shop/login" ? QByteArray(kOwnerReply) : printerReply(kPrinterRow));
+        if (server.requestsTo(held).size() == 1) {
             nav().pushNamed(QStringLiteral("/LoginScreen"));
             typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876500000"), QStringLiteral("1234"));
             secondSignedIn = waitFor([&] { return topName() == u"/cart_screen"; });
@@ -507,7 +561,10 @@ TEST_P(OvertakenLogin, ItsLateFailureLeavesTheLaterSessionAlone)
 
 INSTANTIATE_TEST_SUITE_P(Answers, OvertakenLogin,
                          ::testing::Values(OvertakenCase{"GatewayTimeout", 504},
-                                           OvertakenCase{"LinkDropped", ScriptedServer::dropLink}),
+                                           OvertakenCase{"LinkDropped", ScriptedServer::dropLink},
+                                           OvertakenCase{"SettingsGatewayTimeout", 504, "/api/shop/printerInfo"},
+                                           OvertakenCase{"SettingsLinkDropped", ScriptedServer::dropLink,
+                                                         "/api/shop/printerInfo"}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)

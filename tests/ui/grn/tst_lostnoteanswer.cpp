@@ -6,6 +6,7 @@
 
 #include "common/installsettings.h"
 #include "common/pendingwrite.h"
+#include "grn/addsupplierdialog.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
 #include "grn/grnrules.h"
@@ -265,3 +266,67 @@ TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
     EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingPrn)).empty());
 }
+
+namespace {
+class DistributorAddedAgain : public LostNoteAnswer, public ::testing::WithParamInterface<bool>
+{
+protected:
+    int distributorsOfMobile(const QString &number)
+    {
+        return standin->store()
+            .db()
+            .query("SELECT COUNT(*) AS n FROM grn_supplier WHERE shopId = '501' AND mobile = ?", {number})[0]
+            .at(QStringLiteral("n"))
+            ->toInt();
+    }
+};
+}
+
+// A new distributor was added (or not) and the answer lost. DONE pressed again looks it up by its
+// mobile among the shop's distributors: found, it is not sent again and becomes the counter's
+// distributor; missing, it is sent once.
+TEST_P(DistributorAddedAgain, isLookedUpByItsMobileFirst)
+{
+    const bool booked = GetParam();
+    goServer();
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    QTest::mouseClick(counter->addSupplierButton(), Qt::LeftButton);
+    waitUntil([&] {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top && top->findChild<AddSupplierDialog *>();
+    });
+    QPointer<AddSupplierDialog> form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
+    const QString number = QStringLiteral("9811100011");
+    const QString values[] = {QStringLiteral("Gupta Agencies"), number, QString(), QStringLiteral("07AAAAA1111A1Z1"),
+                              QString(), QStringLiteral("Chandni Chowk")};
+    for (int i = 0; i < 6; ++i) {
+        form->field(i)->clear();
+        QTest::keyClicks(form->field(i), values[i]);
+    }
+    const QByteArray addPath = "/api/grn/addSuppliers";
+    lost.loseTheNextAnswer(addPath, booked);
+    QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("No reply from the server")); });
+    OverlayDialog::closeTop(app.window(), 0);
+    QTest::qWait(100);
+    ASSERT_TRUE(form);
+    ASSERT_TRUE(form->doneButton()->isEnabled());
+
+    QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    waitUntil([&] { return !form && !app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty(); });
+    QTest::qWait(100);
+    EXPECT_EQ(dialogTexts().contains(QStringLiteral("already added")), booked) << dialogTexts().toStdString();
+    EXPECT_EQ(distributorsOfMobile(number), 1);
+    EXPECT_EQ(front.requestsTo(addPath).size(), booked ? 1 : 2);
+    const QString chosen = app.registry().get<GrnPageProvider>().selectedSupplierId();
+    EXPECT_EQ(chosen, standin->store()
+                          .db()
+                          .query("SELECT supplierId FROM grn_supplier WHERE mobile = ?", {number})[0]
+                          .at(QStringLiteral("supplierId"))
+                          ->toString());
+    EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorMobile), number);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DistributorAddedAgain, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "Booked" : "NotBooked"); });

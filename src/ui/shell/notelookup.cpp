@@ -1,0 +1,131 @@
+#include "shell/notelookup.h"
+
+#include "common/async.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
+#include "shell/commandialogs.h"
+#include "shell/loadingoverlay.h"
+#include "shell/writeguard.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+namespace NoteLookup {
+
+namespace {
+QString keyOf(const Kind &kind)
+{
+    return PendingWrite::keyInDataMode(kind.what);
+}
+
+// The record of `note` in its list: found, missing (an empty object), or none when the list
+// could not be read (logged).
+QCoro::Task<std::optional<QJsonObject>> lookUp(QWidget *context, Kind kind, QJsonObject note)
+{
+    QPointer<QWidget> screen(context);
+    if (screen)
+        LoadingOverlay::show(screen);
+    std::optional<QJsonObject> found;
+    try {
+        auto find = kind.find(context, note);
+        found = co_await std::move(find);
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("Could not look up ") + kind.describe(note) + QStringLiteral(": ")
+                            + exceptionText(std::current_exception()));
+    }
+    if (screen)
+        LoadingOverlay::dismiss(screen);
+    co_return found;
+}
+}
+
+void keep(const Kind &kind, const QJsonObject &note)
+{
+    PendingWrite::add(Preferences::instance(), keyOf(kind), PendingWrite::stamped(note), kind.keyField);
+}
+
+void settled(const Kind &kind, const QString &key)
+{
+    PendingWrite::drop(Preferences::instance(), keyOf(kind), kind.keyField, key);
+}
+
+QJsonObject kept(const Kind &kind, const QString &key)
+{
+    return PendingWrite::find(Preferences::instance(), keyOf(kind), kind.keyField, key);
+}
+
+QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
+{
+    const QJsonObject note = kept(kind, key);
+    if (note.isEmpty())
+        co_return Answer{};
+    QPointer<QWidget> screen(context);
+    auto look = lookUp(context, kind, note);
+    const std::optional<QJsonObject> found = co_await std::move(look);
+    if (found && !found->isEmpty()) {
+        settled(kind, key);
+        co_return Answer{Verdict::saved, *found};
+    }
+    if (found)
+        co_return Answer{};
+    // The note stays until the send that follows is answered.
+    if (!screen)
+        co_return Answer{Verdict::stop, {}};
+    auto ask = WriteOutcome::askBeforeSendingAgain(screen, kind.describe(note), PendingWrite::sentAtOf(note),
+                                                   kind.whereToLook);
+    const bool again = co_await std::move(ask);
+    co_return Answer{again ? Verdict::send : Verdict::stop, {}};
+}
+
+QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
+{
+    QPointer<QWidget> screen(context);
+    QStringList saved, missing;
+    bool stay = false;
+    for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
+        const QString key = note.value(kind.keyField).toString();
+        auto look = lookUp(screen, kind, note);
+        const std::optional<QJsonObject> found = co_await std::move(look);
+        if (found) {
+            (found->isEmpty() ? missing : saved) << kind.describe(note);
+            settled(kind, key);
+            continue;
+        }
+        if (!screen) {
+            stay = true;
+            break;
+        }
+        const QString sentAt = PendingWrite::sentAtOf(note);
+        auto ask = Comman::askTwoWays(
+            screen, QStringLiteral("Stay"), QStringLiteral("Drop it"),
+            QStringLiteral("An earlier save of ") + kind.describe(note)
+                + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+                + QStringLiteral(" got no answer from the server, and it could not be looked up now, so it may or "
+                                 "may not be saved. ")
+                + kind.whereToLook
+                + QStringLiteral(" Drop it, and enter it again later only if it is missing? Stay keeps it."),
+            QStringLiteral("Saved already?"));
+        if (!co_await std::move(ask)) {
+            stay = true;
+            break;
+        }
+        ErrorLog::logToFile(QStringLiteral("Dropped by the user, not looked up: ") + kind.describe(note));
+        settled(kind, key);
+    }
+    if (screen && (!saved.isEmpty() || !missing.isEmpty())) {
+        QStringList lines;
+        if (!saved.isEmpty())
+            lines << QStringLiteral("Found saved: ") + saved.join(QStringLiteral("; ")) + u'.';
+        if (!missing.isEmpty())
+            lines << QStringLiteral("Not saved, enter it again: ") + missing.join(QStringLiteral("; ")) + u'.';
+        auto told = Comman::showMyDialogOneButton({}, screen, lines.join(u'\n'), QStringLiteral("Earlier saves"));
+        co_await std::move(told);
+    }
+    co_return !stay;
+}
+}

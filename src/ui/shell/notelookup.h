@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+/// Creations whose answer was lost (an expense, a distributor, a role, a category) are kept as
+/// notes (PendingWrite), each under its key: what makes the same creation entered again the
+/// same one (a distributor's mobile, a role's or category's name, an expense's date, head,
+/// amount and remark). A kept note ends only when its outcome is known, or when the user, told
+/// what may be saved, lets it go. Screens do not decide this themselves: they keep a note when
+/// a send's answer is lost, end it when a send is answered, and ask here before sending the
+/// same key again.
+namespace NoteLookup {
+
+/// One kind of kept note and how to find one in the list the back end (or the shop file) holds.
+struct Kind
+{
+    /// PendingWrite's name of the kind ("expense", "distributor", "role", "category").
+    QString what;
+    /// The note's field that holds its key.
+    QString keyField;
+    /// How the user knows a note ("the expense Rent of ₹252.00 for 16-12-2026").
+    QString (*describe)(const QJsonObject &note) = nullptr;
+    /// The saved record the note is about, read from the data mode's list (an empty object when
+    /// it is not there). Throws when the list cannot be read.
+    QCoro::Task<QJsonObject> (*find)(QWidget *context, QJsonObject note) = nullptr;
+    /// Where the user can look himself when the list cannot be read.
+    QString whereToLook;
+};
+
+/// Keeps `note` (which holds its key under `kind.keyField`) after its send's answer was lost,
+/// stamped with the time now, in the place of an earlier note of the same key.
+void keep(const Kind &kind, const QJsonObject &note);
+/// Ends the note of `key`: its send was answered.
+void settled(const Kind &kind, const QString &key);
+/// The note kept for `key` in the data mode now; an empty object when there is none.
+QJsonObject kept(const Kind &kind, const QString &key);
+
+enum class Verdict {
+    send,  ///< nothing is kept for the key, or the look-up did not find it: send it (once)
+    saved, ///< found saved: the note ended and nothing may be sent; `found` is the record
+    stop,  ///< the list could not be read and the user chose not to send: nothing was sent
+};
+
+struct Answer
+{
+    Verdict verdict = Verdict::send;
+    QJsonObject found;
+};
+
+/// Before `key` of `kind` is sent: when a note of it is kept, it is looked up first. Where the
+/// list cannot be read, the user is asked, with what was sent and when, before it goes again.
+/// Found saved ends the note; the screen tells it and ends as after its own save.
+QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key);
+
+/// Looks up every note of `kind` kept in the data mode now, before they would be left behind
+/// (a logout). Found saved or found missing ends a note, and the user is told which; a note
+/// whose list cannot be read is dropped only when the user, told what may be saved and when,
+/// says so. True when nothing of the kind is outstanding any more; false when the user chose
+/// to stay (the notes not yet seen are kept).
+QCoro::Task<bool> settleAll(QWidget *context, Kind kind);
+}
