@@ -324,7 +324,7 @@ TEST_P(DistributorAddedAgain, isLookedUpByItsMobileFirst)
                           .db()
                           .query("SELECT supplierId FROM grn_supplier WHERE mobile = ?", {number})[0]
                           .at(QStringLiteral("supplierId"))
-                          ->toString());
+                          .value_or(QString()));
     EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorMobile), number);
 }
 
