@@ -9,6 +9,7 @@
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "common/preferences.h"
+#include "grn/addsupplierdialog.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "runtask.h"
@@ -148,6 +149,24 @@ protected:
         QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
         waitUntil([&] { return counter->supplierResults()->count() == 1; });
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    /// Presses the counter's "+ Add Supplier" and types the six fields of the form it opens
+    /// (agency, mobile, landline, GSTIN, e-mail, address); answers the form.
+    template<class Counter>
+    AddSupplierDialog *openAddSupplier(Counter *counter, const QStringList &values)
+    {
+        QTest::mouseClick(counter->addSupplierButton(), Qt::LeftButton);
+        waitUntil([&] {
+            OverlayDialog *top = OverlayDialog::top(app.window());
+            return top && top->findChild<AddSupplierDialog *>();
+        });
+        auto *form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
+        for (int i = 0; i < 6; ++i) {
+            form->field(i)->clear();
+            QTest::keyClicks(form->field(i), values.value(i));
+        }
+        return form;
     }
 
     /// Opens "Pay Due Amount" for the history's first row; answers the dialog once its amount

@@ -299,15 +299,7 @@ TEST_F(GrnListsTest, theFirstScanAfterAddSupplierClosesOpensItsLine)
 {
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    QTest::mouseClick(counter->addSupplierButton(), Qt::LeftButton);
-    waitUntil([&] {
-        OverlayDialog *top = OverlayDialog::top(app.window());
-        return top && top->findChild<AddSupplierDialog *>();
-    });
-    auto *form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
-    const char *values[] = {"Sharma Traders", "9876543210", "", "29ABCDE1234F1Z5", "", "MG Road"};
-    for (int i = 0; i < 6; ++i)
-        type(form->field(i), QString::fromLatin1(values[i]));
+    auto *form = openAddSupplier(counter, {"Sharma Traders", "9876543210", "", "29ABCDE1234F1Z5", "", "MG Road"});
     QPushButton *done = buttonOf(form, "DONE  ");
     ASSERT_NE(done, nullptr);
     QTest::mouseClick(done, Qt::LeftButton);

@@ -291,19 +291,9 @@ TEST_P(DistributorAddedAgain, isLookedUpByItsMobileFirst)
     goServer();
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    QTest::mouseClick(counter->addSupplierButton(), Qt::LeftButton);
-    waitUntil([&] {
-        OverlayDialog *top = OverlayDialog::top(app.window());
-        return top && top->findChild<AddSupplierDialog *>();
-    });
-    QPointer<AddSupplierDialog> form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
     const QString number = QStringLiteral("9811100011");
-    const QString values[] = {QStringLiteral("Gupta Agencies"), number, QString(), QStringLiteral("07AAAAA1111A1Z1"),
-                              QString(), QStringLiteral("Chandni Chowk")};
-    for (int i = 0; i < 6; ++i) {
-        form->field(i)->clear();
-        QTest::keyClicks(form->field(i), values[i]);
-    }
+    QPointer<AddSupplierDialog> form =
+        openAddSupplier(counter, {"Gupta Agencies", number, "", "07AAAAA1111A1Z1", "", "Chandni Chowk"});
     const QByteArray addPath = "/api/grn/addSuppliers";
     lost.loseTheNextAnswer(addPath, booked);
     QTest::mouseClick(form->doneButton(), Qt::LeftButton);
