@@ -301,9 +301,9 @@ TEST(PendingBillLookupByTime, ReadsBackToWhenTheBillWasSentThenStops)
         // 15-12 11:00.
         {"StopsPastTheDayBeforeTheBill", QStringLiteral("yyyy-MM-dd HH:mm:ss"), Status::notSaved, {1, 2, 3, 4, 5, 6}},
         {"ReadsTheBackEndsOtherTimeForm", QStringLiteral("dd-MM-yyyy HH:mm"), Status::notSaved, {1, 2, 3, 4, 5, 6}},
-        // Times that do not read tell nothing: the whole history is read.
+        // Times that do not read tell nothing: the whole history is read, to its empty page.
         {"TimesThatDoNotReadReadOnToTheEnd", QStringLiteral("HH.mm d/M"), Status::notSaved,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
     };
     const QDateTime newest(QDate(2026, 12, 16), QTime(12, 0));
     for (const Case &c : cases) {
