@@ -59,9 +59,9 @@ struct Entry
     /// The cart's goods at that save (goodsOf), to tell whether the cart changed since.
     QString goods;
     /// What was sent; absent for a bill remembered before the counter kept it.
-    std::optional<Sent> sent;
+    std::optional<Sent> sent{};
     /// When it was sent ("dd-MM-yyyy HH:mm", local time); empty for a bill kept unstamped.
-    QString sentAt;
+    QString sentAt{};
     /// The cart was emptied after the lost save: the bill no longer stands for the cart's
     /// goods, and a bill found saved takes nothing out of the cart.
     bool detached = false;
@@ -133,9 +133,9 @@ struct Lookup
     /// The saved bill as the history holds it (when saved).
     std::optional<OrderHistoryModel::History> bill;
     /// What the counter kept of that bill's save (when saved and kept).
-    std::optional<Sent> sent;
+    std::optional<Sent> sent{};
     /// The kept bill found saved.
-    std::optional<Entry> entry;
+    std::optional<Entry> entry{};
 };
 
 /// Reads one page of the shop's order history (1 is the newest).
