@@ -346,7 +346,7 @@ TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveKeepsOnlyWhatWasAddedAndCance
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
 
-    // Cancelling a cart whose save got no reply forgets that bill too.
+    // Cancelling a cart whose kept bill the history does not hold ends that bill too.
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
