@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QStringList>
 
@@ -64,7 +65,8 @@ ordered_json sentJson(const PendingBill::Sent &sent)
                      {"creditValue", f.creditValue},
                      {"payments", payments}}},
                    {"lines", lines},
-                   {"print", sent.printAsked}};
+                   {"print", sent.printAsked},
+                   {"a4", sent.a4Asked}};
     if (sent.reply)
         o["reply"] = Json::write(*sent.reply);
     return o;
@@ -91,6 +93,7 @@ PendingBill::Sent sentFrom(const ordered_json &o)
     for (const ordered_json &line : o.at("lines"))
         sent.lines.push_back(Json::read<Product>(line));
     sent.printAsked = o.value("print", false);
+    sent.a4Asked = o.value("a4", false);
     return sent;
 }
 
@@ -98,6 +101,39 @@ bool isStateOfSavedBill(const Json::Value &value)
 {
     const QString state = value.isNull() ? QString() : value.toText();
     return state == u"purchased" || state == u"returned";
+}
+
+const QString detachedKey = QStringLiteral("detached");
+const QString orderIdKey = QStringLiteral("orderId");
+
+// When a history row's bill was made; invalid when its time does not read.
+QDateTime timeOfRow(const OrderHistoryModel::History &bill)
+{
+    if (!bill.order || bill.order->time.isNull())
+        return {};
+    const QString text = bill.order->time.toText().trimmed();
+    for (const QString &format : {QStringLiteral("yyyy-MM-dd HH:mm:ss"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                  QStringLiteral("dd-MM-yyyy HH:mm:ss"), QStringLiteral("dd-MM-yyyy HH:mm"),
+                                  QStringLiteral("yyyy-MM-dd")}) {
+        if (const QDateTime at = QDateTime::fromString(text, format); at.isValid())
+            return at;
+    }
+    return QDateTime::fromString(text, Qt::ISODate);
+}
+
+// The time before which the history holds none of the bills: the oldest was sent then, less
+// the clocks' leeway. Invalid when a bill was not stamped.
+QDateTime readBackTo(const std::vector<PendingBill::Entry> &pending)
+{
+    QDateTime oldest;
+    for (const PendingBill::Entry &e : pending) {
+        const QDateTime at = QDateTime::fromString(e.sentAt, QStringLiteral("dd-MM-yyyy HH:mm"));
+        if (!at.isValid())
+            return {};
+        if (!oldest.isValid() || at < oldest)
+            oldest = at;
+    }
+    return oldest.addSecs(-3600LL * PendingBill::hoursBeforeSent);
 }
 
 // A saved bill's quantity of each product, by catalogue id.
@@ -129,23 +165,51 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
 {
     // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
     // for the record reader.
-    const QJsonObject write{{QStringLiteral("orderId"), orderId},
+    const QJsonObject write{{orderIdKey, orderId},
                             {QStringLiteral("goods"), goodsOf(sent.rows)},
                             {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
-    PendingWrite::add(prefs, keyOf(cartNo), write, QStringLiteral("orderId"));
+    PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stamped(write), orderIdKey);
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
 {
-    PendingWrite::keep(prefs, keyOf(cartNo), {});
+    std::vector<QJsonObject> kept = PendingWrite::entries(prefs, keyOf(cartNo));
+    std::erase_if(kept, [](const QJsonObject &w) { return !w.value(detachedKey).toBool(); });
+    PendingWrite::keep(prefs, keyOf(cartNo), kept);
+}
+
+void PendingBill::end(Preferences &prefs, int cartNo, const std::vector<Entry> &bills)
+{
+    for (const Entry &bill : bills)
+        PendingWrite::drop(prefs, keyOf(cartNo), orderIdKey, bill.orderId);
+}
+
+void PendingBill::detach(Preferences &prefs, int cartNo)
+{
+    std::vector<QJsonObject> kept = PendingWrite::entries(prefs, keyOf(cartNo));
+    if (kept.empty())
+        return;
+    for (QJsonObject &w : kept)
+        w.insert(detachedKey, true);
+    PendingWrite::keep(prefs, keyOf(cartNo), kept);
+}
+
+QString PendingBill::goodsText(const Entry &bill)
+{
+    if (!bill.sent || bill.sent->rows.empty())
+        return QStringLiteral("order ") + bill.orderId;
+    QStringList goods;
+    for (const ProductTableData &row : bill.sent->rows)
+        goods << row.productName + QStringLiteral(" \u00D7 ") + QString::number(row.needQuantity * double(row.count));
+    return goods.join(QStringLiteral(", "));
 }
 
 std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, int cartNo)
 {
     std::vector<Entry> pending;
     for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
-        Entry entry{o.value(QStringLiteral("orderId")).toString(), o.value(QStringLiteral("goods")).toString(),
-                    std::nullopt};
+        Entry entry{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString(), std::nullopt,
+                    PendingWrite::sentAtOf(o), o.value(detachedKey).toBool()};
         if (entry.orderId.isEmpty())
             continue;
         const QString sentText = o.value(QStringLiteral("sent")).toString();
@@ -161,6 +225,16 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
         pending.push_back(std::move(entry));
     }
     return pending;
+}
+
+std::vector<int> PendingBill::cartsWithBills(const Preferences &prefs)
+{
+    std::vector<int> carts;
+    for (int cartNo = 1; cartNo <= lastCartNo; ++cartNo) {
+        if (prefs.contains(keyOf(cartNo)))
+            carts.push_back(cartNo);
+    }
+    return carts;
 }
 
 bool PendingBill::isPending(const Preferences &prefs, int cartNo, const QString &orderId)
@@ -213,8 +287,15 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
     Lookup result;
     if (pending.empty())
         co_return result;
+    const QDateTime backTo = readBackTo(pending);
     try {
-        for (int page = 1; page <= pagesRead; ++page) {
+        for (int page = 1;; ++page) {
+            // Without the times to tell where the bills were sent, reading on for ever is no
+            // answer either.
+            if (!backTo.isValid() && page > pagesWithoutTimes) {
+                result.status = Lookup::Status::unknown;
+                co_return result;
+            }
             auto reading = read(page);
             const std::vector<OrderHistoryModel::History> bills = co_await std::move(reading);
             for (const OrderHistoryModel::History &bill : bills) {
@@ -231,10 +312,24 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 result.sameGoods = entry->goods == goodsOf(rows);
                 result.bill = bill;
                 result.sent = entry->sent;
+                result.entry = *entry;
                 co_return result;
             }
             if (int(bills.size()) < OrderHistory::pageSize)
                 break;
+            // The pages run newest first: once a whole page is older than the bills, so is
+            // every page after it.
+            if (backTo.isValid() && std::all_of(bills.begin(), bills.end(), [&](const auto &bill) {
+                    const QDateTime at = timeOfRow(bill);
+                    return at.isValid() && at < backTo;
+                }))
+                break;
+            if (backTo.isValid() && page >= pagesWithoutTimes * 20) {
+                // A history of 200 000 bills since the bill was sent: a loop of a back end
+                // that keeps answering full pages, not a shop.
+                result.status = Lookup::Status::unknown;
+                co_return result;
+            }
         }
     } catch (...) {
         ErrorLog::logToFile(QStringLiteral("The order history could not be read to find a bill: ")
@@ -265,6 +360,25 @@ QString PendingBillText::savedGoodsTakenOut(const PendingBill::Lookup &found)
         + QStringLiteral(".\n\nThe cart was changed after that save. The goods of that bill were "
                          "taken out of the cart; what was added since is still in it. Verify and "
                          "save it as a new bill.");
+}
+
+QString PendingBillText::savedAfterCartEmptied(const PendingBill::Lookup &found)
+{
+    return alreadySaved(found)
+        + QStringLiteral(".\n\nThat bill's answer was lost and its cart was emptied afterwards. "
+                         "Nothing was taken out of the cart now: what it holds is a new bill.");
+}
+
+QString PendingBillText::mayHaveBeenSaved(const std::vector<PendingBill::Entry> &bills)
+{
+    QStringList lines;
+    for (const PendingBill::Entry &bill : bills)
+        lines << QStringLiteral("This bill of ") + PendingBill::goodsText(bill)
+                + (bill.sentAt.isEmpty() ? QString() : QStringLiteral(" sent at ") + bill.sentAt)
+                + QStringLiteral(" may have been saved.");
+    return lines.join(u'\n')
+        + QStringLiteral("\n\nThe order history could not be read to find out. Cancel anyway and "
+                         "forget it? If it was saved, its goods are sold.");
 }
 
 QString PendingBillText::repeatRefused(const QString &orderId)

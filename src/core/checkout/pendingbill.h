@@ -22,9 +22,12 @@ class Preferences;
 /// them, and its save a second bill).
 ///
 /// The ids are kept in the preferences ("pending_bill_<cart number>"), beside the cart's
-/// customer: they outlive leaving the counter and a restart, as the cart rows do, and logout
-/// clears them when it empties the carts. A cart may hold more than one id when a bill sent
-/// again (as a new order after a Verify) got no reply either.
+/// customer: they outlive leaving the counter and a restart, as the cart rows do. A cart may
+/// hold more than one id when a bill sent again (as a new order after a Verify) got no reply
+/// either. A kept bill ends only when its outcome is known (found saved, or found not saved)
+/// or when the cashier, told what may have been booked, chooses to drop it: emptying the cart
+/// is not knowledge. A cart emptied by hand detaches its bills from the cart's goods, so that
+/// a bill found saved later never takes anything out of the next customer's cart.
 ///
 /// With the id the cart keeps what the save sent: the rows, the reply and figures it was
 /// booked with and the priced lines. A bill found saved ends from them as its own save would
@@ -45,6 +48,8 @@ struct Sent
     std::vector<Product> lines;
     /// The save was "save and print".
     bool printAsked = false;
+    /// Business Billing was ticked at the save: the bill's A4 invoice was asked for.
+    bool a4Asked = false;
 };
 
 struct Entry
@@ -54,7 +59,12 @@ struct Entry
     /// The cart's goods at that save (goodsOf), to tell whether the cart changed since.
     QString goods;
     /// What was sent; absent for a bill remembered before the counter kept it.
-    std::optional<Sent> sent;
+    std::optional<Sent> sent{};
+    /// When it was sent ("dd-MM-yyyy HH:mm", local time); empty for a bill kept unstamped.
+    QString sentAt{};
+    /// The cart was emptied after the lost save: the bill no longer stands for the cart's
+    /// goods, and a bill found saved takes nothing out of the cart.
+    bool detached = false;
 };
 
 /// What the cart holds: catalogue id, quantity and selling price of each row, in a text that
@@ -66,11 +76,24 @@ void remember(Preferences &store, int cartNo, const QString &orderId, Sent sent)
 /// The same with only the rows as they were sent.
 void remember(Preferences &store, int cartNo, const QString &orderId,
               const std::vector<ProductTableData> &rows);
-/// The sale of the cart ended (saved, found saved, cancelled): nothing is pending any more.
+/// The sale of the cart ended (saved, found saved or found not saved): the bills sent from
+/// the cart's goods end with it. Bills detached from the goods stay until they are looked up.
 void forget(Preferences &store, int cartNo);
+/// Ends the given bills of the cart, detached or not (their outcome is known, or the cashier
+/// chose to drop them).
+void end(Preferences &store, int cartNo, const std::vector<Entry> &bills);
+/// The cart was emptied while bills of it were kept: they no longer stand for its goods.
+void detach(Preferences &store, int cartNo);
+/// The goods of a kept bill as the cashier knows them ("Rice × 2, Dal × 1"); its order id when
+/// its rows were not kept.
+QString goodsText(const Entry &bill);
 /// The bills of the cart whose save had an unknown outcome, oldest first; empty when none
 /// (also when the stored text does not read).
 std::vector<Entry> entries(const Preferences &store, int cartNo);
+/// The carts that keep bills, whether or not they hold goods (counter carts are numbered from
+/// 1 up to at most `lastCartNo`).
+inline constexpr int lastCartNo = 200;
+std::vector<int> cartsWithBills(const Preferences &store);
 /// Whether `orderId` is one of them.
 bool isPending(const Preferences &store, int cartNo, const QString &orderId);
 
@@ -84,10 +107,12 @@ bool showsSavedBill(const OrderHistoryModel::History &bill);
 /// since stay.
 void takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed);
 
-/// How many of the newest history pages a lookup reads: a bill whose reply went missing was
-/// saved moments before the cashier looks again, so it is on the first page unless many bills
-/// were made meanwhile.
-inline constexpr int pagesRead = 5;
+/// How far back a lookup reads the history past the time a bill was sent: the back end's clock
+/// and time zone need not be the counter's.
+inline constexpr int hoursBeforeSent = 24;
+/// The most pages a lookup reads when the history's times do not show where the bills were
+/// sent (unstamped bills, unreadable times): past that, nothing is known.
+inline constexpr int pagesWithoutTimes = 500;
 
 struct Lookup
 {
@@ -108,16 +133,20 @@ struct Lookup
     /// The saved bill as the history holds it (when saved).
     std::optional<OrderHistoryModel::History> bill;
     /// What the counter kept of that bill's save (when saved and kept).
-    std::optional<Sent> sent;
+    std::optional<Sent> sent{};
+    /// The kept bill found saved.
+    std::optional<Entry> entry{};
 };
 
 /// Reads one page of the shop's order history (1 is the newest).
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
 
-/// Looks the pending bills up in the newest `pagesRead` pages of the history, stopping at the
-/// first page that holds one saved (showsSavedBill) or that is not full (the end of the
-/// history). `rows` are the
-/// cart's rows now. A failure of the reader answers Status::unknown.
+/// Looks the pending bills up in the history, newest page first, stopping at the first page
+/// that holds one saved (showsSavedBill), that is not full (the end of the history) or whose
+/// bills are all older than the oldest of them was sent (less `hoursBeforeSent`), however
+/// many bills were saved since. `rows` are the cart's rows now. A failure of the reader, or
+/// `pagesWithoutTimes` pages read without reaching a time before the bills, answers
+/// Status::unknown.
 QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, std::vector<ProductTableData> rows,
                            PageReader read);
 }
@@ -136,6 +165,10 @@ inline const QString historyUnread =
                    "was already saved. Please try again.");
 /// The back end did not take a bill sent again after a save without a reply.
 QString repeatRefused(const QString &orderId);
+/// A bill of a cart emptied after its lost save was found saved: the cart was not touched.
+QString savedAfterCartEmptied(const PendingBill::Lookup &found);
+/// The history could not be read on cancelling a cart with a kept bill: cancel and drop it?
+QString mayHaveBeenSaved(const std::vector<PendingBill::Entry> &bills);
 /// The bill was found saved, but its receipt could not be printed.
 inline const QString receiptFailed =
     QStringLiteral("Its receipt could not be printed: print it from the order history.");

@@ -1,5 +1,6 @@
 #include "checkout/checkoutextension.h"
 
+#include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/async.h"
@@ -10,11 +11,14 @@
 #include "counter/counterextensions.h"
 #include "printing/receiptprinting.h"
 #include "shell/commandialogs.h"
+#include "shell/keptnotes.h"
 #include "shell/zandrelapp.h"
 
 #include <QPointer>
 
 namespace {
+const QString keptBillKind = QStringLiteral("Bill");
+
 QCoro::Task<> reprintOnQtPrinter(QPointer<QWidget> context, QString printerSize)
 {
     if (!context)
@@ -34,6 +38,13 @@ void CheckoutExtension::install()
     CounterExtensions::reprintLastBill = [](QWidget *context, const QString &printerSize) {
         Async::startGuarded(reprintOnQtPrinter(context, printerSize));
     };
+    KeptNotes::add(keptBillKind, Checkout::settleBillsBeforeLogout, [] {
+        std::vector<KeptNotes::Note> notes;
+        for (const Checkout::KeptBill &kept : Checkout::keptBills())
+            notes.push_back({keptBillKind, QStringLiteral("cart %1, ").arg(kept.cartNo) + PendingBill::goodsText(kept.bill),
+                             kept.bill.sentAt});
+        return notes;
+    });
 }
 
 QCoro::Task<bool> CheckoutExtension::reprintLastBill(QWidget *context, const BillingPageProvider &counter,

@@ -35,13 +35,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // new order before it is looked up.
         // A bill found saved prints its receipt when its own save was to print it.
         QtReceiptPrinter systemPrinter(context);
-        FoundBillReceipt receipt;
-        receipt.print = BillSaver::PrintSetup{
-            PaymentCard::printerPort ? PaymentCard::printerPort : &systemPrinter,
-            Preferences::instance().getString(PrefKey::printerSize, QString()),
-            CounterReceiptSwitches::fromPreferences(Preferences::instance())};
-        receipt.asTheLostSaveAsked = true;
-        auto settle = settlePendingBill(context, counter, cartNo, std::move(receipt));
+        auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter));
         if (const PendingCheck pending = co_await std::move(settle); pending != PendingCheck::goOn)
             throw PendingBillSettled(pending);
         if (!holder)

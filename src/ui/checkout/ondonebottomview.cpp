@@ -128,13 +128,20 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     const QString orderId = bill.reply && bill.reply->orderId ? *bill.reply->orderId : QString();
     // What is sent is kept until the outcome is known: a bill found saved later ends from it.
     PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
-                           code == 1001};
+                           code == 1001, BillingPosScreen::isBusinessBilling};
     const bool again = !orderId.isEmpty()
         && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId);
+    // Kept before it is sent: a save cut short (the program killed while the shop file or the
+    // back end books it) leaves the bill to be looked up rather than booked again.
+    if (!orderId.isEmpty())
+        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, std::move(sent));
     BillSaver::Result result =
         co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
-    if (result.outcome == BillSaver::Outcome::outcomeUnknown && !orderId.isEmpty())
-        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, std::move(sent));
+    // Known not booked (nothing sent, or refused the first time it was sent): nothing to keep.
+    // A bill sent again may have been booked the first time, and stays kept.
+    if (!orderId.isEmpty() && !again
+        && (result.outcome == BillSaver::Outcome::refused || result.outcome == BillSaver::Outcome::notSaved))
+        PendingBill::end(Preferences::instance(), m_setup.cartNo, {PendingBill::Entry{orderId, {}}});
     // The back end refuses an order it has already closed: a bill sent again after a save
     // without a reply is not known to be unsaved.
     if (again && result.outcome == BillSaver::Outcome::notSaved)

@@ -246,13 +246,16 @@ void PaymentCard::afterSave()
     openBusinessInvoice(closeCounter(), BillingPosScreen::productForCheckoutt);
 }
 
-void PaymentCard::openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines)
+void PaymentCard::openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines, bool askedAtSave,
+                                      bool overTop)
 {
-    if (nav && BillingPosScreen::isBusinessBilling) {
+    if (nav && (BillingPosScreen::isBusinessBilling || askedAtSave)) {
         BillingPosScreen::isBusinessBilling = false;
         const SellerProductlist arguments{getseller(), lines};
-        nav->pushReplacementNamed(QStringLiteral("/business_billing_screen"),
-                                  QVariant::fromValue(arguments));
+        if (overTop)
+            nav->pushNamed(QStringLiteral("/business_billing_screen"), QVariant::fromValue(arguments));
+        else
+            nav->pushReplacementNamed(QStringLiteral("/business_billing_screen"), QVariant::fromValue(arguments));
     }
 }
 

@@ -77,9 +77,12 @@ public:
     /// The seller list of the session record stored under "shop_info"; empty when it holds
     /// none or does not read.
     static std::vector<BusinessBillingSellerDetails> getseller();
-    /// After a saved bill, the counter closed: with Business Billing ticked, unticks it and
-    /// opens the A4 invoice of the bill's priced `lines` in place of the screen on top of `nav`.
-    static void openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines);
+    /// After a saved bill, the counter closed: with Business Billing ticked (now, or at the
+    /// bill's own save when `askedAtSave`), unticks it and opens the A4 invoice of the bill's
+    /// priced `lines` in place of the screen on top of `nav`, or over it when `overTop` (the
+    /// counter stays open for the goods left in its cart).
+    static void openBusinessInvoice(Navigator *nav, const std::vector<Product> &lines, bool askedAtSave = false,
+                                    bool overTop = false);
 
     /// The amount fields shown now, the main field first: what a save books.
     std::vector<PaymentMath::PaymentField> shownPayments() const;

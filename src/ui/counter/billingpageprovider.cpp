@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "checkout/checkoutbuilders.h"
+#include "checkout/pendingbill.h"
 #include "common/money.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -128,6 +129,10 @@ void BillingPageProvider::updateProductName(int cartNo, const QString &catelogId
 void BillingPageProvider::deleteSingleProduct(int cartNo, const QString &catelogId)
 {
     cartStore().deleteSingleProductInCart(cartNo, catelogId);
+    // A cart emptied by hand after a save without an answer: the kept bill no longer stands
+    // for what the cart will hold, the next customer's goods.
+    if (cartStore().getAllCartProduct(cartNo).empty())
+        PendingBill::detach(Preferences::instance(), cartNo);
     resetCheckout();
     notifyListeners();
 }

@@ -1,5 +1,6 @@
 #include "helper.h"
 
+#include "keptnotes.h"
 #include "navigator.h"
 #include "zandrelapp.h"
 
@@ -24,6 +25,11 @@ QCoro::Task<> Helper::logouUser(QWidget *context)
 {
     // The context is one of the screens about to be removed.
     Navigator &navigator = ZandrelApp::of(context).navigator();
+    // Notes of writes whose outcome is unknown go with the preferences: each is settled first,
+    // or dropped only when the user knowingly chooses so.
+    auto settling = KeptNotes::settleBeforeLogout(context);
+    if (!co_await std::move(settling))
+        co_return;
     co_await clearData(context);
     navigator.pushNamedAndRemoveAll(QStringLiteral("/"));
 }

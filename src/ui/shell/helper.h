@@ -8,7 +8,8 @@ class QWidget;
 class Helper
 {
 public:
-    /// clearData, then "/" as the only screen (the start screen, which opens the login).
+    /// Settles the kept notes (KeptNotes::settleBeforeLogout; the user may choose to stay),
+    /// then clearData, then "/" as the only screen (the start screen, which opens the login).
     /// Nothing is caught: a failing step stops there and the user stays where they were.
     static QCoro::Task<> logouUser(QWidget *context);
 

@@ -12,12 +12,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
+
 namespace {
 
 ProductTableData row(const QString &catelogId, double qty, double sp)
 {
     ProductTableData r;
     r.catelogId = catelogId;
+    r.productName = QStringLiteral("Rice");
     r.needQuantity = qty;
     r.count = 1;
     r.sellingPrice = sp;
@@ -86,6 +89,36 @@ TEST(PendingBill, KeptPerCartAcrossARestartUntilTheSaleEnds)
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 102).size(), 1u);
 }
 
+// A cart emptied by hand does not end its kept bill: it is detached from the cart's goods and
+// outlives the next sale's save and a restart, until it is looked up or knowingly dropped.
+TEST(PendingBill, ACartEmptiedByHandDetachesItsBillUntilItsOutcomeIsKnown)
+{
+    TempHome home;
+    Preferences &prefs = Preferences::instance();
+    using Rows = std::vector<ProductTableData>;
+    PendingBill::remember(prefs, 3, QStringLiteral("Z_S_7"), Rows{row(QStringLiteral("1"), 2, 110)});
+    PendingBill::detach(prefs, 3);
+    PendingBill::remember(prefs, 3, QStringLiteral("Z_S_9"), Rows{row(QStringLiteral("1"), 3, 110)});
+    PendingBill::remember(prefs, 101, QStringLiteral("Z_S_4"), Rows{});
+    Preferences::reset();
+
+    auto kept = PendingBill::entries(Preferences::instance(), 3);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_TRUE(kept[0].detached);
+    EXPECT_FALSE(kept[1].detached);
+    EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), (std::vector<int>{3, 101}));
+    EXPECT_EQ(PendingBill::goodsText(kept[0]), QStringLiteral("Rice \u00D7 2"));
+
+    // The next sale of the cart saved: its own bill ends, the detached one stays.
+    PendingBill::forget(Preferences::instance(), 3);
+    kept = PendingBill::entries(Preferences::instance(), 3);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].orderId, QStringLiteral("Z_S_7"));
+    PendingBill::end(Preferences::instance(), 3, kept);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 3).empty());
+    EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), std::vector<int>{101});
+}
+
 // What the save sent comes back whole after a restart: the bill found saved ends from it.
 TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
 {
@@ -105,6 +138,7 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     line.productName = QStringLiteral("Rice");
     sent.lines = {line};
     sent.printAsked = true;
+    sent.a4Asked = true;
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_7"), sent);
     Preferences::reset();
 
@@ -124,6 +158,8 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     EXPECT_EQ(back.figures.subtotal, 235);
     EXPECT_EQ(back.lines, sent.lines);
     EXPECT_TRUE(back.printAsked);
+    EXPECT_TRUE(back.a4Asked);
+    EXPECT_FALSE(kept[0].sentAt.isEmpty());
 
     // A kept save that no longer reads still keeps its bill pending by the id.
     Preferences::instance().setString(QStringLiteral("pending_bill_1"),
@@ -242,10 +278,75 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("202612319"), {1, 2, 3}},
         LookupCase{"NotInAShortHistory", 2, 7, 0, QStringLiteral("Z_S_9_1"), Status::notSaved, {}, {1, 2}},
         LookupCase{"NotInAnEmptyHistory", 1, 0, 0, QStringLiteral("Z_S_9_1"), Status::notSaved, {}, {1}},
-        LookupCase{"NotInTheNewestFivePages", 9, 20, 0, QStringLiteral("Z_S_7_1"), Status::notSaved, {},
-                   {1, 2, 3, 4, 5}},
+        LookupCase{"BehindAHundredAndMoreLaterBills", 9, 20, 0, QStringLiteral("Z_S_7_1"), Status::saved,
+                   QStringLiteral("202612701"), {1, 2, 3, 4, 5, 6, 7}},
+        LookupCase{"NotInALongHistoryReadToItsEnd", 9, 3, 0, QStringLiteral("Z_S_9_5"), Status::notSaved, {},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9}},
         LookupCase{"HistoryUnreadable", 3, 20, 2, QStringLiteral("Z_S_3_1"), Status::unknown, {}, {1, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A stamped bill is looked for back to the time it was sent (less a day for the clocks), and no
+// further: the pages run newest first, six hours of bills each.
+TEST(PendingBillLookupByTime, ReadsBackToWhenTheBillWasSentThenStops)
+{
+    struct Case
+    {
+        const char *name;
+        QString rowTimeFormat;
+        PendingBill::Lookup::Status status;
+        std::vector<int> asked;
+    };
+    const std::vector<Case> cases{
+        // 16-12 12:00, 06:00, 00:00, 15-12 18:00, 12:00, 06:00: the sixth page is all before
+        // 15-12 11:00.
+        {"StopsPastTheDayBeforeTheBill", QStringLiteral("yyyy-MM-dd HH:mm:ss"), Status::notSaved, {1, 2, 3, 4, 5, 6}},
+        {"ReadsTheBackEndsOtherTimeForm", QStringLiteral("dd-MM-yyyy HH:mm"), Status::notSaved, {1, 2, 3, 4, 5, 6}},
+        // Times that do not read tell nothing: the whole history is read, to its empty page.
+        {"TimesThatDoNotReadReadOnToTheEnd", QStringLiteral("HH.mm d/M"), Status::notSaved,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}},
+    };
+    const QDateTime newest(QDate(2026, 12, 16), QTime(12, 0));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> asked;
+        PendingBill::PageReader read = [&](int page) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+            asked.push_back(page);
+            std::vector<OrderHistoryModel::History> rows;
+            if (page > 12)
+                co_return rows;
+            for (int n = 0; n < OrderHistory::pageSize; ++n) {
+                OrderHistoryModel::History h = bill(QStringLiteral("Z_S_%1_%2").arg(page).arg(n), QStringLiteral("9"));
+                const QDateTime at = newest.addSecs(-6 * 3600LL * (page - 1) - n);
+                h.order->time = Json::Value(nlohmann::ordered_json(at.toString(c.rowTimeFormat).toStdString()));
+                rows.push_back(h);
+            }
+            co_return rows;
+        };
+        PendingBill::Entry kept{QStringLiteral("Z_S_LOST"), QString()};
+        kept.sentAt = QStringLiteral("16-12-2026 11:00");
+        const PendingBill::Lookup found = runTask(PendingBill::lookUp({kept}, {}, read));
+        EXPECT_EQ(found.status, c.status);
+        EXPECT_EQ(asked, c.asked);
+    }
+}
+
+// Without a stamp nor a readable time the look-up cannot tell where to stop: past its bound it
+// answers that nothing is known, never that the bill was not saved.
+TEST(PendingBillLookupByTime, AnEndlessHistoryWithoutTimesIsNotKnowledge)
+{
+    int pages = 0;
+    PendingBill::PageReader read = [&](int page) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+        ++pages;
+        std::vector<OrderHistoryModel::History> rows;
+        for (int n = 0; n < OrderHistory::pageSize; ++n)
+            rows.push_back(bill(QStringLiteral("Z_S_%1_%2").arg(page).arg(n), QStringLiteral("9")));
+        co_return rows;
+    };
+    const PendingBill::Lookup found =
+        runTask(PendingBill::lookUp({PendingBill::Entry{QStringLiteral("Z_S_LOST"), QString()}}, {}, read));
+    EXPECT_EQ(found.status, PendingBill::Lookup::Status::unknown);
+    EXPECT_EQ(pages, PendingBill::pagesWithoutTimes);
+}
 
 // The history lists orders of every kind: a row of the order counts as its bill only when it
 // shows a saved one.

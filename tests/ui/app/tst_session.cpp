@@ -2,6 +2,8 @@
 #include "cartstore/database.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
+#include "common/async.h"
+#include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "grn/grnpageprovider.h"
@@ -12,6 +14,7 @@
 #include "scriptedserver.h"
 #include "shell/dialogcard.h"
 #include "shell/helper.h"
+#include "shell/keptnotes.h"
 #include "shell/logindataprovider.h"
 #include "shell/loginscreen.h"
 #include "shell/navigator.h"
@@ -566,6 +569,43 @@ INSTANTIATE_TEST_SUITE_P(Answers, OvertakenLogin,
                                            OvertakenCase{"SettingsLinkDropped", ScriptedServer::dropLink,
                                                          "/api/shop/printerInfo"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A note of a write whose answer was lost goes with the preferences: the logout lists it and
+// stays unless the user knowingly chooses to forget it.
+TEST_F(SessionTest, LogoutWithAKeptNoteStaysUnlessTheUserDropsIt)
+{
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    const QString key = PendingWrite::keyOf(QStringLiteral("grn"), true);
+    PendingWrite::keep(Preferences::instance(), key,
+                       {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), QStringLiteral("7*5@40")}})});
+    const auto tap = [this](const QString &text) {
+        OverlayDialog *d = OverlayDialog::top(app.get());
+        ASSERT_NE(d, nullptr);
+        for (auto *t : d->findChildren<TappableText *>()) {
+            if (t->text() == text) {
+                QTest::mouseClick(t, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no action " << qPrintable(text);
+    };
+
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("GRN: 7*5@40")); }))
+        << dialogTexts().join(u'|').toStdString();
+    tap(KeptNotes::stayChoice);
+    settle();
+    EXPECT_EQ(topName(), u"/cart_screen");
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(KeptNotes::dropChoice); }));
+    tap(KeptNotes::dropChoice);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+}
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
 {

@@ -24,8 +24,13 @@
 #include "printing/receiptprinting.h"
 #include "scriptedserver.h"
 #include "invoice/pdfconverterscreen.h"
+#include "shell/keptnotes.h"
 #include "shell/navigator.h"
+#include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
+#include "common/async.h"
+#include "common/pendingwrite.h"
+#include "counter/productincart.h"
 
 #include <QToolButton>
 #include "standinstore.h"
@@ -341,7 +346,7 @@ TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveKeepsOnlyWhatWasAddedAndCance
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
 
-    // Cancelling a cart whose save got no reply forgets that bill too.
+    // Cancelling a cart whose kept bill the history does not hold ends that bill too.
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
@@ -749,3 +754,263 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoundOnAChangedCart,
                          ::testing::Values(FoundCase{"Server", true, Return::stay, false},
                                            FoundCase{"Local", true, Return::stay, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The lost save had Business Billing ticked; the program started again, and goods were added
+// before the next Save found the bill. Its A4 invoice opens over the counter, which keeps the
+// goods added since.
+TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
+{
+    if (!GetParam().local)
+        loseTheFirstUpdateReply(true);
+    goodsInCart();
+    openCart();
+    BillingPosScreen::isBusinessBilling = true;
+    saveWithoutReply(!GetParam().local, false);
+    const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(pending.size(), 1u);
+    nav.pop();
+    QTest::qWait(20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Preferences::reset();
+    BillingPosScreen::isBusinessBilling = false;
+    BillingPosScreen::productForCheckoutt.clear();
+    restarted = std::make_unique<BillingPageProvider>();
+    restarted->setCartStore(&carts);
+    restarted->setShopDetail(*BillingPosScreen::shopInfo);
+    otherGoodsInCart();
+    openCart(*restarted);
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+        << snackText(&nav).toStdString();
+    auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
+    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+    ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
+    EXPECT_EQ(invoice.figures().invoiceNo, pending[0].orderId);
+    EXPECT_DOUBLE_EQ(invoice.figures().subTotal, 220);
+    ASSERT_EQ(a4->document().items.size(), 1u);
+    EXPECT_TRUE(a4->document().items[0].productName.value_or(QString()).contains(QStringLiteral("Rice"),
+                                                                                   Qt::CaseInsensitive));
+    ASSERT_GE(nav.depth(), 2);
+    EXPECT_EQ(nav.screenAt(nav.depth() - 2), screen.data());
+    ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
+    EXPECT_TRUE(carts.getAllCartProduct(1)[0].productName.contains(QStringLiteral("Dal")));
+    EXPECT_EQ(updatesSent(), 1);
+    EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
+}
+
+namespace {
+struct CancelCase
+{
+    const char *name;
+    /// The lost update had reached the back end.
+    bool booked;
+    /// The history cannot be read at the first ✕, and the cashier answers the question so.
+    const char *answer = nullptr;
+};
+
+void PrintTo(const CancelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CancelAfterALostSave : public UnansweredSave, public ::testing::WithParamInterface<CancelCase>
+{
+protected:
+    void cancel()
+    {
+        QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
+                          Qt::LeftButton);
+    }
+    void historyReadable()
+    {
+        front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
+    }
+};
+} // namespace
+
+// ✕ after a lost save is not knowing whether the bill was booked. The bill is looked up first:
+// found saved, its sale ends as its save would (the counter closes, the cashier is told the
+// invoice); found not saved, the cart is cancelled and the same goods billed again make one
+// bill. When the history cannot say, the cashier is asked with the bill's goods and time, and
+// keeping it keeps the cart as it was.
+TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
+{
+    const CancelCase &c = GetParam();
+    loseTheFirstUpdateReply(c.booked);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    if (c.answer) {
+        front.answer(historyPath, 500, "{}");
+        cancel();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("may have been saved")); },
+                                    5000))
+            << snackText(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("This bill of Rice \u00D7 2 sent at ")))
+            << dialogTexts(&nav).toStdString();
+        EXPECT_FALSE(provider.showProgressPar());
+        const QString answer = QString::fromUtf8(c.answer);
+        tapInDialog(&nav, answer);
+        QTest::qWait(400);
+        if (answer != u"Keep it") {
+            EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+            EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+            EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+            return;
+        }
+        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+        EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+        EXPECT_TRUE(provider.isVerified());
+        historyReadable();
+    }
+
+    cancel();
+    if (c.booked) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
+        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+        QTest::qWait(400);
+        EXPECT_FALSE(counterClosed());
+        EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+        // The customer takes the packet after all: scanned again, verified and saved.
+        nav.pop();
+        riceInCart();
+        openCart();
+        verify();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        QTest::qWait(20);
+        saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    }
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CancelAfterALostSave,
+    ::testing::Values(CancelCase{"FoundSaved", true}, CancelCase{"FoundNotSaved", false},
+                      CancelCase{"HistoryUnreadableKeptThenFoundSaved", true, "Keep it"},
+                      CancelCase{"HistoryUnreadableDroppedKnowingly", true, "Cancel and forget it"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+struct EmptiedCase
+{
+    const char *name;
+    /// The lost update had reached the back end.
+    bool booked;
+    /// The program started again between the deleting and the next customer.
+    bool restart;
+};
+
+void PrintTo(const EmptiedCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class LinesDeletedAfterALostSave : public UnansweredSave, public ::testing::WithParamInterface<EmptiedCase>
+{};
+} // namespace
+
+// After a lost save the cashier deletes the line by hand (its edit, DELETE) instead of ✕. The
+// kept bill no longer stands for the cart: the next customer's three bags on the same cart are
+// billed whole, whether the old bill is found saved (told in a dialog of its own) or not.
+TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
+{
+    const EmptiedCase &c = GetParam();
+    loseTheFirstUpdateReply(c.booked);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    auto *line = screen->findChild<CartLineRow *>();
+    ASSERT_NE(line, nullptr);
+    QTest::mouseClick(line->editButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
+    tapInDialog(&nav, QStringLiteral("DELETE"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+    nav.pop();
+    QTest::qWait(20);
+    if (c.restart)
+        Preferences::reset();
+
+    riceInCart(3);
+    openCart();
+    verify();
+    if (c.booked) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+            << snackText(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Nothing was taken out of the cart")))
+            << dialogTexts(&nav).toStdString();
+        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*3")});
+        EXPECT_FALSE(provider.isVerified());
+        EXPECT_FALSE(counterClosed());
+        tapInDialog(&nav, QStringLiteral("OK"));
+        verify();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << snackText(&nav).toStdString();
+    QTest::qWait(20);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), c.booked ? 2 : 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 5 : 3));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LinesDeletedAfterALostSave,
+                         ::testing::Values(EmptiedCase{"Booked", true, false}, EmptiedCase{"NotBooked", false, false},
+                                           EmptiedCase{"BookedThenARestart", true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+QCoro::Task<> settleForLogout(QPointer<QWidget> context, std::optional<bool> *answer)
+{
+    auto settling = KeptNotes::settleBeforeLogout(context.data());
+    *answer = co_await std::move(settling);
+}
+} // namespace
+
+// A logout looks the kept bill up before the preferences go: while the history cannot say, the
+// bill is listed with the other kept notes and Cancel keeps it (and the session); once found
+// saved it ends as its save would, and only what is still unknown is asked about.
+TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    Preferences &prefs = Preferences::instance();
+    PendingWrite::keep(prefs, PendingWrite::keyOf(QStringLiteral("grn"), false),
+                       {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), QStringLiteral("1*5@40")}})});
+
+    front.answer(historyPath, 500, "{}");
+    std::optional<bool> answer;
+    Async::startGuarded(settleForLogout(screen.data(), &answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Bill: cart 1, Rice \u00D7 2 (sent at ")))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("GRN: 1*5@40 (sent at ")));
+    tapInDialog(&nav, KeptNotes::stayChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(PendingBill::entries(prefs, 1).size(), 1u);
+
+    front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
+    answer.reset();
+    Async::startGuarded(settleForLogout(screen.data(), &answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice); }, 5000));
+    EXPECT_FALSE(dialogTexts(&nav).contains(QStringLiteral("Bill:"))) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(PendingBill::entries(prefs, 1).empty());
+    tapInDialog(&nav, KeptNotes::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_TRUE(*answer);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    PendingWrite::forget(prefs, QStringLiteral("grn"));
+}

@@ -1,0 +1,118 @@
+#include "shell/keptnotes.h"
+
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
+#include "shell/commandialogs.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QStringList>
+
+namespace {
+struct Kind
+{
+    QString name;
+    KeptNotes::Settler settle;
+    KeptNotes::Lister outstanding;
+};
+
+std::vector<Kind> &kinds()
+{
+    // The writers kept through PendingWrite are listed from the start, so that none is dropped
+    // unseen before its screen registers a settler of its own.
+    static std::vector<Kind> all = [] {
+        std::vector<Kind> known;
+        for (const auto &[kind, what] : {std::pair{QStringLiteral("GRN"), QStringLiteral("grn")},
+                                         std::pair{QStringLiteral("Purchase return"), QStringLiteral("prn")},
+                                         std::pair{QStringLiteral("Damage"), QStringLiteral("damage")},
+                                         std::pair{QStringLiteral("Category"), QStringLiteral("category")}})
+            known.push_back({kind, {}, KeptNotes::keptUnder(kind, what)});
+        return known;
+    }();
+    return all;
+}
+
+QString whatOf(const QJsonObject &note)
+{
+    if (const QString goods = note.value(QStringLiteral("goods")).toString(); !goods.isEmpty())
+        return goods;
+    for (auto it = note.begin(); it != note.end(); ++it) {
+        if (it.key() != QStringLiteral("at") && it.value().isString() && !it.value().toString().isEmpty())
+            return it.value().toString();
+    }
+    return QStringLiteral("(no details kept)");
+}
+}
+
+void KeptNotes::add(const QString &kind, Settler settle, Lister outstanding)
+{
+    std::vector<Kind> &all = kinds();
+    for (Kind &k : all) {
+        if (k.name == kind) {
+            k = {kind, std::move(settle), std::move(outstanding)};
+            return;
+        }
+    }
+    all.push_back({kind, std::move(settle), std::move(outstanding)});
+}
+
+KeptNotes::Lister KeptNotes::keptUnder(const QString &kind, const QString &what)
+{
+    return [kind, what] {
+        std::vector<Note> notes;
+        for (const bool local : {true, false}) {
+            for (const QJsonObject &note :
+                 PendingWrite::entries(Preferences::instance(), PendingWrite::keyOf(what, local)))
+                notes.push_back({kind, whatOf(note), PendingWrite::sentAtOf(note)});
+        }
+        return notes;
+    };
+}
+
+std::vector<KeptNotes::Note> KeptNotes::outstanding()
+{
+    std::vector<Note> notes;
+    for (const Kind &k : kinds()) {
+        if (!k.outstanding)
+            continue;
+        std::vector<Note> more = k.outstanding();
+        notes.insert(notes.end(), more.begin(), more.end());
+    }
+    return notes;
+}
+
+QString KeptNotes::listText(const std::vector<Note> &notes)
+{
+    QStringList lines;
+    for (const Note &n : notes)
+        lines << QStringLiteral("\u2022 ") + n.kind + QStringLiteral(": ") + n.what
+                + (n.sentAt.isEmpty() ? QString() : QStringLiteral(" (sent at ") + n.sentAt + u')');
+    return QStringLiteral("The answer to these was lost, so it is not known whether they were saved:\n\n")
+        + lines.join(u'\n')
+        + QStringLiteral("\n\nLogging out forgets them: whatever of them was saved stays booked, and "
+                         "entering it again books it twice. Stay to look them up again later.");
+}
+
+QCoro::Task<bool> KeptNotes::settleBeforeLogout(QWidget *context)
+{
+    QPointer<QWidget> screen(context);
+    // A copy: a settler may register nothing, but must not pull the list from under the loop.
+    const std::vector<Kind> all = kinds();
+    for (const Kind &k : all) {
+        if (!k.settle || !k.outstanding || k.outstanding().empty())
+            continue;
+        auto settling = k.settle(screen.data());
+        if (!co_await std::move(settling))
+            co_return false;
+        if (!screen)
+            co_return false;
+    }
+    const std::vector<Note> left = outstanding();
+    if (left.empty())
+        co_return true;
+    if (!screen)
+        co_return false;
+    auto asking = Comman::askTwoWays(screen, stayChoice, dropChoice, listText(left), dialogTitle);
+    const bool drop = co_await std::move(asking);
+    co_return drop;
+}
