@@ -232,9 +232,11 @@ QString supplierRow(const SupplierDetail::Records &s)
 void confirmResetSupplier(QWidget *screen, std::function<void()> reset)
 {
     Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
+    // Closed first, as the reset may open dialogs of its own; closing may end this callback.
     Comman::Callback ok = [screen, reset = std::move(reset)] {
-        reset();
+        const std::function<void()> run = reset;
         Comman::closeDialog(screen);
+        run();
     };
     Async::startGuarded(awaitDialog(Comman::DialogWithTwoButton(
         QStringLiteral("CANCEL"), QStringLiteral("OK"), std::move(cancel), std::move(ok), screen,
