@@ -543,7 +543,8 @@ TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
     };
     // The older GRN, saved and answered.
     fillCart(c.sameGoods ? 10 : 3);
-    SaveGrnPosScreen::keptInvoiceDate() = QStringLiteral("2026-11-02");
+    if (c.sameGoods)
+        SaveGrnPosScreen::keptInvoiceDate() = QStringLiteral("2026-11-02");
     QWidget *saveScreen = nextFrom<GrnPosScreen>("/grn_pos_screen");
     ASSERT_NE(saveScreen, nullptr);
     QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
