@@ -12,6 +12,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/keptnotes.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -360,15 +361,8 @@ void closeOverlay(QObject *content, int result)
 QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message)
 {
     QPointer<QWidget> self(screen);
-    auto *dialog = new OverlayDialog(screen);
-    auto *card = new DialogCard;
-    card->setTitle(title);
-    card->setMessage(message);
-    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(1); });
-    dialog->setContent(card);
-    dialog->open();
-    co_await dialog->waitClosed();
+    auto told = KeptNotes::tell(screen, std::move(title), std::move(message));
+    co_await std::move(told);
     if (!self)
         co_return;
     Navigator &navigator = Navigator::of(screen);

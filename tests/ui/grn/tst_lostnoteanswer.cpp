@@ -99,6 +99,28 @@ protected:
                                          100, lines);
     }
 
+    /// The return counter with a line of two teas for Sharma Traders, whose return was booked in
+    /// the server mode and its answer lost; the save screen stays on top.
+    PrnPosScreen *returnSentWithoutAnswer()
+    {
+        auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+        if (!counter)
+            return nullptr;
+        chooseSharma(counter);
+        PrnLineValues line = teaFromSharma<PrnLineValues>();
+        line.barcode = rice;
+        carts().insertPrnProduct(line);
+        QCoreApplication::processEvents();
+        counter->next();
+        QWidget *saveScreen = app.navigator().top();
+        if (saveScreen == counter)
+            return nullptr;
+        goServer();
+        lost.loseTheNextAnswer(prnPath, true);
+        saveWithoutAnswer(saveScreen);
+        return counter;
+    }
+
     /// Back to the first screen.
     void leaveAll()
     {
@@ -261,19 +283,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrnSavedAgain,
 // confirmed, it is sent once more.
 TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
 {
-    auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+    PrnPosScreen *counter = returnSentWithoutAnswer();
     ASSERT_NE(counter, nullptr);
-    chooseSharma(counter);
-    PrnLineValues line = teaFromSharma<PrnLineValues>();
-    line.barcode = rice;
-    carts().insertPrnProduct(line);
-    QCoreApplication::processEvents();
-    counter->next();
-    QWidget *saveScreen = app.navigator().top();
-    ASSERT_NE(saveScreen, counter);
-    goServer();
-    lost.loseTheNextAnswer(prnPath, true);
-    saveWithoutAnswer(saveScreen);
     EXPECT_TRUE(told.contains(QStringLiteral("stock in Product Info"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("distributor's history"))) << told.toStdString();
     leaveAndRestart();
@@ -600,19 +611,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, OlderGrnOfTheInvoice,
 // so the user is asked with its goods. Cancel keeps the note and the form; "Drop it" forgets it.
 TEST_F(LostNoteAnswer, theReturnResetAsksBeforeItDropsTheNote)
 {
-    auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+    PrnPosScreen *counter = returnSentWithoutAnswer();
     ASSERT_NE(counter, nullptr);
-    chooseSharma(counter);
-    PrnLineValues line = teaFromSharma<PrnLineValues>();
-    line.barcode = rice;
-    carts().insertPrnProduct(line);
-    QCoreApplication::processEvents();
-    counter->next();
-    QWidget *saveScreen = app.navigator().top();
-    ASSERT_NE(saveScreen, counter);
-    goServer();
-    lost.loseTheNextAnswer(prnPath, true);
-    saveWithoutAnswer(saveScreen);
     app.navigator().pop();
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
 
