@@ -366,6 +366,22 @@ protected:
         }
     }
 
+    /// The counter with 10 kg of rice whose SAVE of `invoice` lost its answer (carried out when
+    /// `booked`), back from the save screen; `stockBefore` is the rice's stock before it.
+    GrnPosScreen *counterAfterALostSave(bool booked, double &stockBefore)
+    {
+        GrnPosScreen *counter = counterWithRice(10);
+        QWidget *saveScreen = counter ? saveScreenOf(counter, invoice) : nullptr;
+        if (!saveScreen)
+            return nullptr;
+        if (GetParam().server)
+            goServer();
+        stockBefore = GetParam().server ? stock() : 0;
+        saveWithAnswerLost(saveScreen, booked);
+        app.navigator().pop();
+        return counter;
+    }
+
     /// SAVE answered; its "Grn Saved" dialog closed.
     void saveAnswered(QWidget *saveScreen)
     {
@@ -405,15 +421,9 @@ protected:
 TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
 {
     const GrnCase &c = GetParam();
-    GrnPosScreen *counter = counterWithRice(10);
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(c.booked, stockBefore);
     ASSERT_NE(counter, nullptr);
-    QWidget *saveScreen = saveScreenOf(counter, invoice);
-    ASSERT_NE(saveScreen, nullptr);
-    if (c.server)
-        goServer();
-    const double stockBefore = c.server ? stock() : 0;
-    saveWithAnswerLost(saveScreen, c.booked);
-    app.navigator().pop();
     if (!c.historyRead)
         front.answer(supplierHistoryPath, 500, "{}");
 
@@ -462,15 +472,9 @@ class ChangedCart : public KeptGrn
 TEST_P(ChangedCart, foundSavedTakesOutOnlyWhatItReceived)
 {
     const GrnCase &c = GetParam();
-    GrnPosScreen *counter = counterWithRice(10);
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(true, stockBefore);
     ASSERT_NE(counter, nullptr);
-    QWidget *saveScreen = saveScreenOf(counter, invoice);
-    ASSERT_NE(saveScreen, nullptr);
-    if (c.server)
-        goServer();
-    const double stockBefore = c.server ? stock() : 0;
-    saveWithAnswerLost(saveScreen, true);
-    app.navigator().pop();
 
     const qint64 riceId = carts().getAllGrnCartProduct().front().id;
     carts().updateGrnProduct(riceLine(15), riceId);
@@ -480,7 +484,7 @@ TEST_P(ChangedCart, foundSavedTakesOutOnlyWhatItReceived)
     carts().insertGrnProduct(sugar);
     QCoreApplication::processEvents();
 
-    saveScreen = saveScreenOf(counter, invoice);
+    QWidget *saveScreen = saveScreenOf(counter, invoice);
     ASSERT_NE(saveScreen, nullptr);
     buttonOf(saveScreen, "SAVE")->click();
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("taken out of the GRN cart")); });
