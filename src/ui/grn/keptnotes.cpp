@@ -1,6 +1,5 @@
 #include "grn/keptnotes.h"
 
-#include "common/async.h"
 #include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
