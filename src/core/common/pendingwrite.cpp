@@ -19,12 +19,6 @@ QString PendingWrite::keyInDataMode(const QString &what)
     return keyOf(what, Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y");
 }
 
-void PendingWrite::forget(Preferences &store, const QString &what)
-{
-    for (const bool local : {true, false})
-        keep(store, keyOf(what, local), {});
-}
-
 std::vector<QJsonObject> PendingWrite::entries(const Preferences &store, const QString &key)
 {
     std::vector<QJsonObject> writes;

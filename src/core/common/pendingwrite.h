@@ -9,9 +9,10 @@ class Preferences;
 
 /// Writes whose outcome is unknown: the request may have reached the back end and its answer
 /// did not come back, so the change may or may not have been made. Until the writer settles
-/// one (found made, made by a confirmed save, or given up), it is kept in the preferences:
-/// it outlives leaving the screen and a restart, and logout clears it with the rest of the
-/// preferences. Each write is a JSON object of its writer's own; a key holds a list of them,
+/// one (found made, made by a confirmed save, or dropped by the user who was told), it is kept
+/// in the preferences: it outlives leaving the screen, emptying its cart and a restart. Logout
+/// clears the preferences, so the notes are settled before it (KeptNotes for the purchase
+/// side). Each write is a JSON object of its writer's own; a key holds a list of them,
 /// oldest first.
 namespace PendingWrite {
 
@@ -21,10 +22,6 @@ namespace PendingWrite {
 QString keyOf(const QString &what, bool localMode);
 /// The key of `what`'s pending writes in the data mode now.
 QString keyInDataMode(const QString &what);
-
-/// Forgets `what`'s pending writes in both data modes (what they were about is gone: the
-/// cart they were sent from was emptied).
-void forget(Preferences &store, const QString &what);
 
 /// The writes kept under `key`; none when there are none or the text does not read.
 std::vector<QJsonObject> entries(const Preferences &store, const QString &key);

@@ -391,17 +391,3 @@ QString GrnRules::goodsOf(const std::vector<PrnProductTableData> &lines)
 {
     return goodsText(lines);
 }
-
-std::optional<GrnHistory::Records> GrnRules::grnOfInvoice(const GrnTransactionHistoryResponse &history,
-                                                          const QString &distributorId, const QString &invoiceNo)
-{
-    if (!history.records)
-        return std::nullopt;
-    for (const GrnHistory::Records &row : *history.records) {
-        if (row.distributorId && row.distributorId->trimmed() != distributorId.trimmed())
-            continue;
-        if (row.grnInvoiceNo.value_or(QString()).trimmed() == invoiceNo.trimmed())
-            return row;
-    }
-    return std::nullopt;
-}

@@ -133,11 +133,6 @@ inline const QString pendingPrn = QStringLiteral("prn");
 /// text that does not depend on the lines' order (to tell whether the cart changed since a save).
 QString goodsOf(const std::vector<GrnProductTableData> &lines);
 QString goodsOf(const std::vector<PrnProductTableData> &lines);
-/// The history's GRN of the distributor's invoice `invoiceNo` (blanks around it aside), the
-/// newest first; none when the history has none.
-std::optional<GrnHistory::Records> grnOfInvoice(const GrnTransactionHistoryResponse &history,
-                                                const QString &distributorId, const QString &invoiceNo);
-
 /// The due-payment dialog's checks: "Amount Should not be empty", "Amount Should be greater
 /// than Zero" (only the text "0"), "Amount Should be number", "Cheque Numbe Should not be empty".
 /// `zeroAllowed` drops the "0" check (the distributor history takes a payment of 0).

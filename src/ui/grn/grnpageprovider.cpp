@@ -3,9 +3,7 @@
 #include "cartstore/database.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
-#include "common/pendingwrite.h"
 #include "common/preferences.h"
-#include "grn/grnrules.h"
 
 void GrnPageProvider::resetSuppliers(Database &carts)
 {
@@ -19,8 +17,6 @@ void GrnPageProvider::resetSuppliers(Database &carts)
     for (const QString &key : {GrnPrefKey::distributorId, GrnPrefKey::distributorName,
                                GrnPrefKey::distributorMobile, GrnPrefKey::distributorGstin})
         prefs.setString(key, QString());
-    // The cart's note is saved, found saved or given up: nothing of it is pending any more.
-    PendingWrite::forget(prefs, GrnRules::pendingGrn);
     try {
         carts.clearProductInGrnCart();
     } catch (const std::exception &e) {

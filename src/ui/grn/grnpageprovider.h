@@ -52,7 +52,8 @@ public:
     /// Keeps nothing; the date field of the dialog calls it.
     void setDate(const QString &) { notifyListeners(); }
 
-    /// No distributor, an empty GRN cart and the four distributor preferences "".
+    /// No distributor, an empty GRN cart and the four distributor preferences "". A note of the
+    /// cart whose save got no answer stays: it is settled before (KeptNotes), not by emptying.
     void resetSuppliers(Database &carts);
 
     /// Back to the start: every field (logout).

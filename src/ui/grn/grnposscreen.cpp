@@ -1,6 +1,7 @@
 #include "grn/grnposscreen.h"
 
 #include "grn/grnpageprovider.h"
+#include "grn/keptnotes.h"
 #include "grn/purchasecounterimpl.h"
 #include "grn/savegrnposscreen.h"
 #include "shell/navigator.h"
@@ -11,6 +12,11 @@ void GrnCounterKind::openSave(QWidget *screen, double total)
 {
     Navigator::of(screen).pushNamed(QStringLiteral("/save_grn_pos_screen"),
                                     QVariant::fromValue(SaveGrnArgument{total}));
+}
+
+QCoro::Task<bool> GrnCounterKind::settleBeforeReset(QWidget *screen)
+{
+    return KeptNotes::settleGrnBeforeReset(screen);
 }
 
 GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent,

@@ -50,6 +50,8 @@ public:
     void onProductItemClick(const Record &record);
     QCoro::Task<> scanProduct(QString code);
     void resetSupplier();
+    /// Reset Supplier once the cart's kept notes are settled (Kind::settleBeforeReset).
+    QCoro::Task<> resetAfterSettling();
     void next();
 
     EditTextWithValue *supplierField() const { return m_ui.supplierField; }

@@ -387,7 +387,18 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
 template<typename Kind>
 void PurchaseCounter<Kind>::resetSupplier()
 {
-    PurchaseWidgets::confirmResetSupplier(this, [this] { m_provider.resetSuppliers(m_carts); });
+    PurchaseWidgets::confirmResetSupplier(this, [this] { Async::startGuarded(resetAfterSettling()); });
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::resetAfterSettling()
+{
+    // Emptying the cart tells nothing of a note sent from it whose answer was lost.
+    QPointer<QWidget> self(this);
+    auto settling = Kind::settleBeforeReset(this);
+    if (!co_await std::move(settling) || !self)
+        co_return;
+    m_provider.resetSuppliers(m_carts);
 }
 
 template<typename Kind>

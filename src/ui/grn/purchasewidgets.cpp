@@ -12,6 +12,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/keptnotes.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -232,9 +233,11 @@ QString supplierRow(const SupplierDetail::Records &s)
 void confirmResetSupplier(QWidget *screen, std::function<void()> reset)
 {
     Comman::Callback cancel = [screen] { Comman::closeDialog(screen); };
+    // Closed first, as the reset may open dialogs of its own; closing may end this callback.
     Comman::Callback ok = [screen, reset = std::move(reset)] {
-        reset();
+        const std::function<void()> run = reset;
         Comman::closeDialog(screen);
+        run();
     };
     Async::startGuarded(awaitDialog(Comman::DialogWithTwoButton(
         QStringLiteral("CANCEL"), QStringLiteral("OK"), std::move(cancel), std::move(ok), screen,
@@ -358,15 +361,8 @@ void closeOverlay(QObject *content, int result)
 QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message)
 {
     QPointer<QWidget> self(screen);
-    auto *dialog = new OverlayDialog(screen);
-    auto *card = new DialogCard;
-    card->setTitle(title);
-    card->setMessage(message);
-    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(1); });
-    dialog->setContent(card);
-    dialog->open();
-    co_await dialog->waitClosed();
+    auto told = KeptNotes::tell(screen, std::move(title), std::move(message));
+    co_await std::move(told);
     if (!self)
         co_return;
     Navigator &navigator = Navigator::of(screen);

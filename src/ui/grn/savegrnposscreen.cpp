@@ -12,6 +12,8 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/keptnotes.h"
+#include "grn/pendinggrn.h"
 #include "grn/purchasewidgets.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
@@ -93,21 +95,12 @@ void SaveGrnPosScreen::refresh()
     m_cheque->setVisible(cheque);
 }
 
-namespace {
-// What is kept of a GRN whose save got no answer: enough to find it in the GRN history and to
-// tell whether the cart still holds what was sent.
-const QString sentDistributor = QStringLiteral("distributorId");
-const QString sentInvoice = QStringLiteral("invoiceNo");
-const QString sentGoods = QStringLiteral("goods");
-}
-
-void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distributorId, const QString &invoiceNo,
-                                      const std::vector<GrnProductTableData> &lines)
+void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
+                                      double total, const std::vector<GrnProductTableData> &lines)
 {
     PendingWrite::keep(Preferences::instance(), key,
-                       {PendingWrite::stamped(QJsonObject{{sentDistributor, distributorId},
-                                                       {sentInvoice, invoiceNo},
-                                                       {sentGoods, GrnRules::goodsOf(lines)}})});
+                       {PendingGrn::note(distributorId, form.invoiceNo, form.invoiceDate, Comman::numberText(total),
+                                         lines)});
 }
 
 QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
@@ -118,8 +111,7 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     if (pending.empty())
         co_return true;
     const QJsonObject sent = pending.back();
-    const QString distributorId = sent.value(sentDistributor).toString();
-    const QString invoiceNo = sent.value(sentInvoice).toString();
+    const QString invoiceNo = PendingGrn::invoiceOf(sent);
     // The lookup is part of the save: SAVE is off and the overlay up until it is done.
     std::optional<WriteGuard::Pass> pass = m_guard.begin();
     if (!pass)
@@ -127,20 +119,12 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     QPointer<SaveGrnPosScreen> self(this);
     QWidget *window = this->window();
     LoadingOverlay::show(window);
-    std::optional<GrnHistory::Records> found;
-    bool read = false;
-    try {
-        auto history = GrnData::supplierHistory(this, distributorId);
-        found = GrnRules::grnOfInvoice(co_await std::move(history), distributorId, invoiceNo);
-        read = true;
-    } catch (...) {
-        ErrorLog::logToFile(QStringLiteral("The GRN history could not be read to find invoice ") + invoiceNo
-                            + QStringLiteral(": ") + exceptionText(std::current_exception()));
-    }
+    auto lookUp = PendingGrn::lookUp(this, sent);
+    const PendingGrn::Lookup found = co_await std::move(lookUp);
     LoadingOverlay::dismiss(window);
     if (!self)
         co_return false;
-    if (!read) {
+    if (found.status == PendingGrn::Lookup::Status::unknown) {
         Async::startGuarded(Comman::showAlertDialog(
             {}, this,
             QStringLiteral("GRN History could not be read, so it is not known whether the GRN of invoice ")
@@ -148,26 +132,32 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
             QStringLiteral("GRN History not read")));
         co_return false;
     }
-    if (!found)
+    if (found.status == PendingGrn::Lookup::Status::notSaved)
         co_return true;
-    // The back end has the note: its goods are received, and sending the cart again would
+    // The back end has the note: its goods are received, and sending them again would
     // receive them twice.
     PendingWrite::keep(prefs, key, {});
-    const QString saved = QStringLiteral("This GRN was already saved: GRN ") + found->grnTransactionId.value_or(QString());
-    if (sent.value(sentGoods).toString() == GrnRules::goodsOf(m_carts.getAllGrnCartProduct())) {
+    const QString saved = QStringLiteral("This GRN was already saved: GRN ") + found.grnNo;
+    if (PendingGrn::goodsOf(sent) == GrnRules::goodsOf(m_carts.getAllGrnCartProduct())) {
         pass->holdOff();
         m_provider.resetSuppliers(m_carts);
         auto dialog = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Grn Saved"), saved);
         co_await std::move(dialog);
         co_return false;
     }
-    // Emptying the cart would lose the lines added since.
-    Async::startGuarded(Comman::showAlertDialog(
-        {}, this,
+    // The cart changed since: what was sent leaves it, what was added since stays. This
+    // screen's total is the whole cart's, so the counter is shown again for the rest.
+    pass->holdOff();
+    const bool taken = PendingGrn::takeOutSent(m_carts, sent);
+    Navigator::of(this).pop();
+    auto told = KeptNotes::tell(
+        window, QStringLiteral("Grn Saved"),
         saved + QStringLiteral(" (invoice ") + invoiceNo
-            + QStringLiteral("). The GRN cart was changed after that save and is kept: take that GRN's goods "
-                             "out before saving the rest."),
-        QStringLiteral("Grn Saved")));
+            + (taken ? QStringLiteral("). Its goods were taken out of the GRN cart; the lines and quantities added "
+                                      "since stay there: save them as a GRN of their own.")
+                     : QStringLiteral("). The GRN cart no longer holds all of its goods, so nothing was taken out of "
+                                      "it: check the cart before saving it.")));
+    co_await std::move(told);
     co_return false;
 }
 
@@ -208,12 +198,17 @@ QCoro::Task<> SaveGrnPosScreen::save()
             return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
         };
     // The key is the data mode's at the press, where the note went.
-    std::function<void()> unknown = [key = PendingWrite::keyInDataMode(GrnRules::pendingGrn), distributorId,
-                                     invoiceNo = form.invoiceNo, sentLines] {
-        keepUnanswered(key, distributorId, invoiceNo, *sentLines);
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    std::function<void()> unknown = [key, distributorId, form, total = m_argument.total, sentLines] {
+        keepUnanswered(key, distributorId, form, total, *sentLines);
+    };
+    // Saved: an earlier note of the cart, looked up and not found, ends with it.
+    std::function<void()> saved = [key, &provider = m_provider, &carts = m_carts] {
+        PendingWrite::keep(Preferences::instance(), key, {});
+        provider.resetSuppliers(carts);
     };
     auto run = PurchaseWidgets::sendNote(
-        this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        this, m_guard, std::move(send), std::move(saved),
         std::move(unknown),
         {QStringLiteral("GRN not saved: "), QStringLiteral("Grn not saved"), QStringLiteral("Grn Saved"),
          QStringLiteral("Grn Number :"), QStringLiteral("this GRN was saved"),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cartstore/grnproducttable.h"
+#include "grn/grnrules.h"
 #include "shell/writeguard.h"
 
 #include <QMetaType>
@@ -33,9 +34,10 @@ Q_DECLARE_METATYPE(SaveGrnArgument)
 /// distributor and shows "Grn not saved", except a save that got no reply in time: it may
 /// have been booked, so the screen says where to look and SAVE stays off until the screen is
 /// left. The cart is kept, and what was sent is kept in the preferences (also past a restart):
-/// the next SAVE first looks the distributor's invoice up in the GRN history. Found, the save
-/// ends as its own would have (cart emptied, "already saved: GRN …"); missing, the cart is sent
-/// once; the history unread, nothing is sent.
+/// the next SAVE first looks it up in the GRN history of the distributor (PendingGrn::lookUp).
+/// Found, the save ends as its own would have (cart emptied, "already saved: GRN …"), or, on a
+/// cart changed since, its goods leave the cart and the counter shows the rest; missing, the
+/// cart is sent once; the history unread, nothing is sent.
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -53,9 +55,10 @@ public:
     QLabel *totalLabel() const { return m_total; }
 
     /// What a save without an answer keeps under `key` (PendingWrite, the data mode's "grn"):
-    /// the distributor, its invoice number and the cart's goods as they were sent.
-    static void keepUnanswered(const QString &key, const QString &distributorId, const QString &invoiceNo,
-                               const std::vector<GrnProductTableData> &lines);
+    /// the distributor, the invoice number and date, the total and the cart's goods as they
+    /// were sent (PendingGrn::note).
+    static void keepUnanswered(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
+                               double total, const std::vector<GrnProductTableData> &lines);
 
     /// Kept for the run: the payment mode and the invoice date.
     static QString &keptPayment();

@@ -8,6 +8,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/pendingwrite.h"
+#include "grn/keptnotes.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/cartcells.h"
@@ -43,8 +44,8 @@
 
 namespace {
 // Damage entries whose booking got no answer, by product (PendingWrite).
-const QString pendingDamage = QStringLiteral("damage");
-const QString sentProduct = QStringLiteral("productCatalogId");
+const QString &pendingDamage = KeptNotes::pendingDamage;
+const QString &sentProduct = KeptNotes::damageProduct;
 
 double numberOr(const std::optional<QString> &text, double fallback)
 {
@@ -313,6 +314,7 @@ QCoro::Task<> DamageProductScreen::save()
     std::vector<ProductDam> entries;
     std::vector<QString> ids;
     std::vector<QString> quantities;
+    std::vector<QString> names;
     for (const BillingPage::Products &product : damageProductList) {
         const QString typed = m_quantities.value(product.productCatelogId).trimmed();
         if (!DamageData::quantityOf(typed)) {
@@ -330,6 +332,7 @@ QCoro::Task<> DamageProductScreen::save()
         quantities.push_back(quantity);
         entries.push_back(std::move(entry));
         ids.push_back(product.productCatelogId);
+        names.push_back(product.productName);
     }
 
     // A product whose earlier damage entry got no answer may be booked already: the user
@@ -348,8 +351,7 @@ QCoro::Task<> DamageProductScreen::save()
     if (!unsure.isEmpty()) {
         auto ask = WriteOutcome::askBeforeSendingAgain(
             this, QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")), sentAt,
-            QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
-                           "lowered the one and is listed in the other."));
+            KeptNotes::damageCheck);
         if (!co_await std::move(ask) || !self)
             co_return;
     }
@@ -373,7 +375,8 @@ QCoro::Task<> DamageProductScreen::save()
     if (outcome.outcomeUnknown && outcome.booked < int(ids.size()))
         PendingWrite::add(Preferences::instance(), key,
                           PendingWrite::stamped(QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
-                                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]}}),
+                                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]},
+                                                      {KeptNotes::damageName, names[size_t(outcome.booked)]}}),
                           sentProduct);
     if (progress)
         progress->close(0);

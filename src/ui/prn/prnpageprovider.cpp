@@ -3,9 +3,7 @@
 #include "cartstore/database.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
-#include "common/pendingwrite.h"
 #include "common/preferences.h"
-#include "grn/grnrules.h"
 
 void PrnPageProvider::resetSuppliers(Database &carts)
 {
@@ -19,8 +17,6 @@ void PrnPageProvider::resetSuppliers(Database &carts)
     for (const QString &key : {PrnPrefKey::distributorId, PrnPrefKey::distributorName, PrnPrefKey::distributorMobile,
                                PrnPrefKey::distributorGstin})
         prefs.setString(key, QString());
-    // The cart's note is saved, found saved or given up: nothing of it is pending any more.
-    PendingWrite::forget(prefs, GrnRules::pendingPrn);
     try {
         carts.clearProductInPrnCart();
     } catch (const std::exception &e) {

@@ -31,6 +31,7 @@ public:
     double prnTotal() const { return grnTotal(); }
     void setPrnTotal(double total) { setGrnTotal(total); }
 
-    /// No distributor, an empty return cart and the four "prndistributor…" preferences "".
+    /// No distributor, an empty return cart and the four "prndistributor…" preferences "". A
+    /// kept return note stays: it is settled before (KeptNotes), not by emptying.
     void resetSuppliers(Database &carts);
 };

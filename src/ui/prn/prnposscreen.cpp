@@ -1,5 +1,6 @@
 #include "prn/prnposscreen.h"
 
+#include "grn/keptnotes.h"
 #include "grn/purchasecounterimpl.h"
 #include "shell/navigator.h"
 
@@ -9,4 +10,9 @@ void PrnCounterKind::openSave(QWidget *screen, double total)
 {
     Navigator::of(screen).pushNamed(QStringLiteral("/save_prn_pos_screen"),
                                     QVariant::fromValue(SavePrnArgument{total}));
+}
+
+QCoro::Task<bool> PrnCounterKind::settleBeforeReset(QWidget *screen)
+{
+    return KeptNotes::settleReturnsBeforeReset(screen);
 }

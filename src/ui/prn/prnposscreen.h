@@ -45,6 +45,8 @@ struct PrnCounterKind
         return reply.count.value_or(0) < 1 || !reply.records || reply.records->empty();
     }
     static void openSave(QWidget *screen, double total);
+    /// Before the reset empties the cart: the return notes (KeptNotes).
+    static QCoro::Task<bool> settleBeforeReset(QWidget *screen);
 };
 
 /// "/prn_pos_screen", "Create PRN": the shared purchase counter over the return cart.

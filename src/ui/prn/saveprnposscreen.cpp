@@ -10,6 +10,8 @@
 #include "common/preferences.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/keptnotes.h"
+#include "grn/pendinggrn.h"
 #include "grn/purchasewidgets.h"
 #include "prn/prndata.h"
 #include "prn/prnpageprovider.h"
@@ -34,8 +36,8 @@
 
 namespace {
 // No screen lists returns; a saved one has lowered the stock of what it returned.
-const QString whereToLook =
-    QStringLiteral("Look at the returned products' stock in Product Info: a saved return has lowered it.");
+const QString &whereToLook = KeptNotes::returnCheck;
+const QString &goodsField = PendingGrn::goodsField;
 }
 
 QString &SavePrnPosScreen::keptDate()
@@ -75,15 +77,17 @@ QCoro::Task<> SavePrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
         co_return;
     }
-    // A return of this cart whose save got no answer may be booked, and no screen lists returns:
-    // the user checks the stock it lowers before it is sent again.
+    // A return of these goods whose save got no answer may be booked, and no screen lists
+    // returns: the user checks the stock it lowers before it is sent again. A return of other
+    // goods outstanding is no question of this one's.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
-    if (const std::vector<QJsonObject> pending = PendingWrite::entries(Preferences::instance(), key);
-        !pending.empty()) {
+    const QString goods = GrnRules::goodsOf(lines);
+    if (const QJsonObject pending = PendingWrite::find(Preferences::instance(), key, goodsField, goods);
+        !pending.isEmpty()) {
         QPointer<SavePrnPosScreen> self(this);
-        auto ask = WriteOutcome::askBeforeSendingAgain(this, QStringLiteral("this return"),
-                                                       PendingWrite::sentAtOf(pending.back()),
-                                                       whereToLook);
+        auto ask = WriteOutcome::askBeforeSendingAgain(
+            this, QStringLiteral("this return (") + PendingGrn::shownGoodsOf(pending) + u')',
+            PendingWrite::sentAtOf(pending), whereToLook);
         if (!co_await std::move(ask) || !self)
             co_return;
     }
@@ -94,12 +98,16 @@ QCoro::Task<> SavePrnPosScreen::save()
             auto call = PrnData::savePrn(this, std::move(retry), std::move(note));
             return PurchaseWidgets::noteReply(std::move(call), &SavePrnResponse::prnNo);
         };
-    std::function<void()> unknown = [key, lines] {
-        PendingWrite::keep(Preferences::instance(), key,
-                           {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), GrnRules::goodsOf(lines)}})});
+    std::function<void()> unknown = [key, lines, goods] {
+        PendingWrite::add(Preferences::instance(), key, PendingGrn::returnNote(lines), goodsField);
+    };
+    // Saved: the earlier return of these goods, sent again knowingly, ends with it.
+    std::function<void()> saved = [key, goods, &provider = m_provider, &carts = m_carts] {
+        PendingWrite::drop(Preferences::instance(), key, goodsField, goods);
+        provider.resetSuppliers(carts);
     };
     auto run = PurchaseWidgets::sendNote(
-        this, m_guard, std::move(send), [&provider = m_provider, &carts = m_carts] { provider.resetSuppliers(carts); },
+        this, m_guard, std::move(send), std::move(saved),
         std::move(unknown),
         {QStringLiteral("Return not saved: "), QStringLiteral("Prn not saved, try again"), QStringLiteral("Prn Saved"),
          QStringLiteral("Prn Number :"), QStringLiteral("this return was saved"),

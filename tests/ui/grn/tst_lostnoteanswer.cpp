@@ -4,12 +4,14 @@
 
 #include "purchasescreenfixture.h"
 
+#include "common/async.h"
 #include "common/installsettings.h"
 #include "common/pendingwrite.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
 #include "grn/grnrules.h"
+#include "grn/keptnotes.h"
 #include "grn/savegrnposscreen.h"
 #include "lostanswer.h"
 #include "prn/prnpageprovider.h"
@@ -17,6 +19,8 @@
 #include "prn/saveprnposscreen.h"
 #include "shell/dialogcard.h"
 #include "shell/navigator.h"
+
+#include <map>
 
 namespace {
 const QByteArray grnPath = "/api/grn/uploadGrn";
@@ -78,6 +82,73 @@ protected:
         Preferences::reset();
         app.registry().get<GrnPageProvider>().reset();
         app.registry().get<PrnPageProvider>().reset();
+    }
+
+    /// The shop file cannot lose an answer: the GRN cart's save is left as one that lost it
+    /// would leave it, carried out (`booked`) or not.
+    void keepLocalGrnWithoutAnswer(bool booked, const QString &invoiceNo = invoice)
+    {
+        const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+        GrnRules::SaveForm form;
+        form.paid = QStringLiteral("0");
+        form.invoiceNo = invoiceNo;
+        form.invoiceDate = SaveGrnPosScreen::keptInvoiceDate();
+        if (booked)
+            runTask(Databasehelper::instance().grnActivity(GrnRules::note(form, lines, QStringLiteral("1"),
+                                                                           QStringLiteral("12"), 100)));
+        SaveGrnPosScreen::keepUnanswered(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
+                                         100, lines);
+    }
+
+    /// The return counter with a line of two teas for Sharma Traders, whose return was booked in
+    /// the server mode and its answer lost; the save screen stays on top.
+    PrnPosScreen *returnSentWithoutAnswer()
+    {
+        auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+        if (!counter)
+            return nullptr;
+        chooseSharma(counter);
+        PrnLineValues line = teaFromSharma<PrnLineValues>();
+        line.barcode = rice;
+        carts().insertPrnProduct(line);
+        QCoreApplication::processEvents();
+        counter->next();
+        QWidget *saveScreen = app.navigator().top();
+        if (saveScreen == counter)
+            return nullptr;
+        goServer();
+        lost.loseTheNextAnswer(prnPath, true);
+        saveWithoutAnswer(saveScreen);
+        return counter;
+    }
+
+    /// Back to the first screen.
+    void leaveAll()
+    {
+        while (app.navigator().depth() > 1)
+            app.navigator().pop();
+        QCoreApplication::processEvents();
+    }
+
+    /// Clicks the action of the top dialog that reads `label`; false when it has none.
+    bool answerDialog(const QString &label)
+    {
+        OverlayDialog *dialog = OverlayDialog::top(app.window());
+        if (!dialog)
+            return false;
+        for (TappableText *action : dialog->findChildren<TappableText *>()) {
+            if (action->text() == label) {
+                Q_EMIT action->clicked();
+                return true;
+            }
+        }
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == label) {
+                button->click();
+                return true;
+            }
+        }
+        return false;
     }
 
     double standinStock()
@@ -165,17 +236,7 @@ TEST_P(GrnSavedAgain, isLookedUpInTheGrnHistoryFirst)
         EXPECT_TRUE(told.contains(QStringLiteral("GRN History"))) << told.toStdString();
         EXPECT_FALSE(buttonOf(saveScreen, "SAVE")->isEnabled());
     } else {
-        // The shop file cannot lose an answer: the save is left as one that lost it would leave it.
-        const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
-        GrnRules::SaveForm form;
-        form.paid = QStringLiteral("0");
-        form.invoiceNo = invoice;
-        form.invoiceDate = QStringLiteral("2026-12-01");
-        if (c.booked)
-            runTask(Databasehelper::instance().grnActivity(GrnRules::note(form, lines, QStringLiteral("1"),
-                                                                           QStringLiteral("12"), 100)));
-        SaveGrnPosScreen::keepUnanswered(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"),
-                                         invoice, lines);
+        keepLocalGrnWithoutAnswer(c.booked);
     }
     leaveAndRestart();
     if (!c.historyRead)
@@ -223,19 +284,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, GrnSavedAgain,
 // confirmed, it is sent once more.
 TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
 {
-    auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+    PrnPosScreen *counter = returnSentWithoutAnswer();
     ASSERT_NE(counter, nullptr);
-    chooseSharma(counter);
-    PrnLineValues line = teaFromSharma<PrnLineValues>();
-    line.barcode = rice;
-    carts().insertPrnProduct(line);
-    QCoreApplication::processEvents();
-    counter->next();
-    QWidget *saveScreen = app.navigator().top();
-    ASSERT_NE(saveScreen, counter);
-    goServer();
-    lost.loseTheNextAnswer(prnPath, true);
-    saveWithoutAnswer(saveScreen);
     EXPECT_TRUE(told.contains(QStringLiteral("stock in Product Info"))) << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("distributor's history"))) << told.toStdString();
     leaveAndRestart();
@@ -265,6 +315,430 @@ TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
     EXPECT_EQ(front.requestsTo(prnPath).size(), 2);
     EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingPrn)).empty());
+}
+
+namespace {
+/// The GRN counter with Sharma Traders chosen and a line of `quantity` kg of rice at 50.
+class KeptGrn : public GrnSavedAgain
+{
+protected:
+    GrnPosScreen *counterWithRice(double quantity)
+    {
+        auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+        EXPECT_NE(counter, nullptr);
+        if (!counter)
+            return nullptr;
+        chooseSharma(counter);
+        carts().insertGrnProduct(riceLine(quantity));
+        QCoreApplication::processEvents();
+        return counter;
+    }
+
+    static GrnLineValues riceLine(double quantity)
+    {
+        GrnLineValues line = teaFromSharma<GrnLineValues>();
+        line.productName = QStringLiteral("Rice");
+        line.barcode = rice;
+        line.quantity = quantity;
+        line.total = 50 * quantity;
+        line.measureUnit = QStringLiteral("K");
+        return line;
+    }
+
+    /// NEXT from the counter, the invoice number typed in the save screen.
+    QWidget *saveScreenOf(GrnPosScreen *counter, const QString &invoiceNo)
+    {
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        EXPECT_NE(save, nullptr);
+        if (save)
+            QTest::keyClicks(save->invoiceField(), invoiceNo);
+        return save;
+    }
+
+    /// SAVE of the cart, carried out with its answer lost (`booked`) or not carried out.
+    void saveWithAnswerLost(QWidget *saveScreen, bool booked, const QString &invoiceNo = invoice)
+    {
+        if (GetParam().server) {
+            lost.loseTheNextAnswer(grnPath, booked);
+            saveWithoutAnswer(saveScreen);
+        } else {
+            keepLocalGrnWithoutAnswer(booked, invoiceNo);
+        }
+    }
+
+    /// The counter with 10 kg of rice whose SAVE of `invoice` lost its answer (carried out when
+    /// `booked`), back from the save screen; `stockBefore` is the rice's stock before it.
+    GrnPosScreen *counterAfterALostSave(bool booked, double &stockBefore)
+    {
+        GrnPosScreen *counter = counterWithRice(10);
+        QWidget *saveScreen = counter ? saveScreenOf(counter, invoice) : nullptr;
+        if (!saveScreen)
+            return nullptr;
+        if (GetParam().server)
+            goServer();
+        stockBefore = GetParam().server ? stock() : 0;
+        saveWithAnswerLost(saveScreen, booked);
+        app.navigator().pop();
+        return counter;
+    }
+
+    /// SAVE answered; its "Grn Saved" dialog closed.
+    void saveAnswered(QWidget *saveScreen)
+    {
+        buttonOf(saveScreen, "SAVE")->click();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+        OverlayDialog::closeTop(app.window(), 0);
+        QTest::qWait(100);
+    }
+
+    QString grnNote() const
+    {
+        const auto notes = PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingGrn));
+        return notes.empty() ? QString() : notes.front().value(QStringLiteral("invoiceNo")).toString();
+    }
+
+    /// The kilograms of rice received under `invoiceNo`, over all its GRNs.
+    double riceReceived(const QString &invoiceNo)
+    {
+        if (GetParam().server)
+            return standin->store()
+                .db()
+                .query("SELECT COALESCE(SUM(CAST(quantity AS REAL)), 0) AS q FROM grn_line WHERE barcode = ? "
+                       "AND invoiceNo = ?",
+                       {rice, invoiceNo})[0]
+                .at(QStringLiteral("q"))
+                ->toDouble();
+        return shopFile()
+            .scalar("SELECT COALESCE(SUM(quantity), 0) FROM grn WHERE barcode = ? AND invoiceNo = ?", {rice, invoiceNo})
+            .toDouble();
+    }
+};
+}
+
+// Reset Supplier with a GRN whose answer was lost looks it up before the form is emptied:
+// found, the user is told its number; missing, the note ends and the invoice entered again is
+// sent once; the history unread, the user is asked, and Cancel keeps the note and the form.
+TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
+{
+    const GrnCase &c = GetParam();
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(c.booked, stockBefore);
+    ASSERT_NE(counter, nullptr);
+    if (!c.historyRead)
+        front.answer(supplierHistoryPath, 500, "{}");
+
+    counter->resetSupplier();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Reset Data")); });
+    ASSERT_TRUE(answerDialog(QStringLiteral("OK")));
+    if (!c.historyRead) {
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+        EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Rice ×10"))) << dialogTexts().toStdString();
+        ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+        QTest::qWait(200);
+        EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+        EXPECT_FALSE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+        EXPECT_EQ(grnNote(), invoice);
+        EXPECT_EQ(notesOfInvoice(), 1);
+        return;
+    }
+    if (c.booked) {
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+        OverlayDialog::closeTop(app.window(), 0);
+    }
+    QTest::qWait(200);
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    EXPECT_TRUE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+    EXPECT_TRUE(grnNote().isEmpty());
+    if (!c.booked) {
+        // Not booked: the delivery entered again is received, once.
+        app.registry().get<GrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+        carts().insertGrnProduct(riceLine(10));
+        QCoreApplication::processEvents();
+        QWidget *again = saveScreenOf(counter, invoice);
+        ASSERT_NE(again, nullptr);
+        saveAnswered(again);
+    }
+    EXPECT_EQ(notesOfInvoice(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + 10);
+}
+
+// A GRN found saved on a cart changed since its lost save (its line raised from 10 to 15 kg,
+// a line of sugar added): the 10 kg it received leave the cart by themselves, the 5 kg and the
+// sugar stay and are received by the next SAVE. The rice is received once per kilogram.
+class ChangedCart : public KeptGrn
+{
+};
+
+TEST_P(ChangedCart, foundSavedTakesOutOnlyWhatItReceived)
+{
+    const GrnCase &c = GetParam();
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(true, stockBefore);
+    ASSERT_NE(counter, nullptr);
+
+    const qint64 riceId = carts().getAllGrnCartProduct().front().id;
+    carts().updateGrnProduct(riceLine(15), riceId);
+    GrnLineValues sugar = riceLine(4);
+    sugar.productName = QStringLiteral("Sugar");
+    sugar.barcode = QStringLiteral("8901000000026");
+    carts().insertGrnProduct(sugar);
+    QCoreApplication::processEvents();
+
+    QWidget *saveScreen = saveScreenOf(counter, invoice);
+    ASSERT_NE(saveScreen, nullptr);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("taken out of the GRN cart")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN "))) << dialogTexts().toStdString();
+    OverlayDialog::closeTop(app.window(), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(app.navigator().top(), counter);
+    std::map<QString, double> left;
+    for (const GrnProductTableData &line : carts().getAllGrnCartProduct())
+        left[line.barcode] += line.quantity;
+    EXPECT_EQ(left, (std::map<QString, double>{{rice, 5}, {sugar.barcode, 4}}));
+    EXPECT_EQ(notesOfInvoice(), 1);
+
+    saveAnswered(saveScreenOf(counter, invoice));
+    EXPECT_DOUBLE_EQ(riceReceived(invoice), 15);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + 15);
+    if (c.server)
+        EXPECT_EQ(front.requestsTo(grnPath).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KeptGrn,
+                         ::testing::Values(GrnCase{"ServerFound", true, true, true},
+                                           GrnCase{"ServerMissing", true, false, true},
+                                           GrnCase{"ServerHistoryUnread", true, true, false},
+                                           GrnCase{"LocalFound", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ChangedCart,
+                         ::testing::Values(GrnCase{"Server", true, true, true}, GrnCase{"Local", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+struct OlderGrnCase
+{
+    const char *name;
+    bool server;
+    /// The older GRN received the same goods (on another invoice date).
+    bool sameGoods;
+};
+
+void PrintTo(const OlderGrnCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class OlderGrnOfTheInvoice : public LostNoteAnswer, public ::testing::WithParamInterface<OlderGrnCase>
+{
+};
+}
+
+// A shop that types "NA" for every invoice: an older GRN of the distributor with that number is
+// not the one whose answer was lost (other goods, or the same goods on another invoice date).
+// The lost one, never booked, is sent by the next SAVE.
+TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
+{
+    const OlderGrnCase &c = GetParam();
+    const QString na = QStringLiteral("NA");
+    const QString today = SaveGrnPosScreen::keptInvoiceDate();
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    if (c.server)
+        goServer();
+    const auto fillCart = [&](double quantity) {
+        GrnLineValues line = teaFromSharma<GrnLineValues>();
+        line.barcode = rice;
+        line.quantity = quantity;
+        line.measureUnit = QStringLiteral("K");
+        carts().insertGrnProduct(line);
+        app.registry().get<GrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+        QCoreApplication::processEvents();
+    };
+    // The older GRN, saved and answered.
+    fillCart(c.sameGoods ? 10 : 3);
+    if (c.sameGoods)
+        SaveGrnPosScreen::keptInvoiceDate() = QStringLiteral("2026-11-02");
+    QWidget *saveScreen = nextFrom<GrnPosScreen>("/grn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    OverlayDialog::closeTop(app.window(), 0);
+    QTest::qWait(100);
+    SaveGrnPosScreen::keptInvoiceDate() = today;
+    leaveAll();
+
+    // Today's delivery under the same number, its save lost before it was booked.
+    fillCart(10);
+    saveScreen = nextFrom<GrnPosScreen>("/grn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
+    if (c.server) {
+        lost.loseTheNextAnswer(grnPath, false);
+        saveWithoutAnswer(saveScreen);
+    } else {
+        const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+        GrnRules::SaveForm form;
+        form.invoiceNo = na;
+        form.invoiceDate = today;
+        SaveGrnPosScreen::keepUnanswered(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
+                                         GrnRules::wholeRupees(carts().getTotalInGrnCart()), lines);
+    }
+    leaveAndRestart();
+
+    app.registry().get<GrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+    saveScreen = nextFrom<GrnPosScreen>("/grn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_FALSE(dialogTexts().contains(QStringLiteral("already saved"))) << dialogTexts().toStdString();
+    const double received =
+        c.server ? standin->store()
+                       .db()
+                       .query("SELECT COALESCE(SUM(CAST(quantity AS REAL)), 0) AS q FROM grn_line WHERE barcode = ?", {rice})[0]
+                       .at(QStringLiteral("q"))
+                       ->toDouble()
+                 : shopFile().scalar("SELECT COALESCE(SUM(quantity), 0) FROM grn WHERE barcode = ?", {rice}).toDouble();
+    EXPECT_DOUBLE_EQ(received, (c.sameGoods ? 10 : 3) + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OlderGrnOfTheInvoice,
+                         ::testing::Values(OlderGrnCase{"ServerOtherGoods", true, false},
+                                           OlderGrnCase{"ServerSameGoodsOtherDate", true, true},
+                                           OlderGrnCase{"LocalOtherGoods", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The return counter's reset with a return whose answer was lost: nothing can look a return up,
+// so the user is asked with its goods. Cancel keeps the note and the form; "Drop it" forgets it.
+TEST_F(LostNoteAnswer, theReturnResetAsksBeforeItDropsTheNote)
+{
+    PrnPosScreen *counter = returnSentWithoutAnswer();
+    ASSERT_NE(counter, nullptr);
+    app.navigator().pop();
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
+
+    const auto resetAndAnswer = [&](const QString &answer) {
+        counter->resetSupplier();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Reset Data")); });
+        ASSERT_TRUE(answerDialog(QStringLiteral("OK")));
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+        EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Tea ×2"))) << dialogTexts().toStdString();
+        EXPECT_TRUE(dialogTexts().contains(QStringLiteral("returned products' stock"))) << dialogTexts().toStdString();
+        ASSERT_TRUE(answerDialog(answer));
+        QTest::qWait(200);
+    };
+    resetAndAnswer(QStringLiteral("Cancel"));
+    EXPECT_EQ(carts().getAllPrnCartProduct().size(), 1u);
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+
+    resetAndAnswer(QStringLiteral("Drop it"));
+    EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
+    EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+    EXPECT_EQ(front.requestsTo(prnPath).size(), 1);
+}
+
+// The kept return is tied to its goods: a return of other goods is sent without a question
+// about the earlier one, which stays kept; the same goods again are asked about.
+TEST_F(LostNoteAnswer, onlyAReturnOfTheSameGoodsIsAskedAbout)
+{
+    const auto returnOf = [&](double quantity) {
+        PrnLineValues line = teaFromSharma<PrnLineValues>();
+        line.barcode = rice;
+        line.quantity = quantity;
+        line.total = 50 * quantity;
+        carts().insertPrnProduct(line);
+        app.registry().get<PrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+        QCoreApplication::processEvents();
+        return nextFrom<PrnPosScreen>("/prn_pos_screen");
+    };
+    goServer();
+    QWidget *saveScreen = returnOf(2);
+    ASSERT_NE(saveScreen, nullptr);
+    lost.loseTheNextAnswer(prnPath, true);
+    saveWithoutAnswer(saveScreen);
+    leaveAndRestart();
+    carts().clearProductInPrnCart();
+
+    saveScreen = returnOf(1);
+    ASSERT_NE(saveScreen, nullptr);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :")); });
+    EXPECT_EQ(front.requestsTo(prnPath).size(), 2);
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+    OverlayDialog::closeTop(app.window(), 0);
+    QTest::qWait(100);
+    leaveAll();
+
+    saveScreen = returnOf(2);
+    ASSERT_NE(saveScreen, nullptr);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Tea ×2"))) << dialogTexts().toStdString();
+    EXPECT_EQ(front.requestsTo(prnPath).size(), 2);
+}
+
+namespace {
+QCoro::Task<> settleGrnNotesInto(QWidget *context, std::optional<bool> *settled)
+{
+    auto settling = KeptNotes::settleGrnNotes(context);
+    *settled = co_await std::move(settling);
+}
+}
+
+// Before logout: a GRN note of the data mode is looked up (found: told, ended); one that cannot
+// be looked up is asked about, and Cancel stops the logout with the note kept.
+TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
+{
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    GrnLineValues line = teaFromSharma<GrnLineValues>();
+    line.barcode = rice;
+    carts().insertGrnProduct(line);
+    QCoreApplication::processEvents();
+    counter->next();
+    QWidget *saveScreen = app.navigator().top();
+    ASSERT_NE(saveScreen, counter);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
+    goServer();
+    lost.loseTheNextAnswer(grnPath, true);
+    saveWithoutAnswer(saveScreen);
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    const std::vector<QJsonObject> kept = PendingWrite::entries(Preferences::instance(), key);
+    ASSERT_EQ(kept.size(), 1u);
+
+    // Unreadable history: asked; Cancel stops.
+    front.answer(supplierHistoryPath, 500, "{}");
+    std::optional<bool> settled;
+    const auto settle = [&] {
+        settled.reset();
+        Async::startGuarded(settleGrnNotesInto(app.window(), &settled));
+    };
+    settle();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    waitUntil([&] { return settled.has_value(); });
+    EXPECT_EQ(settled, false);
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+
+    // A note of the other data mode cannot be looked up now: asked, and dropped on "Drop it".
+    PendingWrite::keep(Preferences::instance(), PendingWrite::keyOf(GrnRules::pendingGrn, true), kept);
+    front.answerWith(supplierHistoryPath, [this](const ScriptedServer::Request &r) { return lost.relay(r); });
+    settle();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    OverlayDialog::closeTop(app.window(), 0);
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("other data mode")); });
+    ASSERT_TRUE(answerDialog(QStringLiteral("Drop it")));
+    waitUntil([&] { return settled.has_value(); });
+    EXPECT_EQ(settled, true);
+    EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+    EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyOf(GrnRules::pendingGrn, true)).empty());
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
 }
 
 namespace {

@@ -1,0 +1,212 @@
+#include "grn/pendinggrn.h"
+
+#include "cartstore/database.h"
+#include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "common/pendingwrite.h"
+#include "grn/grndata.h"
+#include "grn/grnrules.h"
+
+#include <QStringList>
+
+#include <cmath>
+#include <map>
+
+namespace {
+const QString distributorKey = QStringLiteral("distributorId");
+const QString invoiceKey = QStringLiteral("invoiceNo");
+const QString &goodsKey = PendingGrn::goodsField;
+const QString totalKey = QStringLiteral("total");
+const QString invoiceDateKey = QStringLiteral("invoiceDate");
+const QString shownKey = QStringLiteral("shown");
+
+template<class Line>
+QString shownOf(const std::vector<Line> &lines)
+{
+    QStringList goods;
+    for (const Line &line : lines)
+        goods << line.productName + QStringLiteral(" ×") + Comman::numberText(line.quantity);
+    return goods.join(QStringLiteral(", "));
+}
+
+// A note's goods read back: "id*quantity@price" each, joined by ";".
+struct SentLine
+{
+    QString barcode;
+    double quantity = 0;
+    QString price;
+};
+
+std::vector<SentLine> sentLines(const QString &goods)
+{
+    std::vector<SentLine> lines;
+    for (const QString &item : goods.split(u';', Qt::SkipEmptyParts)) {
+        // The figures are numbers: the last '@' and the '*' before it part them from the code.
+        const qsizetype at = item.lastIndexOf(u'@');
+        const qsizetype star = at < 0 ? -1 : item.lastIndexOf(u'*', at);
+        if (star < 0)
+            continue;
+        lines.push_back({item.left(star), item.mid(star + 1, at - star - 1).toDouble(), item.mid(at + 1)});
+    }
+    return lines;
+}
+
+QString priceKey(double price)
+{
+    return QString::number(price, 'g', 12);
+}
+
+bool sameAmount(const QString &a, const QString &b)
+{
+    const auto x = Comman::tryParseDouble(a);
+    const auto y = Comman::tryParseDouble(b);
+    return !x || !y || std::abs(*x - *y) < 0.005;
+}
+}
+
+QJsonObject PendingGrn::note(const QString &distributorId, const QString &invoiceNo, const QString &invoiceDate,
+                             const QString &total, const std::vector<GrnProductTableData> &lines)
+{
+    return PendingWrite::stamped(QJsonObject{{distributorKey, distributorId},
+                                             {invoiceKey, invoiceNo},
+                                             {invoiceDateKey, invoiceDate},
+                                             {totalKey, total},
+                                             {goodsKey, GrnRules::goodsOf(lines)},
+                                             {shownKey, shownOf(lines)}});
+}
+
+QString PendingGrn::distributorOf(const QJsonObject &note)
+{
+    return note.value(distributorKey).toString();
+}
+
+QString PendingGrn::invoiceOf(const QJsonObject &note)
+{
+    return note.value(invoiceKey).toString();
+}
+
+QString PendingGrn::goodsOf(const QJsonObject &note)
+{
+    return note.value(goodsKey).toString();
+}
+
+QString PendingGrn::shownGoodsOf(const QJsonObject &note)
+{
+    const QString shown = note.value(shownKey).toString();
+    if (!shown.isEmpty())
+        return shown;
+    QStringList goods;
+    for (const SentLine &line : sentLines(goodsOf(note)))
+        goods << line.barcode + QStringLiteral(" ×") + Comman::numberText(line.quantity);
+    return goods.join(QStringLiteral(", "));
+}
+
+QJsonObject PendingGrn::returnNote(const std::vector<PrnProductTableData> &lines)
+{
+    return PendingWrite::stamped(QJsonObject{{goodsKey, GrnRules::goodsOf(lines)}, {shownKey, shownOf(lines)}});
+}
+
+bool PendingGrn::mayBe(const GrnHistory::Records &row, const QJsonObject &note)
+{
+    if (row.distributorId && row.distributorId->trimmed() != distributorOf(note).trimmed())
+        return false;
+    if (row.grnInvoiceNo.value_or(QString()).trimmed() != invoiceOf(note).trimmed())
+        return false;
+    // A due paid later adds a ledger row that carries the GRN's total on.
+    return sameAmount(row.total.value_or(QString()), note.value(totalKey).toString());
+}
+
+bool PendingGrn::linesAre(const std::vector<IndividualGrnProductDetail::Records> &lines, const QJsonObject &note)
+{
+    std::vector<PendingWrite::Line> goods;
+    const QString date = note.value(invoiceDateKey).toString();
+    for (const IndividualGrnProductDetail::Records &line : lines) {
+        const QString received = line.invoiceDate.value_or(QString());
+        if (!date.isEmpty() && !received.isEmpty() && received.left(10) != date.left(10))
+            return false;
+        goods.push_back({line.barcode.value_or(QString()),
+                         Comman::tryParseDouble(line.quantity.value_or(QString())).value_or(0),
+                         Comman::tryParseDouble(line.purchasePrice.value_or(QString())).value_or(0)});
+    }
+    return !goods.empty() && PendingWrite::goodsText(goods) == goodsOf(note);
+}
+
+QCoro::Task<PendingGrn::Lookup> PendingGrn::lookUp(QObject *context, QJsonObject note)
+{
+    Lookup result;
+    try {
+        auto reading = GrnData::supplierHistory(context, distributorOf(note));
+        const GrnTransactionHistoryResponse history = co_await std::move(reading);
+        for (const GrnHistory::Records &row : history.records.value_or(std::vector<GrnHistory::Records>{})) {
+            if (!mayBe(row, note) || !row.grnTransactionId)
+                continue;
+            auto details = GrnData::productDetail(context, *row.grnTransactionId);
+            const IndividualGrnProductDetailResponse lines = co_await std::move(details);
+            if (linesAre(lines.records.value_or(std::vector<IndividualGrnProductDetail::Records>{}), note)) {
+                result.status = Lookup::Status::saved;
+                result.grnNo = *row.grnTransactionId;
+                co_return result;
+            }
+        }
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("The GRN history could not be read to find invoice ") + invoiceOf(note)
+                            + QStringLiteral(": ") + exceptionText(std::current_exception()));
+        result.status = Lookup::Status::unknown;
+    }
+    co_return result;
+}
+
+bool PendingGrn::takeOutSent(Database &carts, const QJsonObject &note)
+{
+    using Key = std::pair<QString, QString>;
+    std::map<Key, double> sent;
+    for (const SentLine &line : sentLines(goodsOf(note)))
+        sent[{line.barcode, line.price}] += line.quantity;
+    const std::vector<GrnProductTableData> cart = carts.getAllGrnCartProduct();
+    std::map<Key, double> held;
+    for (const GrnProductTableData &line : cart)
+        held[{line.barcode, priceKey(line.purchasePrice)}] += line.quantity;
+    if (sent.empty())
+        return false;
+    for (const auto &[key, quantity] : sent) {
+        // Quantities are kept to the gram.
+        if (held[key] + 0.0005 < quantity)
+            return false;
+    }
+    for (const GrnProductTableData &line : cart) {
+        const auto it = sent.find({line.barcode, priceKey(line.purchasePrice)});
+        if (it == sent.end() || it->second < 0.0005)
+            continue;
+        const double taken = std::min(it->second, line.quantity);
+        it->second -= taken;
+        const double left = line.quantity - taken;
+        if (left < 0.0005) {
+            carts.deleteProductInGrnCart(line.id);
+            continue;
+        }
+        // What stays of the line keeps its share of the line's discount.
+        GrnLineValues values;
+        values.productName = line.productName;
+        values.barcode = line.barcode;
+        values.categoryId = line.categoryId;
+        values.gst = QString::number(line.gst);
+        values.hsnNo = line.hsnNo;
+        values.cess = QString::number(line.cess);
+        values.exp_time = line.exp_time;
+        values.distributorId = line.distributorId;
+        values.alertOnProductQuantity = line.alertOnProductQuantity;
+        values.discount = Comman::numberText(std::round(line.discount * left / line.quantity * 100) / 100);
+        values.quantity = left;
+        values.parentPosition = line.parentPosition;
+        values.total = line.purchasePrice * left;
+        values.mrp = line.mrp;
+        values.sellingPrice = line.sellingPrice;
+        values.purchasePrice = line.purchasePrice;
+        values.rouge = line.rouge;
+        values.measureUnit = line.measureUnit;
+        values.catelogId = line.catelogId;
+        carts.updateGrnProduct(values, line.id);
+    }
+    return true;
+}

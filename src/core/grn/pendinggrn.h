@@ -1,0 +1,75 @@
+#pragma once
+
+#include "cartstore/grnproducttable.h"
+#include "cartstore/prnproducttable.h"
+#include "records/grn.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <vector>
+
+class Database;
+class QObject;
+
+/// A GRN whose save got no answer (kept through PendingWrite under the data mode's
+/// GrnRules::pendingGrn) and how it is found again.
+///
+/// The note keeps what was sent: distributor, invoice number and date, total and the goods.
+/// A shop may type "NA" or reuse an invoice number, so a GRN of the history only counts as
+/// this one when it matches all of that: its total on the history row, then its own lines and
+/// invoice date (the GRN details call).
+namespace PendingGrn {
+
+/// The kept note of a GRN cart sent with these figures (stamped with the time now).
+QJsonObject note(const QString &distributorId, const QString &invoiceNo, const QString &invoiceDate,
+                 const QString &total, const std::vector<GrnProductTableData> &lines);
+
+/// The kept note of a return cart sent (stamped): its goods, by which a later return of the
+/// same goods is told from one of other goods.
+QJsonObject returnNote(const std::vector<PrnProductTableData> &lines);
+/// The field of a note holding its goods (PendingWrite::find and drop by it).
+inline const QString goodsField = QStringLiteral("goods");
+
+QString distributorOf(const QJsonObject &note);
+QString invoiceOf(const QJsonObject &note);
+/// The goods as GrnRules::goodsOf wrote them.
+QString goodsOf(const QJsonObject &note);
+/// The goods for a person: "Rice ×10, Tea ×5" (the barcodes for a note kept without names).
+QString shownGoodsOf(const QJsonObject &note);
+
+
+/// Whether a history row may be the noted GRN: the distributor, the invoice number (blanks
+/// around it aside) and, where both hold one, the total.
+bool mayBe(const GrnHistory::Records &row, const QJsonObject &note);
+/// Whether the GRN's own lines are the noted goods, received on the noted invoice date (where
+/// the note holds one).
+bool linesAre(const std::vector<IndividualGrnProductDetail::Records> &lines, const QJsonObject &note);
+
+struct Lookup
+{
+    enum class Status {
+        /// No GRN of the history is the noted one.
+        notSaved,
+        /// One is: `grnNo`.
+        saved,
+        /// The history or a GRN's lines could not be read: nothing is known.
+        unknown,
+    };
+    Status status = Status::notSaved;
+    QString grnNo;
+};
+
+/// Looks the note up in the GRN history of its distributor in the data mode now, newest first,
+/// reading the lines of each GRN that may be it. A failed read answers Status::unknown (and is
+/// logged).
+QCoro::Task<Lookup> lookUp(QObject *context, QJsonObject note);
+
+/// Takes the goods of a note found saved out of the GRN cart: each line's quantity less what
+/// the note sent of that barcode at that purchase price, the line removed when nothing is left.
+/// Lines and quantities added since stay. A cart that no longer holds all of the sent goods (a
+/// line deleted or lowered by hand) is left as it is: false.
+bool takeOutSent(Database &carts, const QJsonObject &note);
+}

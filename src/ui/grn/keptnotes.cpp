@@ -1,0 +1,169 @@
+#include "grn/keptnotes.h"
+
+#include "common/comman.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
+#include "grn/pendinggrn.h"
+#include "grn/grnrules.h"
+#include "shell/commandialogs.h"
+#include "shell/dialogcard.h"
+#include "shell/overlaydialog.h"
+#include "shell/loadingoverlay.h"
+
+#include <QJsonObject>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+bool localNow()
+{
+    return Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y";
+}
+
+void dropNote(const QString &key, const QJsonObject &note)
+{
+    Preferences &prefs = Preferences::instance();
+    std::vector<QJsonObject> notes = PendingWrite::entries(prefs, key);
+    std::erase(notes, note);
+    PendingWrite::keep(prefs, key, notes);
+}
+
+// The GRN notes under `key`; looked up when they went out in the data mode now.
+QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
+{
+    QPointer<QWidget> self(context);
+    const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
+    for (const QJsonObject &note : notes) {
+        PendingGrn::Lookup found{PendingGrn::Lookup::Status::unknown, {}};
+        if (lookUpHere) {
+            QWidget *window = context->window();
+            LoadingOverlay::show(window);
+            auto lookUp = PendingGrn::lookUp(context, note);
+            found = co_await std::move(lookUp);
+            LoadingOverlay::dismiss(window);
+            if (!self)
+                co_return false;
+        }
+        const QString what = QStringLiteral("the GRN of invoice ") + PendingGrn::invoiceOf(note) + QStringLiteral(" (")
+                             + PendingGrn::shownGoodsOf(note) + u')';
+        if (found.status == PendingGrn::Lookup::Status::saved) {
+            dropNote(key, note);
+            auto told = KeptNotes::tell(context, QStringLiteral("Grn Saved"),
+                                        QStringLiteral("This GRN was already saved: GRN ") + found.grnNo
+                                            + QStringLiteral(" (invoice ") + PendingGrn::invoiceOf(note) + u')');
+            co_await std::move(told);
+        } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
+            dropNote(key, note);
+        } else {
+            auto ask = KeptNotes::askBeforeDropping(
+                context, what, PendingWrite::sentAtOf(note),
+                lookUpHere ? QStringLiteral("GRN History could not be read to find out: look for the invoice of this "
+                                            "distributor there.")
+                           : QStringLiteral("It was sent in the other data mode, where GRN History shows it."));
+            if (!co_await std::move(ask))
+                co_return false;
+            dropNote(key, note);
+        }
+        if (!self)
+            co_return false;
+    }
+    co_return true;
+}
+
+// The return notes under `key`, each asked about.
+QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
+{
+    const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
+    for (const QJsonObject &note : notes) {
+        auto ask = KeptNotes::askBeforeDropping(context,
+                                                QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note),
+                                                PendingWrite::sentAtOf(note), KeptNotes::returnCheck);
+        if (!co_await std::move(ask))
+            co_return false;
+        dropNote(key, note);
+    }
+    co_return true;
+}
+}
+
+QCoro::Task<> KeptNotes::tell(QWidget *context, QString title, QString message)
+{
+    auto *dialog = new OverlayDialog(context);
+    auto *card = new DialogCard;
+    card->setTitle(title);
+    card->setMessage(message);
+    QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
+    QObject::connect(ok, &QPushButton::clicked, dialog, [dialog] { dialog->close(0); });
+    dialog->setContent(card);
+    dialog->open();
+    co_await dialog->waitClosed();
+}
+
+QCoro::Task<bool> KeptNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why)
+{
+    return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Drop it"),
+                              QStringLiteral("An earlier save of ") + what
+                                  + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+                                  + QStringLiteral(" got no answer from the server, so it may already be saved. ")
+                                  + why
+                                  + QStringLiteral(" Dropping it forgets that save: the same goods entered again are "
+                                                   "then sent without a check."),
+                              QStringLiteral("Saved already?"));
+}
+
+QCoro::Task<bool> KeptNotes::settleGrnBeforeReset(QWidget *context)
+{
+    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true);
+}
+
+QCoro::Task<bool> KeptNotes::settleReturnsBeforeReset(QWidget *context)
+{
+    return settleReturnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingPrn));
+}
+
+QCoro::Task<bool> KeptNotes::settleGrnNotes(QWidget *context)
+{
+    const bool local = localNow();
+    auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true);
+    if (!co_await std::move(here))
+        co_return false;
+    auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false);
+    co_return co_await std::move(other);
+}
+
+QCoro::Task<bool> KeptNotes::settleReturnNotes(QWidget *context)
+{
+    for (const bool local : {true, false}) {
+        auto settling = settleReturnKey(context, PendingWrite::keyOf(GrnRules::pendingPrn, local));
+        if (!co_await std::move(settling))
+            co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> KeptNotes::settleDamageNotes(QWidget *context)
+{
+    Preferences &prefs = Preferences::instance();
+    for (const bool local : {true, false}) {
+        const QString key = PendingWrite::keyOf(pendingDamage, local);
+        const std::vector<QJsonObject> notes = PendingWrite::entries(prefs, key);
+        if (notes.empty())
+            continue;
+        QStringList goods;
+        for (const QJsonObject &note : notes) {
+            const QString name = note.value(damageName).toString();
+            goods << (name.isEmpty() ? QStringLiteral("product ") + note.value(damageProduct).toString() : name)
+                         + QStringLiteral(" ×") + Comman::numberText(note.value(QStringLiteral("quantity")).toVariant().toDouble());
+        }
+        auto ask = askBeforeDropping(context, QStringLiteral("the damage of ") + goods.join(QStringLiteral(", ")),
+                                     PendingWrite::sentAtOf(notes.front()), damageCheck);
+        if (!co_await std::move(ask))
+            co_return false;
+        PendingWrite::keep(prefs, key, {});
+    }
+    co_return true;
+}

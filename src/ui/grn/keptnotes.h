@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+class QWidget;
+
+/// The purchase side's notes whose save got no answer (GRN, return, damage entry), settled
+/// before what they were sent from goes away. Emptying a form or logging out is no knowledge
+/// of whether a note was booked, so a note ends only when its outcome is known or the user,
+/// told what may be booked, chooses to drop it:
+/// - a GRN is looked up in the GRN history of its distributor (PendingGrn::lookUp): found,
+///   the user is told its number; not found, it ends; unreadable, the user is asked;
+/// - a return or a damage entry cannot be looked up (no screen lists them): the user is asked,
+///   with the goods and the time it was sent.
+/// Each settle answers true when nothing of its kind is outstanding any more (or the user
+/// dropped it knowingly), false when the user chose to stop: what they were about to empty
+/// or leave stays, and so does the note.
+namespace KeptNotes {
+
+/// The name of the damage entries kept by product (PendingWrite), and the field naming it.
+inline const QString pendingDamage = QStringLiteral("damage");
+inline const QString damageProduct = QStringLiteral("productCatalogId");
+inline const QString damageName = QStringLiteral("name");
+/// Where a return may be seen booked: no screen lists returns.
+inline const QString returnCheck =
+    QStringLiteral("Look at the returned products' stock in Product Info: a saved return has lowered it.");
+/// The same for a damage entry.
+inline const QString damageCheck =
+    QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
+                   "lowered the one and is listed in the other.");
+
+/// Before Reset Supplier of the GRN counter: the GRN note of the data mode now.
+QCoro::Task<bool> settleGrnBeforeReset(QWidget *context);
+/// Before the reset of the return counter: the return notes of the data mode now.
+QCoro::Task<bool> settleReturnsBeforeReset(QWidget *context);
+
+/// Before logout, which clears every kept note with the preferences: the notes of both data
+/// modes (a GRN of the other mode cannot be looked up now and is asked about).
+QCoro::Task<bool> settleGrnNotes(QWidget *context);
+QCoro::Task<bool> settleReturnNotes(QWidget *context);
+QCoro::Task<bool> settleDamageNotes(QWidget *context);
+
+/// Asks over `context` before a note whose outcome is unknown is dropped: "An earlier save of
+/// `what` (sent `sentAt`) got no answer from the server, so it may already be saved." then
+/// `why` and what dropping means, with "Cancel" and "Drop it". True only after "Drop it".
+/// Shows `message` over `context` until "OK"; completes once it is closed.
+QCoro::Task<> tell(QWidget *context, QString title, QString message);
+
+QCoro::Task<bool> askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why);
+}
