@@ -1,7 +1,7 @@
 #include "grn/grnposscreen.h"
 
 #include "grn/grnpageprovider.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "grn/purchasecounterimpl.h"
 #include "grn/savegrnposscreen.h"
 #include "shell/navigator.h"
@@ -16,7 +16,7 @@ void GrnCounterKind::openSave(QWidget *screen, double total)
 
 QCoro::Task<bool> GrnCounterKind::settleBeforeReset(QWidget *screen)
 {
-    return KeptNotes::settleGrnBeforeReset(screen);
+    return PurchaseNotes::settleGrnBeforeReset(screen);
 }
 
 GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent,

@@ -12,7 +12,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -361,7 +361,7 @@ void closeOverlay(QObject *content, int result)
 QCoro::Task<> showSavedThenCart(QWidget *screen, QString title, QString message)
 {
     QPointer<QWidget> self(screen);
-    auto told = KeptNotes::tell(screen, std::move(title), std::move(message));
+    auto told = PurchaseNotes::tell(screen, std::move(title), std::move(message));
     co_await std::move(told);
     if (!self)
         co_return;

@@ -12,7 +12,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "grn/pendinggrn.h"
 #include "grn/purchasewidgets.h"
 #include "shell/appbar.h"
@@ -150,7 +150,7 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     pass->holdOff();
     const bool taken = PendingGrn::takeOutSent(m_carts, sent);
     Navigator::of(this).pop();
-    auto told = KeptNotes::tell(
+    auto told = PurchaseNotes::tell(
         window, QStringLiteral("Grn Saved"),
         saved + QStringLiteral(" (invoice ") + invoiceNo
             + (taken ? QStringLiteral("). Its goods were taken out of the GRN cart; the lines and quantities added "

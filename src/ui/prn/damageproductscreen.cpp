@@ -8,7 +8,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/pendingwrite.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/cartcells.h"
@@ -44,8 +44,8 @@
 
 namespace {
 // Damage entries whose booking got no answer, by product (PendingWrite).
-const QString &pendingDamage = KeptNotes::pendingDamage;
-const QString &sentProduct = KeptNotes::damageProduct;
+const QString &pendingDamage = PurchaseNotes::pendingDamage;
+const QString &sentProduct = PurchaseNotes::damageProduct;
 
 double numberOr(const std::optional<QString> &text, double fallback)
 {
@@ -351,7 +351,7 @@ QCoro::Task<> DamageProductScreen::save()
     if (!unsure.isEmpty()) {
         auto ask = WriteOutcome::askBeforeSendingAgain(
             this, QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")), sentAt,
-            KeptNotes::damageCheck);
+            PurchaseNotes::damageCheck);
         if (!co_await std::move(ask) || !self)
             co_return;
     }
@@ -376,7 +376,7 @@ QCoro::Task<> DamageProductScreen::save()
         PendingWrite::add(Preferences::instance(), key,
                           PendingWrite::stamped(QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
                                                       {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]},
-                                                      {KeptNotes::damageName, names[size_t(outcome.booked)]}}),
+                                                      {PurchaseNotes::damageName, names[size_t(outcome.booked)]}}),
                           sentProduct);
     if (progress)
         progress->close(0);

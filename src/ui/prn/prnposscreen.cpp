@@ -1,6 +1,6 @@
 #include "prn/prnposscreen.h"
 
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "grn/purchasecounterimpl.h"
 #include "shell/navigator.h"
 
@@ -14,5 +14,5 @@ void PrnCounterKind::openSave(QWidget *screen, double total)
 
 QCoro::Task<bool> PrnCounterKind::settleBeforeReset(QWidget *screen)
 {
-    return KeptNotes::settleReturnsBeforeReset(screen);
+    return PurchaseNotes::settleReturnsBeforeReset(screen);
 }

@@ -10,7 +10,7 @@
 #include "common/preferences.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "grn/pendinggrn.h"
 #include "grn/purchasewidgets.h"
 #include "prn/prndata.h"
@@ -36,7 +36,7 @@
 
 namespace {
 // No screen lists returns; a saved one has lowered the stock of what it returned.
-const QString &whereToLook = KeptNotes::returnCheck;
+const QString &whereToLook = PurchaseNotes::returnCheck;
 const QString &goodsField = PendingGrn::goodsField;
 }
 

@@ -4,6 +4,13 @@
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
 
+#include "admin/definerolescreen.h"
+#include "admin/shopexpansesscreen.h"
+#include "catalogue/createcategoryscreen.h"
+#include "grn/addsupplierdialog.h"
+#include "grn/grnrules.h"
+#include "grn/purchasenotes.h"
+
 #include <QJsonObject>
 #include <QPointer>
 #include <QStringList>
@@ -18,15 +25,24 @@ struct Kind
 
 std::vector<Kind> &kinds()
 {
-    // The writers kept through PendingWrite are listed from the start, so that none is dropped
-    // unseen before its screen registers a settler of its own.
+    // Every writer kept through PendingWrite is known from the start, each with the settler
+    // that looks its notes up; the bill, kept by the counter's extension, adds itself.
     static std::vector<Kind> all = [] {
+        const std::pair<QString, QString> names[] = {
+            {QStringLiteral("GRN"), GrnRules::pendingGrn},
+            {QStringLiteral("Purchase return"), GrnRules::pendingPrn},
+            {QStringLiteral("Damage"), PurchaseNotes::pendingDamage},
+            {QStringLiteral("Category"), QStringLiteral("category")},
+            {QStringLiteral("Expense"), QStringLiteral("expense")},
+            {QStringLiteral("Distributor"), QStringLiteral("distributor")},
+            {QStringLiteral("Role"), QStringLiteral("role")},
+        };
+        const KeptNotes::Settler settlers[] = {PurchaseNotes::settleGrnNotes, PurchaseNotes::settleReturnNotes,
+                                               PurchaseNotes::settleDamageNotes, settleCategories,
+                                               settleExpenses, settleDistributors, settleRoles};
         std::vector<Kind> known;
-        for (const auto &[kind, what] : {std::pair{QStringLiteral("GRN"), QStringLiteral("grn")},
-                                         std::pair{QStringLiteral("Purchase return"), QStringLiteral("prn")},
-                                         std::pair{QStringLiteral("Damage"), QStringLiteral("damage")},
-                                         std::pair{QStringLiteral("Category"), QStringLiteral("category")}})
-            known.push_back({kind, {}, KeptNotes::keptUnder(kind, what)});
+        for (size_t i = 0; i < std::size(names); ++i)
+            known.push_back({names[i].first, settlers[i], KeptNotes::keptUnder(names[i].first, names[i].second)});
         return known;
     }();
     return all;

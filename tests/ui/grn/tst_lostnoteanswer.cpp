@@ -11,7 +11,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
 #include "grn/grnrules.h"
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 #include "grn/savegrnposscreen.h"
 #include "lostanswer.h"
 #include "prn/prnpageprovider.h"
@@ -685,7 +685,7 @@ TEST_F(LostNoteAnswer, onlyAReturnOfTheSameGoodsIsAskedAbout)
 namespace {
 QCoro::Task<> settleGrnNotesInto(QWidget *context, std::optional<bool> *settled)
 {
-    auto settling = KeptNotes::settleGrnNotes(context);
+    auto settling = PurchaseNotes::settleGrnNotes(context);
     *settled = co_await std::move(settling);
 }
 }

@@ -1,4 +1,4 @@
-#include "grn/keptnotes.h"
+#include "grn/purchasenotes.h"
 
 #include "common/comman.h"
 #include "common/pendingwrite.h"
@@ -52,14 +52,14 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
                              + PendingGrn::shownGoodsOf(note) + u')';
         if (found.status == PendingGrn::Lookup::Status::saved) {
             dropNote(key, note);
-            auto told = KeptNotes::tell(context, QStringLiteral("Grn Saved"),
+            auto told = PurchaseNotes::tell(context, QStringLiteral("Grn Saved"),
                                         QStringLiteral("This GRN was already saved: GRN ") + found.grnNo
                                             + QStringLiteral(" (invoice ") + PendingGrn::invoiceOf(note) + u')');
             co_await std::move(told);
         } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
             dropNote(key, note);
         } else {
-            auto ask = KeptNotes::askBeforeDropping(
+            auto ask = PurchaseNotes::askBeforeDropping(
                 context, what, PendingWrite::sentAtOf(note),
                 lookUpHere ? QStringLiteral("GRN History could not be read to find out: look for the invoice of this "
                                             "distributor there.")
@@ -79,9 +79,9 @@ QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
 {
     const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
     for (const QJsonObject &note : notes) {
-        auto ask = KeptNotes::askBeforeDropping(context,
+        auto ask = PurchaseNotes::askBeforeDropping(context,
                                                 QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note),
-                                                PendingWrite::sentAtOf(note), KeptNotes::returnCheck);
+                                                PendingWrite::sentAtOf(note), PurchaseNotes::returnCheck);
         if (!co_await std::move(ask))
             co_return false;
         dropNote(key, note);
@@ -90,7 +90,7 @@ QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
 }
 }
 
-QCoro::Task<> KeptNotes::tell(QWidget *context, QString title, QString message)
+QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString message)
 {
     auto *dialog = new OverlayDialog(context);
     auto *card = new DialogCard;
@@ -103,7 +103,7 @@ QCoro::Task<> KeptNotes::tell(QWidget *context, QString title, QString message)
     co_await dialog->waitClosed();
 }
 
-QCoro::Task<bool> KeptNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why)
+QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why)
 {
     return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Drop it"),
                               QStringLiteral("An earlier save of ") + what
@@ -115,17 +115,17 @@ QCoro::Task<bool> KeptNotes::askBeforeDropping(QWidget *context, QString what, Q
                               QStringLiteral("Saved already?"));
 }
 
-QCoro::Task<bool> KeptNotes::settleGrnBeforeReset(QWidget *context)
+QCoro::Task<bool> PurchaseNotes::settleGrnBeforeReset(QWidget *context)
 {
     return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true);
 }
 
-QCoro::Task<bool> KeptNotes::settleReturnsBeforeReset(QWidget *context)
+QCoro::Task<bool> PurchaseNotes::settleReturnsBeforeReset(QWidget *context)
 {
     return settleReturnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingPrn));
 }
 
-QCoro::Task<bool> KeptNotes::settleGrnNotes(QWidget *context)
+QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)
 {
     const bool local = localNow();
     auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true);
@@ -135,7 +135,7 @@ QCoro::Task<bool> KeptNotes::settleGrnNotes(QWidget *context)
     co_return co_await std::move(other);
 }
 
-QCoro::Task<bool> KeptNotes::settleReturnNotes(QWidget *context)
+QCoro::Task<bool> PurchaseNotes::settleReturnNotes(QWidget *context)
 {
     for (const bool local : {true, false}) {
         auto settling = settleReturnKey(context, PendingWrite::keyOf(GrnRules::pendingPrn, local));
@@ -145,7 +145,7 @@ QCoro::Task<bool> KeptNotes::settleReturnNotes(QWidget *context)
     co_return true;
 }
 
-QCoro::Task<bool> KeptNotes::settleDamageNotes(QWidget *context)
+QCoro::Task<bool> PurchaseNotes::settleDamageNotes(QWidget *context)
 {
     Preferences &prefs = Preferences::instance();
     for (const bool local : {true, false}) {

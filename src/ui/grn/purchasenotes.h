@@ -17,7 +17,7 @@ class QWidget;
 /// Each settle answers true when nothing of its kind is outstanding any more (or the user
 /// dropped it knowingly), false when the user chose to stop: what they were about to empty
 /// or leave stays, and so does the note.
-namespace KeptNotes {
+namespace PurchaseNotes {
 
 /// The name of the damage entries kept by product (PendingWrite), and the field naming it.
 inline const QString pendingDamage = QStringLiteral("damage");
