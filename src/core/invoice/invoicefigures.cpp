@@ -61,9 +61,11 @@ double InvoiceFigures::otherRate() const
 InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const QString &contactNo,
                                             const QString &sub, const QString &total,
                                             const QString &instantDiscount, const QString &paid,
-                                            const QString &balance, const QString &balanceFlag)
+                                            const QString &balance, const QString &balanceFlag,
+                                            bool isReturn)
 {
     InvoiceFigures f;
+    f.isReturn = isReturn;
     f.contactNo = contactNo;
     f.subTotal = number(sub, "subtotal");
     double net = number(total, "total");
@@ -74,7 +76,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
         net -= f.discount;
     }
 
-    if (reply.creditNote) {
+    if (reply.creditNote && !isReturn) {
         if (!reply.creditNote->records || reply.creditNote->records->empty())
             throw PosError(QStringLiteral("The last bill's credit note has no records."));
         const auto &note = reply.creditNote->records->front();
@@ -114,7 +116,9 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     f.buyerGstNo = unlessNull(reply.gstno);
     const QString mobile = reply.mobile.value_or(QString());
     f.buyerPhone = mobile == u"11111111" ? QString() : mobile;
-    f.invoiceNo = reply.orderId.value_or(QString());
+    f.orderId = reply.orderId.value_or(QString());
+    if (!isReturn)
+        f.invoiceNo = f.orderId;
     f.invoiceDate = reply.date.value_or(QString()).section(u' ', 0, 0);
 
     f.paidAmount = paid;
@@ -127,7 +131,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     return f;
 }
 
-InvoiceFigures InvoiceFigureRules::lastBill()
+InvoiceFigures InvoiceFigureRules::lastBill(bool isReturn)
 {
     const Preferences &prefs = Preferences::instance();
     auto required = [&prefs](const QString &key, const char *what) {
@@ -150,7 +154,20 @@ InvoiceFigures InvoiceFigureRules::lastBill()
                     required(QStringLiteral("id"), "instant discount"),
                     prefs.getString(QStringLiteral("asdf"), QString()),
                     prefs.getString(QStringLiteral("wer"), QString()),
-                    prefs.getString(QStringLiteral("werD"), QString()));
+                    prefs.getString(QStringLiteral("werD"), QString()), isReturn);
+}
+
+bool InvoiceFigureRules::isReturnBill(const std::vector<Product> &lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const Product &line) { return line.isReturn == u"Y"; });
+}
+
+bool InvoiceFigureRules::isReturnBill(const OrderHistoryModel::History &bill)
+{
+    const Json::Value state =
+        bill.order ? bill.order->statusToken : Json::Value();
+    return !state.isNull() && state.toText() == u"returned";
 }
 
 InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
@@ -218,7 +235,10 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
     const double instant = pastNumber(order.instantDiscount, "instant discount");
     f.discount = discount > 0 || instant > 0 ? discount + instant : discount;
 
-    if (order.credit_clear != u"null" && order.credit_clear != u"0") {
+    f.isReturn = isReturnBill(bill);
+    if (f.isReturn) {
+        // The refund alone: a return settles nothing the customer owed or had paid extra.
+    } else if (order.credit_clear != u"null" && order.credit_clear != u"0") {
         f.creditFlag = QStringLiteral("CR");
         f.creditAmount = pastNumber(order.credit_clear, "cleared credit");
     } else if (order.pending_clear != u"null" && order.pending_clear != u"0") {
@@ -249,7 +269,8 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
     f.buyerGstNo = user.gst_no.value_or(QString());
 
     const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText();
-    f.invoiceNo = invoice.isEmpty() || invoice == u"null" ? order.id.toText() : invoice;
+    f.orderId = order.id.toText();
+    f.invoiceNo = invoice.isEmpty() || invoice == u"null" ? f.orderId : invoice;
     f.invoiceDate = order.time.toText();
     f.taxExclusive = OrderFigures::numberOrZero(order.gst_exclusive, "gst_exclusive");
     f.paidAmount = paid;
