@@ -165,9 +165,13 @@ bool InvoiceFigureRules::isReturnBill(const std::vector<Product> &lines)
 
 bool InvoiceFigureRules::isReturnBill(const OrderHistoryModel::History &bill)
 {
-    const Json::Value state =
-        bill.order ? bill.order->statusToken : Json::Value();
-    return !state.isNull() && state.toText() == u"returned";
+    const Json::Value state = bill.order ? bill.order->statusToken : Json::Value();
+    if (!state.isNull() && state.toText() == u"returned")
+        return true;
+    const auto &lines = bill.products;
+    return lines && std::any_of(lines->begin(), lines->end(), [](const OrderHistoryModel::Products &line) {
+               return line.isReturn == u"Y";
+           });
 }
 
 InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)

@@ -88,7 +88,7 @@ InvoiceFigures lastBill(bool isReturn = false);
 /// Whether the checkout lines are those of a return bill (the return cart marks every line).
 bool isReturnBill(const std::vector<Product> &lines);
 
-/// Whether a past bill is a return ("returned").
+/// Whether a past bill is a return: its state "returned" or its lines marked as returns.
 bool isReturnBill(const OrderHistoryModel::History &bill);
 
 /// The row of the item at `index` (from 0): total = selling price × quantity ÷ weight, as the

@@ -228,6 +228,7 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
     provider.setUserMobile(QString::fromLatin1(mobile));
     panel()->customerCard()->verifyButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
     const QString orderId = provider.checkoutResponse()->orderId.value_or(QString());
     panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
     PdfConverterScreen *a4 = nullptr;
@@ -236,7 +237,7 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
         a4 = qobject_cast<PdfConverterScreen *>(nav.top());
         return a4 && a4->isLoaded();
     }, 10000);
-    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString() << " " << snackText(nav.top()).toStdString();
     ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
 
     QString invoiceNo;
