@@ -10,6 +10,7 @@
 #include "records/orders.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const double fixedRates[] = {0, 5, 12, 18, 28};
@@ -27,6 +28,20 @@ double number(const QString &text, const char *what)
 QString unlessNull(const std::optional<QString> &text)
 {
     return !text || *text == u"null" ? QString() : *text;
+}
+
+// Adds one GST row to its rate's sums, a rate met first at the end. The shop file keeps a
+// returned line's rate negative (its tax goes back); the invoice names the rate itself.
+void addRate(std::vector<RateTotals> &rates, const CheckoutWithregisterModel::GstInPercentages &row)
+{
+    const double rate = std::fabs(row.gst_percentage);
+    auto it = std::find_if(rates.begin(), rates.end(), [rate](const RateTotals &r) { return r.rate == rate; });
+    if (it == rates.end()) {
+        rates.push_back({rate, row.total_amount_without_gst, row.gst_amount});
+    } else {
+        it->taxable += row.total_amount_without_gst;
+        it->tax += row.gst_amount;
+    }
 }
 
 const RateTotals *find(const std::vector<RateTotals> &rates, double rate)
@@ -94,17 +109,8 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     if (inclusive && inclusive->totalAmountWithInclusiveGst > 0) {
         f.inclusiveRows = true;
         for (const auto &row : inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
-            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
-                return r.rate == row.gst_percentage;
-            });
-            if (it == f.rates.end()) {
-                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
-            } else {
-                it->taxable += row.total_amount_without_gst;
-                it->tax += row.gst_amount;
-            }
-        }
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
+            addRate(f.rates, row);
     }
 
     net += reply.gst_exclusive;
@@ -252,17 +258,8 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
 
     if (order.gst && order.gst->inclusive && order.gst->inclusive->totalAmountWithInclusiveGst > 0) {
         for (const auto &row : order.gst->inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
-            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
-                return r.rate == row.gst_percentage;
-            });
-            if (it == f.rates.end()) {
-                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
-            } else {
-                it->taxable += row.total_amount_without_gst;
-                it->tax += row.gst_amount;
-            }
-        }
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
+            addRate(f.rates, row);
     }
     f.inclusiveRows = !f.rates.empty();
 

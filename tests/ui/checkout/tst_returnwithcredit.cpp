@@ -262,6 +262,8 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
         for (const QString &hidden : {QStringLiteral("Old Balance"), QStringLiteral("Extra Paid"),
                                       QStringLiteral("236"), QStringLiteral("354"), orderId})
             EXPECT_FALSE(text.contains(hidden)) << which << ": " << hidden.toStdString() << "\n" << text.toStdString();
+        // The tax of the goods returned is named at its rate, as on their sale.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-[0-9.]+%")))) << which << "\n" << text.toStdString();
     };
     QTemporaryDir dir;
     const QString counterPdf = dir.filePath(QStringLiteral("counter.pdf"));
