@@ -100,9 +100,9 @@ InvoiceItemRow itemRow(const Product &item, int index);
 /// The figures of a past bill from its record alone. `paid` is the paid total the order
 /// detail worked out (its plain number text); `contactone` the shop's stored contact, used
 /// when the record carries no shop mobile. The invoice number is the bill's invoice number,
-/// its order id when it has none. A return shows its refund alone, as the counter's does. Throws PosError when the price, a discount, a cleared or
-/// open credit amount or the tax-exclusive amount does not read; a bill without a GST split
-/// simply has no rate rows.
+/// its order id when it has none. A return shows its refund alone, as the counter's does.
+/// Throws PosError when the price, a discount, a cleared or open credit amount or the
+/// tax-exclusive amount does not read; a bill without a GST split simply has no rate rows.
 InvoiceFigures fromPastOrder(const OrderHistoryModel::History &bill, const QString &paid,
                              const QString &contactone);
 
