@@ -17,31 +17,27 @@ namespace CupsPdfQueue {
 inline const QString queue = QStringLiteral("PDF");
 inline const QString spool = QStringLiteral("/var/spool/cups-pdf/root");
 
-/// Starts the scheduler and the PDF queue as the stack notes describe; safe to run twice.
+/// The set-up script the test run also uses before the tests start (scripts/cups-pdf-queue.sh).
+inline QString setUpScript()
+{
+    return QStringLiteral(VELNO_FIXTURES_DIR "/../../scripts/cups-pdf-queue.sh");
+}
+
+/// Starts the scheduler and the PDF queue. Several test programs may ask at once: the script
+/// takes a lock and returns when the queue accepts jobs, so a later caller waits for the first
+/// one's set-up instead of skipping.
 inline bool start(QString *why)
 {
     if (QPrinterInfo::availablePrinterNames().contains(queue))
         return true;
-    if (!QFileInfo::exists(QStringLiteral("/usr/sbin/cupsd"))
-        || !QFileInfo::exists(QStringLiteral("/usr/lib/cups/backend/cups-pdf"))) {
-        *why = QStringLiteral("cupsd or the cups-pdf backend is not installed");
-        return false;
-    }
-    const QString script = QStringLiteral(
-        "set -e; mkdir -p /run/cups; "
-        "lpstat -r 2>/dev/null | grep -qx 'scheduler is running' || cupsd; "
-        "for i in $(seq 50); do lpstat -r 2>/dev/null | grep -qx 'scheduler is running' && break; sleep 0.1; done; "
-        "sed -i 's|^Out .*|Out /var/spool/cups-pdf/${USER}|' /etc/cups/cups-pdf.conf; "
-        "lpadmin -p PDF -E -v cups-pdf:/ -m lsb/usr/cups-pdf/CUPS-PDF_opt.ppd 2>/dev/null; "
-        "lpadmin -p PDF -o pdftops-renderer-default=pdftocairo");
     QProcess sh;
-    sh.start(QStringLiteral("sh"), {QStringLiteral("-c"), script});
-    if (!sh.waitForFinished(30000) || sh.exitCode() != 0) {
-        *why = QStringLiteral("the PDF queue did not start: ")
-               + QString::fromLocal8Bit(sh.readAllStandardError());
+    sh.start(QStringLiteral("bash"), {setUpScript()});
+    if (!sh.waitForFinished(240000) || sh.exitStatus() != QProcess::NormalExit || sh.exitCode() != 0) {
+        const QString said = QString::fromLocal8Bit(sh.readAllStandardError()).trimmed();
+        *why = sh.exitCode() == 2 ? said : QStringLiteral("the PDF queue did not start: ") + said;
         return false;
     }
-    for (int i = 0; i < 50 && !QPrinterInfo::availablePrinterNames().contains(queue); ++i)
+    for (int i = 0; i < 100 && !QPrinterInfo::availablePrinterNames().contains(queue); ++i)
         QThread::msleep(100);
     if (!QPrinterInfo::availablePrinterNames().contains(queue)) {
         *why = QStringLiteral("Qt does not list the PDF queue");

@@ -10,6 +10,7 @@
 #include "records/orders.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 const double fixedRates[] = {0, 5, 12, 18, 28};
@@ -27,6 +28,20 @@ double number(const QString &text, const char *what)
 QString unlessNull(const std::optional<QString> &text)
 {
     return !text || *text == u"null" ? QString() : *text;
+}
+
+// Adds one GST row to its rate's sums, a rate met first at the end. The shop file keeps a
+// returned line's rate negative (its tax goes back); the invoice names the rate itself.
+void addRate(std::vector<RateTotals> &rates, const CheckoutWithregisterModel::GstInPercentages &row)
+{
+    const double rate = std::fabs(row.gst_percentage);
+    auto it = std::find_if(rates.begin(), rates.end(), [rate](const RateTotals &r) { return r.rate == rate; });
+    if (it == rates.end()) {
+        rates.push_back({rate, row.total_amount_without_gst, row.gst_amount});
+    } else {
+        it->taxable += row.total_amount_without_gst;
+        it->tax += row.gst_amount;
+    }
 }
 
 const RateTotals *find(const std::vector<RateTotals> &rates, double rate)
@@ -61,9 +76,11 @@ double InvoiceFigures::otherRate() const
 InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const QString &contactNo,
                                             const QString &sub, const QString &total,
                                             const QString &instantDiscount, const QString &paid,
-                                            const QString &balance, const QString &balanceFlag)
+                                            const QString &balance, const QString &balanceFlag,
+                                            bool isReturn)
 {
     InvoiceFigures f;
+    f.isReturn = isReturn;
     f.contactNo = contactNo;
     f.subTotal = number(sub, "subtotal");
     double net = number(total, "total");
@@ -74,7 +91,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
         net -= f.discount;
     }
 
-    if (reply.creditNote) {
+    if (reply.creditNote && !isReturn) {
         if (!reply.creditNote->records || reply.creditNote->records->empty())
             throw PosError(QStringLiteral("The last bill's credit note has no records."));
         const auto &note = reply.creditNote->records->front();
@@ -92,17 +109,8 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     if (inclusive && inclusive->totalAmountWithInclusiveGst > 0) {
         f.inclusiveRows = true;
         for (const auto &row : inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
-            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
-                return r.rate == row.gst_percentage;
-            });
-            if (it == f.rates.end()) {
-                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
-            } else {
-                it->taxable += row.total_amount_without_gst;
-                it->tax += row.gst_amount;
-            }
-        }
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
+            addRate(f.rates, row);
     }
 
     net += reply.gst_exclusive;
@@ -114,7 +122,9 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     f.buyerGstNo = unlessNull(reply.gstno);
     const QString mobile = reply.mobile.value_or(QString());
     f.buyerPhone = mobile == u"11111111" ? QString() : mobile;
-    f.invoiceNo = reply.orderId.value_or(QString());
+    f.orderId = reply.orderId.value_or(QString());
+    if (!isReturn)
+        f.invoiceNo = f.orderId;
     f.invoiceDate = reply.date.value_or(QString()).section(u' ', 0, 0);
 
     f.paidAmount = paid;
@@ -127,7 +137,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     return f;
 }
 
-InvoiceFigures InvoiceFigureRules::lastBill()
+InvoiceFigures InvoiceFigureRules::lastBill(bool isReturn)
 {
     const Preferences &prefs = Preferences::instance();
     auto required = [&prefs](const QString &key, const char *what) {
@@ -150,7 +160,24 @@ InvoiceFigures InvoiceFigureRules::lastBill()
                     required(QStringLiteral("id"), "instant discount"),
                     prefs.getString(QStringLiteral("asdf"), QString()),
                     prefs.getString(QStringLiteral("wer"), QString()),
-                    prefs.getString(QStringLiteral("werD"), QString()));
+                    prefs.getString(QStringLiteral("werD"), QString()), isReturn);
+}
+
+bool InvoiceFigureRules::isReturnBill(const std::vector<Product> &lines)
+{
+    return std::any_of(lines.begin(), lines.end(),
+                       [](const Product &line) { return line.isReturn == u"Y"; });
+}
+
+bool InvoiceFigureRules::isReturnBill(const OrderHistoryModel::History &bill)
+{
+    const Json::Value state = bill.order ? bill.order->statusToken : Json::Value();
+    if (!state.isNull() && state.toText() == u"returned")
+        return true;
+    const auto &lines = bill.products;
+    return lines && std::any_of(lines->begin(), lines->end(), [](const OrderHistoryModel::Products &line) {
+               return line.isReturn == u"Y";
+           });
 }
 
 InvoiceItemRow InvoiceFigureRules::itemRow(const Product &item, int index)
@@ -218,7 +245,10 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
     const double instant = pastNumber(order.instantDiscount, "instant discount");
     f.discount = discount > 0 || instant > 0 ? discount + instant : discount;
 
-    if (order.credit_clear != u"null" && order.credit_clear != u"0") {
+    f.isReturn = isReturnBill(bill);
+    if (f.isReturn) {
+        // The refund alone: a return settles nothing the customer owed or had paid extra.
+    } else if (order.credit_clear != u"null" && order.credit_clear != u"0") {
         f.creditFlag = QStringLiteral("CR");
         f.creditAmount = pastNumber(order.credit_clear, "cleared credit");
     } else if (order.pending_clear != u"null" && order.pending_clear != u"0") {
@@ -228,17 +258,8 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
 
     if (order.gst && order.gst->inclusive && order.gst->inclusive->totalAmountWithInclusiveGst > 0) {
         for (const auto &row : order.gst->inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
-            auto it = std::find_if(f.rates.begin(), f.rates.end(), [&](const RateTotals &r) {
-                return r.rate == row.gst_percentage;
-            });
-            if (it == f.rates.end()) {
-                f.rates.push_back({row.gst_percentage, row.total_amount_without_gst, row.gst_amount});
-            } else {
-                it->taxable += row.total_amount_without_gst;
-                it->tax += row.gst_amount;
-            }
-        }
+                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
+            addRate(f.rates, row);
     }
     f.inclusiveRows = !f.rates.empty();
 
@@ -249,7 +270,8 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
     f.buyerGstNo = user.gst_no.value_or(QString());
 
     const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText();
-    f.invoiceNo = invoice.isEmpty() || invoice == u"null" ? order.id.toText() : invoice;
+    f.orderId = order.id.toText();
+    f.invoiceNo = invoice.isEmpty() || invoice == u"null" ? f.orderId : invoice;
     f.invoiceDate = order.time.toText();
     f.taxExclusive = OrderFigures::numberOrZero(order.gst_exclusive, "gst_exclusive");
     f.paidAmount = paid;

@@ -32,6 +32,8 @@ struct InvoiceFigures
     QString buyerPhone;
     QString buyerGstNo;
     QString invoiceNo;
+    /// The bill's order id, which finds it in the order history.
+    QString orderId;
     QString invoiceDate;
     double taxExclusive = 0;
     QString paidAmount = QStringLiteral("0");
@@ -41,6 +43,9 @@ struct InvoiceFigures
     std::vector<RateTotals> rates;
     /// Whether the bill had GST-inclusive rows (the rate table is shown).
     bool inclusiveRows = false;
+    /// A return bill: the invoice is headed as a sales return and its figures are the refund
+    /// alone, whatever the customer owed or had paid extra before.
+    bool isReturn = false;
 
     bool operator==(const InvoiceFigures &) const = default;
 
@@ -60,18 +65,31 @@ struct InvoiceItemRow
 };
 
 namespace InvoiceFigureRules {
+/// The text that heads the invoice of a return bill.
+inline const QString returnTitle = QStringLiteral("Sales Return");
+
 /// The figures of a checkout reply and the last-bill values the save stored. `sub`, `total`
 /// and `instantDiscount` are the texts of "sub", "total" and "id"; `paid`, `balance` and
 /// `balanceFlag` those of "asdf", "wer" and "werD" (empty when absent). Throws PosError when a
 /// number does not parse or the reply lacks its GST detail or a credit note's records.
+/// A return settles no credit note (Checkout::settledCreditNote): its invoice shows no old
+/// balance or extra and its net value is the refund. Its invoice number is given at the save
+/// and is not in the reply, so it is left empty for the caller to fill in (a sale's invoice
+/// shows the reply's order id).
 InvoiceFigures fromBill(const CheckoutResponse &reply, const QString &contactNo, const QString &sub,
                         const QString &total, const QString &instantDiscount, const QString &paid,
-                        const QString &balance, const QString &balanceFlag);
+                        const QString &balance, const QString &balanceFlag, bool isReturn = false);
 
 /// The figures of the last saved bill from the last-bill preferences (the reply under the
 /// empty key, "contactone", "sub", "total", "id", "asdf", "wer", "werD"). Starts from empty
 /// figures, so nothing of an earlier bill can remain; throws PosError naming what is missing.
-InvoiceFigures lastBill();
+InvoiceFigures lastBill(bool isReturn = false);
+
+/// Whether the checkout lines are those of a return bill (the return cart marks every line).
+bool isReturnBill(const std::vector<Product> &lines);
+
+/// Whether a past bill is a return: its state "returned" or its lines marked as returns.
+bool isReturnBill(const OrderHistoryModel::History &bill);
 
 /// The row of the item at `index` (from 0): total = selling price × quantity ÷ weight, as the
 /// cart computes a line, with a weight below 1 (or no number) taken as 1; the taxable value
@@ -82,9 +100,9 @@ InvoiceItemRow itemRow(const Product &item, int index);
 /// The figures of a past bill from its record alone. `paid` is the paid total the order
 /// detail worked out (its plain number text); `contactone` the shop's stored contact, used
 /// when the record carries no shop mobile. The invoice number is the bill's invoice number,
-/// its order id when it has none. Throws PosError when the price, a discount, a cleared or
-/// open credit amount or the tax-exclusive amount does not read; a bill without a GST split
-/// simply has no rate rows.
+/// its order id when it has none. A return shows its refund alone, as the counter's does.
+/// Throws PosError when the price, a discount, a cleared or open credit amount or the
+/// tax-exclusive amount does not read; a bill without a GST split simply has no rate rows.
 InvoiceFigures fromPastOrder(const OrderHistoryModel::History &bill, const QString &paid,
                              const QString &contactone);
 

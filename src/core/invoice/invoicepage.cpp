@@ -156,6 +156,11 @@ void paintCounter(QPainter &p, const InvoiceDocument &doc)
     p.drawText(QRectF(half + quarter, y + pad, quarter, 30), Qt::AlignCenter, QStringLiteral("Date"));
     p.drawText(QRectF(half, y + pad + 40, quarter, 30), Qt::AlignCenter, f.invoiceNo);
     p.drawText(QRectF(half + quarter, y + pad + 40, quarter, 30), Qt::AlignCenter, f.invoiceDate);
+    if (f.isReturn) {
+        p.setFont(bold);
+        p.drawText(QRectF(half, y + pad + 90, half, 30), Qt::AlignCenter, InvoiceFigureRules::returnTitle);
+        p.setFont(font);
+    }
 
     // Buyer.
     y += partyBlock;
@@ -309,6 +314,14 @@ void paintPastOrder(QPainter &p, const InvoiceDocument &doc)
     p.setPen(thin);
 
     drawImage(p, doc.logo, QRectF(half - 125, 0, 250, logoBlock));
+    if (f.isReturn) {
+        QFont bold = font;
+        bold.setBold(true);
+        p.setFont(bold);
+        p.drawText(QRectF(half + 125 + pad, 0, half - 125 - 2 * pad, logoBlock),
+                   Qt::AlignRight | Qt::AlignVCenter, InvoiceFigureRules::returnTitle);
+        p.setFont(font);
+    }
     double y = logoBlock;
     p.drawLine(QPointF(0, y), QPointF(W, y));
 

@@ -61,6 +61,8 @@ OrderHistoryModel::Products productLine(const Product &line)
     p.MeasureUnit = line.MeasureUnit;
     p.weight = line.weight;
     p.shopId = line.shop_id;
+    // A return's lines say so: its documents read as a return, not as a sale.
+    p.isReturn = line.isReturn;
     if (!line.quantity)
         throw DbError(QStringLiteral("Stored bill line without a quantity"));
     // Weighed and loose goods sell in fractions; the stored amounts are kept as sold.

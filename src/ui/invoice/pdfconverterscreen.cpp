@@ -2,6 +2,9 @@
 
 #include "checkout/pdfconverterprovider.h"
 #include "common/apppaths.h"
+#include "common/async.h"
+#include "localdb/orderhistory.h"
+#include "orders/orderhistoryservice.h"
 #include "invoice/invoiceexport.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -12,6 +15,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -52,22 +56,72 @@ PdfConverterScreen::PdfConverterScreen(PdfConverterProvider &provider, SellerPro
 
 void PdfConverterScreen::load()
 {
+    std::optional<InvoiceFigures> figures;
     try {
-        m_provider.setFigures(InvoiceFigureRules::lastBill());
-        m_loaded = true;
+        figures = InvoiceFigureRules::lastBill(InvoiceFigureRules::isReturnBill(m_arguments.productForCheckout));
+        m_provider.setFigures(*figures);
+        m_loaded = !figures->isReturn;
         m_error.clear();
     } catch (const std::exception &e) {
         // Whatever an earlier invoice left must not be shown as this bill's.
         m_provider.setFigures({});
         m_loaded = false;
-        m_error = exceptionText(e);
-        ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + m_error);
+        m_error = QStringLiteral("The invoice of the last bill could not be made: ") + exceptionText(e);
+        ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + exceptionText(e));
     }
-    m_errorLabel->setText(m_loaded ? QString()
-                                    : QStringLiteral("The invoice of the last bill could not be made: ")
-                                        + m_error);
-    m_errorLabel->setVisible(!m_loaded);
-    m_scroll->setVisible(m_loaded);
+    if (figures && figures->isReturn) {
+        m_lookingUp = true;
+        Async::startGuarded(lookUpInvoiceNumber(*figures));
+    }
+    showState();
+}
+
+QCoro::Task<> PdfConverterScreen::lookUpInvoiceNumber(InvoiceFigures figures)
+{
+    QPointer<PdfConverterScreen> self(this);
+    QString invoice;
+    QString failure;
+    try {
+        auto search = OrderHistoryService::searchPage(self.data(), 1, figures.orderId, OrderHistory::orderIdKey);
+        const OrderHistoryService::SearchPage found = co_await std::move(search);
+        for (const auto &bill : found.rows) {
+            const Json::Value number = bill.order ? bill.order->invoice : Json::Value();
+            const QString text = number.isNull() ? QString() : number.toText();
+            if (!text.isEmpty() && text != u"null" && text != u"0") {
+                invoice = text;
+                break;
+            }
+        }
+        if (invoice.isEmpty())
+            failure = QStringLiteral("the order history holds no invoice number for order ") + figures.orderId;
+    } catch (const std::exception &e) {
+        failure = exceptionText(e);
+    }
+    if (!self)
+        co_return;
+    m_lookingUp = false;
+    if (invoice.isEmpty()) {
+        m_error = QStringLiteral("The invoice number of this return could not be read (") + failure
+            + QStringLiteral("). Its invoice can be made from the order history.");
+        ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + m_error);
+    } else {
+        figures.invoiceNo = invoice;
+        m_provider.setFigures(std::move(figures));
+        m_loaded = true;
+        m_error.clear();
+    }
+    showState();
+}
+
+void PdfConverterScreen::showState()
+{
+    QString notice = m_error;
+    if (m_lookingUp)
+        notice = QStringLiteral("Reading the invoice number of this return...");
+    m_errorLabel->setText(notice);
+    m_errorLabel->setVisible(!notice.isEmpty());
+    // A return waiting for its number shows its figures; a failed load shows nothing.
+    m_scroll->setVisible(m_loaded || m_provider.figures().isReturn);
     if (m_export)
         m_export->setVisible(m_loaded);
     m_view->setDocument(document());

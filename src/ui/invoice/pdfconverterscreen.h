@@ -7,6 +7,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class AppBar;
@@ -23,6 +25,10 @@ Q_DECLARE_METATYPE(SellerProductlist)
 /// and offers no Export, so an invoice never mixes the figures of two bills. "Export" offers a
 /// save dialog (default "document.pdf" in the documents folder), writes the one-page A4 PDF
 /// there and opens it with the desktop's viewer; a failure is shown in a snack bar.
+///
+/// A return bill (its lines are marked as returns) gets its invoice number at the save, so the
+/// screen looks the bill up in the order history (in the data mode) and offers Export once the
+/// number is there; until then, or when the lookup fails, it says so above the invoice.
 class PdfConverterScreen : public QWidget
 {
     Q_OBJECT
@@ -37,6 +43,8 @@ public:
     InvoiceDocument document() const;
     /// Whether the last bill loaded (Export is offered).
     bool isLoaded() const { return m_loaded; }
+    /// Whether a return's invoice number is still being looked up.
+    bool isLookingUp() const { return m_lookingUp; }
     /// The reason the load failed, empty after a good load.
     QString loadError() const { return m_error; }
     /// Writes the PDF to `path` and opens it; false (with a snack bar) when it fails.
@@ -46,6 +54,8 @@ public:
 
 private:
     void load();
+    QCoro::Task<> lookUpInvoiceNumber(InvoiceFigures figures);
+    void showState();
 
     PdfConverterProvider &m_provider;
     SellerProductlist m_arguments;
@@ -55,5 +65,6 @@ private:
     QScrollArea *m_scroll;
     QLabel *m_errorLabel;
     bool m_loaded = false;
+    bool m_lookingUp = false;
     QString m_error;
 };

@@ -217,3 +217,52 @@ TEST(InvoicePage, NoRateTableWithoutInclusiveRows)
     EXPECT_FALSE(PdfTools::text(pdf).contains(QStringLiteral("Taxable Value")));
     EXPECT_EQ(InvoicePage::panOf(QStringLiteral("27ABC")), QString());
 }
+
+// A customer who owed 236 (or had paid 236 extra) brings back goods of 118. The return's
+// invoice is the refund alone and says it is a return; the same reply billed as a sale keeps
+// the old balance and the order id, as a sale's invoice always has.
+TEST(InvoicePage, AReturnShowsTheRefundAloneAndSaysSo)
+{
+    struct Case
+    {
+        const char *name;
+        bool isReturn;
+        const char *flag;
+        QStringList shown, hidden;
+    };
+    const Case cases[] = {
+        {"returnOwed", true, "CR",
+         {"Sales Return", "Sub Total: 118.0", "Paid : Rs 118.0", "Net Invoice Value: 118.0"},
+         {"Old Balance", "Extra Paid", "INV-42", "354"}},
+        {"returnPaidExtra", true, "P",
+         {"Sales Return", "Net Invoice Value: 118.0"},
+         {"Old Balance", "Extra Paid", "-118"}},
+        {"saleOwed", false, "CR",
+         {"INV-42", "Old Balance: 236.0", "Net Invoice Value: 354.0"},
+         {"Sales Return"}},
+        {"salePaidExtra", false, "P",
+         {"Extra Paid: 236.0", "Net Invoice Value: -118.0"},
+         {"Sales Return"}},
+    };
+    QTemporaryDir dir;
+    for (const Case &c : cases) {
+        CheckoutResponse reply = billWithRates({});
+        reply.creditNote.emplace();
+        reply.creditNote->records =
+            std::vector<CheckoutWithregisterModel::Records>{{236, QString::fromLatin1(c.flag), {}}};
+        InvoiceDocument doc = tradersInvoice();
+        doc.items = {item("118", 1, 0, "1")};
+        doc.figures = InvoiceFigureRules::fromBill(reply, "9876543210", "118.0", "118.0", "0", "118.0",
+                                                   "", "", c.isReturn);
+        const QString pdf = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".pdf"));
+        PdfTools::write(pdf, InvoicePage::a4Pdf(doc));
+        const QString text = PdfTools::text(pdf).simplified();
+        for (const QString &s : c.shown)
+            EXPECT_TRUE(text.contains(s)) << c.name << ": " << s.toStdString() << "\n" << text.toStdString();
+        for (const QString &s : c.hidden)
+            EXPECT_FALSE(text.contains(s)) << c.name << ": " << s.toStdString() << "\n" << text.toStdString();
+        // The return's invoice number is given at the save; the caller fills it in.
+        EXPECT_EQ(doc.figures.invoiceNo, c.isReturn ? QString() : QStringLiteral("INV-42")) << c.name;
+        EXPECT_EQ(doc.figures.orderId, QStringLiteral("INV-42")) << c.name;
+    }
+}

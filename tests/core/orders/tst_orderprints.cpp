@@ -249,6 +249,29 @@ TEST(PastOrderInvoice, FiguresFromTheRecordAlone)
     EXPECT_FALSE(InvoiceFigureRules::fromPastOrder(noSplit, QStringLiteral("405.0"), QString()).inclusiveRows);
 }
 
+// A return of a customer who owed 236: its invoice from the history reads as the counter's
+// does, the refund alone under a return heading, with the bill's invoice number.
+TEST(PastOrderInvoice, AReturnShowsTheRefundAloneAndSaysSo)
+{
+    OrderHistoryModel::History bill = firstBill();
+    bill.order->statusToken = OrderFixtures::v("returned");
+    bill.order->credit_clear = QStringLiteral("236");
+    InvoiceDocument doc;
+    doc.layout = InvoiceDocument::Layout::pastOrder;
+    doc.figures = InvoiceFigureRules::fromPastOrder(bill, QStringLiteral("405.0"), QString());
+    EXPECT_TRUE(doc.figures.isReturn);
+    EXPECT_EQ(doc.figures.creditFlag, QStringLiteral("n"));
+    const QString text = popplerOutput(QStringLiteral("pdftotext"), {QStringLiteral("-layout")},
+                                       InvoicePage::a4Pdf(doc))
+                             .simplified();
+    for (const char *expected : {"Sales Return", "Invoice No. 202612002", "Net Invoice Value: 405.0"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(expected))) << expected << "\n" << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("Old Balance"))) << text.toStdString();
+
+    bill.order->statusToken = OrderFixtures::v("purchased");
+    EXPECT_FALSE(InvoiceFigureRules::fromPastOrder(bill, QStringLiteral("405.0"), QString()).isReturn);
+}
+
 TEST(PastOrderInvoice, A4PageReadsBackWithItsImages)
 {
     const OrderHistoryModel::History bill = firstBill();

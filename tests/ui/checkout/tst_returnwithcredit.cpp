@@ -14,7 +14,13 @@
 #include "common/errorlog.h"
 #include "counter/billingpagebody.h"
 #include "counter/counterextensions.h"
+#include "checkout/pdfconverterprovider.h"
+#include "invoice/pdfconverterscreen.h"
+#include "localdb/orderhistory.h"
 #include "localstandin.h"
+#include "orders/orderhistoryservice.h"
+#include "orders/pdforderscreen.h"
+#include "pdftools.h"
 #include "records/shopreports.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/navigator.h"
@@ -23,6 +29,8 @@
 
 #include <QDate>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -193,6 +201,91 @@ TEST_P(ReturnWithOpenCredit, TheRefundIsTheGoodsReturnedAndTheOpenCreditStays)
     EXPECT_EQ(line.collection.toDouble(), line.cash.toDouble());
     EXPECT_EQ(settlement.total_collaction_price_by_shop, QStringLiteral("-118.00"));
     EXPECT_EQ(settlement.total_due_sum, QStringLiteral("0.00"));
+}
+
+// With Business Billing ticked, the return's A4 invoice is the refund alone, says it is a
+// return and carries the bill's invoice number; the invoice of the same bill made from the
+// order history reads the same.
+TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNumber)
+{
+    PdfConverterProvider invoice;
+    Preferences::instance().setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
+    LoginResponse session = *BillingPosScreen::shopInfo;
+    BusinessBillingSellerDetails seller;
+    seller.companyName = QStringLiteral("Velu Traders");
+    session.businessBillingSellerDetails = std::vector{seller};
+    ShopSession::store(session);
+    BillingPosScreen::shopInfo = session;
+    nav.setRoutes({{QStringLiteral("/business_billing_screen"), [&invoice](const RouteSettings &s) -> QWidget * {
+                        return new PdfConverterScreen(invoice, s.arguments.value<SellerProductlist>());
+                    }}});
+    PdfConverterScreen::openFile = [](const QUrl &) { return true; };
+    PdfOrderScreen::openFile = [](const QUrl &) { return true; };
+
+    customerReturnsOneItem();
+    openReturnCart();
+    BillingPosScreen::isBusinessBilling = true;
+    provider.setUserMobile(QString::fromLatin1(mobile));
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
+    const QString orderId = provider.checkoutResponse()->orderId.value_or(QString());
+    panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
+    PdfConverterScreen *a4 = nullptr;
+    // A return's invoice is offered once its invoice number is read.
+    QTest::qWaitFor([&] {
+        a4 = qobject_cast<PdfConverterScreen *>(nav.top());
+        return a4 && a4->isLoaded();
+    }, 10000);
+    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString() << " " << snackText(nav.top()).toStdString();
+    ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
+
+    QString invoiceNo;
+    if (standin) {
+        const auto rows = (*standin)->store().db().query("SELECT update_info FROM orders WHERE state = 'returned'");
+        ASSERT_EQ(rows.size(), 1u);
+        invoiceNo = QString::fromStdString(
+            nlohmann::json::parse(rows[0].at(QStringLiteral("update_info")).value().toStdString())
+                .value("invoiceId", ""));
+    } else {
+        invoiceNo = shopFile().scalar("SELECT invId FROM orders WHERE status = 'returned'").toString();
+    }
+    ASSERT_FALSE(invoiceNo.isEmpty());
+    ASSERT_NE(invoiceNo, orderId);
+
+    const auto expectRefundAlone = [&](const QString &pdf, const char *which) {
+        const QString text = PdfTools::text(pdf).simplified();
+        for (const QString &shown : {QStringLiteral("Sales Return"), QStringLiteral("Sub Total: 118.0"),
+                                     QStringLiteral("Paid : Rs 118.0"), QStringLiteral("Net Invoice Value: 118.0"),
+                                     invoiceNo})
+            EXPECT_TRUE(text.contains(shown)) << which << ": " << shown.toStdString() << "\n" << text.toStdString();
+        for (const QString &hidden : {QStringLiteral("Old Balance"), QStringLiteral("Extra Paid"),
+                                      QStringLiteral("236"), QStringLiteral("354"), orderId})
+            EXPECT_FALSE(text.contains(hidden)) << which << ": " << hidden.toStdString() << "\n" << text.toStdString();
+        // The tax of the goods returned is named at its rate, as on their sale.
+        EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-[0-9.]+%")))) << which << "\n" << text.toStdString();
+    };
+    QTemporaryDir dir;
+    const QString counterPdf = dir.filePath(QStringLiteral("counter.pdf"));
+    ASSERT_TRUE(a4->exportTo(counterPdf));
+    expectRefundAlone(counterPdf, "counter");
+
+    OrderHistoryService::SearchPage found =
+        runTask(OrderHistoryService::searchPage(nullptr, 1, orderId, OrderHistory::orderIdKey));
+    ASSERT_EQ(found.rows.size(), 1u);
+    if (!found.rows[0].sellerlist || found.rows[0].sellerlist->empty())
+        found.rows[0].sellerlist = std::vector{seller};
+    PdfConverterProvider pastInvoice;
+    PdfOrderScreen past(pastInvoice, found.rows[0]);
+    const QString historyPdf = dir.filePath(QStringLiteral("history.pdf"));
+    ASSERT_TRUE(past.exportTo(historyPdf));
+    expectRefundAlone(historyPdf, "order history");
+
+    PdfConverterScreen::openFile = nullptr;
+    PdfOrderScreen::openFile = nullptr;
+    // The invoice took the chooser's place.
+    chooser = new QWidget;
+    nav.pushReplacement(chooser, {QStringLiteral("/cart_screen"), {}});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReturnWithOpenCredit,
