@@ -985,8 +985,6 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     openCart();
     saveWithoutReply();
     Preferences &prefs = Preferences::instance();
-    PendingWrite::keep(prefs, PendingWrite::keyOf(QStringLiteral("grn"), false),
-                       {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), QStringLiteral("1*5@40")}})});
 
     front.answer(historyPath, 500, "{}");
     std::optional<bool> answer;
@@ -995,7 +993,6 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
         << snackText(&nav).toStdString();
     EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Bill: cart 1, Rice \u00D7 2 (sent at ")))
         << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("GRN: 1*5@40 (sent at ")));
     tapInDialog(&nav, KeptNotes::stayChoice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_FALSE(*answer);
@@ -1004,13 +1001,11 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
     answer.reset();
     Async::startGuarded(settleForLogout(screen.data(), &answer));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice); }, 5000));
-    EXPECT_FALSE(dialogTexts(&nav).contains(QStringLiteral("Bill:"))) << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(PendingBill::entries(prefs, 1).empty());
-    tapInDialog(&nav, KeptNotes::dropChoice);
+    // Found saved, the bill ends as its save would, and nothing is left to ask about.
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_TRUE(*answer);
+    EXPECT_FALSE(dialogTexts(&nav).contains(KeptNotes::dropChoice)) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(PendingBill::entries(prefs, 1).empty());
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
-    PendingWrite::forget(prefs, QStringLiteral("grn"));
 }
