@@ -29,6 +29,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -349,7 +350,7 @@ TEST_P(NewCustomerCredit, AsksForTheNameAndAddressBeforeAnyCredit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
     EXPECT_EQ(provider.creditValue(), 118.0);
     EXPECT_EQ(storedName(newMobile), QStringLiteral("Ravi"));
-    EXPECT_EQ(credit->nameText(), QStringLiteral("Ravi"));
+    EXPECT_EQ(provider.verifiedReply()->customer_name, QStringLiteral("Ravi"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NewCustomerCredit,
