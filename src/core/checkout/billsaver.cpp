@@ -3,6 +3,7 @@
 #include "backend/apiclient.h"
 #include "backend/checkoutupdatenetwork.h"
 #include "cartstore/database.h"
+#include "checkout/refundinfull.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -50,7 +51,12 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
     check.creditAction = bill.figures.creditAction;
     check.creditValue = bill.figures.creditValue;
     check.payments = bill.figures.payments;
-    if (const auto refusal = PaymentMath::saveRefusal(check))
+    std::optional<QString> refusal = PaymentMath::saveRefusal(check);
+    // A return names the refund it must pay out, once its amounts read as numbers.
+    if (bill.cartNo == Checkout::returnCart && check.verified
+        && PaymentMath::paidAmount(check.payments) && !Checkout::paysOutInFull(check))
+        refusal = Checkout::refundInFullText(check.grandTotal);
+    if (refusal)
         co_return Result{Outcome::refused, *refusal};
     if (!bill.session)
         co_return Result{Outcome::refused, BillSaveText::notSaved};

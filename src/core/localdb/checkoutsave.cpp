@@ -55,6 +55,11 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
     const QString shopId = Json::detail::toQString(*shopIdValue);
     const QString orderId = textOf(map, "order_id");
     const QString state = textOf(map, "state");
+    // A return is refunded in full and leaves what the customer owes or has paid extra as it
+    // was: one that books part of its refund as credit or extras is not saved at all.
+    const bool carriesCredit = hasValue(map, "creditdata");
+    if (state == u"returned" && carriesCredit)
+        return 0;
 
     SqliteTransaction transaction(db);
     // Only a verified order that has not been saved yet is saved, once.
@@ -71,11 +76,11 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
         return 0;
     booking_update(db, map);
     std::optional<Creditdata> credit;
-    if (hasValue(map, "creditdata"))
+    if (carriesCredit)
         credit = Json::read<Creditdata>(map["creditdata"]);
     // A return bill neither pays out nor settles what the customer owes or has paid extra:
-    // the open credit stays for a later sale unless the cashier books a new one on it.
-    if (state != u"returned" || credit)
+    // the open credit stays for a later sale.
+    if (state != u"returned")
         setlendingnotes(db, textOf(map, "userId"), shopId, credit, orderId, textOf(map, "empId"));
     transaction.commit();
     return 1;

@@ -1,5 +1,6 @@
 #include "checkout/billingdetailview.h"
 
+#include "checkout/creditaction.h"
 #include "checkout/instantdiscountaction.h"
 #include "checkout/paymentcard.h"
 #include "common/async.h"
@@ -180,9 +181,16 @@ void CreditNotesView::redraw(const BillingPageProvider &counter)
     if (!note)
         return;
     const QString flag = note->creditFlag.value_or(QString());
-    m_label->setText(flag == u"CR"  ? QStringLiteral("Credit")
-                     : flag == u"P" ? QStringLiteral("Extra Paid")
-                                    : QStringLiteral("Credit/Extra Paid"));
+    // A return leaves the open credit as it is and its grand total is the refund alone: the
+    // line says so, lest the column be read as a sum.
+    if (isReturnBill(counter))
+        m_label->setText(flag == u"CR"  ? QStringLiteral("Open balance (owes)")
+                         : flag == u"P" ? QStringLiteral("Open balance (in credit)")
+                                        : QStringLiteral("Open balance"));
+    else
+        m_label->setText(flag == u"CR"  ? QStringLiteral("Credit")
+                         : flag == u"P" ? QStringLiteral("Extra Paid")
+                                        : QStringLiteral("Credit/Extra Paid"));
     m_amount->setText(rupees(note->creditAmount));
 }
 

@@ -1,8 +1,11 @@
 #include "checkout/creditaction.h"
 
 #include "backend/updatecustomernameaddress.h"
+#include "checkout/checkoutbuilders.h"
+#include "checkout/refundinfull.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
 #include "localdb/databasehelper.h"
 #include "shell/commandialogs.h"
 #include "shell/inputfilter.h"
@@ -13,11 +16,13 @@
 
 namespace {
 
-bool known(const QString &value, bool blanksCount)
+// A name or address the customer has given. Missing, empty, "UNKNOWN" and the text "null" (what
+// the local Verify gives a customer it has just created) are not; blanks count only for extras.
+bool known(const std::optional<QString> &value, bool blanksCount)
 {
-    if (value == QLatin1String("UNKNOWN") || value.isEmpty())
+    if (!value || value->isEmpty() || *value == QLatin1String("UNKNOWN") || *value == QLatin1String("null"))
         return false;
-    return blanksCount || !value.trimmed().isEmpty();
+    return blanksCount || !value->trimmed().isEmpty();
 }
 
 // Not a coroutine itself: its arguments are handed on as named values.
@@ -41,16 +46,23 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
         Comman::showSnackBar(context, QStringLiteral("First Verify"));
         co_return;
     }
+    if (isReturnBill(counter)) {
+        Comman::showSnackBar(context, Checkout::refundInFullText(counter.grandTotal()));
+        co_return;
+    }
     const QString userId = reply->userId;
-    const QString name = reply->customer_name.value_or(QStringLiteral("UNKNOWN"));
-    const QString address = reply->customer_address.value_or(QStringLiteral("UNKNOWN"));
+    const std::optional<QString> name = reply->customer_name;
+    const std::optional<QString> address = reply->customer_address;
 
     if (!known(name, !credit) || !known(address, !credit)) {
         QPointer<QWidget> guard(context);
         TextController nameField;
         TextController addressField;
-        const auto shown = [credit](const QString &v) {
-            return credit && v == QLatin1String("UNKNOWN") ? QString() : v;
+        // Extras shows a stored "UNKNOWN" as it stands; nothing the customer gave shows empty.
+        const auto shown = [credit](const std::optional<QString> &v) {
+            if (!v || *v == QLatin1String("null") || (credit && *v == QLatin1String("UNKNOWN")))
+                return QString();
+            return *v;
         };
         const QList<InputFilter> filters{InputFilters::lengthLimit(10),
                                          InputFilters::allow(QStringLiteral("[a-zA-Z0-9. ]"))};
@@ -85,4 +97,10 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
     }
     counter.setCeditAction(action);
     counter.setDueAmount(0);
+}
+
+bool isReturnBill(const BillingPageProvider &counter)
+{
+    // The counter verifies the open cart only; it forgets the bill when another cart opens.
+    return counter.verifiedReply() && BillingPosScreen::cartNo == Checkout::returnCart;
 }

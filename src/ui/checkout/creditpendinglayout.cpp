@@ -1,6 +1,7 @@
 #include "checkout/creditpendinglayout.h"
 
 #include "checkout/creditaction.h"
+#include "checkout/refundinfull.h"
 #include "common/async.h"
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
@@ -35,10 +36,19 @@ CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(thinRule(this));
 
-    auto *choiceRow = new QHBoxLayout;
+    m_refundNote = new QLabel(this);
+    m_refundNote->setObjectName(QStringLiteral("refundInFullNote"));
+    m_refundNote->setWordWrap(true);
+    m_refundNote->setFont(Theme::boldTextStyle.font());
+    m_refundNote->hide();
+    column->addWidget(m_refundNote);
+
+    m_choices = new QWidget(this);
+    auto *choiceRow = new QHBoxLayout(m_choices);
+    choiceRow->setContentsMargins(0, 0, 0, 0);
     auto *choices = new QVBoxLayout;
-    m_credit = new QRadioButton(QStringLiteral("Credit"), this);
-    m_extras = new QRadioButton(QStringLiteral("Extras"), this);
+    m_credit = new QRadioButton(QStringLiteral("Credit"), m_choices);
+    m_extras = new QRadioButton(QStringLiteral("Extras"), m_choices);
     // The marks follow the counter's action, not the clicks: a refused choice marks nothing.
     for (QRadioButton *b : {m_credit, m_extras})
         b->setAutoExclusive(false);
@@ -46,14 +56,15 @@ CreditPendingLayout::CreditPendingLayout(BillingPageProvider &counter, QWidget *
     choices->addWidget(m_extras);
     choiceRow->addLayout(choices);
     choiceRow->addStretch();
-    m_amount = new QLabel(this);
+    m_amount = new QLabel(m_choices);
     const Theme::TextStyle large = Theme::boldTextStyle.withPixelSize(18);
     m_amount->setFont(large.font());
     choiceRow->addWidget(m_amount);
-    column->addLayout(choiceRow);
+    column->addWidget(m_choices);
     column->addWidget(thinRule(this));
 
     auto *card = new QFrame(this);
+    m_card = card;
     card->setFrameShape(QFrame::StyledPanel);
     auto *grid = new QGridLayout(card);
     grid->addWidget(new QLabel(QStringLiteral("Name"), card), 0, 0);
@@ -99,6 +110,17 @@ void CreditPendingLayout::redraw()
     const bool creditModelOff = session && session->creditModel.value_or(QString()) == u"N";
     const double due = m_counter.dueAmount();
     const QString action = m_counter.ceditAction();
+    // A return's refund is paid out whole, whoever the customer and whatever the shop's credit
+    // model: while it is not, the view says what to pay in place of the choices.
+    const bool isReturn = isReturnBill(m_counter);
+    m_refundNote->setVisible(isReturn);
+    m_choices->setHidden(isReturn);
+    m_card->setHidden(isReturn);
+    if (isReturn) {
+        m_refundNote->setText(Checkout::refundInFullText(m_counter.grandTotal()));
+        setHidden(due == 0);
+        return;
+    }
     setHidden((due == 0 && m_counter.creditValue() == 0) || m_counter.isSkipNumber() || creditModelOff);
     if (isHidden())
         return;
@@ -111,6 +133,11 @@ void CreditPendingLayout::redraw()
     m_address->setText(reply ? shownCustomerText(reply->customer_address) : QString());
     // Without a verified bill there is no customer whose name the pencil could change.
     m_edit->setVisible(reply != nullptr);
+}
+
+QString CreditPendingLayout::refundNoteText() const
+{
+    return m_refundNote->isHidden() ? QString() : m_refundNote->text();
 }
 
 QString CreditPendingLayout::amountText() const

@@ -13,7 +13,8 @@ class QToolButton;
 /// rest stays owing; shown while the due is above 0 or the action is "CR") or "Extras" (the
 /// excess is booked; shown while the due is below 0 or the action is "P"), the amount the
 /// action took over, and the customer's name and address with an edit button. A choice runs
-/// `chooseCreditAction`, which asks for a missing name or address first.
+/// `chooseCreditAction`, which asks for a missing name or address first. A return offers
+/// neither: while its refund is not paid out exactly, the view says so instead.
 class CreditPendingLayout : public QWidget
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     QString amountText() const;
     QString nameText() const;
     QString addressText() const;
+    /// What stands in place of the choices on a return; empty otherwise.
+    QString refundNoteText() const;
 
 private:
     void choose(const QString &action);
@@ -38,4 +41,7 @@ private:
     ElidedLabel *m_name;
     QLabel *m_address;
     QToolButton *m_edit;
+    QWidget *m_choices;
+    QWidget *m_card;
+    QLabel *m_refundNote;
 };

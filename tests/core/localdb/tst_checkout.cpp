@@ -297,8 +297,21 @@ TEST_F(LocalDbTest, AReturnCartSaveRaisesStock)
     const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118, 18, 90, 5);
     const CheckoutResponse r = runTask(helper().checkoutRegister(
         counterRequest(QStringLiteral("9876543210"), {counterLine(tea, 120, 118, 2, true)}, true)));
+    // A return refunds in full: one that books part of its refund as credit or extras is
+    // not saved, and the customer's credit row and the stock stay as they were.
+    file()->insert("INSERT INTO lending_table (orderId, shopId, userId, creditAmount, empId, creditFlag)"
+                   " VALUES ('old-bill', '12', ?, '500.0', '1', 'CR')", {r.userId});
+    for (const char *action : {"CR", "P"}) {
+        EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(r, QStringLiteral("returned"), action, 118))), 0)
+            << action;
+        EXPECT_DOUBLE_EQ(stockOf(tea), 5);
+    }
     EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(r, QStringLiteral("returned")))), 1);
     EXPECT_DOUBLE_EQ(stockOf(tea), 7);
+    const DbRows credit = file()->select("SELECT creditAmount, creditFlag FROM lending_table");
+    ASSERT_EQ(credit.size(), 1u);
+    EXPECT_EQ(credit[0].text(u"creditAmount"), "500.0");
+    EXPECT_EQ(credit[0].text(u"creditFlag"), "CR");
     const DbRow order = *file()->selectFirst("SELECT status, update_raw FROM orders");
     EXPECT_EQ(order.text(u"status"), "returned");
     EXPECT_EQ(ordered_json::parse(order.text(u"update_raw").toStdString())["isInvoice"], "N");

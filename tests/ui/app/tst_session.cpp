@@ -577,7 +577,8 @@ TEST_F(SessionTest, LogoutWithAKeptNoteStaysUnlessTheUserDropsIt)
     open(ZandrelApp::FirstRoute::Skip);
     typeAndLogin(QStringLiteral("Owner"), QStringLiteral("9876543210"), QStringLiteral("1234"));
     ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
-    const QString key = PendingWrite::keyOf(QStringLiteral("grn"), true);
+    // A return cannot be looked up (no screen lists them): its settler asks before it is dropped.
+    const QString key = PendingWrite::keyOf(QStringLiteral("prn"), true);
     PendingWrite::keep(Preferences::instance(), key,
                        {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), QStringLiteral("7*5@40")}})});
     const auto tap = [this](const QString &text) {
@@ -593,16 +594,16 @@ TEST_F(SessionTest, LogoutWithAKeptNoteStaysUnlessTheUserDropsIt)
     };
 
     Async::startGuarded(Helper::logouUser(nav().top()));
-    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("GRN: 7*5@40")); }))
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("the return of ")); }))
         << dialogTexts().join(u'|').toStdString();
-    tap(KeptNotes::stayChoice);
+    tap(QStringLiteral("Cancel"));
     settle();
     EXPECT_EQ(topName(), u"/cart_screen");
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
 
     Async::startGuarded(Helper::logouUser(nav().top()));
-    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(KeptNotes::dropChoice); }));
-    tap(KeptNotes::dropChoice);
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("the return of ")); }));
+    tap(QStringLiteral("Drop it"));
     ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
 }

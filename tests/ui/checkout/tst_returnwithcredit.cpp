@@ -1,10 +1,14 @@
 // A customer with an open credit (owed "CR" or paid extra "P") brings goods back through the
-// return cart: the refund is the goods returned, the open credit is shown but neither paid out
-// nor settled, and the day's settlement collects what its payment modes say.
+// return cart: the refund is the goods returned, paid out whole (no part of it becomes credit or
+// extras), the open credit is shown but neither paid out nor settled, and the day's settlement
+// collects what its payment modes say. And a customer the shop has no name for is asked for it
+// before any credit.
 #include "customercardfixture.h"
 
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/creditaction.h"
+#include "checkout/creditpendinglayout.h"
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
@@ -24,11 +28,14 @@
 #include "records/shopreports.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/navigator.h"
+#include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
 
 #include <QDate>
 #include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -64,13 +71,30 @@ protected:
         backToChooser(nav, chooser);
     }
 
+    /// One item of 118 in cart `cartNo`, a product of the shop in either mode.
+    ProductTableData oneItem(int cartNo)
+    {
+        ProductTableData row = receiptRow(QStringLiteral("Moong Dal"), 1, 120, 118);
+        row.cartNo = cartNo;
+        if (standin) {
+            row.catelogId = QStringLiteral("1");
+            row.barcode = QStringLiteral("8901000000019");
+            row.shopId = BillingPosScreen::shopInfo->shopId;
+        } else {
+            row.shopId = QStringLiteral("12");
+            row.catelogId = addProduct(QStringLiteral("Moong Dal"), QStringLiteral("8901000000118"), 120, 118);
+            // Tax included in the price, as the goods were sold.
+            shopFile().execute("UPDATE product SET gstPercent = '18' WHERE productCatelogId = ?", {row.catelogId});
+            row.barcode = QStringLiteral("8901000000118");
+        }
+        return row;
+    }
+
     /// The customer owes (or has paid extra) 236 from an earlier bill, and brings back one item
     /// of 118 in the return cart.
     void customerReturnsOneItem()
     {
         const QString flag = QString::fromLatin1(GetParam().flag);
-        ProductTableData row = receiptRow(QStringLiteral("Moong Dal"), 1, 120, 118);
-        row.cartNo = Checkout::returnCart;
         if (standin) {
             StandinDb &db = (*standin)->store().db();
             const QString shopId = BillingPosScreen::shopInfo->shopId;
@@ -79,9 +103,6 @@ protected:
             const auto user = db.query("SELECT userId FROM customer WHERE mobile = ?", {QString::fromLatin1(mobile)});
             db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 236, ?)",
                     {shopId, static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong()), flag});
-            row.catelogId = QStringLiteral("1");
-            row.barcode = QStringLiteral("8901000000019");
-            row.shopId = shopId;
         } else {
             addCustomer(QString::fromLatin1(mobile), QStringLiteral("Asha"));
             const QVariant userId = shopFile().scalar("SELECT userId FROM user WHERE mobile = ?",
@@ -89,20 +110,17 @@ protected:
             shopFile().insert("INSERT INTO lending_table (orderId, shopId, userId, creditAmount, empId, creditFlag)"
                               " VALUES ('old-bill', '12', ?, '236.0', '1', ?)",
                               {userId, flag});
-            row.shopId = QStringLiteral("12");
-            row.catelogId = addProduct(QStringLiteral("Moong Dal"), QStringLiteral("8901000000118"), 120, 118);
-            // Tax included in the price, as the goods were sold.
-            shopFile().execute("UPDATE product SET gstPercent = '18' WHERE productCatelogId = ?", {row.catelogId});
-            row.barcode = QStringLiteral("8901000000118");
         }
-        carts.insertProductEntries(row);
+        carts.insertProductEntries(oneItem(Checkout::returnCart));
     }
 
-    void openReturnCart()
+    void openReturnCart() { openCart(Checkout::returnCart); }
+
+    void openCart(int cartNo)
     {
         provider.resetChakoutFromCart();
         BillingPosArguments args;
-        args.cartNo = Checkout::returnCart;
+        args.cartNo = cartNo;
         screen = new BillingPosScreen(provider, args, nullptr, clock.reader());
         nav.push(screen, {QStringLiteral("/billing_screen"), {}});
         QTest::qWait(20);
@@ -111,6 +129,40 @@ protected:
     Veryfy_paymentLayout *panel() const
     {
         return qobject_cast<Veryfy_paymentLayout *>(screen->body()->paymentPanel());
+    }
+
+    void verify(const QString &customerMobile)
+    {
+        provider.setUserMobile(customerMobile);
+        panel()->customerCard()->verifyButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        QTest::qWait(20);
+    }
+
+    /// Types over the main amount field key by key, as the cashier does.
+    void typeAmount(const QString &text)
+    {
+        EditTextWithValue *field = panel()->paymentCard()->amountField();
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+        QTest::qWait(10);
+    }
+
+    /// The local day's settlement holds the one return paid out in cash, its collection equal
+    /// to its modes.
+    void expectSettlementOfTheRefundInCash()
+    {
+        SettlementReportModel::Info day;
+        day.shopId = QStringLiteral("12");
+        day.startDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        const SettlementReportResponse settlement = runTask(Databasehelper::instance().getSettlementReport(day));
+        ASSERT_EQ(settlement.order_detail.value_or(std::vector<SettlementReportModel::OrderDetail>{}).size(), 1u);
+        const auto &line = settlement.order_detail->front();
+        EXPECT_EQ(line.cash.toDouble(), -118.0);
+        EXPECT_EQ(line.collection.toDouble(), line.cash.toDouble());
+        EXPECT_EQ(settlement.total_collaction_price_by_shop, QStringLiteral("-118.00"));
+        EXPECT_EQ(settlement.total_due_sum, QStringLiteral("0.00"));
     }
 
     /// The open credit as the customer's row holds it after the save: amount and flag.
@@ -165,15 +217,13 @@ TEST_P(ReturnWithOpenCredit, TheRefundIsTheGoodsReturnedAndTheOpenCreditStays)
     const QString flag = QString::fromLatin1(GetParam().flag);
     customerReturnsOneItem();
     openReturnCart();
-    provider.setUserMobile(QString::fromLatin1(mobile));
-    panel()->customerCard()->verifyButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-    QTest::qWait(20);
+    verify(QString::fromLatin1(mobile));
 
-    // The open credit is shown for information; the bill is the goods alone.
+    // The open credit is shown for information, not as a line of the bill; the bill is the
+    // goods alone.
     const BillingDetailView *detail = panel()->customerCard()->userCheckoutView()->billingDetail();
-    EXPECT_EQ(detail->creditNotesView()->labelText(), flag == u"CR" ? QStringLiteral("Credit")
-                                                                     : QStringLiteral("Extra Paid"));
+    EXPECT_EQ(detail->creditNotesView()->labelText(), flag == u"CR" ? QStringLiteral("Open balance (owes)")
+                                                                     : QStringLiteral("Open balance (in credit)"));
     EXPECT_TRUE(detail->creditNotesView()->amountText().endsWith(QStringLiteral("236.0")));
     EXPECT_EQ(provider.grandTotal(), 118.0);
     EXPECT_EQ(panel()->paymentCard()->amountField()->text(), QStringLiteral("118.00"));
@@ -191,16 +241,52 @@ TEST_P(ReturnWithOpenCredit, TheRefundIsTheGoodsReturnedAndTheOpenCreditStays)
 
     if (GetParam().serverMode)
         return; // the back end's settlement is its own
-    SettlementReportModel::Info day;
-    day.shopId = QStringLiteral("12");
-    day.startDate = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    const SettlementReportResponse settlement = runTask(Databasehelper::instance().getSettlementReport(day));
-    ASSERT_EQ(settlement.order_detail.value_or(std::vector<SettlementReportModel::OrderDetail>{}).size(), 1u);
-    const auto &line = settlement.order_detail->front();
-    EXPECT_EQ(line.cash.toDouble(), -118.0);
-    EXPECT_EQ(line.collection.toDouble(), line.cash.toDouble());
-    EXPECT_EQ(settlement.total_collaction_price_by_shop, QStringLiteral("-118.00"));
-    EXPECT_EQ(settlement.total_due_sum, QStringLiteral("0.00"));
+    expectSettlementOfTheRefundInCash();
+}
+
+TEST_P(ReturnWithOpenCredit, NoPartOfTheRefundBecomesCreditOrExtras)
+{
+    const QString flag = QString::fromLatin1(GetParam().flag);
+    customerReturnsOneItem();
+    openReturnCart();
+    verify(QString::fromLatin1(mobile));
+    CreditPendingLayout *credit = panel()->paymentCard()->creditPendingLayout();
+    const QString refundInFull = QStringLiteral("A return is refunded in full: pay out \u20B9118.00");
+
+    // Less paid out than the refund (the rest as credit, or as store credit for a customer the
+    // shop owes) and more (the excess as extras): neither is offered, and neither saves.
+    for (const char *paid : {"0", "50", "200"}) {
+        SCOPED_TRACE(paid);
+        typeAmount(QString::fromLatin1(paid));
+        EXPECT_TRUE(credit->isVisible());
+        EXPECT_FALSE(credit->creditChoice()->isVisible());
+        EXPECT_FALSE(credit->extrasChoice()->isVisible());
+        EXPECT_EQ(credit->refundNoteText(), refundInFull);
+
+        const QString action = provider.dueAmount() > 0 ? QStringLiteral("CR") : QStringLiteral("P");
+        runTask(chooseCreditAction(screen, provider, action));
+        EXPECT_EQ(provider.ceditAction(), QString());
+        EXPECT_EQ(snackText(screen), refundInFull);
+
+        QTest::mouseClick(panel()->paymentCard()->onDoneBottomView()->saveButton(), Qt::LeftButton);
+        QTest::qWait(50);
+        ASSERT_EQ(nav.top(), screen.data());
+        EXPECT_EQ(snackText(screen), refundInFull);
+    }
+    EXPECT_EQ(savedBill().first, QStringLiteral("0 saved"));
+    EXPECT_EQ(openCredit(), std::pair(236.0, flag));
+
+    typeAmount(QStringLiteral("118"));
+    EXPECT_FALSE(credit->isVisible());
+    panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000));
+    const auto [state, update] = savedBill();
+    EXPECT_EQ(state, QStringLiteral("returned"));
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), "118");
+    EXPECT_FALSE(update.contains("creditdata"));
+    EXPECT_EQ(openCredit(), std::pair(236.0, flag));
+    if (!GetParam().serverMode)
+        expectSettlementOfTheRefundInCash();
 }
 
 // With Business Billing ticked, the return's A4 invoice is the refund alone, says it is a
@@ -293,4 +379,73 @@ INSTANTIATE_TEST_SUITE_P(Modes, ReturnWithOpenCredit,
                                            ReturnCase{"LocalPaidExtra", false, "P"},
                                            ReturnCase{"ServerOwed", true, "CR"},
                                            ReturnCase{"ServerPaidExtra", true, "P"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+
+/// A first-time customer: a mobile the shop has never seen, with no name or address.
+class NewCustomerCredit : public ReturnWithOpenCredit
+{
+protected:
+    QList<EditTextWithValue *> dialogFields() const
+    {
+        OverlayDialog *d = OverlayDialog::top(screen);
+        return d ? d->findChildren<EditTextWithValue *>() : QList<EditTextWithValue *>();
+    }
+    void tap(const QString &text) const
+    {
+        for (QPushButton *b : OverlayDialog::top(screen)->findChildren<QPushButton *>())
+            if (b->text() == text)
+                return b->click();
+        ADD_FAILURE() << "no button " << qPrintable(text);
+    }
+    /// The customer's name as the shop's own record holds it (NULL as "NULL").
+    QString storedName(const QString &customerMobile)
+    {
+        if (standin) {
+            const auto rows = (*standin)->store().db().query(
+                "SELECT name FROM customer WHERE mobile = ?", {customerMobile});
+            return rows.empty() ? QStringLiteral("none") : rows[0].at(QStringLiteral("name")).value_or(QStringLiteral("NULL"));
+        }
+        const QVariant name = shopFile().scalar("SELECT name FROM user WHERE mobile = ?", {customerMobile.toLongLong()});
+        return name.isNull() ? QStringLiteral("NULL") : name.toString();
+    }
+};
+
+} // namespace
+
+TEST_P(NewCustomerCredit, AsksForTheNameAndAddressBeforeAnyCredit)
+{
+    const QString newMobile = QStringLiteral("9822233344");
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(newMobile);
+    typeAmount(QStringLiteral("0"));
+    CreditPendingLayout *credit = panel()->paymentCard()->creditPendingLayout();
+    ASSERT_TRUE(credit->creditChoice()->isVisible());
+
+    // Cancel books nothing.
+    QTest::mouseClick(credit->creditChoice(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogFields().size() == 2; }, 2000));
+    EXPECT_EQ(dialogFields()[0]->text(), QString());
+    EXPECT_EQ(dialogFields()[1]->text(), QString());
+    tap(QStringLiteral("Cancel"));
+    QTest::qWait(20);
+    EXPECT_EQ(provider.ceditAction(), QString());
+    EXPECT_EQ(storedName(newMobile), QStringLiteral("NULL"));
+
+    // The name and address given are the customer's own from then on, and the credit follows.
+    QTest::mouseClick(credit->creditChoice(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogFields().size() == 2; }, 2000));
+    QTest::keyClicks(dialogFields()[0], QStringLiteral("Ravi"));
+    QTest::keyClicks(dialogFields()[1], QStringLiteral("Pune"));
+    tap(QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
+    EXPECT_EQ(provider.creditValue(), 118.0);
+    EXPECT_EQ(storedName(newMobile), QStringLiteral("Ravi"));
+    EXPECT_EQ(provider.verifiedReply()->customer_name, QStringLiteral("Ravi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NewCustomerCredit,
+                         ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
                          [](const auto &info) { return std::string(info.param.name); });
