@@ -16,7 +16,7 @@
 /// digits, which would start a barcode-ending search (and, answered before the next key, tell
 /// the cashier "No Product Found." while the scan adds its line). So a text typed by a key is
 /// searched only once the keys stop coming at a scanner's pace: when the next key comes later
-/// than a scanner's stall, or when no key came for `settleTime`. A text that ends in a scan is
+/// than the buffer's gap, or when no key came for `settleTime`. A text that ends in a scan is
 /// never searched. Texts set by the program (no key behind them) and the empty text go on at
 /// once. The quiet time is measured on the buffer's clock.
 class PacedSearch : public QObject
@@ -26,9 +26,8 @@ class PacedSearch : public QObject
 public:
     using Search = std::function<void(const QString &)>;
 
-    /// Long enough for the next key of a scanner, however it is delivered, to have arrived,
-    /// also after the one stall a scan may have.
-    static constexpr std::chrono::milliseconds settleTime = ScanKeyBuffer::maxPause + std::chrono::milliseconds(40);
+    /// Long enough for the next key of a scanner, however it is delivered, to have arrived.
+    static constexpr std::chrono::milliseconds settleTime = ScanKeyBuffer::maxKeyGap + std::chrono::milliseconds(40);
 
     /// Watches `buffer`, the wedge that sees the field's keys, and hands settled texts to
     /// `search`.

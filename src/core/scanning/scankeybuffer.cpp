@@ -32,15 +32,19 @@ ScanKeyBuffer::Pace ScanKeyBuffer::paceOf(quint64 timestamp)
 
 bool ScanKeyBuffer::continuesBurst(Pace pace)
 {
-    if (pace == Pace::Scanner)
+    if (pace == Pace::Scanner) {
+        ++m_pacedKeys;
         return true;
-    if (pace == Pace::Stall && m_mayStall) {
+    }
+    // Only a burst that began after a person's pause, and whose keys have come at a scanner's
+    // pace so far, may stall: a key typed by hand just before a scan stays the person's, and a
+    // stall after a stall is quick typing, never a scanner's.
+    if (pace == Pace::Stall && m_mayStall && m_pacedKeys > 0) {
         m_mayStall = false;
         return true;
     }
-    // Only a burst that began after a person's pause may stall: a stall after a stall is
-    // quick typing, never a scanner's.
     m_mayStall = pace == Pace::Person;
+    m_pacedKeys = 0;
     return false;
 }
 
@@ -49,6 +53,7 @@ void ScanKeyBuffer::forget()
     m_pressed = false;
     m_text.clear();
     m_broken = m_refused = m_mayStall = false;
+    m_pacedKeys = 0;
 }
 
 void ScanKeyBuffer::keyEvent(const Key &key)
@@ -58,7 +63,7 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     // Enter is judged like any other key: a scanner sends it right after the code, while an
     // Enter a person presses after typing a name or a mobile number comes at a person's pace.
     const Pace pace = paceOf(key.timestamp);
-    Q_EMIT keyPressed(pace != Pace::Person);
+    Q_EMIT keyPressed(pace == Pace::Scanner);
     if (!continuesBurst(pace)) {
         m_text.clear();
         m_broken = m_refused = false;

@@ -19,11 +19,12 @@
 /// produces, so modifier keys (Shift, Caps Lock) add nothing. Releases are not counted.
 ///
 /// One stall is forgiven: a scanner held up by a busy machine or its cable pauses once in the
-/// middle of a code. A burst that began after a person's pause (longer than `maxPause`) may
-/// have one gap of up to `maxPause` and still be one code, so neither of its two pieces is
-/// taken for a code of its own or left behind as typed text. A second such gap, or one in a
-/// burst that itself began after a short gap, starts afresh as before: keys typed at a
-/// person's quick pace never join up.
+/// middle of a code. A burst that began after a person's pause (longer than `maxPause`) and
+/// has had at least two keys at a scanner's pace may have one gap of up to `maxPause` and still
+/// be one code, so neither of its two pieces is taken for a code of its own or left behind as
+/// typed text. A second such gap, one after a single key (a key typed by hand just before a
+/// scan), or one in a burst that itself began after a short gap, starts afresh as before: keys
+/// typed at a person's quick pace never join up.
 ///
 /// The gaps are measured between the key events' own timestamps when both presses carry one,
 /// so a window that was busy for a while and delivers the scanner's keys late, all at once,
@@ -82,8 +83,7 @@ public:
 
 Q_SIGNALS:
     /// Every key-down, before it is counted (and before `codeScanned` for an Enter):
-    /// whether it followed the previous press soon enough to be part of a scan (at a
-    /// scanner's pace or after no more than a stall).
+    /// whether it followed the previous press at a scanner's pace.
     void keyPressed(bool atScannerPace);
     void codeScanned(const QString &code);
     /// Before the first key of a collection is counted (and before it reaches its receiver):
@@ -109,6 +109,7 @@ private:
     bool m_broken = false;  ///< the current burst lost keys to another receiver
     bool m_refused = false; ///< ... some of them refused while the screen was busy
     bool m_mayStall = false; ///< the current burst may still take its one forgiven stall
+    int m_pacedKeys = 0;     ///< presses of the current burst that came at a scanner's pace
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

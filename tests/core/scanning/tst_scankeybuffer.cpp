@@ -109,14 +109,23 @@ TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
         EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)}) << c.pause.count() << " ms";
     }
     {
-        Wedge w; // the stall right after the first key, and one before the Enter
+        Wedge w; // the stall right after the second key, and one before the Enter
         w.type(QStringLiteral("8"), 300ms);
-        w.type(QStringLiteral("9"), 120ms);
-        w.type(QStringLiteral("02000000011"), 10ms);
+        w.type(QStringLiteral("9"), 10ms);
+        w.type(QStringLiteral("0"), 120ms);
+        w.type(QStringLiteral("2000000011"), 10ms);
         w.enter(5ms);
         w.type(QStringLiteral("8902000000011"), 10ms);
         w.enter(150ms);
         EXPECT_EQ(w.codes, (QStringList{QStringLiteral("8902000000011"), QStringLiteral("8902000000011")}));
+    }
+    {
+        Wedge w; // a key typed by hand just before a scan is the person's, not the code's head
+        w.type(QStringLiteral("3"), 300ms);
+        w.type(QStringLiteral("8"), 150ms);
+        w.type(QStringLiteral("902000000011"), 10ms);
+        w.enter();
+        EXPECT_EQ(w.codes, QStringList{QStringLiteral("8902000000011")});
     }
     {
         Wedge w; // two stalls: the keys after the second one are a code of their own

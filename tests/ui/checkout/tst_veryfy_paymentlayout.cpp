@@ -272,7 +272,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
                                          CustomerFieldScanCase{"TypedMobileCursorMidField", "9876501234", false, 5},
                                          CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0},
                                          CustomerFieldScanCase{"ScanStallingOnceInATypedMobile", "9876501234", false, 5, 5},
-                                         CustomerFieldScanCase{"ScanStallingAfterItsFirstKey", "9876501234", false, 5, 1}),
+                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)

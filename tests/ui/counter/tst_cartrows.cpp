@@ -181,7 +181,9 @@ TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
     EXPECT_EQ(input->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog()->quantity(), 3.0);
 
-    TimedKeys::type(nullptr, QStringLiteral("8902000000028"), 40ms);
+    // The scanner fired right after the key typed by hand.
+    TimedKeys::typeOn(nullptr, QStringLiteral("8"), 150ms, false);
+    TimedKeys::typeOn(nullptr, QStringLiteral("902000000028"), 40ms);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(input->text(), QStringLiteral("3"));
     EXPECT_EQ(input->cursorPosition(), 1);

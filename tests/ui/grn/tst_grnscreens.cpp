@@ -263,6 +263,8 @@ TEST_F(GrnScreensTest, aScanIsNeverThePaidAmountNorALinesQuantity)
     QCoreApplication::processEvents();
 
     // The line dialog's quantity, with 5 typed by hand.
+    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("1"), std::nullopt,
+                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
     ASSERT_EQ(counter->cartTable()->rowCount(), 1);
     qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
     QCoreApplication::processEvents();
@@ -280,12 +282,13 @@ TEST_F(GrnScreensTest, aScanIsNeverThePaidAmountNorALinesQuantity)
     runTask(line->save());
     QCoreApplication::processEvents();
     ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
-    EXPECT_EQ(carts().getAllGrnCartProduct()[0].quantity, 5);
+    ASSERT_EQ(carts().getAllGrnCartProduct()[0].quantity, 5) << snack().toStdString();
 
     // Save Grn opens with the cursor in the paid amount.
     counter->next();
     auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());
     ASSERT_NE(save, nullptr);
+    save->paidField()->clear();
     save->paidField()->setFocus();
     ASSERT_EQ(QApplication::focusWidget(), save->paidField());
     TimedKeys::type(nullptr, QStringLiteral("8902000000028"), 40ms);
@@ -299,5 +302,5 @@ TEST_F(GrnScreensTest, aScanIsNeverThePaidAmountNorALinesQuantity)
     QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-9"));
     Async::startGuarded(save->save());
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
-    EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toString(), QStringLiteral("100"));
+    EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 100.0);
 }
