@@ -11,7 +11,7 @@ ScanKeyBuffer::ScanKeyBuffer(Clock clock, QObject *parent)
     }
 }
 
-bool ScanKeyBuffer::atScannerPace(quint64 timestamp)
+ScanKeyBuffer::Pace ScanKeyBuffer::paceOf(quint64 timestamp)
 {
     const std::chrono::milliseconds now = m_clock();
     std::chrono::milliseconds gap;
@@ -21,11 +21,39 @@ bool ScanKeyBuffer::atScannerPace(quint64 timestamp)
         gap = std::chrono::milliseconds(timestamp - m_lastStamp);
     else
         gap = now - m_lastClock;
-    const bool paced = m_pressed && gap >= std::chrono::milliseconds(0) && gap <= maxKeyGap;
+    const bool known = m_pressed && gap >= std::chrono::milliseconds(0);
     m_pressed = true;
     m_lastStamp = timestamp;
     m_lastClock = now;
-    return paced;
+    if (known && gap <= maxKeyGap)
+        return Pace::Scanner;
+    return known && gap <= maxPause ? Pace::Stall : Pace::Person;
+}
+
+bool ScanKeyBuffer::continuesBurst(Pace pace)
+{
+    if (pace == Pace::Scanner) {
+        ++m_pacedKeys;
+        return true;
+    }
+    // Only a burst that began after a person's pause, and whose keys have come at a scanner's
+    // pace so far, may stall: a key typed by hand just before a scan stays the person's, and a
+    // stall after a stall is quick typing, never a scanner's.
+    if (pace == Pace::Stall && m_mayStall && m_pacedKeys > 0) {
+        m_mayStall = false;
+        return true;
+    }
+    m_mayStall = pace == Pace::Person;
+    m_pacedKeys = 0;
+    return false;
+}
+
+void ScanKeyBuffer::forget()
+{
+    m_pressed = false;
+    m_text.clear();
+    m_broken = m_refused = m_mayStall = false;
+    m_pacedKeys = 0;
 }
 
 void ScanKeyBuffer::keyEvent(const Key &key)
@@ -34,13 +62,17 @@ void ScanKeyBuffer::keyEvent(const Key &key)
         return;
     // Enter is judged like any other key: a scanner sends it right after the code, while an
     // Enter a person presses after typing a name or a mobile number comes at a person's pace.
-    const bool paced = atScannerPace(key.timestamp);
-    Q_EMIT keyPressed(paced);
-    if (!paced) {
+    const Pace pace = paceOf(key.timestamp);
+    Q_EMIT keyPressed(pace == Pace::Scanner);
+    if (!continuesBurst(pace)) {
         m_text.clear();
         m_broken = m_refused = false;
     }
     if (key.enter) {
+        if (!m_text.isEmpty() && (m_broken || m_text.size() > maxIgnoredLength)) {
+            // The next code may follow at once, and may stall once in its turn.
+            m_mayStall = true;
+        }
         if (m_broken && !m_text.isEmpty()) {
             // The code's first keys went elsewhere: its tail would find another product, or
             // none and offer to add one under the wrong code.
@@ -63,7 +95,7 @@ void ScanKeyBuffer::keyEvent(const Key &key)
 
 void ScanKeyBuffer::keyElsewhere(quint64 timestamp, bool refused)
 {
-    if (!atScannerPace(timestamp))
+    if (!continuesBurst(paceOf(timestamp)))
         m_refused = false;
     m_text.clear();
     m_broken = true;

@@ -18,6 +18,14 @@
 /// them on (`codeScanned`) and empties the buffer; any other key-down appends the text the key
 /// produces, so modifier keys (Shift, Caps Lock) add nothing. Releases are not counted.
 ///
+/// One stall is forgiven: a scanner held up by a busy machine or its cable pauses once in the
+/// middle of a code. A burst that began after a person's pause (longer than `maxPause`) and
+/// has had at least two keys at a scanner's pace may have one gap of up to `maxPause` and still
+/// be one code, so neither of its two pieces is taken for a code of its own or left behind as
+/// typed text. A second such gap, one after a single key (a key typed by hand just before a
+/// scan), or one in a burst that itself began after a short gap, starts afresh as before: keys
+/// typed at a person's quick pace never join up.
+///
 /// The gaps are measured between the key events' own timestamps when both presses carry one,
 /// so a window that was busy for a while and delivers the scanner's keys late, all at once,
 /// still sees the scanner's pace. Events without a timestamp (0, as synthesised ones are) are
@@ -47,6 +55,8 @@ public:
     /// The longest gap between two presses of one code. Scanners type a key every 5 to 60 ms;
     /// people, even fast ones, rarely keep below 100 ms for more than a few keys in a row.
     static constexpr std::chrono::milliseconds maxKeyGap{80};
+    /// The longest stall forgiven once in the middle of a code; a longer gap is a person's.
+    static constexpr std::chrono::milliseconds maxPause{200};
     /// Enter hands the buffer on only when it holds more than this many characters.
     static constexpr int maxIgnoredLength = 5;
 
@@ -60,6 +70,9 @@ public:
     /// The last press typed before the buffer listened, at `timestamp` (0 when unknown): a
     /// press that follows it at a scanner's pace (judged by the timestamps alone) is a tail.
     void pressedBefore(quint64 timestamp, bool refused);
+    /// A key whose pace cannot be told (no timestamp where only timestamps count): the next
+    /// press starts afresh.
+    void forget();
     const QString &text() const { return m_text; }
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
@@ -84,15 +97,19 @@ Q_SIGNALS:
     void scanDropped(bool refused);
 
 private:
-    /// Whether this press follows the previous one at a scanner's pace; records it as the
-    /// previous press.
-    bool atScannerPace(quint64 timestamp);
+    enum class Pace { Scanner, Stall, Person };
+    /// How this press follows the previous one; records it as the previous press.
+    Pace paceOf(quint64 timestamp);
+    /// Whether a press at `pace` goes on with the current burst; counts a forgiven stall.
+    bool continuesBurst(Pace pace);
 
     Clock m_clock;
     QString m_text;
     bool m_pressed = false; ///< a press came before
     bool m_broken = false;  ///< the current burst lost keys to another receiver
     bool m_refused = false; ///< ... some of them refused while the screen was busy
+    bool m_mayStall = false; ///< the current burst may still take its one forgiven stall
+    int m_pacedKeys = 0;     ///< presses of the current burst that came at a scanner's pace
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

@@ -1,5 +1,6 @@
 #include "addproduct/addproductatbillingdialog.h"
 
+#include "counter/scankeyfilter.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/errors.h"
@@ -73,6 +74,7 @@ AddProductAtBillingDialog::AddProductAtBillingDialog(
                                       QList<InputFilter>{InputFilters::allow(QStringLiteral("[a-zA-Z0-9]")),
                                                          InputFilters::lengthLimit(30)},
                                       false, this);
+    ScanKeyFilter::takesCodes(m_barcode);
     m_counter = new QLabel(QStringLiteral("0/%1").arg(nameLimit), this);
     m_counter->setAlignment(Qt::AlignRight);
     m_name = new EditTextWithValue(

@@ -1,5 +1,6 @@
 #include "barcodeproductuploadscreen.h"
 
+#include "counter/scankeyfilter.h"
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
@@ -21,7 +22,8 @@ BarcodeProductUploadScreen::BarcodeProductUploadScreen(const QString &barcode,
     const bool existing = m_record && m_record->productName;
     const ProductByNameOrBarcode::Records r = existing ? *m_record : ProductByNameOrBarcode::Records{};
     auto value = [&](const std::optional<QString> &text) { return existing ? text.value_or(QString()) : QString(); };
-    addField(QStringLiteral("Product Barcode *"), QStringLiteral("Enter Barcode"), barcode, 25, QStringLiteral("[0-9]"));
+    ScanKeyFilter::takesCodes(addField(QStringLiteral("Product Barcode *"), QStringLiteral("Enter Barcode"), barcode,
+                                       25, QStringLiteral("[0-9]")));
     addField(QStringLiteral("Product  Name *"), QStringLiteral("Enter Product  Name"), value(r.productName), 60, QString());
     addField(QStringLiteral("Mrp *"), QStringLiteral("Enter Mrp"), value(r.price), 10, QStringLiteral("[0-9.]"));
     addField(QStringLiteral("Selling Price *"), QStringLiteral("Enter Selling Price"), value(r.sellingPrice), 10,

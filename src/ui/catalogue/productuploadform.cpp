@@ -53,7 +53,7 @@ TextController &ProductUploadForm::controller(const QString &caption) const
     return *m_controllers.at(caption);
 }
 
-void ProductUploadForm::addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
+QWidget *ProductUploadForm::addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
                                  const QString &characters)
 {
     auto *controller = new TextController(value, this);
@@ -63,6 +63,7 @@ void ProductUploadForm::addField(const QString &caption, const QString &hint, co
         filters.append(InputFilters::allow(characters));
     auto *field = new EditTextWithValue({}, value, hint, 4, controller, filters, false);
     m_rows->addRow(caption, field);
+    return field;
 }
 
 void ProductUploadForm::finish(const QString &cancelLabel, const QString &gst, const QStringList &gstItems,

@@ -45,9 +45,10 @@ public:
     void onDelete();
 
 protected:
-    /// Adds "caption" with a field (hint, length and characters) to the form's rows.
-    void addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
-                  const QString &characters);
+    /// Adds "caption" with a field (hint, length and characters) to the form's rows; returns
+    /// the field.
+    QWidget *addField(const QString &caption, const QString &hint, const QString &value, int maxLength,
+                      const QString &characters);
     /// The switch and choice row and the buttons; `cancelLabel` names CANCEL.
     void finish(const QString &cancelLabel, const QString &gst, const QStringList &gstItems,
                 const QString &categoryName, bool homeDelivery, bool rouge);

@@ -40,6 +40,9 @@ ShopProductInfoModel::Records recordOf(const BillingPage::Products &p)
 }
 }
 
+const QString ShopProductSearchScreen::notInCatalogueText =
+    QStringLiteral("No product with barcode %1 in the catalogue.");
+
 ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent,
                                                  ScanKeyBuffer::Clock scanClock)
     : QWidget(parent),
@@ -52,6 +55,7 @@ ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPage
     connect(back, &QToolButton::clicked, this, [this] { Navigator::of(this).pop(); });
     m_field = new EditTextWithValue({}, QString(), QStringLiteral("Enter Product Name at leat 3 char/ Barcode last 5 digit"), 4,
                                     m_search, QList<InputFilter>{}, false, this);
+    ScanKeyFilter::takesCodes(m_field);
     // The search waits while the field's keys come at a scanner's pace: a code scanned into
     // the field must not search for its first five digits on the way.
     connect(m_search, &TextController::changed, this, [this] { m_pace->textChanged(m_search->text()); });
@@ -161,6 +165,10 @@ QCoro::Task<> ShopProductSearchScreen::scanProduct(QString code)
         Navigator::of(self).push(screen);
     } else if (found.size() > 1) {
         catalogueRegistry().get<ProductSearchProvider>().setProductSearchList(std::move(found));
+    } else {
+        // An earlier search's rows would read as the scanned product's.
+        catalogueRegistry().get<ProductSearchProvider>().setProductSearchList({});
+        Comman::showSnackBar(self, notInCatalogueText.arg(code));
     }
 }
 

@@ -28,6 +28,9 @@ public:
     explicit ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent = nullptr,
                                      ScanKeyBuffer::Clock scanClock = {});
 
+    /// What a scan of a code the catalogue does not hold says (%1: the code).
+    static const QString notInCatalogueText;
+
     TextController &searchController() const { return *m_search; }
     CatalogueTable *table() const { return m_table; }
     ScanKeyBuffer *scanBuffer() const { return m_buffer; }

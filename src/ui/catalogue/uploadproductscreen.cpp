@@ -51,6 +51,7 @@ UploadProductScreen::UploadProductScreen(QWidget *parent)
     m_barcodeField = new EditTextWithValue({}, QString(), QStringLiteral("Enter Barcode"), 5, m_barcode,
                                            QList<InputFilter>{InputFilters::lengthLimit(60), InputFilters::allow(QStringLiteral("[0-9]"))},
                                            false, this);
+    ScanKeyFilter::takesCodes(m_barcodeField);
     m_nameField = new EditTextWithValue({}, QString(), QStringLiteral("Enter ProductName"), 4, m_name,
                                         QList<InputFilter>{InputFilters::lengthLimit(60)}, false, this);
     m_nameField->hide();

@@ -181,6 +181,9 @@ void MrpSpQtyDialog::placeInput()
     m_input->setStyleSheet(QStringLiteral("border-radius: 10px;"));
     m_inputHolder->layout()->addWidget(m_input);
     m_input->setFocus();
+    // The starting value is replaced by what is typed: the quantity filter drops the point of
+    // "1.0", so a 3 typed after it would read 103.
+    m_input->selectAll();
 }
 
 void MrpSpQtyDialog::refresh()
@@ -222,6 +225,9 @@ QCoro::Task<MrpSpQtyTotalArg> MrpSpDialog::getDialogMrpSpQty(QWidget *context,
         }
     });
     dialog->open();
+    // Opening moves the focus into the dialog, which may drop the selection.
+    if (card->input())
+        card->input()->selectAll();
     co_await dialog->waitClosed();
     co_return arg;
 }

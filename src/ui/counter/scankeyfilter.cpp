@@ -2,7 +2,10 @@
 
 #include "counterkeyguard.h"
 
+#include "shell/commandialogs.h"
+#include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
+#include "shell/textcontroller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -16,6 +19,14 @@
 class ScanKeyFilter::Watch : public QObject
 {
 public:
+    Watch()
+    {
+        connect(&m_loose, &ScanKeyBuffer::burstStarting, this, [this] {
+            m_looseKept = m_receiver ? fieldsOf(scopeOf(m_receiver)) : std::vector<Field>{};
+        });
+        connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this] { m_looseScan = true; });
+    }
+
     static Watch &instance()
     {
         static auto *watch = [] {
@@ -51,6 +62,11 @@ protected:
         const auto type = event->type();
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
             return false;
+        if (type == QEvent::KeyRelease && m_swallowedEnter
+            && static_cast<QKeyEvent *>(event)->key() == m_swallowedEnter) {
+            m_swallowedEnter = 0;
+            return true;
+        }
         auto *receiver = static_cast<QWidget *>(watched);
         // An ignored key travels on to the receiver's parents; count it at its first receiver
         // only: the focused control, or the window when no control has the focus.
@@ -65,12 +81,50 @@ protected:
                 f->m_buffer->keyEvent(toKey(key));
             }
         }
-        if (type == QEvent::KeyPress)
+        if (type == QEvent::KeyPress) {
             elsewhere(key, false, heard);
+            return scanNobodyTakes(receiver, key, heard.empty());
+        }
         return false;
     }
 
 private:
+    /// Follows every stamped key of the program; true when `key` is the Enter of a scan that
+    /// no scanning screen heard and that went into a control which does not take codes: the
+    /// scan's text is taken out again and its Enter swallowed.
+    bool scanNobodyTakes(QWidget *receiver, const QKeyEvent &key, bool unheard)
+    {
+        if (key.timestamp() == 0) {
+            m_loose.forget();
+            return false;
+        }
+        m_receiver = receiver;
+        m_looseScan = false;
+        m_loose.keyEvent(toKey(key));
+        m_receiver = nullptr;
+        if (!m_looseScan)
+            return false;
+        m_looseScan = false;
+        std::vector<Field> kept = std::move(m_looseKept);
+        m_looseKept.clear();
+        if (!unheard || isCodeField(receiver))
+            return false;
+        putBack(kept);
+        m_swallowedEnter = key.key();
+        Comman::showSnackBar(receiver, scanNotEnteredText);
+        return true;
+    }
+
+    /// The fields a key into `w` may have changed: those of its dialog, or of its window.
+    static QWidget *scopeOf(QWidget *w)
+    {
+        for (QWidget *p = w; p; p = p->parentWidget()) {
+            if (qobject_cast<OverlayDialog *>(p))
+                return p;
+        }
+        return w->window();
+    }
+
     bool isArea(const QWidget *w) const
     {
         return std::any_of(m_filters.begin(), m_filters.end(), [w](const ScanKeyFilter *f) { return f->m_area == w; });
@@ -87,7 +141,30 @@ private:
     std::vector<ScanKeyFilter *> m_filters;
     quint64 m_lastPress = 0;
     bool m_lastRefused = false;
+
+    ScanKeyBuffer m_loose;
+    QPointer<QWidget> m_receiver; ///< of the key the loose buffer is judging
+    std::vector<Field> m_looseKept;
+    bool m_looseScan = false;
+    int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
 };
+
+const QString ScanKeyFilter::scanNotEnteredText =
+    QStringLiteral("A barcode was scanned here: nothing was entered.");
+
+void ScanKeyFilter::takesCodes(QWidget *field)
+{
+    field->setProperty("velnoTakesCodes", true);
+}
+
+bool ScanKeyFilter::isCodeField(const QWidget *field)
+{
+    if (!field)
+        return false;
+    if (const auto *edit = qobject_cast<const QLineEdit *>(field); edit && edit->echoMode() != QLineEdit::Normal)
+        return true;
+    return field->property("velnoTakesCodes").toBool();
+}
 
 ScanKeyFilter::ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer)
     : QObject(area), m_area(area), m_buffer(buffer)
@@ -150,39 +227,54 @@ bool ScanKeyFilter::hears(QWidget *receiver) const
         && !OverlayDialog::top(m_area);
 }
 
-void ScanKeyFilter::keepFields()
+std::vector<ScanKeyFilter::Field> ScanKeyFilter::fieldsOf(QWidget *scope)
 {
-    m_kept.clear();
-    if (!m_area)
-        return;
-    for (QLineEdit *field : m_area->findChildren<QLineEdit *>())
-        m_kept.push_back({field, field->text(), field->cursorPosition(),
+    std::vector<Field> fields;
+    for (QLineEdit *field : scope->findChildren<QLineEdit *>())
+        fields.push_back({field, field->text(), field->cursorPosition(),
                           field->hasSelectedText() && field->selectionStart() == field->cursorPosition()
                               ? field->selectionEnd()
                               : field->hasSelectedText() ? field->selectionStart() : field->cursorPosition()});
+    return fields;
+}
+
+void ScanKeyFilter::putBack(std::vector<Field> &kept)
+{
+    // The field the keys went into first: its owner may change other fields on an edit (a
+    // name typed empties the mobile), which the others then put back.
+    std::stable_partition(kept.begin(), kept.end(), [](const Field &f) { return f.field && f.field->hasFocus(); });
+    for (const Field &k : kept) {
+        QLineEdit *field = k.field;
+        if (!field)
+            continue;
+        if (field->text() != k.text) {
+            // As an edit, so that the field's owner hears of it as of the keys before; past
+            // the field's filters, which may refuse a text the program gave it.
+            if (auto *edit = qobject_cast<EditTextWithValue *>(field)) {
+                edit->putBack(k.text);
+            } else {
+                field->selectAll();
+                field->insert(k.text);
+                if (field->text() != k.text)
+                    field->setText(k.text);
+            }
+        }
+        if (k.anchor != k.cursor)
+            field->setSelection(k.anchor, k.cursor - k.anchor);
+        else
+            field->setCursorPosition(k.cursor);
+    }
+    kept.clear();
+}
+
+void ScanKeyFilter::keepFields()
+{
+    m_kept.clear();
+    if (m_area)
+        m_kept = fieldsOf(m_area);
 }
 
 void ScanKeyFilter::restoreFields()
 {
-    // The field the keys went into first: its owner may change other fields on an edit (a
-    // name typed empties the mobile), which the others then put back.
-    std::stable_partition(m_kept.begin(), m_kept.end(),
-                          [](const Field &f) { return f.field && f.field->hasFocus(); });
-    for (const Field &kept : m_kept) {
-        QLineEdit *field = kept.field;
-        if (!field)
-            continue;
-        if (field->text() != kept.text) {
-            // As an edit, so that the field's owner hears of it as of the keys before.
-            field->selectAll();
-            field->insert(kept.text);
-            if (field->text() != kept.text)
-                field->setText(kept.text);
-        }
-        if (kept.anchor != kept.cursor)
-            field->setSelection(kept.anchor, kept.cursor - kept.anchor);
-        else
-            field->setCursorPosition(kept.cursor);
-    }
-    m_kept.clear();
+    putBack(m_kept);
 }

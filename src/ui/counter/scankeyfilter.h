@@ -25,6 +25,13 @@ class QWidget;
 /// A scanned code is not the cashier's text: the screen's text fields are put back as they
 /// were before the scan's first key (text, cursor and selection), as if the cashier had typed
 /// that text again, so that what the fields' owners keep follows too.
+///
+/// Everywhere else the same holds: a scan that no scanning screen hears (it was fired into a
+/// dialog, or into a screen that does not scan) is never the value of the field it went into,
+/// unless that field takes codes (`takesCodes`). The fields of its dialog or window are put
+/// back, its Enter is swallowed so that no button or field acts on it, and the snack bar says
+/// that a barcode was scanned and nothing was entered. Only keys the platform stamped with
+/// their time are judged so: the pace of other keys cannot be told.
 class ScanKeyFilter : public QObject
 {
     Q_OBJECT
@@ -44,6 +51,15 @@ public:
     /// A key a busy screen turned away before any listener saw it.
     static void keyRefused(const QKeyEvent &event);
 
+    /// Marks `field` as one whose value may be a scanned code (a barcode field, a search
+    /// that looks codes up): a scan into it stays there and its Enter goes on.
+    static void takesCodes(QWidget *field);
+    /// Whether a scan into `field` stays there: one marked so, or a password field (a password
+    /// typed by a keyboard tool arrives as fast as a scan).
+    static bool isCodeField(const QWidget *field);
+    /// What the snack bar says of a scan that went into a field that does not take codes.
+    static const QString scanNotEnteredText;
+
 private:
     class Watch;
     struct Field
@@ -53,6 +69,11 @@ private:
         int cursor = 0;
         int anchor = 0;
     };
+
+    /// The text fields under `scope` as they are now.
+    static std::vector<Field> fieldsOf(QWidget *scope);
+    /// Puts the fields back as kept, the focused one first.
+    static void putBack(std::vector<Field> &kept);
 
     /// Whether a key whose first receiver is `receiver` is meant for this screen.
     bool hears(QWidget *receiver) const;

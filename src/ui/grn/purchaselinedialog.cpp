@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "common/moneyformat.h"
+#include "counter/scankeyfilter.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnwidgets.h"
 #include "shell/datepicker.h"
@@ -54,6 +55,7 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     };
     auto *barcode = makeField(LineLabel::barcode, start.barcode,
                               QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z]"))}, {});
+    ScanKeyFilter::takesCodes(barcode);
     auto *name = makeField(LineLabel::name, start.name,
                            kind.plainName ? QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z ]"))}
                                           : none,

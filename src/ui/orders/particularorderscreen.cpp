@@ -1,5 +1,6 @@
 #include "particularorderscreen.h"
 
+#include "counter/scankeyfilter.h"
 #include "orderhistoryprovider.h"
 #include "orderlistloader.h"
 
@@ -44,6 +45,8 @@ ParticularOrderScreen::ParticularOrderScreen(OrderHistoryProvider &provider, QWi
     auto *bar = new AppBar(QString(), [this] { Navigator::of(this).pop(); }, this);
     m_field = new QLineEdit(bar);
     m_field->setPlaceholderText(QStringLiteral("Enter ") + m_key);
+    // An invoice number may be scanned from a receipt.
+    ScanKeyFilter::takesCodes(m_field);
     m_field->setStyleSheet(QStringLiteral("background: white; color: black; padding: 4px;"));
     if (auto *row = bar->findChild<QHBoxLayout *>())
         row->insertWidget(2, m_field, 1);

@@ -1,5 +1,6 @@
 #include "reports/productperformancescreen.h"
 
+#include "counter/scankeyfilter.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -41,6 +42,7 @@ ProductPerformanceReportScreen::ProductPerformanceReportScreen(ProductPerformanc
     barcodeRow->addWidget(new QLabel(QStringLiteral("Product Barcode"), this));
     m_barcode = new QLineEdit(this);
     m_barcode->setObjectName(QStringLiteral("barcodeField"));
+    ScanKeyFilter::takesCodes(m_barcode);
     m_barcode->setMaximumWidth(320);
     barcodeRow->addWidget(m_barcode);
     barcodeRow->addStretch(1);

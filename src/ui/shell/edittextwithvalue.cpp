@@ -101,6 +101,16 @@ void EditTextWithValue::showControllerText()
     m_settingText = false;
 }
 
+void EditTextWithValue::putBack(const QString &text)
+{
+    m_settingText = true;
+    setText(text);
+    m_settingText = false;
+    if (m_controller)
+        m_controller->setText(text);
+    onEdited(text);
+}
+
 void EditTextWithValue::onEdited(const QString &text)
 {
     // The owner's failure must not cross the event loop.

@@ -41,6 +41,10 @@ public:
     TextController *controller() const { return m_controller; }
     const QList<InputFilter> &filters() const { return m_filters; }
 
+    /// Shows `text` again as an edit of the user's (the owner and the controller hear of it),
+    /// without the filters: the field held it before keys that were not the user's text.
+    void putBack(const QString &text);
+
     /// The characters the kind's default filter lets through, as a character class.
     static QString characterClass(int kind);
     /// The two default filters of a kind.

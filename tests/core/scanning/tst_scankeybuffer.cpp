@@ -89,15 +89,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferLength,
                                          LengthCase{"Six", "A1-b2c", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-TEST(ScanKeyBuffer, APauseDropsWhatCameBeforeIt)
+// A scanner that stalls once in the middle of a code (a busy machine, its cable) still hands
+// on the whole code, never its tail: the head would stay in a field as typed text and the tail
+// find another product or none. A pause longer than a stall, or a second stall, is a person's.
+TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
 {
-    for (auto pause : {100ms, 350ms}) {
+    struct Case
+    {
+        std::chrono::milliseconds pause;
+        const char *code;
+    };
+    for (const Case &c : {Case{100ms, "9991234567"}, Case{200ms, "9991234567"}, Case{210ms, "1234567"},
+                          Case{350ms, "1234567"}}) {
         Wedge w;
         w.type(QStringLiteral("999"), 10ms);
-        w.type(QStringLiteral("1"), pause);
+        w.type(QStringLiteral("1"), c.pause);
         w.type(QStringLiteral("234567"), 10ms);
         w.enter();
-        EXPECT_EQ(w.codes, QStringList{QStringLiteral("1234567")}) << pause.count() << " ms";
+        EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)}) << c.pause.count() << " ms";
+    }
+    {
+        Wedge w; // the stall right after the second key, and one before the Enter
+        w.type(QStringLiteral("8"), 300ms);
+        w.type(QStringLiteral("9"), 10ms);
+        w.type(QStringLiteral("0"), 120ms);
+        w.type(QStringLiteral("2000000011"), 10ms);
+        w.enter(5ms);
+        w.type(QStringLiteral("8902000000011"), 10ms);
+        w.enter(150ms);
+        EXPECT_EQ(w.codes, (QStringList{QStringLiteral("8902000000011"), QStringLiteral("8902000000011")}));
+    }
+    {
+        Wedge w; // a key typed by hand just before a scan is the person's, not the code's head
+        w.type(QStringLiteral("3"), 300ms);
+        w.type(QStringLiteral("8"), 150ms);
+        w.type(QStringLiteral("902000000011"), 10ms);
+        w.enter();
+        EXPECT_EQ(w.codes, QStringList{QStringLiteral("8902000000011")});
+    }
+    {
+        Wedge w; // two stalls: the keys after the second one are a code of their own
+        w.type(QStringLiteral("11"), 300ms);
+        w.type(QStringLiteral("2"), 150ms);
+        w.type(QStringLiteral("2"), 10ms);
+        w.type(QStringLiteral("3"), 150ms);
+        w.type(QStringLiteral("33333"), 10ms);
+        w.enter();
+        EXPECT_EQ(w.codes, QStringList{QStringLiteral("333333")});
     }
 }
 
@@ -137,7 +175,7 @@ TEST(ScanKeyBuffer, EnterLongAfterTheLastKeyIsNotAScan)
 {
     Wedge w;
     w.type(QStringLiteral("8901234567897"), 10ms);
-    w.enter(150ms);
+    w.enter(250ms);
     EXPECT_TRUE(w.codes.isEmpty());
     EXPECT_TRUE(w.buffer.text().isEmpty());
 }
@@ -191,7 +229,7 @@ TEST(ScanKeyBuffer, SilentKeysAddNothingAndReleasesDoNotCount)
     w.buffer.keyEvent({false, false, {}});
     EXPECT_EQ(w.buffer.text(), QStringLiteral("A"));
     // A key held down by hand: its release shortly before the next press does not pace it.
-    w.clock.advance(90ms);
+    w.clock.advance(190ms);
     w.buffer.keyEvent({false, false, QStringLiteral("A")});
     w.clock.advance(30ms);
     w.buffer.keyEvent({true, false, QStringLiteral("B")});
@@ -223,7 +261,7 @@ TEST(ScanKeyBuffer, ACodeWhoseFirstKeysWentElsewhereIsDropped)
     const Case cases[] = {
         {"went elsewhere", false, 40ms, false},
         {"refused while busy", true, 40ms, false},
-        {"a pause, then a whole code", true, 150ms, true},
+        {"a pause, then a whole code", true, 250ms, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -20,6 +20,9 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/zandrelapp.h"
+#include "counter/scankeyfilter.h"
+#include "shell/edittextwithvalue.h"
+#include "timedkeys.h"
 
 #include <QCalendarWidget>
 #include <QApplication>
@@ -194,6 +197,39 @@ TEST_F(CatalogueScreensTest, EditOfAProductNoLongerThereChangesNothingAndSaysSo)
                   riceBefore[0].values());
         EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 1);
     }
+}
+
+// A scan fired while the cursor is in the editor's MRP: the code is not the price, and UPDATE
+// saves the MRP the user typed.
+TEST_F(CatalogueScreensTest, AScanIntoTheMrpIsNotThePrice)
+{
+    using namespace std::chrono_literals;
+    ShopProductInfoScreen::getShopCategory();
+    const QString rice = addProduct(QStringLiteral("Rice"), QStringLiteral("8902000000011"), 60, 55);
+    EditResult result;
+    ShopProductInfoModel::Records record = listRecord(rice, "Rice", "60", "55", "3");
+    record.barcode = QStringLiteral("8902000000011");
+    auto *edit = openEditor(nav(), record, result);
+    EditTextWithValue *mrp = nullptr;
+    for (auto *field : edit->findChildren<EditTextWithValue *>()) {
+        if (field->controller() == &edit->controller(QStringLiteral("MRP")))
+            mrp = field;
+    }
+    ASSERT_NE(mrp, nullptr);
+    mrp->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mrp->hasFocus(); }, 2000));
+    mrp->selectAll();
+    TimedKeys::type(nullptr, QStringLiteral("65"), 300ms, false);
+    mrp->setCursorPosition(1);
+    TimedKeys::type(nullptr, QStringLiteral("8903000000018"), 40ms);
+    EXPECT_EQ(mrp->text(), QStringLiteral("65"));
+    EXPECT_EQ(mrp->cursorPosition(), 1);
+    EXPECT_EQ(edit->controller(QStringLiteral("MRP")).text(), QStringLiteral("65"));
+    EXPECT_EQ(snack(), ScanKeyFilter::scanNotEnteredText);
+    EXPECT_FALSE(result.has_value());
+    edit->onUpdate();
+    waitUntil([&] { return result.has_value(); });
+    EXPECT_EQ(shopFile().scalar("SELECT price FROM product WHERE productCatelogId = ?", {rice}).toDouble(), 65.0);
 }
 
 // "Exp Date" opens the program's day picker: a day picked and OK is what UPDATE saves; CANCEL,

@@ -182,11 +182,12 @@ TEST_F(FindAndLookupTest, ScannedCodeInTheServerModeAsksTheBackEndAndOpensOneHit
     nav().push(new QWidget);
     nav().push(screen);
 
-    // Nothing found: nothing happens.
+    // Nothing found: the screen stays and says so.
     standin->forceReply(path, 200, productsReply({}));
     runTask(screen->scanProduct(QStringLiteral("8901")));
     EXPECT_EQ(nav().top(), screen);
     EXPECT_EQ(screen->table()->rowCount(), 0);
+    EXPECT_EQ(snack(), ShopProductSearchScreen::notInCatalogueText.arg(QStringLiteral("8901")));
 
     // Several: the list shows them.
     standin->forceReply(path, 200,
@@ -218,6 +219,26 @@ TEST_F(FindAndLookupTest, ScannedCodeInTheServerModeAsksTheBackEndAndOpensOneHit
 // end is not asked: its record of a code may carry the catalogue id of another product of the
 // shop file, and an UPDATE of it would write over that product. A code scanned into the search
 // field searches nothing on the way.
+// A scanned code the shop file does not hold: the rows of the search before go, and the screen
+// says the code is not in the catalogue.
+TEST_F(FindAndLookupTest, AScannedCodeTheShopFileDoesNotHoldIsSaidSo)
+{
+    ShopProductInfoScreen::getShopCategory();
+    addProduct(QStringLiteral("Rice"), QStringLiteral("8902000000011"), 60, 55);
+    auto *screen = new ShopProductSearchScreen(std::nullopt, nullptr, clock.reader());
+    nav().push(new QWidget);
+    nav().push(screen);
+    screen->searchController().setText(QStringLiteral("Rice"));
+    waitUntil([&] { return screen->table()->rowCount() == 1; });
+    screen->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->hasFocus(); }, 2000));
+    TimedKeys::type(screen, QStringLiteral("8909999999994"), std::chrono::milliseconds(40));
+    waitUntil([&] { return !snack().isEmpty(); });
+    EXPECT_EQ(snack(), ShopProductSearchScreen::notInCatalogueText.arg(QStringLiteral("8909999999994")));
+    EXPECT_EQ(screen->table()->rowCount(), 0);
+    EXPECT_EQ(nav().top(), screen);
+}
+
 TEST_F(FindAndLookupTest, ScanInTheLocalModeOpensTheShopFilesProductAndItsUpdateChangesOnlyIt)
 {
     LocalStandin standin;

@@ -211,6 +211,7 @@ struct CustomerFieldScanCase
     const char *mobile; ///< typed by hand before the scan
     bool intoName;      ///< the scan goes into the name field, else into the mobile field
     int cursor;         ///< where the cursor stands in that field
+    int stallAfter = 0; ///< the scanner stalls for 120 ms after this many keys (0: never)
 };
 
 class CustomerFieldScanTest : public PanelTest, public testing::WithParamInterface<CustomerFieldScanCase>
@@ -234,12 +235,21 @@ TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
     field->setFocus();
     field->setCursorPosition(c.cursor);
 
-    TimedKeys::type(field, QStringLiteral("8902000000011"), 40ms);
+    const QString code = QStringLiteral("8902000000011");
+    if (c.stallAfter > 0) {
+        TimedKeys::type(field, code.left(c.stallAfter), 40ms, false);
+        TimedKeys::typeOn(field, code.mid(c.stallAfter, 1), 120ms, false);
+        TimedKeys::typeOn(field, code.mid(c.stallAfter + 1), 40ms);
+    } else {
+        TimedKeys::type(field, code, 40ms);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
     QTest::qWait(100);
     const auto lines = carts.getAllCartProduct(1);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].needQuantity, 1);
+    // No piece of the code was looked up as a code of its own ("Product Not found").
+    EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
     EXPECT_EQ(card->mobileField()->text(), mobile);
     EXPECT_EQ(card->nameField()->text(), QString());
     EXPECT_EQ(field->cursorPosition(), c.cursor);
@@ -260,7 +270,9 @@ TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
 INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
                          testing::Values(CustomerFieldScanCase{"EmptyMobile", "", false, 0},
                                          CustomerFieldScanCase{"TypedMobileCursorMidField", "9876501234", false, 5},
-                                         CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0}),
+                                         CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0},
+                                         CustomerFieldScanCase{"ScanStallingOnceInATypedMobile", "9876501234", false, 5, 5},
+                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)

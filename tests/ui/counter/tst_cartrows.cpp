@@ -1,9 +1,11 @@
 #include "counter/productincart.h"
 
 #include "counterfixture.h"
+#include "timedkeys.h"
 
 #include "counter/cartcells.h"
 #include "counter/mrpspqtydialog.h"
+#include "counter/scankeyfilter.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
@@ -158,6 +160,43 @@ TEST_F(CartRowsTest, QuantityEditWritesTheLineAndDropsTheCheckout)
     EXPECT_EQ(carts.getAllCartProduct(1).front().total, 120.0);
     EXPECT_FALSE(provider.isVerified());
     EXPECT_EQ(provider.dialogQty(), 3.0);
+}
+
+// The cashier taps QTY on a line of one, types 3 and scans the next product before Save: the
+// starting quantity is replaced, the code is not a quantity, and its Enter saves nothing.
+TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    ProductTableData one = line(QStringLiteral("7"));
+    one.needQuantity = 1;
+    one.total = 40;
+    carts.insertProductEntries(one);
+    QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+    EditTextWithValue *input = dialog()->input();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
+    EXPECT_EQ(input->text(), QStringLiteral("1.0"));
+    TimedKeys::type(nullptr, QStringLiteral("3"), 300ms, false);
+    EXPECT_EQ(input->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog()->quantity(), 3.0);
+
+    // The scanner fired right after the key typed by hand.
+    TimedKeys::typeOn(nullptr, QStringLiteral("8"), 150ms, false);
+    TimedKeys::typeOn(nullptr, QStringLiteral("902000000028"), 40ms);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(input->text(), QStringLiteral("3"));
+    EXPECT_EQ(input->cursorPosition(), 1);
+    EXPECT_EQ(dialog()->quantity(), 3.0);
+    EXPECT_EQ(snack(), ScanKeyFilter::scanNotEnteredText);
+    EXPECT_EQ(carts.getAllCartProduct(1).front().needQuantity, 1.0);
+
+    // Two keys in quick succession by hand are typing too.
+    TimedKeys::type(nullptr, QStringLiteral("1"), 300ms, false);
+    TimedKeys::typeOn(nullptr, QStringLiteral("2"), 50ms, false);
+    EXPECT_EQ(dialog()->quantity(), 312.0);
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 312.0; }));
 }
 
 TEST_F(CartRowsTest, MrpCellIsLockedOnlyByTheSwitch)

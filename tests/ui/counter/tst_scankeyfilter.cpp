@@ -3,6 +3,8 @@
 #include "fakeclock.h"
 #include "timedkeys.h"
 
+#include "shell/snackbar.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -98,4 +100,58 @@ TEST(ScanKeyFilter, TheKeysOwnTimestampsTellThePace)
     TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 20ms);
     EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901234567897")});
     EXPECT_EQ(s.search->text(), QStringLiteral("9876543210"));
+}
+
+// Outside the scanning screens: a scan into a field is taken out again and its Enter reaches
+// nothing, unless the field takes codes (a barcode field) or is a password; typing at a
+// person's pace, a quick pair of keys among it, and keys without a timestamp are typing.
+TEST(ScanKeyFilter, AScanNoScanningScreenHearsIsNoFieldsValueUnlessTheFieldTakesCodes)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    struct Case
+    {
+        const char *name;
+        enum { Plain, TakesCodes, Password } kind;
+        const char *scanned; ///< what the field then holds
+        int enters;          ///< Enter presses the field received
+    };
+    const Case cases[] = {
+        {"plain field", Case::Plain, "98", 0},
+        {"barcode field", Case::TakesCodes, "98890203", 1},
+        {"password", Case::Password, "98890203", 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *field = new QLineEdit(&window);
+        if (c.kind == Case::TakesCodes)
+            ScanKeyFilter::takesCodes(field);
+        if (c.kind == Case::Password)
+            field->setEchoMode(QLineEdit::Password);
+        int enters = 0;
+        QObject::connect(field, &QLineEdit::returnPressed, [&] { ++enters; });
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        field->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("9"), 300ms, false);
+        TimedKeys::typeOn(nullptr, QStringLiteral("8"), 50ms, false);
+        EXPECT_EQ(field->text(), QStringLiteral("98"));
+        TimedKeys::type(nullptr, QStringLiteral("890203"), 30ms);
+        EXPECT_EQ(field->text(), QString::fromLatin1(c.scanned));
+        EXPECT_EQ(enters, c.enters);
+        const SnackBar *bar = SnackBar::current(&window);
+        EXPECT_EQ(bar ? bar->text() : QString(), c.kind == Case::Plain ? ScanKeyFilter::scanNotEnteredText : QString());
+    }
+    // Synthesised keys carry no timestamp: their pace is unknown, so they stay typing.
+    QWidget window;
+    auto *field = new QLineEdit(&window);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Ramesh Kumar"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("Ramesh Kumar"));
 }

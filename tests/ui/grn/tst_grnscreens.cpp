@@ -3,6 +3,9 @@
 
 #include "grnfixture.h"
 
+#include "counter/scankeyfilter.h"
+#include "timedkeys.h"
+
 TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
 {
     Navigator &nav = app.navigator();
@@ -246,4 +249,58 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0].id, lines[0].id);
     EXPECT_EQ(edited[0].quantity, 3);
+}
+
+// A wedge scanner fired while the cursor is in a figure field of the GRN screens: the code is
+// neither the paid amount nor a quantity, and its Enter saves nothing.
+TEST_F(GrnScreensTest, aScanIsNeverThePaidAmountNorALinesQuantity)
+{
+    using namespace std::chrono_literals;
+    Navigator &nav = app.navigator();
+    auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+    chooseSharma(counter);
+    addLine(2, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
+    QCoreApplication::processEvents();
+
+    // The line dialog's quantity, with 5 typed by hand.
+    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("1"), std::nullopt,
+                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    ASSERT_EQ(counter->cartTable()->rowCount(), 1);
+    qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
+    QCoreApplication::processEvents();
+    auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    ASSERT_NE(line, nullptr);
+    QLineEdit *quantity = line->field(QStringLiteral("Quantity"));
+    quantity->setFocus();
+    quantity->selectAll();
+    ASSERT_EQ(QApplication::focusWidget(), quantity);
+    TimedKeys::type(nullptr, QStringLiteral("5"), 300ms, false);
+    TimedKeys::type(nullptr, QStringLiteral("8902000000028"), 40ms);
+    EXPECT_EQ(quantity->text(), QStringLiteral("5"));
+    EXPECT_EQ(quantity->cursorPosition(), 1);
+    EXPECT_EQ(snack(), ScanKeyFilter::scanNotEnteredText);
+    runTask(line->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    ASSERT_EQ(carts().getAllGrnCartProduct()[0].quantity, 5) << snack().toStdString();
+
+    // Save Grn opens with the cursor in the paid amount.
+    counter->next();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());
+    ASSERT_NE(save, nullptr);
+    save->paidField()->clear();
+    save->paidField()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), save->paidField());
+    TimedKeys::type(nullptr, QStringLiteral("8902000000028"), 40ms);
+    EXPECT_EQ(save->paidField()->text(), QString());
+    // Typed at a person's pace, the amount is taken; the scan after it changes nothing.
+    TimedKeys::type(nullptr, QStringLiteral("100"), 300ms, false);
+    TimedKeys::type(nullptr, QStringLiteral("8902000000028"), 40ms);
+    EXPECT_EQ(save->paidField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(save->paidField()->cursorPosition(), 3);
+    EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-9"));
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
+    EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 100.0);
 }

@@ -9,6 +9,8 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "temphome.h"
+#include "timedkeys.h"
+#include "counter/scankeyfilter.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -248,6 +250,38 @@ TEST_F(DialogTest, TwoEditDialogChecksNameThenAddress)
     EXPECT_EQ(runTask(std::move(task)), 1);
     EXPECT_EQ(name.text().toStdString(), "Ravi");
     EXPECT_EQ(address.text().toStdString(), "  Pune");
+}
+
+// A scan while the name dialog is open: the code is not the name, its Enter saves nothing,
+// and typing at a person's pace still edits the name.
+TEST_F(DialogTest, AScanIntoTheNameFieldLeavesItAsItWas)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    TextController name;
+    TextController address;
+    QStringList nameChanges;
+    auto task = Comman::TwoEditTwoButtonDialog([&](const QString &t) { nameChanges << t; }, {}, &window, &name,
+                                               &address, QStringLiteral("Ravi"), QStringLiteral("Pune"));
+    const auto fields = dialog()->findChildren<EditTextWithValue *>();
+    ASSERT_EQ(fields.size(), 2);
+    ASSERT_TRUE(fields[0]->hasFocus());
+    fields[0]->setCursorPosition(2);
+    TimedKeys::type(nullptr, QStringLiteral("8903000000018"), 40ms);
+    EXPECT_EQ(fields[0]->text().toStdString(), "Ravi");
+    EXPECT_EQ(fields[0]->cursorPosition(), 2);
+    EXPECT_EQ(name.text().toStdString(), "Ravi");
+    EXPECT_TRUE(nameChanges.isEmpty() || nameChanges.last() == QStringLiteral("Ravi"));
+    ASSERT_NE(dialog(), nullptr);
+    ASSERT_NE(SnackBar::current(&window), nullptr);
+    EXPECT_EQ(SnackBar::current(&window)->text(), ScanKeyFilter::scanNotEnteredText);
+
+    TimedKeys::type(nullptr, QStringLiteral("j"), 300ms, false);
+    TimedKeys::typeOn(nullptr, QStringLiteral("u"), 60ms, false);
+    EXPECT_EQ(name.text().toStdString(), "Rajuvi");
+    tap(QStringLiteral("Save"));
+    EXPECT_EQ(runTask(std::move(task)), 1);
+    EXPECT_EQ(name.text().toStdString(), "Rajuvi");
 }
 
 TEST_F(DialogTest, TwoEditDialogCancelBesideAndOwnFilters)
