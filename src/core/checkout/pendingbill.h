@@ -2,6 +2,7 @@
 
 #include "cartstore/producttable.h"
 #include "checkout/checkoutbuilders.h"
+#include "common/pendingwrite.h"
 #include "records/orders.h"
 
 #include <qcoro/qcorotask.h>
@@ -116,14 +117,9 @@ inline constexpr int pagesWithoutTimes = 500;
 
 struct Lookup
 {
-    enum class Status {
-        /// None of the bills is in the history: none was saved.
-        notSaved,
-        /// One of them is in the history.
-        saved,
-        /// The history could not be read: nothing is known.
-        unknown,
-    };
+    /// saved: one of the bills is in the history; notSaved: none is; unknown: the history
+    /// could not be read.
+    using Status = PendingWrite::Outcome;
     Status status = Status::notSaved;
     /// The saved bill's order id and invoice number (empty when the history holds none).
     QString orderId;

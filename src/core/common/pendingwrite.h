@@ -34,6 +34,16 @@ void drop(Preferences &store, const QString &key, const QString &field, const QS
 /// The write under `key` whose `field` holds `value`; an empty object when there is none.
 QJsonObject find(const Preferences &store, const QString &key, const QString &field, const QString &value);
 
+/// What a look-up of a kept write learnt.
+enum class Outcome {
+    /// It is not where a saved one would be: it was not made.
+    notSaved,
+    /// It was made.
+    saved,
+    /// Where it would be could not be read: nothing is known.
+    unknown,
+};
+
 /// One line of a cart a write was sent from: what, how much, at what price.
 struct Line
 {

@@ -2,6 +2,7 @@
 
 #include "cartstore/grnproducttable.h"
 #include "cartstore/prnproducttable.h"
+#include "common/pendingwrite.h"
 #include "records/grn.h"
 
 #include <QJsonObject>
@@ -50,14 +51,9 @@ bool linesAre(const std::vector<IndividualGrnProductDetail::Records> &lines, con
 
 struct Lookup
 {
-    enum class Status {
-        /// No GRN of the history is the noted one.
-        notSaved,
-        /// One is: `grnNo`.
-        saved,
-        /// The history or a GRN's lines could not be read: nothing is known.
-        unknown,
-    };
+    /// saved: the GRN `grnNo` is the noted one; unknown: the history or a GRN's lines could not
+    /// be read.
+    using Status = PendingWrite::Outcome;
     Status status = Status::notSaved;
     QString grnNo;
 };

@@ -9,6 +9,7 @@
 #include "shell/dialogcard.h"
 #include "shell/overlaydialog.h"
 #include "shell/loadingoverlay.h"
+#include "shell/writeguard.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -106,9 +107,8 @@ QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString messa
 QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why)
 {
     return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Drop it"),
-                              QStringLiteral("An earlier save of ") + what
-                                  + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-                                  + QStringLiteral(" got no answer from the server, so it may already be saved. ")
+                              WriteOutcome::earlierSaveUnanswered(what, sentAt)
+                                  + QStringLiteral(", so it may already be saved. ")
                                   + why
                                   + QStringLiteral(" Dropping it forgets that save: the same goods entered again are "
                                                    "then sent without a check."),

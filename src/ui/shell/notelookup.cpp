@@ -103,9 +103,8 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
         const QString sentAt = PendingWrite::sentAtOf(note);
         auto ask = Comman::askTwoWays(
             screen, QStringLiteral("Stay"), QStringLiteral("Drop it"),
-            QStringLiteral("An earlier save of ") + kind.describe(note)
-                + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-                + QStringLiteral(" got no answer from the server, and it could not be looked up now, so it may or "
+            WriteOutcome::earlierSaveUnanswered(kind.describe(note), sentAt)
+                + QStringLiteral(", and it could not be looked up now, so it may or "
                                  "may not be saved. ")
                 + kind.whereToLook
                 + QStringLiteral(" Drop it, and enter it again later only if it is missing? Stay keeps it."),

@@ -114,12 +114,18 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
     return true;
 }
 
+QString earlierSaveUnanswered(const QString &what, const QString &sentAt)
+{
+    return QStringLiteral("An earlier save of ") + what
+           + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+           + QStringLiteral(" got no answer from the server");
+}
+
 QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck)
 {
     return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Send again"),
-                              QStringLiteral("An earlier save of ") + what
-                                  + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-                                  + QStringLiteral(" got no answer from the server, so it may already be saved. ")
+                              earlierSaveUnanswered(what, sentAt)
+                                  + QStringLiteral(", so it may already be saved. ")
                                   + whatToCheck + QStringLiteral(" Send it again?"),
                               QStringLiteral("Saved already?"));
 }

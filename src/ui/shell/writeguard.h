@@ -87,4 +87,7 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
 /// from the server, so it may already be saved." then `whatToCheck` and "Send it again?", with
 /// "Cancel" and "Send again". True only after "Send again"; nothing is sent otherwise.
 QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck);
+/// "An earlier save of `what` (sent `sentAt`) got no answer from the server": how every question
+/// about a kept note begins (no time when `sentAt` is empty).
+QString earlierSaveUnanswered(const QString &what, const QString &sentAt);
 }
