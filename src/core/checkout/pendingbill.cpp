@@ -5,6 +5,7 @@
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "localdb/orderhistory.h"
+#include "orders/orderfigures.h"
 
 #include "cartstore/database.h"
 #include "json/record.h"
@@ -127,7 +128,7 @@ QDateTime readBackTo(const std::vector<PendingBill::Entry> &pending)
 {
     QDateTime oldest;
     for (const PendingBill::Entry &e : pending) {
-        const QDateTime at = QDateTime::fromString(e.sentAt, QStringLiteral("dd-MM-yyyy HH:mm"));
+        const QDateTime at = PendingWrite::timeOfStamp(e.sentAt);
         if (!at.isValid())
             return {};
         if (!oldest.isValid() || at < oldest)
@@ -248,12 +249,8 @@ bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
 {
     if (!bill.order)
         return false;
-    const OrderHistoryModel::Order &order = *bill.order;
-    // A checkout that is never saved carries no invoice number (or the update's "0").
-    const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText().trimmed();
-    if (!invoice.isEmpty() && invoice != u"null" && invoice != u"0")
-        return true;
-    return isStateOfSavedBill(order.statusToken);
+    // A checkout that is never saved carries no invoice number.
+    return !OrderFigures::invoiceNumber(*bill.order).isEmpty() || isStateOfSavedBill(bill.order->statusToken);
 }
 
 void PendingBill::takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed)

@@ -9,6 +9,10 @@
 
 #include <algorithm>
 
+namespace {
+const QString stampFormat = QStringLiteral("dd-MM-yyyy HH:mm");
+}
+
 QString PendingWrite::keyOf(const QString &what, bool localMode)
 {
     return QStringLiteral("pending_") + what + (localMode ? QStringLiteral("_local") : QStringLiteral("_server"));
@@ -79,10 +83,29 @@ namespace {
 const QString sentAtKey = QStringLiteral("at");
 }
 
+std::vector<PendingWrite::Line> PendingWrite::linesOf(const QString &goods)
+{
+    std::vector<Line> lines;
+    for (const QString &item : goods.split(u';', Qt::SkipEmptyParts)) {
+        // The figures are numbers: the last '@' and the '*' before it part them from the id.
+        const qsizetype at = item.lastIndexOf(u'@');
+        const qsizetype star = at < 0 ? -1 : item.lastIndexOf(u'*', at);
+        if (star < 0)
+            continue;
+        lines.push_back({item.left(star), item.mid(star + 1, at - star - 1).toDouble(), item.mid(at + 1).toDouble()});
+    }
+    return lines;
+}
+
 QJsonObject PendingWrite::stamped(QJsonObject write)
 {
-    write.insert(sentAtKey, QDateTime::currentDateTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")));
+    write.insert(sentAtKey, QDateTime::currentDateTime().toString(stampFormat));
     return write;
+}
+
+QDateTime PendingWrite::timeOfStamp(const QString &sentAt)
+{
+    return QDateTime::fromString(sentAt, stampFormat);
 }
 
 QString PendingWrite::sentAtOf(const QJsonObject &write)

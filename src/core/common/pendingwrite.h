@@ -6,13 +6,13 @@
 #include <vector>
 
 class Preferences;
+class QDateTime;
 
 /// Writes whose outcome is unknown: the request may have reached the back end and its answer
 /// did not come back, so the change may or may not have been made. Until the writer settles
 /// one (found made, made by a confirmed save, or dropped by the user who was told), it is kept
 /// in the preferences: it outlives leaving the screen, emptying its cart and a restart. Logout
-/// clears the preferences, so the notes are settled before it (KeptNotes for the purchase
-/// side). Each write is a JSON object of its writer's own; a key holds a list of them,
+/// clears the preferences, so the notes are settled before it (KeptNotes, src/ui/shell). Each write is a JSON object of its writer's own; a key holds a list of them,
 /// oldest first.
 namespace PendingWrite {
 
@@ -54,9 +54,13 @@ struct Line
 /// The goods of a cart in a text that does not depend on the lines' order ("id*quantity@price"
 /// sorted, joined by ";"), to tell whether the cart changed since its write was sent.
 QString goodsText(const std::vector<Line> &lines);
+/// The lines of a goods text read back (an item that does not read is passed over).
+std::vector<Line> linesOf(const QString &goods);
 
 /// `write` with the local date and time now ("dd-MM-yyyy HH:mm") as when it was sent.
 QJsonObject stamped(QJsonObject write);
 /// When a stamped write was sent; empty for one not stamped.
 QString sentAtOf(const QJsonObject &write);
+/// A stamp (sentAtOf) as a local time; invalid when it does not read.
+QDateTime timeOfStamp(const QString &sentAt);
 }

@@ -30,28 +30,7 @@ QString shownOf(const std::vector<Line> &lines)
     return goods.join(QStringLiteral(", "));
 }
 
-// A note's goods read back: "id*quantity@price" each, joined by ";".
-struct SentLine
-{
-    QString barcode;
-    double quantity = 0;
-    QString price;
-};
-
-std::vector<SentLine> sentLines(const QString &goods)
-{
-    std::vector<SentLine> lines;
-    for (const QString &item : goods.split(u';', Qt::SkipEmptyParts)) {
-        // The figures are numbers: the last '@' and the '*' before it part them from the code.
-        const qsizetype at = item.lastIndexOf(u'@');
-        const qsizetype star = at < 0 ? -1 : item.lastIndexOf(u'*', at);
-        if (star < 0)
-            continue;
-        lines.push_back({item.left(star), item.mid(star + 1, at - star - 1).toDouble(), item.mid(at + 1)});
-    }
-    return lines;
-}
-
+// A price as the goods text writes it, to match a cart line with a sent one.
 QString priceKey(double price)
 {
     return QString::number(price, 'g', 12);
@@ -97,8 +76,8 @@ QString PendingGrn::shownGoodsOf(const QJsonObject &note)
     if (!shown.isEmpty())
         return shown;
     QStringList goods;
-    for (const SentLine &line : sentLines(goodsOf(note)))
-        goods << line.barcode + QStringLiteral(" ×") + Comman::numberText(line.quantity);
+    for (const PendingWrite::Line &line : PendingWrite::linesOf(goodsOf(note)))
+        goods << line.id + QStringLiteral(" ×") + Comman::numberText(line.quantity);
     return goods.join(QStringLiteral(", "));
 }
 
@@ -161,8 +140,8 @@ bool PendingGrn::takeOutSent(Database &carts, const QJsonObject &note)
 {
     using Key = std::pair<QString, QString>;
     std::map<Key, double> sent;
-    for (const SentLine &line : sentLines(goodsOf(note)))
-        sent[{line.barcode, line.price}] += line.quantity;
+    for (const PendingWrite::Line &line : PendingWrite::linesOf(goodsOf(note)))
+        sent[{line.id, priceKey(line.price)}] += line.quantity;
     const std::vector<GrnProductTableData> cart = carts.getAllGrnCartProduct();
     std::map<Key, double> held;
     for (const GrnProductTableData &line : cart)

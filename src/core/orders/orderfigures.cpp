@@ -52,6 +52,12 @@ double OrderFigures::textOrZero(const QString &text)
     return Comman::tryParseDouble(text).value_or(0.0);
 }
 
+QString OrderFigures::invoiceNumber(const OrderHistoryModel::Order &order)
+{
+    const QString invoice = order.invoice.isNull() ? QString() : order.invoice.toText().trimmed();
+    return invoice == u"null" || invoice == u"0" ? QString() : invoice;
+}
+
 double OrderFigures::lineAmount(const OrderHistoryModel::Products &line)
 {
     const double sp = number(line.selling_price, "selling_price");

@@ -19,6 +19,10 @@ double numberOrZero(const Json::Value &value, const char *what);
 /// A text of the record read as a number; 0 when it does not read.
 double textOrZero(const QString &text);
 
+/// The bill's invoice number; empty for an order never saved (no number, "null", or the
+/// update's "0").
+QString invoiceNumber(const OrderHistoryModel::Order &order);
+
 /// The amount of one line as the checkout priced it: selling price ÷ pack weight × quantity
 /// for a measured line (flag "Y" and a unit other than "NA"; a weight of 0 or unreadable
 /// counts as 1), selling price × quantity otherwise. Throws PosError when the price or the quantity does not read.

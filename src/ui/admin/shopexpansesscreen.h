@@ -72,12 +72,12 @@ private:
     bool m_busy = false;
 };
 
-/// "Expenses Log": every recorded version of one expense, pushed from the expense list.
 /// Looks up every new expense whose save got no answer (kept in the data mode now), before
 /// the session that kept them ends: true when none is outstanding any more or the user chose
 /// to drop what could not be looked up; false when the user chose to stay.
 QCoro::Task<bool> settleExpenses(QWidget *context);
 
+/// "Expenses Log": every recorded version of one expense, pushed from the expense list.
 class ShowShopExpensesLogScreen : public AdminPage
 {
     Q_OBJECT

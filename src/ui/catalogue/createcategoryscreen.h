@@ -11,13 +11,13 @@ class QComboBox;
 class QPushButton;
 class TextController;
 
-/// "Create Category": adds categories on the back end, ticked from a store type's template
-/// shop or typed under "Other". The new categories reach the program at the next login.
 /// Looks up every category whose creation got no answer (kept in the data mode now), by its
 /// name, before the session that kept them ends: true when none is outstanding any more or the
 /// user chose to drop what could not be looked up; false when the user chose to stay.
 QCoro::Task<bool> settleCategories(QWidget *context);
 
+/// "Create Category": adds categories on the back end, ticked from a store type's template
+/// shop or typed under "Other". The new categories reach the program at the next login.
 class CreateCategoryScreen : public QWidget
 {
     Q_OBJECT

@@ -20,16 +20,21 @@
 #include <exception>
 
 namespace {
-Navigator *closeCounterOf(QWidget *context)
+Navigator *navigatorOf(QWidget *context)
 {
     for (QObject *o = context; o; o = o->parent()) {
-        if (auto *nav = qobject_cast<Navigator *>(o)) {
-            if (QWidget *counter = nav->top(); counter && counter->isAncestorOf(context))
-                nav->pop();
+        if (auto *nav = qobject_cast<Navigator *>(o))
             return nav;
-        }
     }
     return nullptr;
+}
+
+Navigator *closeCounterOf(QWidget *context)
+{
+    Navigator *nav = navigatorOf(context);
+    if (QWidget *counter = nav ? nav->top() : nullptr; counter && counter->isAncestorOf(context))
+        nav->pop();
+    return nav;
 }
 
 /// The found bill's receipt and last-bill preferences, as its own save would have left them:
@@ -79,15 +84,6 @@ QString withMore(const QString &text, const QString &more)
 }
 
 namespace {
-Navigator *navigatorOf(QWidget *context)
-{
-    for (QObject *o = context; o; o = o->parent()) {
-        if (auto *nav = qobject_cast<Navigator *>(o))
-            return nav;
-    }
-    return nullptr;
-}
-
 PendingBill::PageReader historyReader(QWidget *context)
 {
     QPointer<QWidget> screen(context);

@@ -53,7 +53,7 @@ public:
     void setDate(const QString &) { notifyListeners(); }
 
     /// No distributor, an empty GRN cart and the four distributor preferences "". A note of the
-    /// cart whose save got no answer stays: it is settled before (KeptNotes), not by emptying.
+    /// cart whose save got no answer stays: it is settled before (PurchaseNotes), not by emptying.
     void resetSuppliers(Database &carts);
 
     /// Back to the start: every field (logout).

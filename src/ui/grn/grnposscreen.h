@@ -34,7 +34,7 @@ struct GrnCounterKind
     /// No row locally, a reply without count from the back end; a refused call opens nothing.
     static bool nothingFound(const Response &reply) { return !reply.count; }
     static void openSave(QWidget *screen, double total);
-    /// Before Reset Supplier empties the cart: its GRN note (KeptNotes).
+    /// Before Reset Supplier empties the cart: its GRN note (PurchaseNotes).
     static QCoro::Task<bool> settleBeforeReset(QWidget *screen);
 };
 

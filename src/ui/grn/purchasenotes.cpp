@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
+#include "grn/grndata.h"
 #include "grn/pendinggrn.h"
 #include "grn/grnrules.h"
 #include "shell/commandialogs.h"
@@ -20,11 +21,6 @@
 #include <algorithm>
 
 namespace {
-bool localNow()
-{
-    return Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) == u"Y";
-}
-
 void dropNote(const QString &key, const QJsonObject &note)
 {
     Preferences &prefs = Preferences::instance();
@@ -127,7 +123,7 @@ QCoro::Task<bool> PurchaseNotes::settleReturnsBeforeReset(QWidget *context)
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)
 {
-    const bool local = localNow();
+    const bool local = GrnData::isLocalMode();
     auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true);
     if (!co_await std::move(here))
         co_return false;

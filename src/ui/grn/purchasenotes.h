@@ -42,11 +42,11 @@ QCoro::Task<bool> settleGrnNotes(QWidget *context);
 QCoro::Task<bool> settleReturnNotes(QWidget *context);
 QCoro::Task<bool> settleDamageNotes(QWidget *context);
 
-/// Asks over `context` before a note whose outcome is unknown is dropped: "An earlier save of
-/// `what` (sent `sentAt`) got no answer from the server, so it may already be saved." then
-/// `why` and what dropping means, with "Cancel" and "Drop it". True only after "Drop it".
 /// Shows `message` over `context` until "OK"; completes once it is closed.
 QCoro::Task<> tell(QWidget *context, QString title, QString message);
 
+/// Asks over `context` before a note whose outcome is unknown is dropped: "An earlier save of
+/// `what` (sent `sentAt`) got no answer from the server, so it may already be saved." then
+/// `why` and what dropping means, with "Cancel" and "Drop it". True only after "Drop it".
 QCoro::Task<bool> askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why);
 }

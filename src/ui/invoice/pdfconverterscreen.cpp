@@ -4,6 +4,7 @@
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "localdb/orderhistory.h"
+#include "orders/orderfigures.h"
 #include "orders/orderhistoryservice.h"
 #include "invoice/invoiceexport.h"
 #include "common/errorlog.h"
@@ -85,12 +86,8 @@ QCoro::Task<> PdfConverterScreen::lookUpInvoiceNumber(InvoiceFigures figures)
         auto search = OrderHistoryService::searchPage(self.data(), 1, figures.orderId, OrderHistory::orderIdKey);
         const OrderHistoryService::SearchPage found = co_await std::move(search);
         for (const auto &bill : found.rows) {
-            const Json::Value number = bill.order ? bill.order->invoice : Json::Value();
-            const QString text = number.isNull() ? QString() : number.toText();
-            if (!text.isEmpty() && text != u"null" && text != u"0") {
-                invoice = text;
+            if (invoice = bill.order ? OrderFigures::invoiceNumber(*bill.order) : QString(); !invoice.isEmpty())
                 break;
-            }
         }
         if (invoice.isEmpty())
             failure = QStringLiteral("the order history holds no invoice number for order ") + figures.orderId;

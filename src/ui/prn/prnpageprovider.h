@@ -32,6 +32,6 @@ public:
     void setPrnTotal(double total) { setGrnTotal(total); }
 
     /// No distributor, an empty return cart and the four "prndistributor…" preferences "". A
-    /// kept return note stays: it is settled before (KeptNotes), not by emptying.
+    /// kept return note stays: it is settled before (PurchaseNotes), not by emptying.
     void resetSuppliers(Database &carts);
 };

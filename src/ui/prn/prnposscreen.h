@@ -45,7 +45,7 @@ struct PrnCounterKind
         return reply.count.value_or(0) < 1 || !reply.records || reply.records->empty();
     }
     static void openSave(QWidget *screen, double total);
-    /// Before the reset empties the cart: the return notes (KeptNotes).
+    /// Before the reset empties the cart: the return notes (PurchaseNotes).
     static QCoro::Task<bool> settleBeforeReset(QWidget *screen);
 };
 
