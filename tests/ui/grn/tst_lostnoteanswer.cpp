@@ -4,6 +4,8 @@
 
 #include "purchasescreenfixture.h"
 
+#include <type_traits>
+
 #include "common/async.h"
 #include "common/installsettings.h"
 #include "common/pendingwrite.h"
@@ -100,21 +102,34 @@ protected:
                                          100, lines);
     }
 
+    /// The counter at `route` with Sharma Traders chosen and a line of tea under the rice's
+    /// code, NEXT pressed: its save screen (nullptr when none opened); `counter` is set.
+    template<class Screen, class Line>
+    QWidget *saveScreenOfRice(const QString &route, Screen *&counter)
+    {
+        counter = qobject_cast<Screen *>(app.navigator().pushNamed(route));
+        if (!counter)
+            return nullptr;
+        chooseSharma(counter);
+        Line line = teaFromSharma<Line>();
+        line.barcode = rice;
+        if constexpr (std::is_same_v<Line, GrnLineValues>)
+            carts().insertGrnProduct(line);
+        else
+            carts().insertPrnProduct(line);
+        QCoreApplication::processEvents();
+        counter->next();
+        QWidget *saveScreen = app.navigator().top();
+        return saveScreen == counter ? nullptr : saveScreen;
+    }
+
     /// The return counter with a line of two teas for Sharma Traders, whose return was booked in
     /// the server mode and its answer lost; the save screen stays on top.
     PrnPosScreen *returnSentWithoutAnswer()
     {
-        auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
-        if (!counter)
-            return nullptr;
-        chooseSharma(counter);
-        PrnLineValues line = teaFromSharma<PrnLineValues>();
-        line.barcode = rice;
-        carts().insertPrnProduct(line);
-        QCoreApplication::processEvents();
-        counter->next();
-        QWidget *saveScreen = app.navigator().top();
-        if (saveScreen == counter)
+        PrnPosScreen *counter = nullptr;
+        QWidget *saveScreen = saveScreenOfRice<PrnPosScreen, PrnLineValues>(QStringLiteral("/prn_pos_screen"), counter);
+        if (!saveScreen)
             return nullptr;
         goServer();
         lost.loseTheNextAnswer(prnPath, true);
@@ -694,16 +709,9 @@ QCoro::Task<> settleGrnNotesInto(QWidget *context, std::optional<bool> *settled)
 // be looked up is asked about, and Cancel stops the logout with the note kept.
 TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
 {
-    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
-    ASSERT_NE(counter, nullptr);
-    chooseSharma(counter);
-    GrnLineValues line = teaFromSharma<GrnLineValues>();
-    line.barcode = rice;
-    carts().insertGrnProduct(line);
-    QCoreApplication::processEvents();
-    counter->next();
-    QWidget *saveScreen = app.navigator().top();
-    ASSERT_NE(saveScreen, counter);
+    GrnPosScreen *counter = nullptr;
+    QWidget *saveScreen = saveScreenOfRice<GrnPosScreen, GrnLineValues>(QStringLiteral("/grn_pos_screen"), counter);
+    ASSERT_NE(saveScreen, nullptr);
     QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
     goServer();
     lost.loseTheNextAnswer(grnPath, true);
