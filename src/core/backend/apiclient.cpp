@@ -161,7 +161,7 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
     if (!statusAttribute.isValid()) {
         // No connection could be made (or only a read was lost): nothing was carried out, and
         // the dialog's retry may send it again.
-        if (form.reaction != NoConnection::none) {
+        if (form.reaction != NoConnection::none && !QuietConnection::covers(form.context.data())) {
             if (ConnectionNotice *notice = connectionNotice()) {
                 std::function<void()> onOk;
                 if (form.reaction == NoConnection::retry)

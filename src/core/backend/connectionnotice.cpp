@@ -1,10 +1,20 @@
 #include "backend/connectionnotice.h"
 
+#include <QList>
+#include <QObject>
+
 namespace {
 ConnectionNotice *&installed()
 {
     static ConnectionNotice *notice = nullptr;
     return notice;
+}
+
+// A list, not a set: the same screen may be quieted by two callers at once.
+QList<QPointer<QObject>> &quieted()
+{
+    static QList<QPointer<QObject>> contexts;
+    return contexts;
 }
 }
 
@@ -16,4 +26,27 @@ void setConnectionNotice(ConnectionNotice *notice)
 ConnectionNotice *connectionNotice()
 {
     return installed();
+}
+
+QuietConnection::QuietConnection(QObject *context) : m_context(context)
+{
+    quieted().append(m_context);
+}
+
+QuietConnection::~QuietConnection()
+{
+    // Matched by position among equals: a context gone since is a null entry like any other.
+    quieted().removeOne(m_context);
+    quieted().removeAll(nullptr);
+}
+
+bool QuietConnection::covers(const QObject *context)
+{
+    for (const QObject *o = context; o; o = o->parent()) {
+        for (const QPointer<QObject> &q : std::as_const(quieted())) {
+            if (q == o)
+                return true;
+        }
+    }
+    return false;
 }

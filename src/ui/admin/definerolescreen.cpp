@@ -209,6 +209,9 @@ QCoro::Task<> DefineRoleScreen::addNewShopRole()
     long long listedBefore = 0;
     for (const ShopAllRole::Records &r : m_provider.roles().records.value_or(std::vector<ShopAllRole::Records>{}))
         listedBefore = std::max(listedBefore, r.roleId.value_or(QString()).toLongLong());
+    // Kept before it goes out: a kill or a closed window while it waits leaves the note.
+    NoteLookup::keep(roleNotes, QJsonObject{{QStringLiteral("name"), name},
+                                            {QStringLiteral("after"), QString::number(listedBefore)}});
     m_busy = true;
     std::exception_ptr error;
     try {
@@ -217,10 +220,8 @@ QCoro::Task<> DefineRoleScreen::addNewShopRole()
     } catch (...) {
         error = std::current_exception();
     }
+    NoteLookup::sent(roleNotes, name, error);
     if (error) {
-        if (WriteOutcome::isUnknown(error))
-            NoteLookup::keep(roleNotes, QJsonObject{{QStringLiteral("name"), name},
-                                                    {QStringLiteral("after"), QString::number(listedBefore)}});
         if (!self)
             co_return;
         m_busy = false;
@@ -240,7 +241,6 @@ QCoro::Task<> DefineRoleScreen::addNewShopRole()
         Comman::showSnackBar(this, AdminKit::failureText(error));
         co_return;
     }
-    NoteLookup::settled(roleNotes, name);
     if (!self)
         co_return;
     m_busy = false;

@@ -431,6 +431,16 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
                 months.append(month);
         }
     }
+    // A new expense is kept before it goes out: a kill or a closed window while it waits leaves
+    // the note, and the same expense entered again is looked up before it is sent.
+    if (!edited)
+        NoteLookup::keep(expenseNotes, QJsonObject{{QStringLiteral("key"), key},
+                                                   {QStringLiteral("dateEntered"), dateEntered},
+                                                   {QStringLiteral("expenseType"), expenseType},
+                                                   {QStringLiteral("amount"), amount},
+                                                   {QStringLiteral("comments"), comments},
+                                                   {QStringLiteral("after"), QString::number(listedBefore)},
+                                                   {QStringLiteral("months"), months}});
     m_busy = true;
     ShopExpensesResponse answer;
     std::exception_ptr error;
@@ -470,18 +480,9 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
     } catch (...) {
         error = std::current_exception();
     }
+    if (!edited)
+        NoteLookup::sent(expenseNotes, key, error);
     if (error) {
-        // Without a reply in time a new expense may have been booked: it is kept, and the same
-        // expense entered again is looked up before it is sent.
-        if (!edited && WriteOutcome::isUnknown(error))
-            NoteLookup::keep(expenseNotes,
-                             QJsonObject{{QStringLiteral("key"), key},
-                                         {QStringLiteral("dateEntered"), dateEntered},
-                                         {QStringLiteral("expenseType"), expenseType},
-                                         {QStringLiteral("amount"), amount},
-                                         {QStringLiteral("comments"), comments},
-                                         {QStringLiteral("after"), QString::number(listedBefore)},
-                                         {QStringLiteral("months"), months}});
         if (!self)
             co_return false;
         m_busy = false;
@@ -504,8 +505,6 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
         Comman::showSnackBar(this, AdminKit::failureText(error));
         co_return false;
     }
-    if (!edited)
-        NoteLookup::settled(expenseNotes, key);
     if (!self)
         co_return true;
     m_busy = false;

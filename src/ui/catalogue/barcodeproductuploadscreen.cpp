@@ -65,7 +65,7 @@ void BarcodeProductUploadScreen::onSave()
                                     QStringLiteral("Product Updated Successfully")));
     } else {
         const InsertProduct::Info info = ProductForms::barcodeUpload(f, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return CatalogueData::createProduct(self, info); },
+        Async::startGuarded(runSave([self, info]() { return self->createOnce(info.barcode.value_or(QString()), info); },
                                     QStringLiteral("Product Uploaded Successfully")));
     }
 }

@@ -410,16 +410,16 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     request.info.shopId = ShopSession::restore().shopId;
     request.info.homeDelivery = homeDelivery;
     int status = 0;
+    // Kept before it goes out: a kill or a closed window while it waits leaves the note.
+    NoteLookup::keep(categoryNotes, QJsonObject{{QStringLiteral("name"), name}});
     try {
         auto call = CreateCategoryNetwork::createShopCategory(request, this);
         status = co_await std::move(call);
     } catch (...) {
-        if (WriteOutcome::isUnknown(std::current_exception()))
-            NoteLookup::keep(categoryNotes, QJsonObject{{QStringLiteral("name"), name}});
+        NoteLookup::sent(categoryNotes, name, std::current_exception());
         throw;
     }
-    if (status == 200 || status == 204)
-        NoteLookup::settled(categoryNotes, name);
+    NoteLookup::sent(categoryNotes, name);
     if (!self)
         co_return status == 200 || status == 204;
     if (status == 200 || status == 204) {

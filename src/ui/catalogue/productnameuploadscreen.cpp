@@ -121,12 +121,21 @@ void ProductNameUploadScreen::onSave()
 
 QCoro::Task<int> ProductNameUploadScreen::upload(InsertProduct::Info info)
 {
-    QPointer<ProductNameUploadScreen> self(this);
+    // Its barcode is made at the send: the name is what makes the same product entered again
+    // the same one.
+    const QString key = QStringLiteral("name:") + info.productName.value_or(QString());
+    std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete =
+        [this](InsertProduct::Info made) { return withBarcode(std::move(made)); };
+    auto creating = createOnce(key, std::move(info), std::move(complete));
+    co_return co_await std::move(creating);
+}
+
+QCoro::Task<InsertProduct::Info> ProductNameUploadScreen::withBarcode(InsertProduct::Info info)
+{
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     QString prefix = GeneratedBarcode::prefix(info.shopId.value_or(QString()), now);
     auto inUse = CatalogueData::barcodesInUse(prefix);
     const QSet<QString> taken = co_await std::move(inUse);
     info.barcode = GeneratedBarcode::pick(prefix, taken, random);
-    auto call = CatalogueData::createProduct(self, info);
-    co_return co_await std::move(call);
+    co_return info;
 }

@@ -31,6 +31,8 @@ public:
 
 private:
     QCoro::Task<int> upload(InsertProduct::Info info);
+    /// `info` with a barcode of the shop's own that no product holds yet.
+    QCoro::Task<InsertProduct::Info> withBarcode(InsertProduct::Info info);
     std::map<QString, QRadioButton *> m_units;
     bool m_unitShown = true;
 };

@@ -9,6 +9,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
+#include "shell/notelookup.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/writeguard.h"
@@ -17,10 +18,45 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+namespace {
+QString describeProduct(const QJsonObject &note)
+{
+    return QStringLiteral("the product ") + note.value(u"productName").toString() + QStringLiteral(" (barcode ")
+           + note.value(u"barcode").toString() + u')';
+}
+
+// The shop's product of the barcode the note was sent with, under the same name.
+QCoro::Task<QJsonObject> findProduct(QWidget *context, QJsonObject note)
+{
+    const QString barcode = note.value(u"barcode").toString();
+    ProductByNameOrBarcode::Info info;
+    info.shop_id = ShopSession::restore().shopId;
+    info.field.name = QStringLiteral("barcode");
+    info.field.value = barcode;
+    info.searchFromMasterTable = QStringLiteral("N");
+    auto call = CatalogueData::lookupProduct(context, std::move(info));
+    const ProductByNameOrBarcodeResponse reply = co_await std::move(call);
+    for (const ProductByNameOrBarcode::Records &r : reply.records.value_or(std::vector<ProductByNameOrBarcode::Records>{})) {
+        if (r.barcode == barcode && r.productName == note.value(u"productName").toString())
+            co_return QJsonObject{{QStringLiteral("barcode"), barcode}};
+    }
+    co_return QJsonObject{};
+}
+
+const NoteLookup::Kind productNotes{QStringLiteral("product"), QStringLiteral("key"), describeProduct, findProduct,
+                                    QStringLiteral("Look it up by its barcode or name in Upload Product.")};
+}
+
+QCoro::Task<bool> settleProducts(QWidget *context)
+{
+    return NoteLookup::settleAll(context, productNotes);
+}
 
 ProductUploadForm::ProductUploadForm(const QString &title, std::optional<ProductByNameOrBarcode::Records> record,
                                      QWidget *parent)
@@ -192,9 +228,46 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
         co_return;
     LoadingOverlay::dismiss(self);
     self->m_saving = false;
-    if (status != 204)
+    if (status != 204 && status != foundSaved)
         co_return;
     // The message outlives the form: it is shown in the window below it.
-    SnackBar::show(self->window(), success);
+    SnackBar::show(self->window(), status == foundSaved
+                                       ? QStringLiteral("This product was already uploaded by the earlier UPLOAD "
+                                                        "that got no answer. It was not sent again.")
+                                       : success);
     Navigator::of(self).pop();
+}
+
+QCoro::Task<int> ProductUploadForm::createOnce(QString key, InsertProduct::Info info,
+                                               std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete)
+{
+    QPointer<ProductUploadForm> self(this);
+    auto lookUp = NoteLookup::beforeSending(this, productNotes, key);
+    const NoteLookup::Answer before = co_await std::move(lookUp);
+    if (!self || before.verdict == NoteLookup::Verdict::stop)
+        co_return 0;
+    if (before.verdict == NoteLookup::Verdict::saved)
+        co_return foundSaved;
+    // The look-up took the overlay down; the send that follows shows it again.
+    LoadingOverlay::show(this);
+    if (complete) {
+        auto completing = complete(std::move(info));
+        info = co_await std::move(completing);
+        if (!self)
+            co_return 0;
+    }
+    // Kept before it goes out: a kill or a closed window while it waits leaves the note.
+    NoteLookup::keep(productNotes, QJsonObject{{QStringLiteral("key"), key},
+                                               {QStringLiteral("barcode"), info.barcode.value_or(QString())},
+                                               {QStringLiteral("productName"), info.productName.value_or(QString())}});
+    int status = 0;
+    try {
+        auto call = CatalogueData::createProduct(self, std::move(info));
+        status = co_await std::move(call);
+    } catch (...) {
+        NoteLookup::sent(productNotes, key, std::current_exception());
+        throw;
+    }
+    NoteLookup::sent(productNotes, key);
+    co_return status;
 }

@@ -52,8 +52,17 @@ protected:
     /// The switch and choice row and the buttons; `cancelLabel` names CANCEL.
     void finish(const QString &cancelLabel, const QString &gst, const QStringList &gstItems,
                 const QString &categoryName, bool homeDelivery, bool rouge);
-    /// Runs one save: overlay, the call, the overlay off; 204 shows `success` and closes.
+    /// Runs one save: overlay, the call, the overlay off; 204 shows `success` and closes
+    /// (foundSaved: the product of an earlier UPLOAD was found, and the form closes saying so).
     QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success);
+    static constexpr int foundSaved = -204;
+    /// Creates a new product once. Its `key` (its barcode, or its name where the barcode is made
+    /// at the send) names it: kept from an earlier UPLOAD that got no answer, that product is
+    /// looked up by the barcode it went with before anything is sent (found: foundSaved; the
+    /// user chose not to send: 0). `complete` finishes `info` just before it goes (the barcode
+    /// the name upload picks); the product is kept as a note until its answer comes.
+    QCoro::Task<int> createOnce(QString key, InsertProduct::Info info,
+                                std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete = {});
 
     QFormLayout *m_rows = nullptr;
     std::optional<ProductByNameOrBarcode::Records> m_record;
@@ -68,3 +77,6 @@ private:
     QPushButton *m_other = nullptr;
     bool m_saving = false;
 };
+
+/// Before a logout: looks up the products kept from an UPLOAD that got no answer.
+QCoro::Task<bool> settleProducts(QWidget *context);

@@ -218,16 +218,16 @@ QCoro::Task<> AddSupplierDialog::done()
     }
     LoadingOverlay::show(window);
     AddSupplierResponse reply;
+    // Kept before it goes out: a kill or a closed window while it waits leaves the note, and
+    // DONE pressed again looks it up by its mobile before anything is sent.
+    NoteLookup::keep(distributorNotes, QJsonObject{{QStringLiteral("mobile"), *info.mobile},
+                                                   {QStringLiteral("name"), *info.name}});
     try {
         auto add = GrnData::addSupplier(this, info);
         reply = co_await std::move(add);
     } catch (const std::exception &e) {
         LoadingOverlay::dismiss(window);
-        // Without a reply in time the distributor may have been added: it is kept, and DONE
-        // pressed again looks it up by its mobile before anything is sent.
-        if (WriteOutcome::isUnknown(std::current_exception()))
-            NoteLookup::keep(distributorNotes, QJsonObject{{QStringLiteral("mobile"), *info.mobile},
-                                                           {QStringLiteral("name"), *info.name}});
+        NoteLookup::sent(distributorNotes, *info.mobile, std::current_exception());
         if (WriteOutcome::tellIfUnknown(std::current_exception(), self, nullptr,
                                         QStringLiteral("the distributor was added"),
                                         QStringLiteral("Pressing DONE again first looks it up by its mobile "
@@ -240,8 +240,7 @@ QCoro::Task<> AddSupplierDialog::done()
         co_return;
     }
     LoadingOverlay::dismiss(window);
-    if (reply.distributorId && !reply.distributorId->isEmpty())
-        NoteLookup::settled(distributorNotes, *info.mobile);
+    NoteLookup::sent(distributorNotes, *info.mobile);
     if (!self)
         co_return;
     pass.reset();

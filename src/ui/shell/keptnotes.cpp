@@ -1,12 +1,15 @@
 #include "shell/keptnotes.h"
 
+#include "backend/connectionnotice.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
+#include "shell/loadingoverlay.h"
 
 #include "admin/definerolescreen.h"
 #include "admin/shopexpansesscreen.h"
 #include "catalogue/createcategoryscreen.h"
+#include "catalogue/productuploadform.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grnrules.h"
 #include "grn/purchasenotes.h"
@@ -36,10 +39,11 @@ std::vector<Kind> &kinds()
             {QStringLiteral("Expense"), QStringLiteral("expense")},
             {QStringLiteral("Distributor"), QStringLiteral("distributor")},
             {QStringLiteral("Role"), QStringLiteral("role")},
+            {QStringLiteral("Product"), QStringLiteral("product")},
         };
         const KeptNotes::Settler settlers[] = {PurchaseNotes::settleGrnNotes, PurchaseNotes::settleReturnNotes,
                                                PurchaseNotes::settleDamageNotes, settleCategories,
-                                               settleExpenses, settleDistributors, settleRoles};
+                                               settleExpenses, settleDistributors, settleRoles, settleProducts};
         std::vector<Kind> known;
         for (size_t i = 0; i < std::size(names); ++i)
             known.push_back({names[i].first, settlers[i], KeptNotes::keptUnder(names[i].first, names[i].second)});
@@ -112,15 +116,23 @@ QString KeptNotes::listText(const std::vector<Note> &notes)
 QCoro::Task<bool> KeptNotes::settleBeforeLogout(QWidget *context)
 {
     QPointer<QWidget> screen(context);
+    // The look-ups raise no no-connection dialog of their own: what they could not read is
+    // listed in the question below, and a dialog left over the screens a logout removes
+    // would outlive them.
+    const QuietConnection quiet(context);
     // A copy: a settler may register nothing, but must not pull the list from under the loop.
     const std::vector<Kind> all = kinds();
     for (const Kind &k : all) {
         if (!k.settle || !k.outstanding || k.outstanding().empty())
             continue;
+        // A back end that holds the look-ups keeps the user waiting: the wait shows.
+        LoadingOverlay::show(screen);
         auto settling = k.settle(screen.data());
-        if (!co_await std::move(settling))
-            co_return false;
+        const bool settled = co_await std::move(settling);
         if (!screen)
+            co_return false;
+        LoadingOverlay::dismiss(screen);
+        if (!settled)
             co_return false;
     }
     const std::vector<Note> left = outstanding();

@@ -2,8 +2,7 @@
 
 #include "commandialogs.h"
 #include "navigator.h"
-
-#include "common/async.h"
+#include "overlaydialog.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -18,11 +17,6 @@ QWidget *screenOf(QObject *context)
     }
     return QApplication::activeWindow();
 }
-
-QCoro::Task<> untilClosed(QCoro::Task<int> dialog)
-{
-    co_await std::move(dialog);
-}
 }
 
 void NoConnectionDialog::showNoConnection(NoConnection reaction, QObject *context,
@@ -33,18 +27,24 @@ void NoConnectionDialog::showNoConnection(NoConnection reaction, QObject *contex
         return;
     QPointer<QWidget> guard(screen);
     const bool closeScreen = reaction == NoConnection::closeTwo;
-    const Comman::Callback ok = [guard, closeScreen, onOk] {
-        if (guard) {
-            Comman::closeDialog(guard);
-            if (closeScreen)
-                Navigator::of(guard).pop();
-        }
+    // "Ok" closes its own dialog, whatever became of the screen it was opened over: the dialog
+    // belongs to the window, and a screen removed meanwhile (a logout) must not leave it open
+    // with nothing that can close it.
+    auto dialog = std::make_shared<QPointer<OverlayDialog>>();
+    const Comman::Callback ok = [guard, dialog, closeScreen, onOk] {
+        if (*dialog)
+            (*dialog)->close(0);
+        if (closeScreen && guard)
+            Navigator::of(guard).pop();
         if (onOk)
             onOk();
     };
     // Opened without waiting: the call fails at once while the dialog stays on screen.
-    if (reaction == NoConnection::dismissible)
-        Async::startGuarded(untilClosed(Comman::DialogWithOneButton(ok, screen)));
-    else
-        Async::startGuarded(untilClosed(Comman::DialogForNoInternetConnection(ok, screen)));
+    *dialog = Comman::openNoConnectionDialog(ok, screen, reaction == NoConnection::dismissible);
+    // A dialog about a failed call never outlives the screen it was about.
+    if (screen != screen->window())
+        QObject::connect(screen, &QObject::destroyed, *dialog, [dialog] {
+            if (*dialog)
+                (*dialog)->close(0);
+        });
 }

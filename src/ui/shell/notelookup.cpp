@@ -49,6 +49,12 @@ void keep(const Kind &kind, const QJsonObject &note)
     PendingWrite::add(Preferences::instance(), keyOf(kind), PendingWrite::stamped(note), kind.keyField);
 }
 
+void sent(const Kind &kind, const QString &key, std::exception_ptr error)
+{
+    if (!WriteOutcome::isUnknown(error))
+        settled(kind, key);
+}
+
 void settled(const Kind &kind, const QString &key)
 {
     PendingWrite::drop(Preferences::instance(), keyOf(kind), kind.keyField, key);

@@ -5,15 +5,18 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
+
 class QWidget;
 
-/// Creations whose answer was lost (an expense, a distributor, a role, a category) are kept as
-/// notes (PendingWrite), each under its key: what makes the same creation entered again the
-/// same one (a distributor's mobile, a role's or category's name, an expense's date, head,
-/// amount and remark). A kept note ends only when its outcome is known, or when the user, told
-/// what may be saved, lets it go. Screens do not decide this themselves: they keep a note when
-/// a send's answer is lost, end it when a send is answered, and ask here before sending the
-/// same key again.
+/// Creations that have a key of their own (an expense, a distributor, a role, a category) are
+/// kept as notes (PendingWrite), each under its key: what makes the same creation entered again
+/// the same one (a distributor's mobile, a role's or category's name, an expense's date, head,
+/// amount and remark). A note is kept before its send goes out, so that a kill or a closed
+/// window while it waits leaves one, and ends only when its outcome is known (answered,
+/// refused, or looked up), or when the user, told what may be saved, lets it go. Screens do
+/// not decide this themselves: they keep a note before sending, hand the send's end to
+/// `sent`, and ask here before sending the same key again.
 namespace NoteLookup {
 
 /// One kind of kept note and how to find one in the list the back end (or the shop file) holds.
@@ -32,10 +35,13 @@ struct Kind
     QString whereToLook;
 };
 
-/// Keeps `note` (which holds its key under `kind.keyField`) after its send's answer was lost,
-/// stamped with the time now, in the place of an earlier note of the same key.
+/// Keeps `note` (which holds its key under `kind.keyField`) just before it is sent, stamped
+/// with the time now, in the place of an earlier note of the same key.
 void keep(const Kind &kind, const QJsonObject &note);
-/// Ends the note of `key`: its send was answered.
+/// The send of `key` ended with `error` (none: answered). An answer or a refusal is a known
+/// outcome and ends the note; an answer lost (OutcomeUnknown) keeps it for a look-up.
+void sent(const Kind &kind, const QString &key, std::exception_ptr error = {});
+/// Ends the note of `key`: its outcome is known.
 void settled(const Kind &kind, const QString &key);
 /// The note kept for `key` in the data mode now; an empty object when there is none.
 QJsonObject kept(const Kind &kind, const QString &key);

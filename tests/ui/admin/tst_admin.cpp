@@ -9,9 +9,11 @@
 #include "admin/shoprolesprovider.h"
 #include "admin/staffaddandinfoscreen.h"
 #include "admin/staffpassword.h"
+#include "common/apppaths.h"
 #include "localstandin.h"
 #include "lostanswer.h"
 #include "records/admin.h"
+#include "shell/keptnotes.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
 #include "shell/writeguard.h"
@@ -23,6 +25,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -543,6 +546,52 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
     // Known now: a third rent is a rent of its own, sent at once.
     EXPECT_TRUE(enterRent());
     EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 2);
+}
+
+// The rent's Save is cut short while its answer is held: the screen goes and the program with it
+// (the preferences read again as a restart finds them on disk). The same rent entered again is
+// looked up before it is sent: booked once.
+TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
+{
+    goServer();
+    const auto enterRent = [&](ShopExpansesScreen *screen) {
+        screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+        QWidget *dialog = screen->dialog();
+        type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
+        type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
+        in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+        in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+        in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+        return screen->save();
+    };
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    lost.loseTheNextAnswer(insertPath, GetParam().booked);
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    auto cutShort = enterRent(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.front.requestsTo(insertPath).size() == 1; }, 5000));
+    // What a kill now leaves on disk.
+    QFile file(AppPaths::preferencesFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray leftOnDisk = file.readAll();
+    file.close();
+    app.navigator().pop();
+    settle();
+    runTask(std::move(cutShort));
+    closeDialogs();
+    Preferences::reset();
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(leftOnDisk);
+    file.close();
+
+    screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(runTask(enterRent(screen)));
+    const QString told = closeDialogs();
+    EXPECT_EQ(told.contains(QStringLiteral("already saved")), GetParam().booked) << told.toStdString();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 1);
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), GetParam().booked ? 1 : 2);
+    EXPECT_TRUE(KeptNotes::outstanding().empty());
 }
 
 // "Packer" was added, or not, and the answer lost: the list is read again, and "Packer" submitted

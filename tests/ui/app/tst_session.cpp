@@ -1,5 +1,7 @@
 #include "backend/connectionnotice.h"
 #include "cartstore/database.h"
+#include "checkout/checkoutextension.h"
+#include "checkout/pendingbill.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
 #include "common/async.h"
@@ -15,6 +17,7 @@
 #include "shell/dialogcard.h"
 #include "shell/helper.h"
 #include "shell/keptnotes.h"
+#include "shell/loadingoverlay.h"
 #include "shell/logindataprovider.h"
 #include "shell/loginscreen.h"
 #include "shell/navigator.h"
@@ -28,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -167,6 +171,20 @@ protected:
     }
 
     QString topName() { return nav().stackNames().value(nav().depth() - 1); }
+
+    /// Taps the action of the dialog on top that reads `text`.
+    void tapAction(const QString &text)
+    {
+        OverlayDialog *d = OverlayDialog::top(app.get());
+        ASSERT_NE(d, nullptr);
+        for (auto *t : d->findChildren<TappableText *>()) {
+            if (t->text() == text) {
+                QTest::mouseClick(t, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no action " << qPrintable(text);
+    }
 
     TempHome home;
     ScriptedServer server;
@@ -581,31 +599,64 @@ TEST_F(SessionTest, LogoutWithAKeptNoteStaysUnlessTheUserDropsIt)
     const QString key = PendingWrite::keyOf(QStringLiteral("prn"), true);
     PendingWrite::keep(Preferences::instance(), key,
                        {PendingWrite::stamped(QJsonObject{{QStringLiteral("goods"), QStringLiteral("7*5@40")}})});
-    const auto tap = [this](const QString &text) {
-        OverlayDialog *d = OverlayDialog::top(app.get());
-        ASSERT_NE(d, nullptr);
-        for (auto *t : d->findChildren<TappableText *>()) {
-            if (t->text() == text) {
-                QTest::mouseClick(t, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no action " << qPrintable(text);
-    };
-
     Async::startGuarded(Helper::logouUser(nav().top()));
     ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("the return of ")); }))
         << dialogTexts().join(u'|').toStdString();
-    tap(QStringLiteral("Cancel"));
+    tapAction(QStringLiteral("Cancel"));
     settle();
     EXPECT_EQ(topName(), u"/cart_screen");
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
 
     Async::startGuarded(Helper::logouUser(nav().top()));
     ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("the return of ")); }));
-    tap(QStringLiteral("Drop it"));
+    tapAction(QStringLiteral("Drop it"));
     ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+}
+
+// A bill's answer was lost and the back end is down when the cashier logs out: the look-ups
+// raise no dialog of their own (the question lists what could not be looked up), the wait
+// shows, and after "Log out and forget them" nothing is left over the login: the next user
+// signs in. A no-connection dialog never outlives the screen it was opened over.
+TEST_F(SessionTest, ALogoutWithTheBackEndDownLeavesTheLoginFreeToSignIn)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    const auto uninstall = qScopeGuard([] { setConnectionNotice(nullptr); });
+    CheckoutExtension::install();
+    open(ZandrelApp::FirstRoute::Skip);
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+    ProductTableData rice;
+    rice.productName = QStringLiteral("Rice");
+    rice.catelogId = QStringLiteral("5");
+    rice.needQuantity = 2;
+    rice.total = 80;
+    PendingBill::remember(Preferences::instance(), 1, QStringLiteral("77"), std::vector<ProductTableData>{rice});
+    ScriptedServer::useBackEnd(QStringLiteral("http://127.0.0.1:1"));
+
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    EXPECT_TRUE(LoadingOverlay::isShown(app.get()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().contains(KeptNotes::dropChoice); }))
+        << dialogTexts().join(u'|').toStdString();
+    EXPECT_FALSE(LoadingOverlay::isShown(app.get()));
+    tapAction(KeptNotes::dropChoice);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
+    settle();
+    EXPECT_EQ(OverlayDialog::top(app.get()), nullptr) << dialogTexts().join(u'|').toStdString();
+
+    // The back end is back: the next user signs in.
+    server.serveAsBackEnd();
+    typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
+    EXPECT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; })) << dialogTexts().join(u'|').toStdString();
+    LoginScreen::setLoginKind(QStringLiteral("Owner"));
+
+    // A failed read's dialog over a screen that goes, goes with it.
+    auto *screen = new QWidget(app.get());
+    notice.showNoConnection(NoConnection::closeOnly, screen, {});
+    ASSERT_NE(OverlayDialog::top(app.get()), nullptr);
+    delete screen;
+    EXPECT_TRUE(waitFor([&] { return OverlayDialog::top(app.get()) == nullptr; }));
 }
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)

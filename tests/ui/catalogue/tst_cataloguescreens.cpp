@@ -5,6 +5,7 @@
 #include "catalogue/catalogueui.h"
 #include "catalogue/createcategoryscreen.h"
 #include "catalogue/editshopproductinfoscreen.h"
+#include "catalogue/productnameuploadscreen.h"
 #include "catalogue/shopproductinfoprovider.h"
 #include "catalogue/shopproductinfoscreen.h"
 #include "catalogue/shopproductsearchscreen.h"
@@ -484,3 +485,52 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
     }
 }
 
+
+// A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
+// entered again under the same name, is looked up by the barcode it went with, and is not
+// created a second time.
+TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
+{
+    const QByteArray path = "/api/product/insertProduct";
+    UploadProductScreen::getShopCategory();
+    LocalStandin standin;
+    LostAnswerFront lost(standin);
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    lost.serveAsBackEnd();
+    auto *below = new QWidget;
+    nav().push(below);
+    const auto upload = [&] {
+        auto *form = new ProductNameUploadScreen(QStringLiteral("Tea Dust"), std::nullopt);
+        nav().push(form);
+        form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
+        form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
+        form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
+        form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
+        form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("500"));
+        form->setUnitCode(QStringLiteral("GM"));
+        form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+        form->onSave();
+    };
+    const auto teaDust = [&] {
+        return standin->store().db().query("SELECT barcode FROM product WHERE shopId = '501' AND productName = 'Tea Dust'").size();
+    };
+    lost.loseTheNextAnswer(path, true);
+    upload();
+    waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
+    ASSERT_TRUE(dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")));
+    OverlayDialog::closeTop(app->window(), 0);
+    nav().pop();
+    QCoreApplication::processEvents();
+    Preferences::reset();
+    ASSERT_EQ(teaDust(), 1u);
+
+    upload();
+    waitUntil([&] { return nav().top() == below; });
+    EXPECT_EQ(nav().top(), below);
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 1);
+    EXPECT_EQ(teaDust(), 1u);
+    EXPECT_TRUE(snack().contains(QStringLiteral("already uploaded"))) << snack().toStdString();
+}
