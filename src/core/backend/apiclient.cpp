@@ -1,4 +1,5 @@
 #include "backend/apiclient.h"
+#include "backend/quietconnection.h"
 
 #include "common/installsettings.h"
 #include "json/codec.h"

@@ -1,4 +1,5 @@
 #include "backend/connectionnotice.h"
+#include "backend/quietconnection.h"
 
 #include <QList>
 #include <QObject>

@@ -119,15 +119,6 @@ QCoro::Task<int> DialogWithOneButton(Callback callback, QWidget *context)
     return noConnectionDialog(std::move(callback), context, true, false);
 }
 
-OverlayDialog *openNoConnectionDialog(Callback callback, QWidget *context, bool dismissible)
-{
-    try {
-        return ::openNoConnectionDialog(std::move(callback), context, dismissible, !dismissible);
-    } catch (...) {
-        reportAndFail();
-    }
-}
-
 QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Callback first,
                                      Callback second, QWidget *context, QString message,
                                      QString title)

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 
-class OverlayDialog;
 class QWidget;
 class TextController;
 
@@ -35,10 +34,6 @@ QCoro::Task<int> DialogForNoInternetConnection(Callback callback, QWidget *conte
 
 /// The same dialog, closed also by a tap beside it (which runs no callback). Completes with 0.
 QCoro::Task<int> DialogWithOneButton(Callback callback, QWidget *context);
-
-/// Opens DialogWithOneButton (`dismissible`) or DialogForNoInternetConnection and hands the
-/// dialog back at once, for a caller that closes it itself rather than through its context.
-OverlayDialog *openNoConnectionDialog(Callback callback, QWidget *context, bool dismissible);
 
 /// Title, message and two tappable texts running their callbacks; neither closes the dialog,
 /// a tap beside does. Completes with 0 once closed.

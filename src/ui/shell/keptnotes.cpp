@@ -1,6 +1,6 @@
 #include "shell/keptnotes.h"
 
-#include "backend/connectionnotice.h"
+#include "backend/quietconnection.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
@@ -126,13 +126,14 @@ QCoro::Task<bool> KeptNotes::settleBeforeLogout(QWidget *context)
         if (!k.settle || !k.outstanding || k.outstanding().empty())
             continue;
         // A back end that holds the look-ups keeps the user waiting: the wait shows.
-        LoadingOverlay::show(screen);
+        QPointer<QWidget> window(screen ? screen->window() : nullptr);
+        if (window)
+            LoadingOverlay::show(window);
         auto settling = k.settle(screen.data());
         const bool settled = co_await std::move(settling);
-        if (!screen)
-            co_return false;
-        LoadingOverlay::dismiss(screen);
-        if (!settled)
+        if (window)
+            LoadingOverlay::dismiss(window);
+        if (!settled || !screen)
             co_return false;
     }
     const std::vector<Note> left = outstanding();

@@ -4,6 +4,8 @@
 #include "navigator.h"
 #include "overlaydialog.h"
 
+#include "common/async.h"
+
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -16,6 +18,11 @@ QWidget *screenOf(QObject *context)
             return widget;
     }
     return QApplication::activeWindow();
+}
+
+QCoro::Task<> untilClosed(QCoro::Task<int> dialog)
+{
+    co_await std::move(dialog);
 }
 }
 
@@ -34,13 +41,23 @@ void NoConnectionDialog::showNoConnection(NoConnection reaction, QObject *contex
     const Comman::Callback ok = [guard, dialog, closeScreen, onOk] {
         if (*dialog)
             (*dialog)->close(0);
+        else if (guard)
+            Comman::closeDialog(guard);
         if (closeScreen && guard)
             Navigator::of(guard).pop();
         if (onOk)
             onOk();
     };
-    // Opened without waiting: the call fails at once while the dialog stays on screen.
-    *dialog = Comman::openNoConnectionDialog(ok, screen, reaction == NoConnection::dismissible);
+    // Opened without waiting: the call fails at once while the dialog stays on screen. The
+    // dialog is the window's newest child once the operation has opened it.
+    Async::startGuarded(untilClosed(reaction == NoConnection::dismissible
+                                        ? Comman::DialogWithOneButton(ok, screen)
+                                        : Comman::DialogForNoInternetConnection(ok, screen)));
+    const QList<OverlayDialog *> open =
+        screen->window()->findChildren<OverlayDialog *>(Qt::FindDirectChildrenOnly);
+    if (open.isEmpty())
+        return;
+    *dialog = open.last();
     // A dialog about a failed call never outlives the screen it was about.
     if (screen != screen->window())
         QObject::connect(screen, &QObject::destroyed, *dialog, [dialog] {
