@@ -501,6 +501,19 @@ protected:
         lost.serveAsBackEnd();
     }
 
+    /// Enters the rent of 252 in a new expense and saves it.
+    QCoro::Task<bool> enterRent(ShopExpansesScreen *screen)
+    {
+        screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+        QWidget *dialog = screen->dialog();
+        type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
+        type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
+        in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+        in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+        in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+        return screen->save();
+    }
+
     int rowsOf(const char *sql)
     {
         return standin->store().db().query(sql)[0].at(QStringLiteral("n"))->toInt();
@@ -518,16 +531,7 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
     goServer();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
-    const auto enterRent = [&] {
-        screen->showDialogForAddAndEditShopExpanses(std::nullopt);
-        QWidget *dialog = screen->dialog();
-        type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
-        type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
-        in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
-        in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
-        in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
-        return runTask(screen->save());
-    };
+    const auto enterRent = [&] { return runTask(this->enterRent(screen)); };
     const QByteArray insertPath = "/api/Expenses/insertExpenses";
     lost.loseTheNextAnswer(insertPath, GetParam().booked);
     EXPECT_FALSE(enterRent());
@@ -554,16 +558,6 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
 TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
 {
     goServer();
-    const auto enterRent = [&](ShopExpansesScreen *screen) {
-        screen->showDialogForAddAndEditShopExpanses(std::nullopt);
-        QWidget *dialog = screen->dialog();
-        type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
-        type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
-        in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
-        in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
-        in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
-        return screen->save();
-    };
     const QByteArray insertPath = "/api/Expenses/insertExpenses";
     lost.loseTheNextAnswer(insertPath, GetParam().booked);
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
