@@ -36,7 +36,8 @@ QuietConnection::QuietConnection(QObject *context) : m_context(context)
 
 QuietConnection::~QuietConnection()
 {
-    // Matched by position among equals: a context gone since is a null entry like any other.
+    // One entry of its own: another guard of the same context keeps its own. Entries of
+    // contexts gone since go too.
     quieted().removeOne(m_context);
     quieted().removeAll(nullptr);
 }
