@@ -11,6 +11,7 @@
 #include "checkout/roundamountview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/comman.h"
+#include "common/money.h"
 #include "counter/billingpagebody.h"
 #include "counter/cartscreen.h"
 #include "counter/counterkeyguard.h"
@@ -281,14 +282,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
 struct AmountScanCase
 {
     const char *name;
-    bool credit; ///< the rest of Cash 200 left as credit by a customer owing 100, else UPI 36
+    bool credit; ///< the rest of Cash 200 left as credit by a customer owing 100, else UPI 36 and Cash the rest
     bool scan;   ///< a code the shop does not know scanned into the last amount typed
 };
 
 class AmountScanTest : public PanelTest, public testing::WithParamInterface<AmountScanCase>
 {};
 
-// The cashier has typed the payment of a bill of 236 and, the cursor still in an amount, scans a
+// The cashier has typed the payment of a bill (split, or part of it left as credit) and, the cursor still in an amount, scans a
 // code the shop does not know: after "Product Not found" the panel holds what was typed (amounts,
 // modes, due and credit), and the bill saves as it would have without the scan.
 TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
@@ -310,7 +311,10 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
     ASSERT_NE(panel, nullptr);
     provider.setUserMobile(mobile);
     verify(panel);
-    ASSERT_EQ(provider.grandTotal(), c.credit ? 336.0 : 236.0);
+    // The goods, with tax on top, and the old debt paid now.
+    const double grand = provider.grandTotal();
+    ASSERT_EQ(grand, 247.8 + (c.credit ? 100 : 0));
+    const QString cashTyped = c.credit ? QStringLiteral("200") : QString::number(grand - 36);
 
     PaymentCard *card = panel->paymentCard();
     EditTextWithValue *cash = card->amountField();
@@ -322,7 +326,7 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
         TimedKeys::type(field, text, 300ms, false);
         QTest::qWait(20);
     };
-    typeOver(cash, QStringLiteral("200"));
+    typeOver(cash, cashTyped);
     if (c.credit) {
         QTest::mouseClick(card->creditPendingLayout()->creditChoice(), Qt::LeftButton);
         ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
@@ -344,7 +348,7 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
         QTest::qWait(50);
         EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
     }
-    EXPECT_EQ(cash->text(), QStringLiteral("200"));
+    EXPECT_EQ(cash->text(), cashTyped);
     EXPECT_EQ(upi->text(), c.credit ? QString() : QStringLiteral("36"));
     EXPECT_EQ(cursorIn->cursorPosition(), cursorIn->text().size());
     const BillingPageProvider::Payment now = provider.payment();
@@ -352,19 +356,20 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
     EXPECT_EQ(now.mode, QStringLiteral("Cash"));
     EXPECT_EQ(now.due, 0.0);
     EXPECT_EQ(now.creditAction, c.credit ? QStringLiteral("CR") : QString());
-    EXPECT_EQ(now.creditValue, c.credit ? 136.0 : 0.0);
+    EXPECT_EQ(now.creditValue, c.credit ? round2(grand - 200) : 0.0);
     EXPECT_EQ(card->creditPendingLayout()->creditChoice()->isChecked(), c.credit);
 
     save(panel);
     const DbRows orders = shopFile().select("SELECT update_raw FROM orders WHERE status <> 'Register'");
     ASSERT_EQ(orders.size(), 1u);
     const auto update = nlohmann::ordered_json::parse(orders[0].text(u"update_raw").toStdString());
-    EXPECT_EQ(update["pay-modes"].value("Cash", ""), "200");
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), cashTyped.toStdString());
     EXPECT_EQ(update["pay-modes"].value("UPI", ""), c.credit ? "" : "36");
+    // The customer's one credit row: the old debt and the rest of this bill owed, or nothing.
     QStringList credits;
-    for (const DbRow &row : shopFile().select("SELECT orderId, creditAmount, creditFlag FROM lending_table ORDER BY rowid"))
-        credits << row.text(u"orderId").left(8) + u' ' + row.text(u"creditAmount") + u' ' + row.text(u"creditFlag");
-    EXPECT_EQ(credits.join(u'|').toStdString(), c.credit ? "x" : "");
+    for (const DbRow &row : shopFile().select("SELECT creditAmount, creditFlag FROM lending_table"))
+        credits << row.text(u"creditAmount") + u' ' + row.text(u"creditFlag");
+    EXPECT_EQ(credits, QStringList{c.credit ? QStringLiteral("147.8 CR") : QStringLiteral("0.0 N")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
