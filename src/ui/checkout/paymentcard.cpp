@@ -12,6 +12,7 @@
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
+#include "counter/scankeyfilter.h"
 #include "invoice/pdfconverterscreen.h"
 #include "printing/receiptdata.h"
 #include "shell/edittextwithvalue.h"
@@ -100,7 +101,21 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     connect(m_bottom, &OnDoneBottomView::billSaved, this, &PaymentCard::afterSave);
     connect(m_bottom, &OnDoneBottomView::connectionLost, this, &PaymentCard::closeCounter);
 
-    connect(&counter, &StateHolder::changed, this, &PaymentCard::scheduleRedraw);
+    connect(&counter, &StateHolder::changed, this, [this] {
+        if (!m_counter.tellingBusy())
+            m_changed = true;
+        scheduleRedraw();
+    });
+    // A scan's keys typed into an amount field move the due and drop a credit choice on their
+    // way; a scan is never the cashier's amount, so all of it is put back as it was.
+    ScanKeyFilter::keepsValues(this, [this] {
+        return [this, kept = m_counter.payment()] {
+            if (m_counter.payment() == kept)
+                return;
+            m_counter.setPayment(kept);
+            m_changed = false;
+        };
+    });
     redraw();
 }
 
@@ -201,7 +216,7 @@ void PaymentCard::redraw()
     // The refill reads the split amounts shown, so the rows are placed first.
     m_rest->redraw();
 
-    if (!typedInAmount) {
+    if (!typedInAmount && m_changed) {
         if (m_counter.ceditAction().isEmpty()) {
             // The four shared split fields go back into the main field. The fields of the
             // fifth and later modes keep their text (RoundOff and a change of mode leave them
@@ -225,6 +240,7 @@ void PaymentCard::redraw()
             m_counter.addPayValue(mode, main.text());
     }
     typedInAmount = false;
+    m_changed = false;
     // Typing moves the due step by step, and a step through a text that is no number is
     // skipped; the card shows the due of the amounts it books, as the save checks it.
     if (m_counter.isVerified() && !done) {

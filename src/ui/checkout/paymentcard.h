@@ -29,7 +29,8 @@ class TextController;
 ///
 /// The card is redrawn once after each burst of changes of the counter state (not inside
 /// them, so that an edit finishes before the card reacts). A redraw that does not follow
-/// typing in an amount field, with no credit action chosen, empties the four shared split fields,
+/// typing in an amount field, nor only a wait (the counter's busy flag going on and off while
+/// a scan is looked up, say), with no credit action chosen, empties the four shared split fields,
 /// fills the main field in two decimals with what the split amounts still shown (those of the
 /// fifth and later modes) leave of the grand total, and sets the due amount to 0; the selected
 /// mode then takes the main field's text. On a verified bill the due shown is always that of the
@@ -116,4 +117,6 @@ private:
     QScrollArea *m_splits;
     bool m_amountPlaced = false;
     bool m_redrawPending = false;
+    /// The counter state changed since the last redraw, beyond a wait (its busy flag).
+    bool m_changed = true;
 };

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QScopedValueRollback>
 
 namespace {
 /// One JSON object for all table carts: cart number as text to customer mobile.
@@ -86,6 +87,7 @@ void BillingPageProvider::storeTableMobile(int cartNo, const QString &mobile)
 void BillingPageProvider::setShowProgressPar(bool shown)
 {
     m_s.showProgressPar = shown;
+    const QScopedValueRollback telling(m_tellingBusy, true);
     notifyListeners();
 }
 
@@ -218,6 +220,21 @@ void BillingPageProvider::setPaymentValueMap(const QMap<QString, QString> &value
 void BillingPageProvider::setspinnerPayment(const QString &mode)
 {
     m_s.spinnerPayment = mode;
+    notifyListeners();
+}
+
+BillingPageProvider::Payment BillingPageProvider::payment() const
+{
+    return {m_s.paymentValueMap, m_s.spinnerPayment, m_s.dueAmount, m_s.ceditAction, m_s.creditValue};
+}
+
+void BillingPageProvider::setPayment(const Payment &payment)
+{
+    m_s.paymentValueMap = payment.values;
+    m_s.spinnerPayment = payment.mode;
+    m_s.dueAmount = payment.due;
+    m_s.ceditAction = payment.creditAction;
+    m_s.creditValue = payment.creditValue;
     notifyListeners();
 }
 

@@ -64,6 +64,9 @@ public:
     static void storeTableMobile(int cartNo, const QString &mobile);
     bool showProgressPar() const { return m_s.showProgressPar; }
     void setShowProgressPar(bool shown);
+    /// Whether the notification being told is that of the busy flag alone: a wait changes
+    /// nothing on the bill, and a listener that follows the bill passes it by.
+    bool tellingBusy() const { return m_tellingBusy; }
 
     // Cart rows of the cart store
 
@@ -119,6 +122,19 @@ public:
     void setPaymentValueMap(const QMap<QString, QString> &values);
     const QString &spinnerPayment() const { return m_s.spinnerPayment; }
     void setspinnerPayment(const QString &mode);
+    /// What the cashier has set on the payment panel.
+    struct Payment
+    {
+        QMap<QString, QString> values;
+        QString mode;
+        double due = 0;
+        QString creditAction;
+        double creditValue = 0;
+        bool operator==(const Payment &) const = default;
+    };
+    Payment payment() const;
+    /// Puts back a payment taken earlier, as it was.
+    void setPayment(const Payment &payment);
     /// "" none, "CR" credit, "P" extras.
     const QString &ceditAction() const { return m_s.ceditAction; }
     double creditValue() const { return m_s.creditValue; }
@@ -248,6 +264,7 @@ private:
 
     State m_s;
     Database *m_store = nullptr;
+    bool m_tellingBusy = false;
     /// Customer searches started, and lists set, so far: a search answers only if nothing
     /// came after it.
     quint64 m_customerSearches = 0;

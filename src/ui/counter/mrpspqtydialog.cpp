@@ -1,6 +1,7 @@
 #include "mrpspqtydialog.h"
 
 #include "billingpageprovider.h"
+#include "scankeyfilter.h"
 
 #include "common/async.h"
 #include "common/comman.h"
@@ -111,6 +112,16 @@ MrpSpQtyDialog::MrpSpQtyDialog(const MrpSpQtyTotalArg &arg, int fieldType, QWidg
             Q_EMIT saveRequested();
     });
 
+    // An emptied or refused figure leaves the last one it took, so the text a scan leaves behind
+    // cannot tell what the dialog held before it.
+    ScanKeyFilter::keepsValues(this, [this] {
+        return [this, mrp = m_mrp, quantity = m_quantity, sp = m_sp] {
+            m_mrp = mrp;
+            m_quantity = quantity;
+            m_sp = sp;
+            refresh();
+        };
+    });
     placeInput();
     refresh();
 }

@@ -7,9 +7,13 @@
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QWidget>
 
 #include <algorithm>
@@ -22,7 +26,7 @@ public:
     Watch()
     {
         connect(&m_loose, &ScanKeyBuffer::burstStarting, this, [this] {
-            m_looseKept = m_receiver ? fieldsOf(scopeOf(m_receiver)) : std::vector<Field>{};
+            m_looseKept = m_receiver ? keep(scopeOf(m_receiver)) : Kept{};
         });
         connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this] { m_looseScan = true; });
     }
@@ -105,8 +109,8 @@ private:
         if (!m_looseScan)
             return false;
         m_looseScan = false;
-        std::vector<Field> kept = std::move(m_looseKept);
-        m_looseKept.clear();
+        Kept kept = std::move(m_looseKept);
+        m_looseKept = {};
         if (!unheard || isCodeField(receiver))
             return false;
         putBack(kept);
@@ -144,10 +148,23 @@ private:
 
     ScanKeyBuffer m_loose;
     QPointer<QWidget> m_receiver; ///< of the key the loose buffer is judging
-    std::vector<Field> m_looseKept;
+    Kept m_looseKept;
     bool m_looseScan = false;
     int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
 };
+
+/// The values of one holder, found under a screen as its child.
+class ScanKeyFilter::ValueKeeper : public QObject
+{
+public:
+    ValueKeeper(QWidget *holder, Keeper keep) : QObject(holder), keep(std::move(keep)) {}
+    const Keeper keep;
+};
+
+void ScanKeyFilter::keepsValues(QWidget *holder, Keeper keep)
+{
+    new ValueKeeper(holder, std::move(keep));
+}
 
 const QString ScanKeyFilter::scanNotEnteredText =
     QStringLiteral("A barcode was scanned here: nothing was entered.");
@@ -227,23 +244,54 @@ bool ScanKeyFilter::hears(QWidget *receiver) const
         && !OverlayDialog::top(m_area);
 }
 
-std::vector<ScanKeyFilter::Field> ScanKeyFilter::fieldsOf(QWidget *scope)
+ScanKeyFilter::Kept ScanKeyFilter::keep(QWidget *scope)
 {
-    std::vector<Field> fields;
-    for (QLineEdit *field : scope->findChildren<QLineEdit *>())
-        fields.push_back({field, field->text(), field->cursorPosition(),
-                          field->hasSelectedText() && field->selectionStart() == field->cursorPosition()
-                              ? field->selectionEnd()
-                              : field->hasSelectedText() ? field->selectionStart() : field->cursorPosition()});
-    return fields;
+    Kept kept;
+    for (QObject *o : scope->findChildren<QObject *>()) {
+        if (auto *field = qobject_cast<QLineEdit *>(o)) {
+            const int cursor = field->cursorPosition();
+            int anchor = cursor;
+            if (field->hasSelectedText())
+                anchor = field->selectionStart() == cursor ? field->selectionEnd() : field->selectionStart();
+            kept.fields.push_back({field, field->text(), cursor, anchor});
+        } else if (auto *box = qobject_cast<QComboBox *>(o)) {
+            kept.choices.push_back({box, box->currentIndex()});
+        } else if (auto *button = qobject_cast<QAbstractButton *>(o); button && button->isCheckable()) {
+            kept.ticks.push_back({button, button->isChecked()});
+        } else if (auto *edit = qobject_cast<QPlainTextEdit *>(o)) {
+            kept.notes.push_back({edit, edit->toPlainText(), edit->textCursor().position()});
+        } else if (auto *keeper = dynamic_cast<ValueKeeper *>(o)) {
+            kept.values.push_back({keeper, keeper->keep()});
+        }
+    }
+    return kept;
 }
 
-void ScanKeyFilter::putBack(std::vector<Field> &kept)
+void ScanKeyFilter::putBack(Kept &kept)
 {
+    for (const Choice &c : kept.choices) {
+        QComboBox *box = c.box;
+        if (!box || box->currentIndex() == c.index || c.index >= box->count())
+            continue;
+        // As chosen from the list: owners that follow the cashier's choice only hear of it so.
+        box->setCurrentIndex(c.index);
+        if (c.index >= 0) {
+            Q_EMIT box->activated(c.index);
+            Q_EMIT box->textActivated(box->itemText(c.index));
+        }
+    }
+    // The ticked ones first: ticking a radio button unticks the one the keys ticked.
+    std::stable_partition(kept.ticks.begin(), kept.ticks.end(), [](const Tick &t) { return t.checked; });
+    for (const Tick &t : kept.ticks) {
+        if (t.button && t.button->isChecked() != t.checked)
+            t.button->setChecked(t.checked);
+    }
+
     // The field the keys went into first: its owner may change other fields on an edit (a
     // name typed empties the mobile), which the others then put back.
-    std::stable_partition(kept.begin(), kept.end(), [](const Field &f) { return f.field && f.field->hasFocus(); });
-    for (const Field &k : kept) {
+    std::vector<Field> &fields = kept.fields;
+    std::stable_partition(fields.begin(), fields.end(), [](const Field &f) { return f.field && f.field->hasFocus(); });
+    for (const Field &k : fields) {
         QLineEdit *field = k.field;
         if (!field)
             continue;
@@ -264,14 +312,24 @@ void ScanKeyFilter::putBack(std::vector<Field> &kept)
         else
             field->setCursorPosition(k.cursor);
     }
-    kept.clear();
+    for (const Note &n : kept.notes) {
+        if (!n.edit || n.edit->toPlainText() == n.text)
+            continue;
+        n.edit->setPlainText(n.text);
+        QTextCursor cursor = n.edit->textCursor();
+        cursor.setPosition(std::min(n.cursor, int(n.text.size())));
+        n.edit->setTextCursor(cursor);
+    }
+    for (const Values &v : kept.values) {
+        if (v.keeper && v.putBack)
+            v.putBack();
+    }
+    kept = {};
 }
 
 void ScanKeyFilter::keepFields()
 {
-    m_kept.clear();
-    if (m_area)
-        m_kept = fieldsOf(m_area);
+    m_kept = m_area ? keep(m_area) : Kept{};
 }
 
 void ScanKeyFilter::restoreFields()

@@ -6,10 +6,14 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
+class QAbstractButton;
+class QComboBox;
 class QKeyEvent;
 class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 /// Feeds a ScanKeyBuffer with the key events of one screen: every key press and release that
@@ -22,9 +26,12 @@ class QWidget;
 /// keys went elsewhere is never looked up by its tail; a screen opened in the middle of a
 /// code hears of the keys before it.
 ///
-/// A scanned code is not the cashier's text: the screen's text fields are put back as they
-/// were before the scan's first key (text, cursor and selection), as if the cashier had typed
-/// that text again, so that what the fields' owners keep follows too.
+/// A scanned code is not the cashier's text: the screen is put back as it was before the scan's
+/// first key. Its drop-downs and check boxes get their choice back (a drop-down takes a code's
+/// characters as its keyboard search), as if the cashier had chosen it; its text fields their
+/// text, cursor and selection, as if the cashier had typed it again, so that what the fields'
+/// owners keep follows too; and the values a screen holds beside its fields (`keepsValues`)
+/// are put back last, whatever the roads before moved.
 ///
 /// Everywhere else the same holds: a scan that no scanning screen hears (it was fired into a
 /// dialog, or into a screen that does not scan) is never the value of the field it went into,
@@ -60,8 +67,17 @@ public:
     /// What the snack bar says of a scan that went into a field that does not take codes.
     static const QString scanNotEnteredText;
 
+    /// Takes the values a screen's fields cannot give back: `keep` is called at the first key of
+    /// every burst that may be a scan into `holder`'s dialog or screen and answers what puts them
+    /// back; that runs when the burst was a scan, after the fields were put back. For values an
+    /// edit does not set from the field's text alone (an emptied or refused figure leaves the last
+    /// one), or that the keys' owners moved beside the field (a due amount, a credit choice).
+    using Keeper = std::function<std::function<void()>()>;
+    static void keepsValues(QWidget *holder, Keeper keep);
+
 private:
     class Watch;
+    class ValueKeeper;
     struct Field
     {
         QPointer<QLineEdit> field;
@@ -69,11 +85,42 @@ private:
         int cursor = 0;
         int anchor = 0;
     };
+    struct Choice
+    {
+        QPointer<QComboBox> box;
+        int index = -1;
+    };
+    struct Tick
+    {
+        QPointer<QAbstractButton> button;
+        bool checked = false;
+    };
+    struct Note
+    {
+        QPointer<QPlainTextEdit> edit;
+        QString text;
+        int cursor = 0;
+    };
+    struct Values
+    {
+        QPointer<QObject> keeper;
+        std::function<void()> putBack;
+    };
+    /// A screen as it was at a burst's first key.
+    struct Kept
+    {
+        std::vector<Choice> choices;
+        std::vector<Tick> ticks;
+        std::vector<Field> fields;
+        std::vector<Note> notes;
+        std::vector<Values> values;
+    };
 
-    /// The text fields under `scope` as they are now.
-    static std::vector<Field> fieldsOf(QWidget *scope);
-    /// Puts the fields back as kept, the focused one first.
-    static void putBack(std::vector<Field> &kept);
+    /// The screen under `scope` as it is now.
+    static Kept keep(QWidget *scope);
+    /// Puts the screen back as kept: the choices first (their owners may empty fields), then
+    /// the text fields, the focused one first, and the kept values last.
+    static void putBack(Kept &kept);
 
     /// Whether a key whose first receiver is `receiver` is meant for this screen.
     bool hears(QWidget *receiver) const;
@@ -82,5 +129,5 @@ private:
 
     QPointer<QWidget> m_area;
     QPointer<ScanKeyBuffer> m_buffer;
-    std::vector<Field> m_kept;
+    Kept m_kept;
 };

@@ -3,12 +3,15 @@
 #include "backend/loginnetwork.h"
 #include "checkout/checkoutextension.h"
 #include "checkout/checkoutstep.h"
+#include "checkout/creditpendinglayout.h"
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "checkout/restpaymodeview.h"
 #include "checkout/roundamountview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/comman.h"
+#include "common/money.h"
 #include "counter/billingpagebody.h"
 #include "counter/cartscreen.h"
 #include "counter/counterkeyguard.h"
@@ -28,6 +31,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QToolButton>
 
 namespace {
@@ -273,6 +277,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
                                          CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0},
                                          CustomerFieldScanCase{"ScanStallingOnceInATypedMobile", "9876501234", false, 5, 5},
                                          CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+struct AmountScanCase
+{
+    const char *name;
+    bool credit; ///< the rest of Cash 200 left as credit by a customer owing 100, else UPI 36 and Cash the rest
+    bool scan;   ///< a code the shop does not know scanned into the last amount typed
+};
+
+class AmountScanTest : public PanelTest, public testing::WithParamInterface<AmountScanCase>
+{};
+
+// The cashier has typed the payment of a bill (split, or part of it left as credit) and, the cursor still in an amount, scans a
+// code the shop does not know: after "Product Not found" the panel holds what was typed (amounts,
+// modes, due and credit), and the bill saves as it would have without the scan.
+TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
+{
+    const auto &c = GetParam();
+    addProduct(QStringLiteral("Cow Ghee"), QStringLiteral("8903000000016"), 236, 236);
+    const QString mobile = QStringLiteral("9811122233");
+    addCustomer(mobile, QStringLiteral("Asha"));
+    shopFile().execute("UPDATE user SET address = 'Pune' WHERE mobile = ?", {mobile.toLongLong()});
+    if (c.credit) {
+        const QVariant userId = shopFile().scalar("SELECT userId FROM user WHERE mobile = ?", {mobile.toLongLong()});
+        shopFile().insert("INSERT INTO lending_table (orderId, shopId, userId, creditAmount, empId, creditFlag)"
+                          " VALUES ('old-bill', '12', ?, '100.0', '1', 'CR')",
+                          {userId});
+    }
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    scan(screen, QStringLiteral("8903000000016"), 1);
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    provider.setUserMobile(mobile);
+    verify(panel);
+    // The goods, with tax on top, and the old debt paid now.
+    const double grand = provider.grandTotal();
+    ASSERT_EQ(grand, 247.8 + (c.credit ? 100 : 0));
+    const QString cashTyped = c.credit ? QStringLiteral("200") : QString::number(grand - 36);
+
+    PaymentCard *card = panel->paymentCard();
+    EditTextWithValue *cash = card->amountField();
+    EditTextWithValue *upi = card->restPayModeView()->field(QStringLiteral("UPI"));
+    ASSERT_NE(upi, nullptr);
+    const auto typeOver = [](EditTextWithValue *field, const QString &text) {
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, 300ms, false);
+        QTest::qWait(20);
+    };
+    typeOver(cash, cashTyped);
+    if (c.credit) {
+        QTest::mouseClick(card->creditPendingLayout()->creditChoice(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
+        QTest::qWait(20);
+        cash->setFocus();
+        cash->end(false);
+    } else {
+        typeOver(upi, QStringLiteral("36"));
+    }
+    EditTextWithValue *cursorIn = c.credit ? cash : upi;
+    const BillingPageProvider::Payment typed = provider.payment();
+    EXPECT_EQ(typed.due, 0.0);
+
+    if (c.scan) {
+        TimedKeys::type(cursorIn, QStringLiteral("8909999999994"), 8ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&screen).contains(QStringLiteral("Product Not found")); },
+                                    5000));
+        tapInDialog(&screen, QStringLiteral("Cancel"));
+        QTest::qWait(50);
+        EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
+    }
+    EXPECT_EQ(cash->text(), cashTyped);
+    EXPECT_EQ(upi->text(), c.credit ? QString() : QStringLiteral("36"));
+    EXPECT_EQ(cursorIn->cursorPosition(), cursorIn->text().size());
+    const BillingPageProvider::Payment now = provider.payment();
+    EXPECT_EQ(now.values, typed.values);
+    EXPECT_EQ(now.mode, QStringLiteral("Cash"));
+    EXPECT_EQ(now.due, 0.0);
+    EXPECT_EQ(now.creditAction, c.credit ? QStringLiteral("CR") : QString());
+    EXPECT_EQ(now.creditValue, c.credit ? round2(grand - 200) : 0.0);
+    EXPECT_EQ(card->creditPendingLayout()->creditChoice()->isChecked(), c.credit);
+
+    save(panel);
+    const DbRows orders = shopFile().select("SELECT update_raw FROM orders WHERE status <> 'Register'");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto update = nlohmann::ordered_json::parse(orders[0].text(u"update_raw").toStdString());
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), cashTyped.toStdString());
+    EXPECT_EQ(update["pay-modes"].value("UPI", ""), c.credit ? "" : "36");
+    // The customer's one credit row: the old debt and the rest of this bill owed, or nothing.
+    QStringList credits;
+    for (const DbRow &row : shopFile().select("SELECT creditAmount, creditFlag FROM lending_table"))
+        credits << row.text(u"creditAmount") + u' ' + row.text(u"creditFlag");
+    EXPECT_EQ(credits, QStringList{c.credit ? QStringLiteral("147.8 CR") : QStringLiteral("0.0 N")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
+                         testing::Values(AmountScanCase{"SplitTyped", false, false},
+                                         AmountScanCase{"SplitThenANotFoundScan", false, true},
+                                         AmountScanCase{"CreditTyped", true, false},
+                                         AmountScanCase{"CreditThenANotFoundScan", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)

@@ -199,6 +199,64 @@ TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 312.0; }));
 }
 
+// A figure emptied (or refused) keeps the last one it took, so the text put back after a scan
+// cannot tell the dialog what it held: a scan into it still leaves the line as it was.
+TEST_F(CartRowsTest, AScanIntoAnEmptiedOrRefusedFigureLeavesTheLineAsItWas)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    struct Case
+    {
+        const char *name;
+        int field;
+        const char *typed; ///< by hand over the figure the dialog opens on; "" empties it
+    };
+    const Case cases[] = {
+        {"QTY emptied", MrpSpQtyDialog::qtyField, ""},
+        {"QTY 0 refused", MrpSpQtyDialog::qtyField, "0"},
+        {"MRP emptied", MrpSpQtyDialog::mrpField, ""},
+        {"SP emptied", MrpSpQtyDialog::spField, ""},
+        {"SP 0 refused", MrpSpQtyDialog::spField, "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        carts.deleteProductInCart(1);
+        carts.insertProductEntries(line(QStringLiteral("7")));
+        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+        CartLineRow *row = rowAt(0);
+        QWidget *cell = row->spCell();
+        if (c.field == MrpSpQtyDialog::qtyField)
+            cell = row->qtyCell();
+        else if (c.field == MrpSpQtyDialog::mrpField)
+            cell = row->mrpCell();
+        QTest::mouseClick(cell, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+        EditTextWithValue *input = dialog()->input();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
+        // The figure opens selected.
+        if (*c.typed)
+            TimedKeys::type(nullptr, QString::fromLatin1(c.typed), 300ms, false);
+        else
+            QTest::keyClick(input, Qt::Key_Backspace);
+        const QString typed = input->text();
+        ASSERT_EQ(typed, QString::fromLatin1(c.typed));
+
+        TimedKeys::type(nullptr, QStringLiteral("8901000000019"), 8ms);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(input->text(), typed);
+        EXPECT_EQ(dialog()->valueTexts(), (QStringList{"2.0", "45.0", "40.0", "80.0"}));
+        EXPECT_EQ(snack(), ScanKeyFilter::scanNotEnteredText);
+        tapInDialog(&window, QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+        const ProductTableData saved = carts.getAllCartProduct(1).front();
+        EXPECT_EQ(saved.needQuantity, 2.0);
+        EXPECT_EQ(saved.price, 45.0);
+        EXPECT_EQ(saved.sellingPrice, 40.0);
+        EXPECT_EQ(saved.total, 80.0);
+    }
+}
+
 TEST_F(CartRowsTest, MrpCellIsLockedOnlyByTheSwitch)
 {
     carts.insertProductEntries(line(QStringLiteral("7")));

@@ -6,6 +6,8 @@
 #include "shell/snackbar.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QStringList>
@@ -154,4 +156,51 @@ TEST(ScanKeyFilter, AScanNoScanningScreenHearsIsNoFieldsValueUnlessTheFieldTakes
     QTest::keyClicks(field, QStringLiteral("Ramesh Kumar"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->text(), QStringLiteral("Ramesh Kumar"));
+}
+
+// A drop-down takes a code's characters as its keyboard search, and a blank in a code ticks a
+// focused check box: a scan leaves every choice as it was made, and their owners hear of it
+// again, in a scanning screen and in any other.
+TEST(ScanKeyFilter, AScanLeavesEveryChoiceAsItWas)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    for (const bool scanning : {false, true}) {
+        SCOPED_TRACE(scanning ? "scanning screen" : "other screen");
+        FakeClock clock;
+        ScanKeyBuffer buffer{clock.reader()};
+        QStringList codes;
+        QObject::connect(&buffer, &ScanKeyBuffer::codeScanned, [&](const QString &c) { codes << c; });
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        auto *gst = new QComboBox(&window);
+        gst->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("18"),
+                       QStringLiteral("28")});
+        gst->setCurrentIndex(3);
+        auto *loose = new QCheckBox(QStringLiteral("Loose"), &window);
+        layout->addWidget(gst);
+        layout->addWidget(loose);
+        QString chosen = gst->currentText();
+        bool ticked = false;
+        QObject::connect(gst, &QComboBox::textActivated, [&](const QString &text) { chosen = text; });
+        QObject::connect(loose, &QCheckBox::toggled, [&](bool on) { ticked = on; });
+        if (scanning)
+            new ScanKeyFilter(&window, &buffer);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+        gst->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("5000000000011"), 8ms);
+        EXPECT_EQ(gst->currentText(), QStringLiteral("18"));
+        EXPECT_EQ(chosen, QStringLiteral("18"));
+        loose->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("AB 123456"), 8ms);
+        EXPECT_FALSE(loose->isChecked());
+        EXPECT_FALSE(ticked);
+        EXPECT_EQ(codes, scanning ? QStringList({QStringLiteral("5000000000011"), QStringLiteral("AB 123456")})
+                                  : QStringList());
+        const SnackBar *bar = SnackBar::current(&window);
+        EXPECT_EQ(bar ? bar->text() : QString(), scanning ? QString() : ScanKeyFilter::scanNotEnteredText);
+    }
 }
