@@ -49,22 +49,35 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
         outcome = PendingWrite::Outcome::unknown;
     }
     moment.stop();
-    if (overlaid && screen)
-        LoadingOverlay::dismiss(screen);
-    if (hold.busy)
-        hold.busy(false);
+    // The sign of work stays over the ending, so that nothing joins a cart about to be emptied,
+    // and goes before a question, which it must not cover.
+    const auto workDone = [&] {
+        if (overlaid && screen)
+            LoadingOverlay::dismiss(screen);
+        overlaid = false;
+        if (hold.busy)
+            hold.busy(false);
+    };
     switch (outcome) {
     case PendingWrite::Outcome::saved: {
-        auto ending = hold.endSaved();
-        co_await std::move(ending);
+        try {
+            auto ending = hold.endSaved();
+            co_await std::move(ending);
+        } catch (...) {
+            workDone();
+            throw;
+        }
+        workDone();
         co_return true;
     }
     case PendingWrite::Outcome::notSaved:
         hold.endNotSaved();
+        workDone();
         co_return true;
     case PendingWrite::Outcome::unknown:
         break;
     }
+    workDone();
     if (!screen)
         co_return false;
     auto asking = Comman::askTwoWays(screen, keepChoice, dropChoice, unknownText(hold),

@@ -34,7 +34,8 @@ struct Hold
     /// Found not saved, or dropped by the user: ends the note; the cart stays as it is.
     std::function<void()> endNotSaved;
     /// The screen's own sign of work, which also refuses its input while the look-up runs
-    /// (on at once, off before any question or ending); none: a loading overlay after a moment.
+    /// (on at once; off after the ending, or before a question); none: a loading overlay after a
+    /// moment.
     std::function<void(bool busy)> busy{};
 };
 
