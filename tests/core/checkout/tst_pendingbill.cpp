@@ -339,7 +339,9 @@ TEST(PendingBillLookupRow, OnlyARowShowingASavedBillIsTheBill)
         EXPECT_EQ(PendingBill::showsSavedBill(h), c.saved);
 
         // The same row on the newest page, among saved bills of other orders.
-        PendingBill::PageReader read = [&h](int) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+        PendingBill::PageReader read = [&h](int page) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+            if (page > 1)
+                co_return std::vector<OrderHistoryModel::History>{};
             co_return std::vector{bill(QStringLiteral("Z_S_4"), QStringLiteral("202612004")), h};
         };
         const PendingBill::Lookup found = runTask(PendingBill::lookUp(

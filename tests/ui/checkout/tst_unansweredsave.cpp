@@ -461,6 +461,9 @@ TEST_F(UnansweredSave, AHistoryRowOfTheOrderThatShowsNoSavedBillIsNotTakenForIt)
 
     front.answerWith(historyPath, [&](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
         auto page = nlohmann::ordered_json::parse(relay(r).second.toStdString());
+        // The row stands on the newest page, once.
+        if (front.requestsTo(historyPath).size() > 1)
+            return {200, QByteArray::fromStdString(page.dump())};
         OrderHistoryModel::Order order;
         order.id = Json::Value(nlohmann::ordered_json(orderId.toStdString()));
         order.type = Json::Value(nlohmann::ordered_json("POS"));
