@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "checkout/counterbill.h"
+#include "checkout/customercard.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "checkout/qtreceiptprinter.h"
@@ -131,7 +132,9 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
                                                           : Checkout::PendingCheck::saleEnded;
     Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
     if (press == Checkout::PendingPress::change) {
-        // The counter stays for the change, the next sale's: the A4 invoice opens over it.
+        // The counter stays for the change, the next sale's, which starts without the customer
+        // of the bill found saved; its A4 invoice opens over the counter.
+        CustomerCard::mobileEditingController().clear();
         if (found.sent)
             PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
         co_return Checkout::PendingCheck::goOn;

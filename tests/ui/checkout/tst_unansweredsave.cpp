@@ -1079,6 +1079,9 @@ TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
     if (booked) {
         EXPECT_EQ(cartLines().size(), 1) << cartLines().join(u',').toStdString();
         EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")));
+        // The next sale starts without the old customer, also in the mobile field.
+        EXPECT_TRUE(provider.userMobile().isEmpty());
+        EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
         scan(QStringLiteral("8901000000019"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000));
     } else {
