@@ -617,6 +617,29 @@ protected:
         return pending.empty() ? QString() : pending[0].orderId;
     }
 
+    void leaveTheCounter()
+    {
+        nav.pop();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    /// The program starts again: a new counter over the preference file and the cart store as
+    /// they were left, opened on cart 1.
+    void restartOnTheCart()
+    {
+        leaveTheCounter();
+        Preferences::reset();
+        BillingPosScreen::isBusinessBilling = false;
+        BillingPosScreen::productForCheckoutt.clear();
+        PaymentCard::paymentEditingController().clear();
+        PaymentCard::clearSharedSplitFields();
+        restarted = std::make_unique<BillingPageProvider>();
+        restarted->setCartStore(&carts);
+        restarted->setShopDetail(*BillingPosScreen::shopInfo);
+        openCart(*restarted);
+    }
+
     RecordingPrinter printer;
     QTemporaryDir dir;
     int localUpdates = 0;
@@ -642,21 +665,10 @@ TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
     older.reply.orderId = QStringLiteral("OLD-1");
     LastBill::store(prefs(), older);
 
-    if (c.from != Return::stay) {
-        nav.pop();
-        QTest::qWait(20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     if (c.from == Return::restart) {
-        Preferences::reset();
-        BillingPosScreen::productForCheckoutt.clear();
-        PaymentCard::paymentEditingController().clear();
-        PaymentCard::clearSharedSplitFields();
-        restarted = std::make_unique<BillingPageProvider>();
-        restarted->setCartStore(&carts);
-        restarted->setShopDetail(*BillingPosScreen::shopInfo);
-        openCart(*restarted);
+        restartOnTheCart();
     } else if (c.from == Return::reopen) {
+        leaveTheCounter();
         openCart();
     }
     BillingPosScreen::isBusinessBilling = c.business;
@@ -794,16 +806,7 @@ TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
     saveWithoutReply(!GetParam().local, false);
     const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
     ASSERT_EQ(pending.size(), 1u);
-    nav.pop();
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Preferences::reset();
-    BillingPosScreen::isBusinessBilling = false;
-    BillingPosScreen::productForCheckoutt.clear();
-    restarted = std::make_unique<BillingPageProvider>();
-    restarted->setCartStore(&carts);
-    restarted->setShopDetail(*BillingPosScreen::shopInfo);
-    openCart(*restarted);
+    restartOnTheCart();
 
     scanOtherGoods();
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000))
@@ -851,17 +854,8 @@ TEST_P(KilledAfterTheCommit, TheFirstTouchAfterTheRestartFindsTheBillSaved)
     ASSERT_EQ(shopFile().select(purchased.toUtf8().constData()).size(), 1u);
     ASSERT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
 
-    // The restart: a new counter over the preference file and the cart store as the kill left
-    // them.
-    screen->hide();
-    nav.pop();
-    QTest::qWait(20);
-    Preferences::reset();
+    restartOnTheCart();
     ASSERT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
-    restarted = std::make_unique<BillingPageProvider>();
-    restarted->setCartStore(&carts);
-    restarted->setShopDetail(*BillingPosScreen::shopInfo);
-    openCart(*restarted);
 
     scanOtherGoods();
     ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000))
