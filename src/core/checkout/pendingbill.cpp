@@ -4,10 +4,8 @@
 #include "common/errors.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
-#include "localdb/orderhistory.h"
 #include "orders/orderfigures.h"
 
-#include "cartstore/database.h"
 #include "json/record.h"
 
 #include <nlohmann/json.hpp>
@@ -17,7 +15,6 @@
 #include <QStringList>
 
 #include <algorithm>
-#include <map>
 
 namespace {
 using nlohmann::ordered_json;
@@ -104,7 +101,8 @@ bool isStateOfSavedBill(const Json::Value &value)
     return state == u"purchased" || state == u"returned";
 }
 
-const QString detachedKey = QStringLiteral("detached");
+// An older version marked a kept bill so once its cart was emptied by hand.
+const QString emptiedKey = QStringLiteral("detached");
 const QString orderIdKey = QStringLiteral("orderId");
 
 // When a history row's bill was made; invalid when its time does not read.
@@ -136,15 +134,6 @@ QDateTime readBackTo(const std::vector<PendingBill::Entry> &pending)
     }
     return oldest.addSecs(-3600LL * PendingBill::hoursBeforeSent);
 }
-
-// A saved bill's quantity of each product, by catalogue id.
-std::map<QString, double> quantities(const std::vector<ProductTableData> &rows)
-{
-    std::map<QString, double> byProduct;
-    for (const ProductTableData &row : rows)
-        byProduct[row.catelogId] += row.needQuantity * double(row.count);
-    return byProduct;
-}
 }
 
 QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
@@ -174,9 +163,7 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
 {
-    std::vector<QJsonObject> kept = PendingWrite::entries(prefs, keyOf(cartNo));
-    std::erase_if(kept, [](const QJsonObject &w) { return !w.value(detachedKey).toBool(); });
-    PendingWrite::keep(prefs, keyOf(cartNo), kept);
+    PendingWrite::keep(prefs, keyOf(cartNo), {});
 }
 
 void PendingBill::end(Preferences &prefs, int cartNo, const std::vector<Entry> &bills)
@@ -185,14 +172,9 @@ void PendingBill::end(Preferences &prefs, int cartNo, const std::vector<Entry> &
         PendingWrite::drop(prefs, keyOf(cartNo), orderIdKey, bill.orderId);
 }
 
-void PendingBill::detach(Preferences &prefs, int cartNo)
+bool PendingBill::standsFor(const Entry &bill, const std::vector<ProductTableData> &rows)
 {
-    std::vector<QJsonObject> kept = PendingWrite::entries(prefs, keyOf(cartNo));
-    if (kept.empty())
-        return;
-    for (QJsonObject &w : kept)
-        w.insert(detachedKey, true);
-    PendingWrite::keep(prefs, keyOf(cartNo), kept);
+    return !bill.goods.isEmpty() && bill.goods == goodsOf(rows);
 }
 
 QString PendingBill::goodsText(const Entry &bill)
@@ -210,7 +192,10 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
     std::vector<Entry> pending;
     for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
         Entry entry{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString(), std::nullopt,
-                    PendingWrite::sentAtOf(o), o.value(detachedKey).toBool()};
+                    PendingWrite::sentAtOf(o)};
+        // Its cart was emptied, and may have been filled again with the same goods since.
+        if (o.value(emptiedKey).toBool())
+            entry.goods.clear();
         if (entry.orderId.isEmpty())
             continue;
         const QString sentText = o.value(QStringLiteral("sent")).toString();
@@ -253,33 +238,7 @@ bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
     return !OrderFigures::invoiceNumber(*bill.order).isEmpty() || isStateOfSavedBill(bill.order->statusToken);
 }
 
-void PendingBill::takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed)
-{
-    const std::map<QString, double> sold = quantities(billed);
-    const std::map<QString, double> held = quantities(carts.getAllCartProduct(cartNo));
-    for (const auto &[product, quantity] : held) {
-        const auto it = sold.find(product);
-        if (it == sold.end())
-            continue;
-        const double left = quantity - it->second;
-        // Quantities are kept to the gram.
-        if (left < 0.0005) {
-            carts.deleteSingleProductInCart(cartNo, product);
-            continue;
-        }
-        // The amount follows the quantity at the line's own price, its sign (a returned line)
-        // and its weight kept.
-        const std::vector<ProductTableData> lines = carts.getProductById(product, cartNo);
-        if (!lines.empty() && quantity > 0) {
-            const double share = left / quantity;
-            carts.updateProductQty(cartNo, product, lines.front().needQuantity * share,
-                                   lines.front().total * share);
-        }
-    }
-}
-
-QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
-                                                     std::vector<ProductTableData> rows, PageReader read)
+QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending, PageReader read)
 {
     Lookup result;
     if (pending.empty())
@@ -295,6 +254,10 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
             }
             auto reading = read(page);
             const std::vector<OrderHistoryModel::History> bills = co_await std::move(reading);
+            // Only an empty page ends the history: a page shorter than ours may be all a back
+            // end gives at a time.
+            if (bills.empty())
+                break;
             for (const OrderHistoryModel::History &bill : bills) {
                 if (!bill.order || bill.order->id.isNull())
                     continue;
@@ -306,14 +269,11 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 result.status = Lookup::Status::saved;
                 result.orderId = id;
                 result.invoice = bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText();
-                result.sameGoods = entry->goods == goodsOf(rows);
                 result.bill = bill;
                 result.sent = entry->sent;
                 result.entry = *entry;
                 co_return result;
             }
-            if (int(bills.size()) < OrderHistory::pageSize)
-                break;
             // The pages run newest first: once a whole page is older than the bills, so is
             // every page after it.
             if (backTo.isValid() && std::all_of(bills.begin(), bills.end(), [&](const auto &bill) {
@@ -351,31 +311,13 @@ QString PendingBillText::savedButCartChanged(const PendingBill::Lookup &found)
                          "that bill out before billing the rest.");
 }
 
-QString PendingBillText::savedGoodsTakenOut(const PendingBill::Lookup &found)
+QString PendingBillText::billsText(const std::vector<PendingBill::Entry> &bills)
 {
-    return alreadySaved(found)
-        + QStringLiteral(".\n\nThe cart was changed after that save. The goods of that bill were "
-                         "taken out of the cart; what was added since is still in it. Verify and "
-                         "save it as a new bill.");
-}
-
-QString PendingBillText::savedAfterCartEmptied(const PendingBill::Lookup &found)
-{
-    return alreadySaved(found)
-        + QStringLiteral(".\n\nThat bill's answer was lost and its cart was emptied afterwards. "
-                         "Nothing was taken out of the cart now: what it holds is a new bill.");
-}
-
-QString PendingBillText::mayHaveBeenSaved(const std::vector<PendingBill::Entry> &bills)
-{
-    QStringList lines;
+    QStringList goods;
     for (const PendingBill::Entry &bill : bills)
-        lines << QStringLiteral("This bill of ") + PendingBill::goodsText(bill)
-                + (bill.sentAt.isEmpty() ? QString() : QStringLiteral(" sent at ") + bill.sentAt)
-                + QStringLiteral(" may have been saved.");
-    return lines.join(u'\n')
-        + QStringLiteral("\n\nThe order history could not be read to find out. Cancel anyway and "
-                         "forget it? If it was saved, its goods are sold.");
+        goods << PendingBill::goodsText(bill);
+    return (bills.size() > 1 ? QStringLiteral("the bills of ") : QStringLiteral("the bill of "))
+        + goods.join(QStringLiteral("; "));
 }
 
 QString PendingBillText::repeatRefused(const QString &orderId)

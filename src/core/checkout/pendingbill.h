@@ -27,13 +27,13 @@ class Preferences;
 /// hold more than one id when a bill sent again (as a new order after a Verify) got no reply
 /// either. A kept bill ends only when its outcome is known (found saved, or found not saved)
 /// or when the cashier, told what may have been booked, chooses to drop it: emptying the cart
-/// is not knowledge. A cart emptied by hand detaches its bills from the cart's goods, so that
-/// a bill found saved later never takes anything out of the next customer's cart.
+/// is not knowledge. Until then the cart holds what was sent: its first change looks the bill
+/// up (Checkout::settlePendingBill), for nothing can tell the bill's goods from the next
+/// customer's once the cart has changed.
 ///
 /// With the id the cart keeps what the save sent: the rows, the reply and figures it was
 /// booked with and the priced lines. A bill found saved ends from them as its own save would
-/// have (receipt, last-bill preferences, A4 invoice), also after a restart, and its goods
-/// leave a cart that changed since.
+/// have (receipt, last-bill preferences, A4 invoice), also after a restart.
 namespace PendingBill {
 
 /// What the counter sent with a bill whose save got no reply.
@@ -57,15 +57,13 @@ struct Entry
 {
     /// The order id of the Verify reply the update was sent with.
     QString orderId;
-    /// The cart's goods at that save (goodsOf), to tell whether the cart changed since.
+    /// The cart's goods at that save (goodsOf); empty for a bill whose cart an older version
+    /// let change since (standsFor).
     QString goods;
     /// What was sent; absent for a bill remembered before the counter kept it.
     std::optional<Sent> sent{};
     /// When it was sent ("dd-MM-yyyy HH:mm", local time); empty for a bill kept unstamped.
     QString sentAt{};
-    /// The cart was emptied after the lost save: the bill no longer stands for the cart's
-    /// goods, and a bill found saved takes nothing out of the cart.
-    bool detached = false;
 };
 
 /// What the cart holds: catalogue id, quantity and selling price of each row, in a text that
@@ -77,14 +75,14 @@ void remember(Preferences &store, int cartNo, const QString &orderId, Sent sent)
 /// The same with only the rows as they were sent.
 void remember(Preferences &store, int cartNo, const QString &orderId,
               const std::vector<ProductTableData> &rows);
-/// The sale of the cart ended (saved, found saved or found not saved): the bills sent from
-/// the cart's goods end with it. Bills detached from the goods stay until they are looked up.
+/// The sale of the cart ended with its save: the bills sent from the cart end with it.
 void forget(Preferences &store, int cartNo);
-/// Ends the given bills of the cart, detached or not (their outcome is known, or the cashier
-/// chose to drop them).
+/// Ends the given bills of the cart (their outcome is known, or the cashier chose to drop them).
 void end(Preferences &store, int cartNo, const std::vector<Entry> &bills);
-/// The cart was emptied while bills of it were kept: they no longer stand for its goods.
-void detach(Preferences &store, int cartNo);
+/// Whether the cart holds what the bill was sent with. It always does since the cart is held
+/// while its bill is kept; a bill kept by an older version, which let the cart change or be
+/// emptied afterwards, may not, and then nothing tells its goods from the cart's others.
+bool standsFor(const Entry &bill, const std::vector<ProductTableData> &rows);
 /// The goods of a kept bill as the cashier knows them ("Rice × 2, Dal × 1"); its order id when
 /// its rows were not kept.
 QString goodsText(const Entry &bill);
@@ -103,11 +101,6 @@ bool isPending(const Preferences &store, int cartNo, const QString &orderId);
 /// never saved, a cancelled one) is not the bill saved.
 bool showsSavedBill(const OrderHistoryModel::History &bill);
 
-/// Takes the goods of a bill found saved out of the cart: each product's quantity less what
-/// the bill held of it, the line removed when nothing is left. Lines and quantities added
-/// since stay.
-void takeOutBilled(Database &carts, int cartNo, const std::vector<ProductTableData> &billed);
-
 /// How far back a lookup reads the history past the time a bill was sent: the back end's clock
 /// and time zone need not be the counter's.
 inline constexpr int hoursBeforeSent = 24;
@@ -124,8 +117,6 @@ struct Lookup
     /// The saved bill's order id and invoice number (empty when the history holds none).
     QString orderId;
     QString invoice;
-    /// The cart holds what was sent with the saved bill.
-    bool sameGoods = false;
     /// The saved bill as the history holds it (when saved).
     std::optional<OrderHistoryModel::History> bill;
     /// What the counter kept of that bill's save (when saved and kept).
@@ -138,33 +129,27 @@ struct Lookup
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
 
 /// Looks the pending bills up in the history, newest page first, stopping at the first page
-/// that holds one saved (showsSavedBill), that is not full (the end of the history) or whose
-/// bills are all older than the oldest of them was sent (less `hoursBeforeSent`), however
-/// many bills were saved since. `rows` are the cart's rows now. A failure of the reader, or
+/// that holds one saved (showsSavedBill), that is empty (the end of the history: the pages
+/// may be of any size) or whose bills are all older than the oldest of them was sent (less
+/// `hoursBeforeSent`), however many bills were saved since. A failure of the reader, or
 /// `pagesWithoutTimes` pages read without reaching a time before the bills, answers
 /// Status::unknown.
-QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, std::vector<ProductTableData> rows,
-                           PageReader read);
+QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, PageReader read);
 }
 
 /// What the counter tells the cashier about a bill whose save had an unknown outcome.
 namespace PendingBillText {
 /// The bill is in the order history: the sale ended without sending it again.
 QString alreadySaved(const PendingBill::Lookup &found);
-/// The bill is in the order history, but the cart holds other goods than it was sent with and
-/// the counter does not know which (a bill remembered without its rows).
+/// The bill is in the order history, but the cart holds other goods than it was sent with (a
+/// bill kept by an older version): the cart is kept as it is.
 QString savedButCartChanged(const PendingBill::Lookup &found);
-/// The bill is in the order history; its goods left the cart, and what was added since stays.
-QString savedGoodsTakenOut(const PendingBill::Lookup &found);
-inline const QString historyUnread =
-    QStringLiteral("The order history could not be read, so it is not known whether this bill "
-                   "was already saved. Please try again.");
 /// The back end did not take a bill sent again after a save without a reply.
 QString repeatRefused(const QString &orderId);
-/// A bill of a cart emptied after its lost save was found saved: the cart was not touched.
-QString savedAfterCartEmptied(const PendingBill::Lookup &found);
-/// The history could not be read on cancelling a cart with a kept bill: cancel and drop it?
-QString mayHaveBeenSaved(const std::vector<PendingBill::Entry> &bills);
+/// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
+QString billsText(const std::vector<PendingBill::Entry> &bills);
+/// Where the cashier can look when the history cannot be read.
+inline const QString whereToLook = QStringLiteral("Look for it in the order history.");
 /// The bill was found saved, but its receipt could not be printed.
 inline const QString receiptFailed =
     QStringLiteral("Its receipt could not be printed: print it from the order history.");

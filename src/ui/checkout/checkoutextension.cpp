@@ -38,6 +38,7 @@ void CheckoutExtension::install()
     CounterExtensions::reprintLastBill = [](QWidget *context, const QString &printerSize) {
         Async::startGuarded(reprintOnQtPrinter(context, printerSize));
     };
+    CounterExtensions::beforeCartChange = Checkout::beforeCartChange;
     KeptNotes::add(keptBillKind, Checkout::settleBillsBeforeLogout, [] {
         std::vector<KeptNotes::Note> notes;
         for (const Checkout::KeptBill &kept : Checkout::keptBills())

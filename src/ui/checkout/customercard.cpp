@@ -3,9 +3,7 @@
 #include "cartstore/database.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/paymentcard.h"
-#include "checkout/pendingbill.h"
 #include "checkout/pendingbillcheck.h"
-#include "checkout/qtreceiptprinter.h"
 #include "checkout/usercheckoutview.h"
 #include "common/async.h"
 #include "common/errorlog.h"
@@ -285,24 +283,9 @@ QCoro::Task<> CustomerCard::cancelBill()
     const int cartNo = m_cartNo;
     // A bill whose save got no answer is looked up first: cancelling is not knowing whether it
     // was booked, and the same goods billed again would be sold twice.
-    if (!PendingBill::entries(Preferences::instance(), cartNo).empty()) {
-        QtReceiptPrinter systemPrinter(this);
-        m_counter.setShowProgressPar(true);
-        Checkout::PendingCheck check = Checkout::PendingCheck::stop;
-        try {
-            auto settle = Checkout::settlePendingBill(this, m_counter, cartNo, Checkout::lostSaveReceipt(systemPrinter),
-                                                      Checkout::PendingPress::cancel);
-            check = co_await std::move(settle);
-        } catch (...) {
-            if (counter)
-                counter->setShowProgressPar(false);
-            throw;
-        }
-        if (counter)
-            counter->setShowProgressPar(false);
-        if (check != Checkout::PendingCheck::goOn || !self || !counter)
-            co_return;
-    }
+    auto asking = m_counter.mayChangeCart(this, cartNo);
+    if (!co_await std::move(asking) || !self || !counter)
+        co_return;
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Please wait"), false);
     // The dialog cannot be dismissed, so it must go whatever happens below.
     auto closeProgress = [progress] {

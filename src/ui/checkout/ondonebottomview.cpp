@@ -82,6 +82,13 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     // Looking the bill up is part of the save: a line scanned meanwhile would be emptied with
     // the cart when the bill is found saved, though that bill never held it.
     const bool lookUp = !PendingBill::entries(Preferences::instance(), m_setup.cartNo).empty();
+    // The order verified is the kept bill's: sent again, it may have been booked the first
+    // time, also once the cashier knowingly dropped the note.
+    const QString verifiedOrder = m_setup.counter->checkoutResponse() && m_setup.counter->checkoutResponse()->orderId
+        ? *m_setup.counter->checkoutResponse()->orderId
+        : QString();
+    const bool keptBefore = !verifiedOrder.isEmpty()
+        && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, verifiedOrder);
     QPointer<BillingPageProvider> holder(m_setup.counter);
     // The counter's state outlives this view, which goes when the sale ends as already saved.
     const auto endBusy = [&self, &holder] {
@@ -130,7 +137,8 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
                            code == 1001, BillingPosScreen::isBusinessBilling};
     const bool again = !orderId.isEmpty()
-        && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId);
+        && ((keptBefore && orderId == verifiedOrder)
+            || PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId));
     // Kept before it is sent: a save cut short (the program killed while the shop file or the
     // back end books it) leaves the bill to be looked up rather than booked again.
     if (!orderId.isEmpty())

@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "checkout/counterbill.h"
+#include "checkout/customercard.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "checkout/qtreceiptprinter.h"
@@ -12,6 +13,7 @@
 #include "orders/orderhistoryservice.h"
 #include "printing/orderreceipt.h"
 #include "shell/commandialogs.h"
+#include "shell/heldnote.h"
 #include "shell/navigator.h"
 #include "shell/textcontroller.h"
 
@@ -90,31 +92,57 @@ PendingBill::PageReader historyReader(QWidget *context)
     return [screen](int page) { return OrderHistoryService::historyPage(screen.data(), page); };
 }
 
-/// The bills of a cart emptied after their lost save. They are looked up; none of them takes
-/// anything out of the cart, which holds other goods or none. Answers whether one was found
-/// saved (and the cashier told so).
-QCoro::Task<bool> settleDetachedBills(QWidget *context, int cartNo, std::vector<PendingBill::Entry> bills)
+/// The bill was found saved: its sale ends as its save would have. Answers how the press goes on.
+QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
+                                                 int cartNo, PendingBill::Lookup found,
+                                                 std::vector<PendingBill::Entry> pending,
+                                                 Checkout::FoundBillReceipt receipt, Checkout::PendingPress press)
 {
-    QPointer<QWidget> screen(context);
-    auto lookup = PendingBill::lookUp(bills, {}, historyReader(context));
-    const PendingBill::Lookup found = co_await std::move(lookup);
-    Preferences &prefs = Preferences::instance();
-    switch (found.status) {
-    case PendingBill::Lookup::Status::unknown:
-        // Still not known: kept for a later look-up. The cart's goods are another sale's, so
-        // this press may go on without it.
-        co_return false;
-    case PendingBill::Lookup::Status::notSaved:
-        PendingBill::end(prefs, cartNo, bills);
-        co_return false;
-    case PendingBill::Lookup::Status::saved:
-        break;
+    // The back end booked the bill: its goods are sold, and the cart no longer waits on it.
+    PendingBill::end(Preferences::instance(), cartNo, pending);
+    const bool held = holder && found.entry
+        && PendingBill::standsFor(*found.entry, holder->cartStore().getAllCartProduct(cartNo));
+    QString more;
+    if (holder && screen) {
+        auto ending = endFoundSale(found, std::move(receipt), holder->shopDetail(), cartNo);
+        more = co_await std::move(ending);
     }
-    PendingBill::end(prefs, cartNo, bills);
-    if (screen)
-        Async::startGuarded(Comman::showAlertDialog({}, screen, PendingBillText::savedAfterCartEmptied(found),
-                                                    QStringLiteral("Bill already saved")));
-    co_return true;
+    PaymentCard::paymentEditingController().clear();
+    PaymentCard::clearSharedSplitFields();
+    if (!held) {
+        // Kept by an older version, which let the cart change after the lost save: nothing
+        // tells that bill's goods from the others, so the cart stays as it is.
+        if (holder && holder->isVerified())
+            holder->setVerified(false);
+        if (screen) {
+            if (found.sent)
+                PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
+            Async::startGuarded(Comman::showAlertDialog({}, screen,
+                                                        withMore(PendingBillText::savedButCartChanged(found), more),
+                                                        QStringLiteral("Bill already saved")));
+        }
+        co_return Checkout::PendingCheck::stop;
+    }
+    if (holder) {
+        holder->cartStore().deleteProductInCart(cartNo);
+        CounterBill::resetAfterSave(*holder, cartNo);
+    }
+    if (!screen)
+        co_return press == Checkout::PendingPress::change ? Checkout::PendingCheck::goOn
+                                                          : Checkout::PendingCheck::saleEnded;
+    Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
+    if (press == Checkout::PendingPress::change) {
+        // The counter stays for the change, the next sale's, which starts without the customer
+        // of the bill found saved; its A4 invoice opens over the counter.
+        CustomerCard::mobileEditingController().clear();
+        if (found.sent)
+            PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
+        co_return Checkout::PendingCheck::goOn;
+    }
+    Navigator *nav = closeCounterOf(screen);
+    if (found.sent)
+        PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
+    co_return Checkout::PendingCheck::saleEnded;
 }
 }
 
@@ -133,110 +161,52 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
                                                                int cartNo, FoundBillReceipt receipt,
                                                                PendingPress press)
 {
-    Preferences &prefs = Preferences::instance();
-    std::vector<PendingBill::Entry> pending = PendingBill::entries(prefs, cartNo);
+    const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), cartNo);
     if (pending.empty())
         co_return PendingCheck::goOn;
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
-    std::vector<PendingBill::Entry> detached;
-    std::erase_if(pending, [&detached](const PendingBill::Entry &e) {
-        if (e.detached)
-            detached.push_back(e);
-        return e.detached;
-    });
-    if (!detached.empty()) {
-        auto settling = settleDetachedBills(context, cartNo, std::move(detached));
-        const bool foundSaved = co_await std::move(settling);
-        if (foundSaved && press == PendingPress::billing)
-            co_return PendingCheck::stop;
-    }
-    if (pending.empty() || !holder)
-        co_return PendingCheck::goOn;
-    std::vector<ProductTableData> asked = holder->cartStore().getAllCartProduct(cartNo);
-    auto lookup = PendingBill::lookUp(pending, asked, historyReader(context));
-    PendingBill::Lookup found = co_await std::move(lookup);
-    // The history may take a while to answer: a line that joined the cart meanwhile is not in
-    // the saved bill, and emptying the cart would let it leave unbilled.
-    if (found.sameGoods && holder && holder->cartStore().getAllCartProduct(cartNo) != asked)
-        found.sameGoods = false;
-    // Cancelling ends whatever the cart holds: a bill found saved empties it as its save would.
-    if (press == PendingPress::cancel)
-        found.sameGoods = true;
-    const auto tell = [&screen](const QString &text) {
-        if (screen)
-            Comman::showSnackBar(screen, text);
+    const bool wasBusy = counter.showProgressPar();
+    struct Learnt
+    {
+        PendingBill::Lookup found;
+        PendingCheck check = PendingCheck::goOn;
     };
-    switch (found.status) {
-    case PendingBill::Lookup::Status::notSaved:
-        if (press == PendingPress::cancel)
-            PendingBill::end(prefs, cartNo, pending);
-        co_return PendingCheck::goOn;
-    case PendingBill::Lookup::Status::unknown: {
-        if (press == PendingPress::billing || !screen) {
-            tell(PendingBillText::historyUnread);
-            co_return PendingCheck::stop;
-        }
-        // The look-up is over: the counter's busy overlay must not cover the question.
+    auto learnt = std::make_shared<Learnt>();
+    HeldNote::Hold hold;
+    hold.what = PendingBillText::billsText(pending);
+    hold.sentAt = pending.front().sentAt;
+    hold.whereToLook = PendingBillText::whereToLook;
+    hold.lookUp = [screen, pending, learnt]() -> QCoro::Task<PendingWrite::Outcome> {
+        auto lookup = PendingBill::lookUp(pending, historyReader(screen.data()));
+        learnt->found = co_await std::move(lookup);
+        co_return learnt->found.status;
+    };
+    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press]() -> QCoro::Task<> {
+        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press);
+        learnt->check = co_await std::move(ending);
+    };
+    hold.endNotSaved = [cartNo, pending] { PendingBill::end(Preferences::instance(), cartNo, pending); };
+    // The counter's own overlay refuses every scan, key and click meanwhile: a line that
+    // joined the cart during the look-up would be emptied with the bill found saved.
+    hold.busy = [holder](bool busy) {
         if (holder)
-            holder->setShowProgressPar(false);
-        auto asking = Comman::askTwoWays(screen, QStringLiteral("Keep it"), QStringLiteral("Cancel and forget it"),
-                                         PendingBillText::mayHaveBeenSaved(pending),
-                                         QStringLiteral("Bill may have been saved"));
-        const bool drop = co_await std::move(asking);
-        if (!drop)
-            co_return PendingCheck::stop;
-        PendingBill::end(prefs, cartNo, pending);
-        co_return PendingCheck::goOn;
-    }
-    case PendingBill::Lookup::Status::saved:
-        break;
-    }
-    // The back end booked the bill: its goods are sold. Its sale ends here, whatever the
-    // counter shows, and the cart no longer waits on it.
-    PendingBill::end(prefs, cartNo, pending);
-    const bool goodsKnown = found.sent && !found.sent->rows.empty();
-    if (!found.sameGoods && !goodsKnown) {
-        // Emptying the cart would let goods added since leave unbilled.
-        if (holder && holder->isVerified())
-            holder->setVerified(false);
-        tell(PendingBillText::savedButCartChanged(found));
-        co_return PendingCheck::stop;
-    }
-    QString more;
-    if (holder && screen) {
-        auto ending = endFoundSale(found, std::move(receipt), holder->shopDetail(), cartNo);
-        more = co_await std::move(ending);
-    }
-    PaymentCard::paymentEditingController().clear();
-    PaymentCard::clearSharedSplitFields();
-    if (!found.sameGoods) {
-        // Goods were added since the lost save: the bill's own leave the cart, the rest is
-        // the next bill, to be verified afresh.
-        if (holder) {
-            PendingBill::takeOutBilled(holder->cartStore(), cartNo, found.sent->rows);
-            holder->resetChakoutFromCart();
-        }
-        if (screen) {
-            // The A4 invoice of the bill opens over the counter, which keeps the goods added.
-            PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
-            Async::startGuarded(Comman::showAlertDialog({}, screen,
-                                                        withMore(PendingBillText::savedGoodsTakenOut(found), more),
-                                                        QStringLiteral("Bill already saved")));
-        }
-        co_return PendingCheck::stop;
-    }
-    if (holder) {
-        holder->cartStore().deleteProductInCart(cartNo);
-        CounterBill::resetAfterSave(*holder, cartNo);
-    }
-    tell(withMore(PendingBillText::alreadySaved(found), more));
-    if (screen) {
-        Navigator *nav = closeCounterOf(screen);
-        if (found.sent)
-            PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
-    }
-    co_return PendingCheck::saleEnded;
+            holder->setShowProgressPar(busy);
+    };
+    auto asking = HeldNote::beforeChange(context, std::move(hold));
+    const bool goOn = co_await std::move(asking);
+    // The press that was already busy (Verify, Save) goes on as it was.
+    if (wasBusy && holder && learnt->check != PendingCheck::saleEnded)
+        holder->setShowProgressPar(true);
+    co_return goOn ? learnt->check : PendingCheck::stop;
+}
+
+QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo)
+{
+    // A bill found saved prints its receipt when its own save was to print it.
+    QtReceiptPrinter systemPrinter(context);
+    auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), PendingPress::change);
+    co_return co_await std::move(settle) == PendingCheck::goOn;
 }
 
 std::vector<Checkout::KeptBill> Checkout::keptBills()
@@ -258,7 +228,7 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         const std::vector<PendingBill::Entry> bills = PendingBill::entries(prefs, cartNo);
         if (bills.empty() || !screen)
             continue;
-        auto lookup = PendingBill::lookUp(bills, {}, historyReader(screen));
+        auto lookup = PendingBill::lookUp(bills, historyReader(screen));
         const PendingBill::Lookup found = co_await std::move(lookup);
         if (found.status == PendingBill::Lookup::Status::unknown)
             continue;
@@ -268,7 +238,7 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         // Found saved: it ends as its save would, its receipt printed when that save was to
         // print it. The cart itself goes with the logout.
         QString more;
-        if (found.entry && !found.entry->detached) {
+        if (found.entry) {
             QtReceiptPrinter systemPrinter(screen);
             std::optional<LoginResponse> session = BillingPosScreen::shopInfo;
             auto ending = endFoundSale(found, lostSaveReceipt(systemPrinter), std::move(session), cartNo);

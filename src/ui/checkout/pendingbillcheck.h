@@ -14,13 +14,14 @@ class QWidget;
 namespace Checkout {
 
 enum class PendingCheck {
-    /// Nothing stands in the way: go on with the Save or Verify.
+    /// Nothing stands in the way: go on with the press (on a cart that may now be empty: its
+    /// bill was found saved and its sale ended).
     goOn,
-    /// The cart's bill was found saved: the sale ended (cart emptied, counter reset and
-    /// closed, the cashier told the invoice). Nothing may be sent.
+    /// The cart's bill was found saved: its sale ended as after its save (cart emptied,
+    /// counter reset and closed, the cashier told the invoice). Nothing may be sent.
     saleEnded,
-    /// The cashier was told why nothing can be sent now (the history could not be read, or
-    /// the saved bill's goods were taken out of a cart that holds more since).
+    /// Nothing may change: the cashier kept the bill whose outcome could not be read, or was
+    /// told that a bill found saved left goods in the cart.
     stop,
 };
 
@@ -36,36 +37,36 @@ struct FoundBillReceipt
 
 /// What the cashier pressed on a cart with a kept bill.
 enum class PendingPress {
-    /// Save or Verify: only a bill known not to be saved lets the press go on.
+    /// Save or Verify: a bill found saved ends the sale, and the counter closes as after a save.
     billing,
-    /// ✕: the sale is cancelled. A bill found saved ends as its save would, whatever the cart
-    /// holds since; a bill whose outcome cannot be learned is dropped only when the cashier,
-    /// told its goods and time, chooses so.
-    cancel,
+    /// Any other change of the cart (a line added, edited or deleted, ✕): a bill found saved
+    /// ends its sale and the change goes on in the emptied cart, as the next sale's.
+    change,
 };
 
-/// The receipt of a found bill when the press itself asks for none (Verify, ✕, logout): the
-/// counter's printer, or `fallback` when none is set, printing only when the lost save was
+/// The receipt of a found bill when the press itself asks for none (Verify, a change, logout):
+/// the counter's printer, or `fallback` when none is set, printing only when the lost save was
 /// "save and print". `fallback` must outlive the settling.
 FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 
-/// Run first by Save, Verify and ✕ of the cart: when an earlier save of its bill got no reply, the
-/// bill is looked up in the shop's order history (PendingBill), so that the goods are not
-/// booked a second time. Only a bill that is not there lets the press go on.
+/// The cart of a bill whose save got no reply holds what was sent until the bill's outcome is
+/// known: the first press that would change it runs this first (HeldNote), and the bill is
+/// looked up in the shop's order history (PendingBill), so that its goods are neither booked a
+/// second time nor taken for the next customer's.
 ///
-/// A bill found saved ends as its own save would have, from what the counter kept of that save
-/// (else from the history record): its receipt, the last-bill preferences, and the A4 invoice
-/// when Business Billing is ticked. When the cart holds what was sent, the cart is emptied and
-/// the counter reset and closed (snack bar); when it changed since, the bill's goods leave the
-/// cart, what was added stays, the counter is left unverified and a dialog that stays until
-/// closed tells what happened.
-///
-/// Bills of a cart emptied after their lost save (PendingBill::detach) are looked up first and
-/// never touch the cart: one found saved is told in a dialog of its own, and a billing press
-/// then stops so that the cashier reads it before billing the new goods.
+/// Found saved, the bill ends as its own save would have, from what the counter kept of that
+/// save (else from the history record): its receipt, the last-bill preferences, the A4 invoice
+/// when it was asked for, and the cart emptied and reset. Found not saved, the bill ends and
+/// the press goes on. When the history cannot be read, the cashier keeps it (nothing changes)
+/// or knowingly drops it. A bill kept by an older version on a cart that changed since leaves
+/// the cart as it is: the cashier is told in a dialog that stays until closed.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
                                             FoundBillReceipt receipt = {},
                                             PendingPress press = PendingPress::billing);
+
+/// settlePendingBill for a change of the cart: true when the change may go on. The counter's
+/// hook (CounterExtensions::beforeCartChange).
+QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo);
 
 /// Before a logout: the kept bills of every cart are looked up; those found saved end as their
 /// save would (receipt when it was save and print), those found not saved end with the cart

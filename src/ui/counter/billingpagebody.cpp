@@ -390,21 +390,23 @@ void BillingPageBody::paceSearchBy(ScanKeyBuffer *wedge)
 
 void BillingPageBody::pickProduct(const BillingPage::Products &product)
 {
-    try {
-        if (m_provider.isVerified())
-            m_provider.setVerified(false);
-        const int cartNo = BillingPosScreen::cartNo;
-        const auto added = CounterCart::addProductToCart(
-            m_provider.cartStore(), cartNo, product.productCatelogId, [&] {
-                return CounterCart::lineFromProduct(product, cartNo, CounterCart::OfferFlag::DefaultNo);
-            });
-        onProductItemClick();
-        if (added == CounterCart::Added::Stepped && BillingPosScreen::scanFocusNode)
-            BillingPosScreen::scanFocusNode->setFocus();
-    } catch (...) {
-        CrashReport::send(CrashReport::currentStackTrace());
-        Async::reportUncaught(std::current_exception());
-    }
+    const int cartNo = BillingPosScreen::cartNo;
+    m_provider.changeCart(this, cartNo, [this, product, cartNo] {
+        try {
+            if (m_provider.isVerified())
+                m_provider.setVerified(false);
+            const auto added = CounterCart::addProductToCart(
+                m_provider.cartStore(), cartNo, product.productCatelogId, [&] {
+                    return CounterCart::lineFromProduct(product, cartNo, CounterCart::OfferFlag::DefaultNo);
+                });
+            onProductItemClick();
+            if (added == CounterCart::Added::Stepped && BillingPosScreen::scanFocusNode)
+                BillingPosScreen::scanFocusNode->setFocus();
+        } catch (...) {
+            CrashReport::send(CrashReport::currentStackTrace());
+            Async::reportUncaught(std::current_exception());
+        }
+    });
 }
 
 void BillingPageBody::initializeData()

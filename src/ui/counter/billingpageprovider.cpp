@@ -1,8 +1,11 @@
 #include "billingpageprovider.h"
 
+#include "counterextensions.h"
+
 #include "cartstore/database.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/pendingbill.h"
+#include "common/async.h"
 #include "common/money.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -12,6 +15,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QScopedValueRollback>
+#include <QWidget>
 
 namespace {
 /// One JSON object for all table carts: cart number as text to customer mobile.
@@ -91,6 +95,24 @@ void BillingPageProvider::setShowProgressPar(bool shown)
     notifyListeners();
 }
 
+QCoro::Task<bool> BillingPageProvider::mayChangeCart(QWidget *context, int cartNo)
+{
+    if (!CounterExtensions::beforeCartChange || PendingBill::entries(Preferences::instance(), cartNo).empty())
+        co_return true;
+    auto settling = CounterExtensions::beforeCartChange(context, *this, cartNo);
+    co_return co_await std::move(settling);
+}
+
+void BillingPageProvider::changeCart(QWidget *context, int cartNo, std::function<void()> change)
+{
+    Async::startGuarded([](QPointer<BillingPageProvider> self, QPointer<QWidget> screen, int cartNo,
+                           std::function<void()> change) -> QCoro::Task<> {
+        auto asking = self->mayChangeCart(screen.data(), cartNo);
+        if (co_await std::move(asking) && self && screen)
+            change();
+    }(this, context, cartNo, std::move(change)));
+}
+
 std::vector<ProductTableData> BillingPageProvider::getProductById(int cartNo,
                                                                   const QString &catelogId) const
 {
@@ -131,10 +153,6 @@ void BillingPageProvider::updateProductName(int cartNo, const QString &catelogId
 void BillingPageProvider::deleteSingleProduct(int cartNo, const QString &catelogId)
 {
     cartStore().deleteSingleProductInCart(cartNo, catelogId);
-    // A cart emptied by hand after a save without an answer: the kept bill no longer stands
-    // for what the cart will hold, the next customer's goods.
-    if (cartStore().getAllCartProduct(cartNo).empty())
-        PendingBill::detach(Preferences::instance(), cartNo);
     resetCheckout();
     notifyListeners();
 }

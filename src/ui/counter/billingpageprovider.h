@@ -13,10 +13,12 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class Database;
+class QWidget;
 struct ProductTableData;
 
 /// The billing counter's state, one for all carts: the figures of the checkout in progress for
@@ -69,6 +71,17 @@ public:
     bool tellingBusy() const { return m_tellingBusy; }
 
     // Cart rows of the cart store
+
+    /// Before any change of cart `cartNo` (a line added, edited or deleted, the cart emptied):
+    /// a cart whose bill's save got no answer holds what it sent until that bill's outcome is
+    /// known, so the bill is looked up first (CounterExtensions::beforeCartChange). True when the
+    /// change may go on, on a cart that may now be empty (the bill was found saved and its sale
+    /// ended); false when the cashier kept the bill: nothing may change. True at once when the
+    /// cart keeps no bill.
+    QCoro::Task<bool> mayChangeCart(QWidget *context, int cartNo);
+    /// Runs `change` once mayChangeCart lets it and `context` still stands; at once when the cart
+    /// keeps no bill.
+    void changeCart(QWidget *context, int cartNo, std::function<void()> change);
 
     /// The lines of the cart with that catalogue id; no notification.
     std::vector<ProductTableData> getProductById(int cartNo, const QString &catelogId) const;

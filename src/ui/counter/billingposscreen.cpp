@@ -194,17 +194,24 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
             co_await showNotFound(cleaned);
             co_return;
         }
-        if (m_provider.isVerified())
-            m_provider.setVerified(false);
         if (found.size() == 1) {
-            const BillingPage::Products &product = found.front();
+            // A cart held by a bill whose save got no answer is settled first; the product then
+            // joins it, or the cart emptied by that bill's saved sale.
             const int cart = cartNo;
+            auto asking = m_provider.mayChangeCart(this, cart);
+            if (!co_await std::move(asking) || !self || !provider)
+                co_return;
+            if (m_provider.isVerified())
+                m_provider.setVerified(false);
+            const BillingPage::Products &product = found.front();
             const auto added = CounterCart::addProductToCart(
                 m_provider.cartStore(), cart, product.productCatelogId,
                 [&] { return CounterCart::lineFromProduct(product, cart); });
             if (added == CounterCart::Added::Inserted)
                 focusScan();
         } else {
+            if (m_provider.isVerified())
+                m_provider.setVerified(false);
             m_provider.setProductSearchList(found);
             focusScan();
         }
@@ -231,9 +238,14 @@ QCoro::Task<> BillingPosScreen::showNotFound(QString cleanedCode)
                                               std::move(onAdd), std::move(onCancel), this,
                                               std::move(message), QStringLiteral("Product Not found"));
     co_await std::move(dialog);
+    if (!addNow || !self || !CounterExtensions::addProduct)
+        co_return;
+    // The product added joins the cart.
+    auto asking = m_provider.mayChangeCart(this, cartNo);
+    if (!co_await std::move(asking) || !self)
+        co_return;
     // The new product takes the code as it is compared, not the key texts the wedge gathered.
-    if (addNow && self && CounterExtensions::addProduct)
-        CounterExtensions::addProduct(this, cleanedCode);
+    CounterExtensions::addProduct(this, cleanedCode);
 }
 
 QCoro::Task<bool> BillingPosScreen::onBackPressed()

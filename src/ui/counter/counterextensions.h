@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <qcoro/qcorotask.h>
+
 #include <functional>
 
 class BillingPageProvider;
@@ -17,4 +19,8 @@ inline std::function<QWidget *(BillingPageProvider &provider, QWidget *parent)> 
 inline std::function<void(QWidget *context, const QString &barcode)> addProduct;
 /// Prints the last bill again on the roll of the given width ("58" or "80").
 inline std::function<void(QWidget *context, const QString &printerSize)> reprintLastBill;
+/// Settles the kept bill of a cart before the cart changes (BillingPageProvider::mayChangeCart):
+/// true when the change may go on.
+inline std::function<QCoro::Task<bool>(QWidget *context, BillingPageProvider &provider, int cartNo)>
+    beforeCartChange;
 }

@@ -230,6 +230,10 @@ QCoro::Task<> BillingPosScreen::ProductInCart::openDialog(ProductTableData line,
         if (session->editMrpSpOnBilling == u"N")
             co_return;
     }
+    QPointer<ProductInCart> self(this);
+    auto asking = mayChange(line);
+    if (!co_await std::move(asking) || !self)
+        co_return;
     const auto weight = Comman::tryParseDouble(line.weight);
     if (!weight)
         reportAndFail(fieldType != MrpSpQtyDialog::qtyField);
@@ -270,10 +274,24 @@ QCoro::Task<> BillingPosScreen::ProductInCart::editLine(ProductTableData line)
     const int action = co_await _EditReturnShowDialog();
     if (!self)
         co_return;
+    if (action != 3 && action != 1)
+        co_return;
+    auto asking = mayChange(line);
+    if (!co_await std::move(asking) || !self)
+        co_return;
     if (action == 3)
         m_provider.deleteSingleProduct(int(cartNo()), line.catelogId);
-    else if (action == 1)
+    else
         co_await rename(line);
+}
+
+QCoro::Task<bool> BillingPosScreen::ProductInCart::mayChange(ProductTableData line)
+{
+    QPointer<ProductInCart> self(this);
+    auto asking = m_provider.mayChangeCart(this, int(cartNo()));
+    const bool goOn = co_await std::move(asking);
+    // The line went with its cart when a bill the cart was held for was found saved.
+    co_return goOn && self && !m_provider.getProductById(int(cartNo()), line.catelogId).empty();
 }
 
 QCoro::Task<> BillingPosScreen::ProductInCart::rename(ProductTableData line)

@@ -89,23 +89,25 @@ QString ProductPanel::tileCaption(int index) const
 
 void ProductPanel::addProductToCart(const ProductFav &product)
 {
-    try {
-        const int cartNo = BillingPosScreen::cartNo;
-        const QString id = product.productCatelogId.value_or(QString());
-        if (!product.productCatelogId)
-            throw PosError(QStringLiteral("Product record without productCatelogId"));
-        QString shopId;
-        if (m_panel != CounterCart::Panel::Favourites) {
-            if (!BillingPosScreen::shopInfo)
-                throw PosError(QStringLiteral("The counter's session record is not read yet"));
-            shopId = BillingPosScreen::shopInfo->shopId;
+    const int cartNo = BillingPosScreen::cartNo;
+    m_provider.changeCart(this, cartNo, [this, product, cartNo] {
+        try {
+            const QString id = product.productCatelogId.value_or(QString());
+            if (!product.productCatelogId)
+                throw PosError(QStringLiteral("Product record without productCatelogId"));
+            QString shopId;
+            if (m_panel != CounterCart::Panel::Favourites) {
+                if (!BillingPosScreen::shopInfo)
+                    throw PosError(QStringLiteral("The counter's session record is not read yet"));
+                shopId = BillingPosScreen::shopInfo->shopId;
+            }
+            CounterCart::addProductToCart(m_provider.cartStore(), cartNo, id, [&] {
+                return CounterCart::lineFromPanelProduct(product, cartNo, m_panel, shopId);
+            });
+        } catch (...) {
+            reportFailure(exceptionText(std::current_exception()));
         }
-        CounterCart::addProductToCart(m_provider.cartStore(), cartNo, id, [&] {
-            return CounterCart::lineFromPanelProduct(product, cartNo, m_panel, shopId);
-        });
-    } catch (...) {
-        reportFailure(exceptionText(std::current_exception()));
-    }
+    });
 }
 
 void ProductPanel::showProducts(const std::vector<ProductFav> &products)

@@ -1,5 +1,4 @@
 // The order ids of bills whose save got no reply, and their lookup in the order history.
-#include "cartstore/database.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -37,14 +36,16 @@ OrderHistoryModel::History bill(const QString &orderId, const QString &invoice)
     return h;
 }
 
-/// `pages` pages of the history, each full but the last, with "Z_S_<page>_<n>" bills; the
-/// reader counts what it is asked for and fails from page `failAt` on.
+/// `pages` pages of the history, each of `pageSize` bills but the last, with "Z_S_<page>_<n>"
+/// bills, then empty pages; the reader counts what it is asked for and fails from page `failAt`
+/// on.
 struct History
 {
     int pages = 1;
     int lastSize = OrderHistory::pageSize;
     int failAt = 0;
     std::vector<int> asked;
+    int pageSize = OrderHistory::pageSize;
 
     PendingBill::PageReader reader()
     {
@@ -55,7 +56,7 @@ struct History
             std::vector<OrderHistoryModel::History> rows;
             if (page > pages)
                 co_return rows;
-            const int size = page == pages ? lastSize : OrderHistory::pageSize;
+            const int size = page == pages ? lastSize : pageSize;
             for (int n = 0; n < size; ++n)
                 rows.push_back(bill(QStringLiteral("Z_S_%1_%2").arg(page).arg(n),
                                     QStringLiteral("202612%1").arg(page * 100 + n, 3, 10, QChar(u'0'))));
@@ -89,33 +90,38 @@ TEST(PendingBill, KeptPerCartAcrossARestartUntilTheSaleEnds)
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 102).size(), 1u);
 }
 
-// A cart emptied by hand does not end its kept bill: it is detached from the cart's goods and
-// outlives the next sale's save and a restart, until it is looked up or knowingly dropped.
-TEST(PendingBill, ACartEmptiedByHandDetachesItsBillUntilItsOutcomeIsKnown)
+// The cart is held while its bill is kept, so a bill stands for the cart's goods. One kept by an
+// older version, which let the cart be emptied after the lost save, stands for no cart: not even
+// the same goods filled in again are taken for it.
+TEST(PendingBill, ABillStandsOnlyForTheGoodsItWasSentWith)
 {
     TempHome home;
     Preferences &prefs = Preferences::instance();
     using Rows = std::vector<ProductTableData>;
-    PendingBill::remember(prefs, 3, QStringLiteral("Z_S_7"), Rows{row(QStringLiteral("1"), 2, 110)});
-    PendingBill::detach(prefs, 3);
-    PendingBill::remember(prefs, 3, QStringLiteral("Z_S_9"), Rows{row(QStringLiteral("1"), 3, 110)});
+    const Rows rice{row(QStringLiteral("1"), 2, 110)};
+    PendingBill::remember(prefs, 3, QStringLiteral("Z_S_9"), rice);
     PendingBill::remember(prefs, 101, QStringLiteral("Z_S_4"), Rows{});
+    // As an older version left a bill of cart 4 whose cart was emptied by hand.
+    prefs.setString(QStringLiteral("pending_bill_4"),
+                    QStringLiteral(R"([{"orderId":"Z_S_7","goods":")") + PendingBill::goodsOf(rice)
+                        + QStringLiteral(R"(","detached":true}])"));
     Preferences::reset();
 
-    auto kept = PendingBill::entries(Preferences::instance(), 3);
-    ASSERT_EQ(kept.size(), 2u);
-    EXPECT_TRUE(kept[0].detached);
-    EXPECT_FALSE(kept[1].detached);
-    EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), (std::vector<int>{3, 101}));
-    EXPECT_EQ(PendingBill::goodsText(kept[0]), QStringLiteral("Rice \u00D7 2"));
-
-    // The next sale of the cart saved: its own bill ends, the detached one stays.
-    PendingBill::forget(Preferences::instance(), 3);
-    kept = PendingBill::entries(Preferences::instance(), 3);
+    const auto kept = PendingBill::entries(Preferences::instance(), 3);
     ASSERT_EQ(kept.size(), 1u);
-    EXPECT_EQ(kept[0].orderId, QStringLiteral("Z_S_7"));
-    PendingBill::end(Preferences::instance(), 3, kept);
+    EXPECT_TRUE(PendingBill::standsFor(kept[0], rice));
+    EXPECT_FALSE(PendingBill::standsFor(kept[0], Rows{row(QStringLiteral("1"), 3, 110)}));
+    EXPECT_FALSE(PendingBill::standsFor(kept[0], Rows{}));
+    EXPECT_EQ(PendingBill::goodsText(kept[0]), QStringLiteral("Rice \u00D7 2"));
+    const auto older = PendingBill::entries(Preferences::instance(), 4);
+    ASSERT_EQ(older.size(), 1u);
+    EXPECT_FALSE(PendingBill::standsFor(older[0], rice));
+    EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), (std::vector<int>{3, 4, 101}));
+
+    // The sale of cart 3 saved: its bills end, the other carts' stay.
+    PendingBill::forget(Preferences::instance(), 3);
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 3).empty());
+    PendingBill::end(Preferences::instance(), 4, older);
     EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), std::vector<int>{101});
 }
 
@@ -170,58 +176,6 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     EXPECT_FALSE(damaged[0].sent);
 }
 
-namespace {
-struct TakeOutCase
-{
-    const char *name;
-    /// "catalogue id*quantity" of the bill, then of the cart.
-    std::vector<std::pair<QString, double>> billed, cart;
-    std::vector<std::pair<QString, double>> left;
-};
-
-class TakeOutBilled : public ::testing::TestWithParam<TakeOutCase>
-{};
-}
-
-TEST_P(TakeOutBilled, LeavesWhatWasAddedSinceTheSave)
-{
-    const TakeOutCase &c = GetParam();
-    TempHome home;
-    Database carts(home.documents() + QStringLiteral("/carts.sqlite"));
-    std::vector<ProductTableData> billed;
-    for (const auto &[id, qty] : c.billed)
-        billed.push_back(row(id, qty, 10));
-    for (const auto &[id, qty] : c.cart) {
-        ProductTableData r = row(id, qty, 10);
-        r.productName = id;
-        r.total = 10 * qty;
-        r.cartNo = 1;
-        carts.insertProductEntries(r);
-    }
-    ProductTableData other = row(QStringLiteral("1"), 5, 10);
-    other.cartNo = 2;
-    carts.insertProductEntries(other);
-
-    PendingBill::takeOutBilled(carts, 1, billed);
-    std::vector<std::pair<QString, double>> left;
-    for (const ProductTableData &r : carts.getAllCartProduct(1)) {
-        left.emplace_back(r.catelogId, r.needQuantity);
-        EXPECT_DOUBLE_EQ(r.total, 10 * r.needQuantity) << r.catelogId.toStdString();
-    }
-    EXPECT_EQ(left, c.left);
-    EXPECT_EQ(carts.getAllCartProduct(2).size(), 1u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, TakeOutBilled,
-    ::testing::Values(
-        TakeOutCase{"TheSameGoods", {{"1", 2}}, {{"1", 2}}, {}},
-        TakeOutCase{"ALineAdded", {{"1", 2}}, {{"1", 2}, {"4", 1}}, {{"4", 1}}},
-        TakeOutCase{"QuantityAdded", {{"1", 2}}, {{"1", 3.5}}, {{"1", 1.5}}},
-        TakeOutCase{"BothKinds", {{"1", 2}, {"4", 1}}, {{"1", 2}, {"4", 3}, {"9", 1}}, {{"4", 2}, {"9", 1}}},
-        TakeOutCase{"LessThanBilledLeft", {{"1", 2}}, {{"1", 1}, {"4", 1}}, {{"4", 1}}}),
-    [](const auto &info) { return std::string(info.param.name); });
-
 TEST(PendingBill, TheGoodsDoNotDependOnTheRowOrderButOnEachQuantityAndPrice)
 {
     const auto a = row(QStringLiteral("1"), 2, 110);
@@ -242,6 +196,8 @@ struct LookupCase
     PendingBill::Lookup::Status status;
     QString invoice;
     std::vector<int> asked;
+    /// The back end's page size.
+    int pageSize = OrderHistory::pageSize;
 };
 
 class PendingBillLookup : public ::testing::TestWithParam<LookupCase>
@@ -250,21 +206,19 @@ class PendingBillLookup : public ::testing::TestWithParam<LookupCase>
 TEST_P(PendingBillLookup, ReadsTheNewestPagesUntilTheBillOrTheEnd)
 {
     const LookupCase &c = GetParam();
-    History history{c.pages, c.lastSize, c.failAt, {}};
+    History history{c.pages, c.lastSize, c.failAt, {}, c.pageSize};
     const std::vector<ProductTableData> rows{row(QStringLiteral("1"), 2, 110)};
     const std::vector<PendingBill::Entry> pending{
         {QStringLiteral("Z_S_0"), PendingBill::goodsOf(rows)},
         {c.orderId, PendingBill::goodsOf(rows)}};
-    const PendingBill::Lookup found = runTask(PendingBill::lookUp(pending, rows, history.reader()));
+    const PendingBill::Lookup found = runTask(PendingBill::lookUp(pending, history.reader()));
     EXPECT_EQ(found.status, c.status);
     EXPECT_EQ(found.invoice, c.invoice);
     EXPECT_EQ(history.asked, c.asked);
     if (c.status == PendingBill::Lookup::Status::saved) {
         EXPECT_EQ(found.orderId, c.orderId);
-        EXPECT_TRUE(found.sameGoods);
-        const auto changed = runTask(PendingBill::lookUp(
-            pending, {row(QStringLiteral("1"), 2, 110), row(QStringLiteral("4"), 1, 60)}, history.reader()));
-        EXPECT_FALSE(changed.sameGoods);
+        ASSERT_TRUE(found.entry);
+        EXPECT_EQ(found.entry->orderId, c.orderId);
     }
 }
 
@@ -276,12 +230,18 @@ INSTANTIATE_TEST_SUITE_P(
                    QStringLiteral("202612104"), {1}},
         LookupCase{"AfterBillsMadeMeanwhile", 3, 20, 0, QStringLiteral("Z_S_3_19"), Status::saved,
                    QStringLiteral("202612319"), {1, 2, 3}},
-        LookupCase{"NotInAShortHistory", 2, 7, 0, QStringLiteral("Z_S_9_1"), Status::notSaved, {}, {1, 2}},
+        LookupCase{"NotInAShortHistoryReadToItsEmptyPage", 2, 7, 0, QStringLiteral("Z_S_9_1"), Status::notSaved, {},
+                   {1, 2, 3}},
         LookupCase{"NotInAnEmptyHistory", 1, 0, 0, QStringLiteral("Z_S_9_1"), Status::notSaved, {}, {1}},
         LookupCase{"BehindAHundredAndMoreLaterBills", 9, 20, 0, QStringLiteral("Z_S_7_1"), Status::saved,
                    QStringLiteral("202612701"), {1, 2, 3, 4, 5, 6, 7}},
         LookupCase{"NotInALongHistoryReadToItsEnd", 9, 3, 0, QStringLiteral("Z_S_9_5"), Status::notSaved, {},
-                   {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+                   {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        // A back end that pages by ten: a page shorter than ours is no end of its history.
+        LookupCase{"BehindPagesOfTen", 6, 10, 0, QStringLiteral("Z_S_4_7"), Status::saved,
+                   QStringLiteral("202612407"), {1, 2, 3, 4}, 10},
+        LookupCase{"NotInPagesOfTenReadToTheEmptyPage", 3, 4, 0, QStringLiteral("Z_S_9_7"), Status::notSaved, {},
+                   {1, 2, 3, 4}, 10},
         LookupCase{"HistoryUnreadable", 3, 20, 2, QStringLiteral("Z_S_3_1"), Status::unknown, {}, {1, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -324,7 +284,7 @@ TEST(PendingBillLookupByTime, ReadsBackToWhenTheBillWasSentThenStops)
         };
         PendingBill::Entry kept{QStringLiteral("Z_S_LOST"), QString()};
         kept.sentAt = QStringLiteral("16-12-2026 11:00");
-        const PendingBill::Lookup found = runTask(PendingBill::lookUp({kept}, {}, read));
+        const PendingBill::Lookup found = runTask(PendingBill::lookUp({kept}, read));
         EXPECT_EQ(found.status, c.status);
         EXPECT_EQ(asked, c.asked);
     }
@@ -343,7 +303,7 @@ TEST(PendingBillLookupByTime, AnEndlessHistoryWithoutTimesIsNotKnowledge)
         co_return rows;
     };
     const PendingBill::Lookup found =
-        runTask(PendingBill::lookUp({PendingBill::Entry{QStringLiteral("Z_S_LOST"), QString()}}, {}, read));
+        runTask(PendingBill::lookUp({PendingBill::Entry{QStringLiteral("Z_S_LOST"), QString()}}, read));
     EXPECT_EQ(found.status, PendingBill::Lookup::Status::unknown);
     EXPECT_EQ(pages, PendingBill::pagesWithoutTimes);
 }
@@ -379,11 +339,13 @@ TEST(PendingBillLookupRow, OnlyARowShowingASavedBillIsTheBill)
         EXPECT_EQ(PendingBill::showsSavedBill(h), c.saved);
 
         // The same row on the newest page, among saved bills of other orders.
-        PendingBill::PageReader read = [&h](int) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+        PendingBill::PageReader read = [&h](int page) -> QCoro::Task<std::vector<OrderHistoryModel::History>> {
+            if (page > 1)
+                co_return std::vector<OrderHistoryModel::History>{};
             co_return std::vector{bill(QStringLiteral("Z_S_4"), QStringLiteral("202612004")), h};
         };
         const PendingBill::Lookup found = runTask(PendingBill::lookUp(
-            {{QStringLiteral("Z_S_5"), PendingBill::goodsOf(rows)}}, rows, read));
+            {{QStringLiteral("Z_S_5"), PendingBill::goodsOf(rows)}}, read));
         EXPECT_EQ(found.status, c.saved ? PendingBill::Lookup::Status::saved : PendingBill::Lookup::Status::notSaved);
     }
 }

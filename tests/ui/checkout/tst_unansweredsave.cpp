@@ -24,6 +24,7 @@
 #include "printing/receiptprinting.h"
 #include "scriptedserver.h"
 #include "invoice/pdfconverterscreen.h"
+#include "shell/heldnote.h"
 #include "shell/keptnotes.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -36,6 +37,7 @@
 #include "standinstore.h"
 
 #include <QApplication>
+#include <qcoro/qcorotimer.h>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -171,11 +173,19 @@ protected:
 
     bool counterClosed() const { return nav.top() == chooser; }
 
-    double stock()
+    /// The stand-in's stock of a demo product (the rice by default).
+    double stock(const char *catelogId = "1")
     {
-        return standin->store().db().query("SELECT quantity FROM product WHERE productCatelogId = '1'")[0]
+        return standin->store().db().query(QStringLiteral("SELECT quantity FROM product WHERE productCatelogId = '%1'")
+                                               .arg(QString::fromUtf8(catelogId)).toUtf8().constData())[0]
             .at(QStringLiteral("quantity"))->toDouble();
     }
+
+    /// The scanner reads `code` at the open counter.
+    void scan(const QString &code) { Async::startGuarded(screen->scanProduct(code)); }
+
+    /// The question asked when the kept bill's outcome cannot be read.
+    bool asked() { return dialogTexts(&nav).contains(HeldNote::keepChoice); }
 
     /// The bills the stand-in booked: invoice numbers.
     QStringList bookedInvoices()
@@ -281,8 +291,9 @@ INSTANTIATE_TEST_SUITE_P(
                       AgainCase{"VerifyOnReturnAfterADroppedLinkOnABookedSave", true, true, ScriptedServer::dropLink}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// Whether the bill was saved cannot be learned: nothing is sent. Sent again and refused, the
-// cashier is not told the bill was not saved, for the first save may have gone through.
+// Whether the bill was saved cannot be learned: the cashier is asked, and keeping it sends
+// nothing. Sent again and refused, the cashier is not told the bill was not saved, for the
+// first save may have gone through.
 TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsNoNotSaved)
 {
     loseTheFirstUpdateReply(true);
@@ -293,9 +304,15 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
 
     front.answer(historyPath, 500, "{}");
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::historyUnread; }, 5000))
-        << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("An earlier save of the bill of Rice \u00D7 2 (sent ")))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(provider.showProgressPar());
+    tapInDialog(&nav, HeldNote::keepChoice);
+    QTest::qWait(100);
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
 
     // A history that no longer reaches back to the bill.
     front.answer(historyPath, 200, R"({"history": [], "orderDate": "x"})");
@@ -311,10 +328,10 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
 }
 
-// Goods scanned into the cart after the lost save must not leave unbilled, nor may the saved
-// bill's goods be billed again: those leave the cart, the bags added since stay, and the cashier
-// is told in a dialog that stays. The next Verify prices what the cart holds.
-TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveKeepsOnlyWhatWasAddedAndCancelForgetsTheBill)
+// A cart changed after the lost save behind the counter's back (as an older version let it):
+// found saved, nothing tells that bill's goods from the others, so the cart is left as it is and
+// the cashier is told in a dialog that stays. The next Verify prices what the cart holds.
+TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelForgetsTheBill)
 {
     loseTheFirstUpdateReply(true);
     riceInCart();
@@ -328,15 +345,15 @@ TEST_F(UnansweredSave, ACartChangedSinceTheLostSaveKeepsOnlyWhatWasAddedAndCance
         << snackText(&nav).toStdString();
     const QStringList invoices = bookedInvoices();
     ASSERT_EQ(invoices.size(), 1);
-    EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::savedGoodsTakenOut(
-        {PendingBill::Lookup::Status::saved, {}, invoices[0], false})))
+    EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::savedButCartChanged(
+        {PendingBill::Lookup::Status::saved, {}, invoices[0]})))
         << dialogTexts(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_FALSE(provider.isVerified());
     EXPECT_FALSE(provider.showProgressPar());
-    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*4")});
     ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
-    EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 220);
+    EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 440);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
     tapInDialog(&nav, QStringLiteral("OK"));
 
@@ -404,8 +421,8 @@ TEST_F(UnansweredSave, AScanWhileSaveAgainLooksTheBillUpIsRefusedNotEmptiedUnbil
 }
 
 // The order history may be slow to answer. While Save looks the bill up the counter takes no
-// line, and a line that reached the cart all the same is kept rather than emptied with the
-// goods of the bill found saved.
+// line; a line that reached the cart all the same leaves it as no longer the bill's: nothing
+// is emptied with the goods of the bill found saved, and the cashier is told.
 TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
 {
     loseTheFirstUpdateReply(true);
@@ -426,7 +443,7 @@ TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
     EXPECT_TRUE(busyDuringLookup);
     EXPECT_FALSE(provider.showProgressPar());
     EXPECT_FALSE(counterClosed());
-    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Toor Dal 1kg*1")});
+    EXPECT_EQ(cartLines(), (QStringList{QStringLiteral("Rice*2"), QStringLiteral("Toor Dal 1kg*1")}));
     EXPECT_FALSE(provider.isVerified());
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
     EXPECT_EQ(bookedInvoices().size(), 1);
@@ -444,6 +461,9 @@ TEST_F(UnansweredSave, AHistoryRowOfTheOrderThatShowsNoSavedBillIsNotTakenForIt)
 
     front.answerWith(historyPath, [&](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
         auto page = nlohmann::ordered_json::parse(relay(r).second.toStdString());
+        // The row stands on the newest page, once.
+        if (front.requestsTo(historyPath).size() > 1)
+            return {200, QByteArray::fromStdString(page.dump())};
         OrderHistoryModel::Order order;
         order.id = Json::Value(nlohmann::ordered_json(orderId.toStdString()));
         order.type = Json::Value(nlohmann::ordered_json("POS"));
@@ -550,13 +570,23 @@ protected:
         else
             riceInCart();
     }
-    /// A line added after the lost save.
-    void otherGoodsInCart()
+    /// The next sale's goods scanned at the counter: the demo dal on the back end, a local
+    /// product in the shop file.
+    void scanOtherGoods()
     {
-        if (GetParam().local)
-            lineInCart(1, QStringLiteral("Dal"), 1, 150);
-        else
-            dalInCart();
+        if (GetParam().local) {
+            const QString barcode = QStringLiteral("89013150");
+            addProduct(QStringLiteral("Dal"), barcode, 150, 150);
+            scan(barcode);
+        } else {
+            scan(QStringLiteral("8901000000026"));
+        }
+    }
+    /// The cart holds the next sale's goods alone.
+    bool otherGoodsAlone()
+    {
+        const std::vector<ProductTableData> rows = carts.getAllCartProduct(1);
+        return rows.size() == 1 && rows[0].productName.contains(QStringLiteral("Dal"));
     }
 
     /// The updates sent, to the back end or the local engine.
@@ -587,6 +617,29 @@ protected:
         return pending.empty() ? QString() : pending[0].orderId;
     }
 
+    void leaveTheCounter()
+    {
+        nav.pop();
+        QTest::qWait(20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    /// The program starts again: a new counter over the preference file and the cart store as
+    /// they were left, opened on cart 1.
+    void restartOnTheCart()
+    {
+        leaveTheCounter();
+        Preferences::reset();
+        BillingPosScreen::isBusinessBilling = false;
+        BillingPosScreen::productForCheckoutt.clear();
+        PaymentCard::paymentEditingController().clear();
+        PaymentCard::clearSharedSplitFields();
+        restarted = std::make_unique<BillingPageProvider>();
+        restarted->setCartStore(&carts);
+        restarted->setShopDetail(*BillingPosScreen::shopInfo);
+        openCart(*restarted);
+    }
+
     RecordingPrinter printer;
     QTemporaryDir dir;
     int localUpdates = 0;
@@ -612,21 +665,10 @@ TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
     older.reply.orderId = QStringLiteral("OLD-1");
     LastBill::store(prefs(), older);
 
-    if (c.from != Return::stay) {
-        nav.pop();
-        QTest::qWait(20);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
     if (c.from == Return::restart) {
-        Preferences::reset();
-        BillingPosScreen::productForCheckoutt.clear();
-        PaymentCard::paymentEditingController().clear();
-        PaymentCard::clearSharedSplitFields();
-        restarted = std::make_unique<BillingPageProvider>();
-        restarted->setCartStore(&carts);
-        restarted->setShopDetail(*BillingPosScreen::shopInfo);
-        openCart(*restarted);
+        restartOnTheCart();
     } else if (c.from == Return::reopen) {
+        leaveTheCounter();
         openCart();
     }
     BillingPosScreen::isBusinessBilling = c.business;
@@ -705,22 +747,22 @@ class FoundOnAChangedCart : public FoundBillEnds
 {};
 }
 
-// Goods added after the lost save: the bill found saved takes its own goods out of the cart, the
-// added line stays, and a dialog tells what happened until it is closed. Verify and Save then
-// bill only what was added.
-TEST_P(FoundOnAChangedCart, TakesTheSavedGoodsOutAndKeepsWhatWasAdded)
+// The next customer's goods scanned into the cart of the lost "save and print": the bill is
+// looked up first and, found saved, its sale ends as its save would (its receipt, the last bill,
+// the cart emptied); the scanned goods are then the next bill's first line, and Verify and Save
+// bill them alone.
+TEST_P(FoundOnAChangedCart, AScanEndsTheSavedSaleFirstAndStartsTheNextBill)
 {
     const QString orderId = loseTheSave();
-    otherGoodsInCart();
-    saveAndPrintButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+    scanOtherGoods();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000))
+        << snackText(&nav).toStdString() << cartLines().join(u',').toStdString();
+    EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
         << snackText(&nav).toStdString();
-    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("taken out of the cart"))) << dialogTexts(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_FALSE(provider.isVerified());
     EXPECT_FALSE(provider.showProgressPar());
-    ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
-    EXPECT_TRUE(carts.getAllCartProduct(1)[0].productName.contains(QStringLiteral("Dal")));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
     EXPECT_EQ(updatesSent(), 1);
     // The found bill's own receipt, and the last bill is that bill.
     ASSERT_EQ(printer.jobs.size(), 1u);
@@ -728,10 +770,6 @@ TEST_P(FoundOnAChangedCart, TakesTheSavedGoodsOutAndKeepsWhatWasAdded)
     EXPECT_FALSE(printedText(0).contains(QStringLiteral("dal"))) << printedText(0).toStdString();
     EXPECT_EQ(Json::fromText<CheckoutResponse>(Preferences::instance().getString(QString(), QString()).toUtf8()).orderId,
               orderId);
-    // The word stays until the cashier closes it.
-    QTest::qWait(200);
-    ASSERT_TRUE(dialogTexts(&nav).contains(QStringLiteral("already saved")));
-    tapInDialog(&nav, QStringLiteral("OK"));
 
     verify();
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
@@ -751,13 +789,13 @@ TEST_P(FoundOnAChangedCart, TakesTheSavedGoodsOutAndKeepsWhatWasAdded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FoundOnAChangedCart,
-                         ::testing::Values(FoundCase{"Server", true, Return::stay, false},
-                                           FoundCase{"Local", true, Return::stay, true}),
+                         ::testing::Values(FoundCase{"Server", true, Return::stay, false, false, true},
+                                           FoundCase{"Local", true, Return::stay, true, false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// The lost save had Business Billing ticked; the program started again, and goods were added
-// before the next Save found the bill. Its A4 invoice opens over the counter, which keeps the
-// goods added since.
+// The lost save had Business Billing ticked; the program started again, and the next customer's
+// goods are scanned first. The bill found saved opens its A4 invoice over the counter, whose
+// cart now holds the scanned goods alone.
 TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
 {
     if (!GetParam().local)
@@ -768,21 +806,11 @@ TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
     saveWithoutReply(!GetParam().local, false);
     const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
     ASSERT_EQ(pending.size(), 1u);
-    nav.pop();
-    QTest::qWait(20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Preferences::reset();
-    BillingPosScreen::isBusinessBilling = false;
-    BillingPosScreen::productForCheckoutt.clear();
-    restarted = std::make_unique<BillingPageProvider>();
-    restarted->setCartStore(&carts);
-    restarted->setShopDetail(*BillingPosScreen::shopInfo);
-    otherGoodsInCart();
-    openCart(*restarted);
+    restartOnTheCart();
 
-    saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
-        << snackText(&nav).toStdString();
+    scanOtherGoods();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000))
+        << snackText(&nav).toStdString() << cartLines().join(u',').toStdString();
     auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
     ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
     ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
@@ -793,11 +821,56 @@ TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
                                                                                    Qt::CaseInsensitive));
     ASSERT_GE(nav.depth(), 2);
     EXPECT_EQ(nav.screenAt(nav.depth() - 2), screen.data());
-    ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
-    EXPECT_TRUE(carts.getAllCartProduct(1)[0].productName.contains(QStringLiteral("Dal")));
     EXPECT_EQ(updatesSent(), 1);
     EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
 }
+
+namespace {
+class KilledAfterTheCommit : public FoundBillEnds
+{};
+}
+
+// The local save is cut short between the shop file's commit and the cart's emptying (the program
+// killed then): the bill's note was kept before it was sent, so after the restart the first touch
+// of the cart finds the bill saved and ends its sale, and the scanned goods start the next bill.
+TEST_P(KilledAfterTheCommit, TheFirstTouchAfterTheRestartFindsTheBillSaved)
+{
+    PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
+        auto booking = Databasehelper::instance().checkout_update(std::move(map));
+        co_await std::move(booking);
+        ++localUpdates;
+        // Killed: nothing after the commit runs.
+        co_await QCoro::sleepFor(std::chrono::hours(24));
+        co_return 0;
+    };
+    goodsInCart();
+    openCart();
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
+    saveAndPrintButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return localUpdates == 1; }, 5000));
+    const QString purchased = QStringLiteral("SELECT raw FROM orders WHERE status = 'purchased' ORDER BY rowid");
+    ASSERT_EQ(shopFile().select(purchased.toUtf8().constData()).size(), 1u);
+    ASSERT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+
+    restartOnTheCart();
+    ASSERT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+
+    scanOtherGoods();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000))
+        << snackText(&nav).toStdString() << cartLines().join(u',').toStdString();
+    EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(shopFile().select(purchased.toUtf8().constData()).size(), 1u);
+    // Its receipt, as its save asked.
+    EXPECT_EQ(printer.jobs.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, KilledAfterTheCommit,
+                         ::testing::Values(FoundCase{"Local", true, Return::restart, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 struct CancelCase
@@ -830,10 +903,10 @@ protected:
 } // namespace
 
 // ✕ after a lost save is not knowing whether the bill was booked. The bill is looked up first:
-// found saved, its sale ends as its save would (the counter closes, the cashier is told the
-// invoice); found not saved, the cart is cancelled and the same goods billed again make one
-// bill. When the history cannot say, the cashier is asked with the bill's goods and time, and
-// keeping it keeps the cart as it was.
+// found saved, its sale ends as its save would (the cart emptied, the cashier told the invoice);
+// found not saved, the cart is cancelled and the same goods billed again make one bill. When the
+// history cannot say, the cashier is asked with the bill's goods and time, and keeping it keeps
+// the cart as it was.
 TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
 {
     const CancelCase &c = GetParam();
@@ -845,16 +918,14 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
     if (c.answer) {
         front.answer(historyPath, 500, "{}");
         cancel();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("may have been saved")); },
-                                    5000))
-            << snackText(&nav).toStdString();
-        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("This bill of Rice \u00D7 2 sent at ")))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("An earlier save of the bill of Rice \u00D7 2 (sent ")))
             << dialogTexts(&nav).toStdString();
         EXPECT_FALSE(provider.showProgressPar());
         const QString answer = QString::fromUtf8(c.answer);
         tapInDialog(&nav, answer);
         QTest::qWait(400);
-        if (answer != u"Keep it") {
+        if (answer != HeldNote::keepChoice) {
             EXPECT_TRUE(carts.getAllCartProduct(1).empty());
             EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
             EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
@@ -868,9 +939,12 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
 
     cancel();
     if (c.booked) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000))
+            << snackText(&nav).toStdString();
         EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
-        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+        QTest::qWait(400);
+        EXPECT_FALSE(counterClosed());
+        EXPECT_FALSE(provider.isVerified());
     } else {
         ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
         QTest::qWait(400);
@@ -895,7 +969,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, CancelAfterALostSave,
     ::testing::Values(CancelCase{"FoundSaved", true}, CancelCase{"FoundNotSaved", false},
                       CancelCase{"HistoryUnreadableKeptThenFoundSaved", true, "Keep it"},
-                      CancelCase{"HistoryUnreadableDroppedKnowingly", true, "Cancel and forget it"}),
+                      CancelCase{"HistoryUnreadableDroppedKnowingly", true, "Drop it"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -918,8 +992,9 @@ class LinesDeletedAfterALostSave : public UnansweredSave, public ::testing::With
 } // namespace
 
 // After a lost save the cashier deletes the line by hand (its edit, DELETE) instead of ✕. The
-// kept bill no longer stands for the cart: the next customer's three bags on the same cart are
-// billed whole, whether the old bill is found saved (told in a dialog of its own) or not.
+// kept bill is looked up before the line goes, and is known by then (found saved, its sale ended
+// as its save would): the next customer's three bags on the same cart are billed whole, whether
+// the old bill was booked or not.
 TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
 {
     const EmptiedCase &c = GetParam();
@@ -933,30 +1008,27 @@ TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
     tapInDialog(&nav, QStringLiteral("DELETE"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+    // The bill was looked up before the line went, and is known now.
+    EXPECT_GE(front.requestsTo(historyPath).size(), 1);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")), c.booked)
+        << snackText(&nav).toStdString();
+    EXPECT_FALSE(counterClosed());
     nav.pop();
     QTest::qWait(20);
     if (c.restart)
         Preferences::reset();
 
+    const qsizetype lookups = front.requestsTo(historyPath).size();
     riceInCart(3);
     openCart();
     verify();
-    if (c.booked) {
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
-            << snackText(&nav).toStdString();
-        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Nothing was taken out of the cart")))
-            << dialogTexts(&nav).toStdString();
-        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*3")});
-        EXPECT_FALSE(provider.isVerified());
-        EXPECT_FALSE(counterClosed());
-        tapInDialog(&nav, QStringLiteral("OK"));
-        verify();
-    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
         << snackText(&nav).toStdString();
     QTest::qWait(20);
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(bookedInvoices().size(), c.booked ? 2 : 1);
     EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 5 : 3));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
@@ -966,6 +1038,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, LinesDeletedAfterALostSave,
                          ::testing::Values(EmptiedCase{"Booked", true, false}, EmptiedCase{"NotBooked", false, false},
                                            EmptiedCase{"BookedThenARestart", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class ScanIntoTheLostBillsCart : public UnansweredSave, public ::testing::WithParamInterface<bool>
+{};
+} // namespace
+
+// A lost bill's cart that was never emptied: the next customer's milk is scanned on it, the old
+// bill's rice deleted where it still stands, and the next customer's own rice scanned. The first
+// scan looks the bill up before the milk joins the cart: found saved, the old sale ends and the
+// milk is the next bill's first line (no stale rice is left to delete); not saved, the bill ends
+// and the cart goes on as its customer's. Every unit leaves the counter billed once.
+TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
+{
+    const bool booked = GetParam();
+    loseTheFirstUpdateReply(booked);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const double milkBefore = stock("3");
+    const auto holds = [this](const char *name) { return cartLines().join(u',').contains(QString::fromUtf8(name)); };
+
+    bool milkInCartAtLookUp = false;
+    front.answerWith(historyPath, [&](const ScriptedServer::Request &r) {
+        milkInCartAtLookUp = milkInCartAtLookUp || holds("Milk");
+        return relay(r);
+    });
+    scan(QStringLiteral("8901000000033"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return holds("Milk"); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_GE(front.requestsTo(historyPath).size(), 1);
+    EXPECT_FALSE(milkInCartAtLookUp);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_FALSE(counterClosed());
+    if (booked) {
+        EXPECT_EQ(cartLines().size(), 1) << cartLines().join(u',').toStdString();
+        EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")));
+        // The next sale starts without the old customer, also in the mobile field.
+        EXPECT_TRUE(provider.userMobile().isEmpty());
+        EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
+        scan(QStringLiteral("8901000000019"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000));
+    } else {
+        EXPECT_EQ(cartLines().size(), 2) << cartLines().join(u',').toStdString();
+        EXPECT_TRUE(holds("Rice*2"));
+    }
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << snackText(&nav).toStdString();
+    QTest::qWait(20);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), booked ? 2 : 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - (booked ? 3 : 2));
+    EXPECT_DOUBLE_EQ(stock("3"), milkBefore - 1);
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScanIntoTheLostBillsCart, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "Booked" : "NotBooked"); });
 
 namespace {
 QCoro::Task<> settleForLogout(QPointer<QWidget> context, std::optional<bool> *answer)
