@@ -238,7 +238,7 @@ protected:
     {
         panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
         PdfConverterScreen *a4 = nullptr;
-        QTest::qWaitFor([&] {
+        (void)QTest::qWaitFor([&] {
             a4 = qobject_cast<PdfConverterScreen *>(nav.top());
             return a4 && a4->isLoaded();
         }, 10000);

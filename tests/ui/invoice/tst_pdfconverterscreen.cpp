@@ -1,8 +1,10 @@
+#include "backend/shopsession.h"
 #include "checkout/pdfconverterprovider.h"
 #include "common/preferences.h"
 #include "invoice/pdfconverterscreen.h"
 #include "lastbill.h"
 #include "pdftools.h"
+#include "records/orders.h"
 #include "scriptedserver.h"
 #include "shell/snackbar.h"
 #include "temphome.h"
@@ -55,12 +57,20 @@ protected:
         history.answerWith("/api/booking/shop_history", [](const ScriptedServer::Request &request) {
             const auto body = nlohmann::json::parse(request.body.toStdString());
             nlohmann::ordered_json bills = nlohmann::ordered_json::array();
-            if (body["info"]["offSet"] == "1")
-                bills.push_back({{"order", {{"id", "Z1_DKS_7"}, {"invoice", "202612007"}}}});
+            if (body["info"]["offSet"] == "1") {
+                OrderHistoryModel::History bill;
+                bill.order.emplace();
+                bill.order->id = Json::Value(nlohmann::ordered_json("Z1_DKS_7"));
+                bill.order->invoice = Json::Value(nlohmann::ordered_json("202612007"));
+                bills.push_back(Json::write(bill));
+            }
             const nlohmann::ordered_json reply{{"history", bills}};
             return QPair<int, QByteArray>{200, QByteArray::fromStdString(reply.dump())};
         });
         history.serveAsBackEnd();
+        LoginResponse session;
+        session.shopId = QStringLiteral("12");
+        ShopSession::store(session);
         window.resize(1000, 700);
         window.show();
     }
@@ -122,6 +132,7 @@ TEST_F(PdfConverterScreenTest, WithoutItsInvoiceNumberTheInvoiceSaysSoAndOffersN
             << screen->loadError().toStdString();
         EXPECT_TRUE(provider.figures().invoiceNo.isEmpty());
         EXPECT_EQ(provider.figures().orderId, QStringLiteral("Z1_DKS_7"));
+        EXPECT_FALSE(history.requestsTo("/api/booking/shop_history").isEmpty());
         delete screen;
     }
 }
