@@ -232,10 +232,21 @@ protected:
         PdfOrderScreen::openFile = [](const QUrl &) { return true; };
     }
 
-    /// Saves the verified bill with Business Billing ticked; answers its A4 invoice once Export
-    /// is offered (its invoice number read), null (and a failure) when it is not.
-    PdfConverterScreen *saveToA4()
+    /// The bill's A4 invoice, as the counter offers it after the save, and its order id.
+    struct SavedA4
     {
+        PdfConverterScreen *screen = nullptr;
+        QString orderId;
+    };
+    /// Ticks Business Billing, verifies the open cart for `customerMobile` and saves it;
+    /// answers its A4 invoice once Export is offered (its invoice number read), no screen (and
+    /// a failure) when it is not.
+    SavedA4 saveToA4(const QString &customerMobile)
+    {
+        BillingPosScreen::isBusinessBilling = true;
+        verify(customerMobile);
+        SavedA4 saved;
+        saved.orderId = provider.checkoutResponse()->orderId.value_or(QString());
         panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
         PdfConverterScreen *a4 = nullptr;
         (void)QTest::qWaitFor([&] {
@@ -246,7 +257,9 @@ protected:
             ADD_FAILURE() << nav.stackNames().join(u',').toStdString() << " " << snackText(nav.top()).toStdString();
         else if (!a4->isLoaded())
             ADD_FAILURE() << a4->loadError().toStdString();
-        return a4 && a4->isLoaded() ? a4 : nullptr;
+        else
+            saved.screen = a4;
+        return saved;
     }
 
     /// The texts (pdftotext, blanks simplified) of the bill's A4 invoice exported from the
@@ -366,11 +379,9 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
     tickBusinessBilling();
     customerReturnsOneItem();
     openReturnCart();
-    BillingPosScreen::isBusinessBilling = true;
-    verify(QString::fromLatin1(mobile));
-    const QString orderId = provider.checkoutResponse()->orderId.value_or(QString());
-    PdfConverterScreen *a4 = saveToA4();
-    ASSERT_NE(a4, nullptr);
+    const SavedA4 saved = saveToA4(QString::fromLatin1(mobile));
+    ASSERT_NE(saved.screen, nullptr);
+    const QString orderId = saved.orderId;
 
     const QString invoiceNo = savedInvoiceNo(standin ? &*standin : nullptr, QStringLiteral("returned"));
     ASSERT_FALSE(invoiceNo.isEmpty());
@@ -386,7 +397,7 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
         // The tax of the goods returned is named at its rate, as on their sale.
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-[0-9.]+%")))) << which << "\n" << text.toStdString();
     };
-    const auto [counter, history] = a4Texts(*a4, orderId);
+    const auto [counter, history] = a4Texts(*saved.screen, orderId);
     expectRefundAlone(counter, "counter");
     expectRefundAlone(history, "order history");
 }
@@ -481,17 +492,15 @@ TEST_P(SaleA4, TheCounterAndTheHistoryA4CarryTheBillsInvoiceNumber)
     tickBusinessBilling();
     carts.insertProductEntries(oneItem(1));
     openCart(1);
-    BillingPosScreen::isBusinessBilling = true;
-    verify(QStringLiteral("9822233355"));
-    const QString orderId = provider.checkoutResponse()->orderId.value_or(QString());
-    PdfConverterScreen *a4 = saveToA4();
-    ASSERT_NE(a4, nullptr);
+    const SavedA4 saved = saveToA4(QStringLiteral("9822233355"));
+    ASSERT_NE(saved.screen, nullptr);
+    const QString orderId = saved.orderId;
 
     const QString invoiceNo = savedInvoiceNo(standin ? &*standin : nullptr, QStringLiteral("purchased"));
     ASSERT_FALSE(invoiceNo.isEmpty());
     ASSERT_NE(invoiceNo, orderId);
     EXPECT_EQ(invoice.figures().invoiceNo, invoiceNo);
-    const auto [counter, history] = a4Texts(*a4, orderId);
+    const auto [counter, history] = a4Texts(*saved.screen, orderId);
     for (const auto &[text, which] : {std::pair{counter, "counter"}, std::pair{history, "order history"}}) {
         EXPECT_TRUE(text.contains(invoiceNo)) << which << ": " << invoiceNo.toStdString() << "\n" << text.toStdString();
         EXPECT_FALSE(text.contains(orderId)) << which << ": " << orderId.toStdString() << "\n" << text.toStdString();
