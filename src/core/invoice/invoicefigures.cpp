@@ -30,20 +30,6 @@ QString unlessNull(const std::optional<QString> &text)
     return !text || *text == u"null" ? QString() : *text;
 }
 
-// Adds one GST row to its rate's sums, a rate met first at the end. The shop file keeps a
-// returned line's rate negative (its tax goes back); the invoice names the rate itself.
-void addRate(std::vector<RateTotals> &rates, const CheckoutWithregisterModel::GstInPercentages &row)
-{
-    const double rate = std::fabs(row.gst_percentage);
-    auto it = std::find_if(rates.begin(), rates.end(), [rate](const RateTotals &r) { return r.rate == rate; });
-    if (it == rates.end()) {
-        rates.push_back({rate, row.total_amount_without_gst, row.gst_amount});
-    } else {
-        it->taxable += row.total_amount_without_gst;
-        it->tax += row.gst_amount;
-    }
-}
-
 const RateTotals *find(const std::vector<RateTotals> &rates, double rate)
 {
     const auto it = std::find_if(rates.begin(), rates.end(),
@@ -71,6 +57,24 @@ double InvoiceFigures::otherRate() const
             return r.rate;
     }
     return noOtherRate;
+}
+
+std::vector<RateTotals> InvoiceFigureRules::sumByRate(
+    const std::optional<std::vector<CheckoutWithregisterModel::GstInPercentages>> &rows)
+{
+    std::vector<RateTotals> rates;
+    for (const auto &row : rows.value_or(std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
+        // The shop file keeps a returned line's rate negative (its tax goes back).
+        const double rate = std::fabs(row.gst_percentage);
+        auto it = std::find_if(rates.begin(), rates.end(), [rate](const RateTotals &r) { return r.rate == rate; });
+        if (it == rates.end()) {
+            rates.push_back({rate, row.total_amount_without_gst, row.gst_amount});
+        } else {
+            it->taxable += row.total_amount_without_gst;
+            it->tax += row.gst_amount;
+        }
+    }
+    return rates;
 }
 
 InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const QString &contactNo,
@@ -108,9 +112,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     const auto &inclusive = reply.gst_detail->inclusive;
     if (inclusive && inclusive->totalAmountWithInclusiveGst > 0) {
         f.inclusiveRows = true;
-        for (const auto &row : inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
-            addRate(f.rates, row);
+        f.rates = sumByRate(inclusive->gstInPercentages);
     }
 
     net += reply.gst_exclusive;
@@ -123,8 +125,6 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     const QString mobile = reply.mobile.value_or(QString());
     f.buyerPhone = mobile == u"11111111" ? QString() : mobile;
     f.orderId = reply.orderId.value_or(QString());
-    if (!isReturn)
-        f.invoiceNo = f.orderId;
     f.invoiceDate = reply.date.value_or(QString()).section(u' ', 0, 0);
 
     f.paidAmount = paid;
@@ -256,11 +256,8 @@ InvoiceFigures InvoiceFigureRules::fromPastOrder(const OrderHistoryModel::Histor
         f.creditAmount = pastNumber(order.pending_clear, "cleared extra");
     }
 
-    if (order.gst && order.gst->inclusive && order.gst->inclusive->totalAmountWithInclusiveGst > 0) {
-        for (const auto &row : order.gst->inclusive->gstInPercentages.value_or(
-                 std::vector<CheckoutWithregisterModel::GstInPercentages>{}))
-            addRate(f.rates, row);
-    }
+    if (order.gst && order.gst->inclusive && order.gst->inclusive->totalAmountWithInclusiveGst > 0)
+        f.rates = sumByRate(order.gst->inclusive->gstInPercentages);
     f.inclusiveRows = !f.rates.empty();
 
     const User user = bill.user.value_or(User{});

@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 struct CheckoutResponse;
 struct Product;
+namespace CheckoutWithregisterModel { struct GstInPercentages; }
 namespace OrderHistoryModel { struct History; struct Products; }
 
 /// Value without GST and GST of one rate of a bill's GST-inclusive rows.
@@ -68,14 +70,19 @@ namespace InvoiceFigureRules {
 /// The text that heads the invoice of a return bill.
 inline const QString returnTitle = QStringLiteral("Sales Return");
 
+/// A bill's GST rows summed by rate, in the order the rates first occur. A rate is named as
+/// itself: the shop file keeps a returned line's rate negative, its tax going back.
+std::vector<RateTotals> sumByRate(
+    const std::optional<std::vector<CheckoutWithregisterModel::GstInPercentages>> &rows);
+
 /// The figures of a checkout reply and the last-bill values the save stored. `sub`, `total`
 /// and `instantDiscount` are the texts of "sub", "total" and "id"; `paid`, `balance` and
 /// `balanceFlag` those of "asdf", "wer" and "werD" (empty when absent). Throws PosError when a
 /// number does not parse or the reply lacks its GST detail or a credit note's records.
 /// A return settles no credit note (Checkout::settledCreditNote): its invoice shows no old
-/// balance or extra and its net value is the refund. Its invoice number is given at the save
-/// and is not in the reply, so it is left empty for the caller to fill in (a sale's invoice
-/// shows the reply's order id).
+/// balance or extra and its net value is the refund. A bill's invoice number is given at the
+/// save and is not in the reply (its order id is), so it is left empty for the caller to fill
+/// in from the order history.
 InvoiceFigures fromBill(const CheckoutResponse &reply, const QString &contactNo, const QString &sub,
                         const QString &total, const QString &instantDiscount, const QString &paid,
                         const QString &balance, const QString &balanceFlag, bool isReturn = false);

@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/moneyformat.h"
 #include "common/errors.h"
+#include "invoice/invoicefigures.h"
 
 #include <nlohmann/json.hpp>
 
@@ -140,18 +141,7 @@ std::vector<OrderFigures::GstRow> OrderFigures::gstPanel(const OrderHistoryModel
     std::vector<GstRow> rows;
     if (!order.gst || !order.gst->inclusive || !(order.gst->inclusive->totalAmountWithInclusiveGst > 0))
         return rows;
-    std::vector<std::pair<double, std::pair<double, double>>> sums;
-    for (const auto &line : order.gst->inclusive->gstInPercentages.value_or(
-             std::vector<CheckoutWithregisterModel::GstInPercentages>{})) {
-        auto it = std::find_if(sums.begin(), sums.end(),
-                               [&](const auto &s) { return s.first == line.gst_percentage; });
-        if (it == sums.end()) {
-            sums.push_back({line.gst_percentage, {line.total_amount_without_gst, line.gst_amount}});
-        } else {
-            it->second.first += line.total_amount_without_gst;
-            it->second.second += line.gst_amount;
-        }
-    }
+    const std::vector<RateTotals> sums = InvoiceFigureRules::sumByRate(order.gst->inclusive->gstInPercentages);
     const auto rowOf = [](double rate, double value, double tax) {
         // The item value is cut to eleven characters of its text, not rounded.
         const QString cut = QString(num(value) + QString(13, QLatin1Char(' '))).left(11);
@@ -160,14 +150,14 @@ std::vector<OrderFigures::GstRow> OrderFigures::gstPanel(const OrderHistoryModel
         return GstRow{rate, QStringLiteral(" ") + num(shown), half, half, QStringLiteral(" ") + num(tax)};
     };
     for (const double fixed : {0.0, 5.0, 12.0, 18.0, 28.0}) {
-        for (const auto &[rate, amounts] : sums) {
-            if (rate == fixed)
-                rows.push_back(rowOf(rate, amounts.first, amounts.second));
+        for (const RateTotals &sum : sums) {
+            if (sum.rate == fixed)
+                rows.push_back(rowOf(sum.rate, sum.taxable, sum.tax));
         }
     }
-    for (const auto &[rate, amounts] : sums) {
-        if (rate != 0 && rate != 5 && rate != 12 && rate != 18 && rate != 28) {
-            rows.push_back(rowOf(rate, amounts.first, amounts.second));
+    for (const RateTotals &sum : sums) {
+        if (sum.rate != 0 && sum.rate != 5 && sum.rate != 12 && sum.rate != 18 && sum.rate != 28) {
+            rows.push_back(rowOf(sum.rate, sum.taxable, sum.tax));
             break;
         }
     }

@@ -62,8 +62,9 @@ struct GstRow
     double rate = 0;
     QString itemValue, cgst, sgst, tax;
 };
-/// The rows at 0, 5, 12, 18 and 28 % and at most one other rate, in that order; empty when
-/// the bill's tax-inclusive total is not above 0 (or the bill has no GST split).
+/// The rows at 0, 5, 12, 18 and 28 % and at most one other rate, in that order, summed as the
+/// A4 invoice sums them (a return's rates read as rates); empty when the bill's tax-inclusive
+/// total is not above 0 (or the bill has no GST split).
 std::vector<GstRow> gstPanel(const OrderHistoryModel::Order &order);
 
 /// The payment-mode panel "PAYMENT MODE".

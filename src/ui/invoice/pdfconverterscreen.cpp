@@ -61,16 +61,16 @@ void PdfConverterScreen::load()
     try {
         figures = InvoiceFigureRules::lastBill(InvoiceFigureRules::isReturnBill(m_arguments.productForCheckout));
         m_provider.setFigures(*figures);
-        m_loaded = !figures->isReturn;
         m_error.clear();
     } catch (const std::exception &e) {
         // Whatever an earlier invoice left must not be shown as this bill's.
         m_provider.setFigures({});
-        m_loaded = false;
         m_error = QStringLiteral("The invoice of the last bill could not be made: ") + exceptionText(e);
         ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + exceptionText(e));
     }
-    if (figures && figures->isReturn) {
+    m_loaded = false;
+    m_hasFigures = figures.has_value();
+    if (figures) {
         m_lookingUp = true;
         Async::startGuarded(lookUpInvoiceNumber(*figures));
     }
@@ -98,7 +98,7 @@ QCoro::Task<> PdfConverterScreen::lookUpInvoiceNumber(InvoiceFigures figures)
         co_return;
     m_lookingUp = false;
     if (invoice.isEmpty()) {
-        m_error = QStringLiteral("The invoice number of this return could not be read (") + failure
+        m_error = QStringLiteral("The invoice number of this bill could not be read (") + failure
             + QStringLiteral("). Its invoice can be made from the order history.");
         ErrorLog::logToFile(QStringLiteral("A4 invoice: ") + m_error);
     } else {
@@ -114,11 +114,12 @@ void PdfConverterScreen::showState()
 {
     QString notice = m_error;
     if (m_lookingUp)
-        notice = QStringLiteral("Reading the invoice number of this return...");
+        notice = QStringLiteral("Reading the invoice number of this bill...");
     m_errorLabel->setText(notice);
     m_errorLabel->setVisible(!notice.isEmpty());
-    // A return waiting for its number shows its figures; a failed load shows nothing.
-    m_scroll->setVisible(m_loaded || m_provider.figures().isReturn);
+    // A bill waiting for its number, or whose number could not be read, shows its figures; a
+    // failed load shows nothing.
+    m_scroll->setVisible(m_hasFigures);
     if (m_export)
         m_export->setVisible(m_loaded);
     m_view->setDocument(document());

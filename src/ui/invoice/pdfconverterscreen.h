@@ -26,9 +26,11 @@ Q_DECLARE_METATYPE(SellerProductlist)
 /// save dialog (default "document.pdf" in the documents folder), writes the one-page A4 PDF
 /// there and opens it with the desktop's viewer; a failure is shown in a snack bar.
 ///
-/// A return bill (its lines are marked as returns) gets its invoice number at the save, so the
-/// screen looks the bill up in the order history (in the data mode) and offers Export once the
-/// number is there; until then, or when the lookup fails, it says so above the invoice.
+/// A bill gets its invoice number at its save, whose answer does not carry it (the back end
+/// answers with no body), and the last bill holds only its order id: the screen looks the bill up in the order history (in the data mode) and
+/// offers Export once the number is there, so that every invoice of the bill carries the
+/// number the GST return lists. Until then, or when the look-up fails (no connection), it says
+/// so above the invoice.
 class PdfConverterScreen : public QWidget
 {
     Q_OBJECT
@@ -41,9 +43,9 @@ public:
 
     /// The invoice as it stands now.
     InvoiceDocument document() const;
-    /// Whether the last bill loaded (Export is offered).
+    /// Whether the last bill and its invoice number loaded (Export is offered).
     bool isLoaded() const { return m_loaded; }
-    /// Whether a return's invoice number is still being looked up.
+    /// Whether the bill's invoice number is still being looked up.
     bool isLookingUp() const { return m_lookingUp; }
     /// The reason the load failed, empty after a good load.
     QString loadError() const { return m_error; }
@@ -65,6 +67,7 @@ private:
     QScrollArea *m_scroll;
     QLabel *m_errorLabel;
     bool m_loaded = false;
+    bool m_hasFigures = false;
     bool m_lookingUp = false;
     QString m_error;
 };

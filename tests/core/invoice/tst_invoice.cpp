@@ -136,7 +136,9 @@ TEST(InvoiceFigures, LastBillFailsWithoutContactAndNeverKeepsOldFigures)
     Preferences::instance().setString(QStringLiteral("wer"), QStringLiteral("20.0"));
     Preferences::instance().setString(QStringLiteral("werD"), QStringLiteral("P"));
     const InvoiceFigures f = InvoiceFigureRules::lastBill();
-    EXPECT_EQ(f.invoiceNo, QStringLiteral("INV-42"));
+    EXPECT_EQ(f.orderId, QStringLiteral("INV-42"));
+    // The order id is no invoice number: that one is read from the order history.
+    EXPECT_TRUE(f.invoiceNo.isEmpty());
     EXPECT_EQ(f.balanceText, QStringLiteral("Extra : Rs 20.0"));
     EXPECT_EQ(f.contactNo, QStringLiteral("9876543210"));
 
@@ -238,11 +240,11 @@ TEST(InvoicePage, AReturnShowsTheRefundAloneAndSaysSo)
          {"Sales Return", "Net Invoice Value: 118.0"},
          {"Old Balance", "Extra Paid", "-118"}},
         {"saleOwed", false, "CR",
-         {"INV-42", "Old Balance: 236.0", "Net Invoice Value: 354.0"},
-         {"Sales Return"}},
+         {"Old Balance: 236.0", "Net Invoice Value: 354.0"},
+         {"Sales Return", "INV-42"}},
         {"salePaidExtra", false, "P",
          {"Extra Paid: 236.0", "Net Invoice Value: -118.0"},
-         {"Sales Return"}},
+         {"Sales Return", "INV-42"}},
     };
     QTemporaryDir dir;
     for (const Case &c : cases) {
@@ -261,8 +263,9 @@ TEST(InvoicePage, AReturnShowsTheRefundAloneAndSaysSo)
             EXPECT_TRUE(text.contains(s)) << c.name << ": " << s.toStdString() << "\n" << text.toStdString();
         for (const QString &s : c.hidden)
             EXPECT_FALSE(text.contains(s)) << c.name << ": " << s.toStdString() << "\n" << text.toStdString();
-        // The return's invoice number is given at the save; the caller fills it in.
-        EXPECT_EQ(doc.figures.invoiceNo, c.isReturn ? QString() : QStringLiteral("INV-42")) << c.name;
+        // A bill's invoice number is given at the save; the caller fills it in, never with the
+        // order id.
+        EXPECT_TRUE(doc.figures.invoiceNo.isEmpty()) << c.name;
         EXPECT_EQ(doc.figures.orderId, QStringLiteral("INV-42")) << c.name;
     }
 }

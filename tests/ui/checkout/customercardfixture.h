@@ -7,8 +7,12 @@
 #include "common/errorlog.h"
 #include "counter/billingposscreen.h"
 #include "counter/counterextensions.h"
+#include "localstandin.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "standinstore.h"
+
+#include <nlohmann/json.hpp>
 
 /// A counter in the local mode whose session the counter has loaded (shop "12", SKIP NUMBER
 /// allowed), with helpers to put products into a cart and to read what the local engine booked.
@@ -58,6 +62,24 @@ protected:
         for (const DbRow &row : shopFile().select("SELECT mobile FROM orders ORDER BY rowid"))
             mobiles << row.text(u"mobile");
         return mobiles;
+    }
+
+    /// The invoice number the save gave the one bill in `state` ("purchased", "returned"):
+    /// the stand-in's when one is given (the server mode), else the shop file's; empty when
+    /// there is no such bill or more than one.
+    QString savedInvoiceNo(LocalStandin *standin, const QString &state)
+    {
+        if (standin) {
+            const auto rows = standin->server().store().db().query(
+                "SELECT update_info FROM orders WHERE state = ?", {state});
+            if (rows.size() != 1)
+                return {};
+            return QString::fromStdString(
+                nlohmann::json::parse(rows[0].at(QStringLiteral("update_info")).value().toStdString())
+                    .value("invoiceId", ""));
+        }
+        const DbRows rows = shopFile().select("SELECT invId FROM orders WHERE status = ?", {state});
+        return rows.size() == 1 ? rows[0].text(u"invId") : QString();
     }
 
     /// The server mode, signed in to the back end as the owner of its demo shop (staff "1"):

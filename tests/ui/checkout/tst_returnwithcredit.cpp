@@ -2,7 +2,8 @@
 // return cart: the refund is the goods returned, paid out whole (no part of it becomes credit or
 // extras), the open credit is shown but neither paid out nor settled, and the day's settlement
 // collects what its payment modes say. And a customer the shop has no name for is asked for it
-// before any credit.
+// before any credit. The A4 invoice of a return, and of a sale, reads the same from the counter
+// and from the order history, under the bill's invoice number.
 #include "customercardfixture.h"
 
 #include "checkout/checkoutbuilders.h"
@@ -68,6 +69,16 @@ protected:
     }
     ~ReturnWithOpenCredit() override
     {
+        PdfConverterScreen::openFile = nullptr;
+        PdfOrderScreen::openFile = nullptr;
+        // A bill's A4 invoice takes the chooser's place.
+        bool chooserShown = false;
+        for (int i = 0; i < nav.depth(); ++i)
+            chooserShown = chooserShown || nav.screenAt(i) == chooser;
+        if (!chooserShown) {
+            chooser = new QWidget;
+            nav.pushReplacement(chooser, {QStringLiteral("/cart_screen"), {}});
+        }
         backToChooser(nav, chooser);
     }
 
@@ -204,10 +215,81 @@ protected:
         return {state, nlohmann::ordered_json::parse(update.toStdString())};
     }
 
+    /// Business Billing can be ticked: the shop has a seller and a contact, and a saved bill's
+    /// A4 invoice opens in place of the counter.
+    void tickBusinessBilling()
+    {
+        Preferences::instance().setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
+        LoginResponse session = *BillingPosScreen::shopInfo;
+        seller.companyName = QStringLiteral("Velu Traders");
+        session.businessBillingSellerDetails = std::vector{seller};
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        nav.setRoutes({{QStringLiteral("/business_billing_screen"), [this](const RouteSettings &s) -> QWidget * {
+                            return new PdfConverterScreen(invoice, s.arguments.value<SellerProductlist>());
+                        }}});
+        PdfConverterScreen::openFile = [](const QUrl &) { return true; };
+        PdfOrderScreen::openFile = [](const QUrl &) { return true; };
+    }
+
+    /// The bill's A4 invoice, as the counter offers it after the save, and its order id.
+    struct SavedA4
+    {
+        PdfConverterScreen *screen = nullptr;
+        QString orderId;
+    };
+    /// Ticks Business Billing, verifies the open cart for `customerMobile` and saves it;
+    /// answers its A4 invoice once Export is offered (its invoice number read), no screen (and
+    /// a failure) when it is not.
+    SavedA4 saveToA4(const QString &customerMobile)
+    {
+        BillingPosScreen::isBusinessBilling = true;
+        verify(customerMobile);
+        SavedA4 saved;
+        saved.orderId = provider.checkoutResponse()->orderId.value_or(QString());
+        panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
+        PdfConverterScreen *a4 = nullptr;
+        (void)QTest::qWaitFor([&] {
+            a4 = qobject_cast<PdfConverterScreen *>(nav.top());
+            return a4 && a4->isLoaded();
+        }, 10000);
+        if (!a4)
+            ADD_FAILURE() << nav.stackNames().join(u',').toStdString() << " " << snackText(nav.top()).toStdString();
+        else if (!a4->isLoaded())
+            ADD_FAILURE() << a4->loadError().toStdString();
+        else
+            saved.screen = a4;
+        return saved;
+    }
+
+    /// The texts (pdftotext, blanks simplified) of the bill's A4 invoice exported from the
+    /// counter's `a4` and from the order history's record of `orderId`.
+    std::pair<QString, QString> a4Texts(PdfConverterScreen &a4, const QString &orderId)
+    {
+        QTemporaryDir dir;
+        const QString counterPdf = dir.filePath(QStringLiteral("counter.pdf"));
+        EXPECT_TRUE(a4.exportTo(counterPdf));
+
+        OrderHistoryService::SearchPage found =
+            runTask(OrderHistoryService::searchPage(nullptr, 1, orderId, OrderHistory::orderIdKey));
+        EXPECT_EQ(found.rows.size(), 1u);
+        if (found.rows.empty())
+            return {PdfTools::text(counterPdf).simplified(), QString()};
+        if (!found.rows[0].sellerlist || found.rows[0].sellerlist->empty())
+            found.rows[0].sellerlist = std::vector{seller};
+        PdfConverterProvider pastInvoice;
+        PdfOrderScreen past(pastInvoice, found.rows[0]);
+        const QString historyPdf = dir.filePath(QStringLiteral("history.pdf"));
+        EXPECT_TRUE(past.exportTo(historyPdf));
+        return {PdfTools::text(counterPdf).simplified(), PdfTools::text(historyPdf).simplified()};
+    }
+
     std::optional<LocalStandin> standin;
     Navigator nav;
     QWidget *chooser = nullptr;
     QPointer<BillingPosScreen> screen;
+    PdfConverterProvider invoice;
+    BusinessBillingSellerDetails seller;
 };
 
 } // namespace
@@ -294,53 +376,17 @@ TEST_P(ReturnWithOpenCredit, NoPartOfTheRefundBecomesCreditOrExtras)
 // order history reads the same.
 TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNumber)
 {
-    PdfConverterProvider invoice;
-    Preferences::instance().setString(QStringLiteral("contactone"), QStringLiteral("9876543210"));
-    LoginResponse session = *BillingPosScreen::shopInfo;
-    BusinessBillingSellerDetails seller;
-    seller.companyName = QStringLiteral("Velu Traders");
-    session.businessBillingSellerDetails = std::vector{seller};
-    ShopSession::store(session);
-    BillingPosScreen::shopInfo = session;
-    nav.setRoutes({{QStringLiteral("/business_billing_screen"), [&invoice](const RouteSettings &s) -> QWidget * {
-                        return new PdfConverterScreen(invoice, s.arguments.value<SellerProductlist>());
-                    }}});
-    PdfConverterScreen::openFile = [](const QUrl &) { return true; };
-    PdfOrderScreen::openFile = [](const QUrl &) { return true; };
-
+    tickBusinessBilling();
     customerReturnsOneItem();
     openReturnCart();
-    BillingPosScreen::isBusinessBilling = true;
-    provider.setUserMobile(QString::fromLatin1(mobile));
-    panel()->customerCard()->verifyButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-    QTest::qWait(20);
-    const QString orderId = provider.checkoutResponse()->orderId.value_or(QString());
-    panel()->paymentCard()->onDoneBottomView()->saveButton()->click();
-    PdfConverterScreen *a4 = nullptr;
-    // A return's invoice is offered once its invoice number is read.
-    QTest::qWaitFor([&] {
-        a4 = qobject_cast<PdfConverterScreen *>(nav.top());
-        return a4 && a4->isLoaded();
-    }, 10000);
-    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString() << " " << snackText(nav.top()).toStdString();
-    ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
+    const SavedA4 saved = saveToA4(QString::fromLatin1(mobile));
+    ASSERT_NE(saved.screen, nullptr);
+    const QString orderId = saved.orderId;
 
-    QString invoiceNo;
-    if (standin) {
-        const auto rows = (*standin)->store().db().query("SELECT update_info FROM orders WHERE state = 'returned'");
-        ASSERT_EQ(rows.size(), 1u);
-        invoiceNo = QString::fromStdString(
-            nlohmann::json::parse(rows[0].at(QStringLiteral("update_info")).value().toStdString())
-                .value("invoiceId", ""));
-    } else {
-        invoiceNo = shopFile().scalar("SELECT invId FROM orders WHERE status = 'returned'").toString();
-    }
+    const QString invoiceNo = savedInvoiceNo(standin ? &*standin : nullptr, QStringLiteral("returned"));
     ASSERT_FALSE(invoiceNo.isEmpty());
     ASSERT_NE(invoiceNo, orderId);
-
-    const auto expectRefundAlone = [&](const QString &pdf, const char *which) {
-        const QString text = PdfTools::text(pdf).simplified();
+    const auto expectRefundAlone = [&](const QString &text, const char *which) {
         for (const QString &shown : {QStringLiteral("Sales Return"), QStringLiteral("Sub Total: 118.0"),
                                      QStringLiteral("Paid : Rs 118.0"), QStringLiteral("Net Invoice Value: 118.0"),
                                      invoiceNo})
@@ -351,27 +397,9 @@ TEST_P(ReturnWithOpenCredit, TheA4InvoiceIsTheRefundAloneUnderTheBillsInvoiceNum
         // The tax of the goods returned is named at its rate, as on their sale.
         EXPECT_FALSE(text.contains(QRegularExpression(QStringLiteral("-[0-9.]+%")))) << which << "\n" << text.toStdString();
     };
-    QTemporaryDir dir;
-    const QString counterPdf = dir.filePath(QStringLiteral("counter.pdf"));
-    ASSERT_TRUE(a4->exportTo(counterPdf));
-    expectRefundAlone(counterPdf, "counter");
-
-    OrderHistoryService::SearchPage found =
-        runTask(OrderHistoryService::searchPage(nullptr, 1, orderId, OrderHistory::orderIdKey));
-    ASSERT_EQ(found.rows.size(), 1u);
-    if (!found.rows[0].sellerlist || found.rows[0].sellerlist->empty())
-        found.rows[0].sellerlist = std::vector{seller};
-    PdfConverterProvider pastInvoice;
-    PdfOrderScreen past(pastInvoice, found.rows[0]);
-    const QString historyPdf = dir.filePath(QStringLiteral("history.pdf"));
-    ASSERT_TRUE(past.exportTo(historyPdf));
-    expectRefundAlone(historyPdf, "order history");
-
-    PdfConverterScreen::openFile = nullptr;
-    PdfOrderScreen::openFile = nullptr;
-    // The invoice took the chooser's place.
-    chooser = new QWidget;
-    nav.pushReplacement(chooser, {QStringLiteral("/cart_screen"), {}});
+    const auto [counter, history] = a4Texts(*saved.screen, orderId);
+    expectRefundAlone(counter, "counter");
+    expectRefundAlone(history, "order history");
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, ReturnWithOpenCredit,
@@ -447,5 +475,39 @@ TEST_P(NewCustomerCredit, AsksForTheNameAndAddressBeforeAnyCredit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NewCustomerCredit,
+                         ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A sale of one item to a customer without open credit, in either mode.
+class SaleA4 : public ReturnWithOpenCredit
+{};
+}
+
+// With Business Billing ticked, the sale's A4 invoice at the counter and the one of the same
+// bill made from the order history carry the bill's invoice number, the one the GST return's
+// document series lists, and neither carries its order id.
+TEST_P(SaleA4, TheCounterAndTheHistoryA4CarryTheBillsInvoiceNumber)
+{
+    tickBusinessBilling();
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    const SavedA4 saved = saveToA4(QStringLiteral("9822233355"));
+    ASSERT_NE(saved.screen, nullptr);
+    const QString orderId = saved.orderId;
+
+    const QString invoiceNo = savedInvoiceNo(standin ? &*standin : nullptr, QStringLiteral("purchased"));
+    ASSERT_FALSE(invoiceNo.isEmpty());
+    ASSERT_NE(invoiceNo, orderId);
+    EXPECT_EQ(invoice.figures().invoiceNo, invoiceNo);
+    const auto [counter, history] = a4Texts(*saved.screen, orderId);
+    for (const auto &[text, which] : {std::pair{counter, "counter"}, std::pair{history, "order history"}}) {
+        EXPECT_TRUE(text.contains(invoiceNo)) << which << ": " << invoiceNo.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(orderId)) << which << ": " << orderId.toStdString() << "\n" << text.toStdString();
+        EXPECT_FALSE(text.contains(QStringLiteral("Sales Return"))) << which;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SaleA4,
                          ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -704,8 +704,12 @@ TEST_P(FoundBillEnds, WithTheFiguresItWasBookedWith)
         EXPECT_FALSE(BillingPosScreen::isBusinessBilling);
         auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
         ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !a4->isLookingUp(); }, 5000));
         ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
-        EXPECT_EQ(invoice.figures().invoiceNo, orderId);
+        // The bill's invoice number, as the snack bar names it, not its order id.
+        EXPECT_EQ(invoice.figures().invoiceNo, savedInvoiceNo(GetParam().local ? nullptr : &standin,
+                                                              QStringLiteral("purchased")));
+        EXPECT_TRUE(snackText(&nav).endsWith(invoice.figures().invoiceNo)) << snackText(&nav).toStdString();
         EXPECT_DOUBLE_EQ(invoice.figures().subTotal, 220);
         EXPECT_EQ(invoice.figures().paidAmount, QStringLiteral("220.0"));
         ASSERT_EQ(a4->document().items.size(), 1u);
@@ -813,8 +817,11 @@ TEST_P(FoundOnAChangedCart, OpensTheA4InvoiceAskedAtTheLostSaveAfterARestart)
         << snackText(&nav).toStdString() << cartLines().join(u',').toStdString();
     auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
     ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a4->isLookingUp(); }, 5000));
     ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
-    EXPECT_EQ(invoice.figures().invoiceNo, pending[0].orderId);
+    EXPECT_EQ(invoice.figures().orderId, pending[0].orderId);
+    EXPECT_EQ(invoice.figures().invoiceNo, savedInvoiceNo(GetParam().local ? nullptr : &standin,
+                                                          QStringLiteral("purchased")));
     EXPECT_DOUBLE_EQ(invoice.figures().subTotal, 220);
     ASSERT_EQ(a4->document().items.size(), 1u);
     EXPECT_TRUE(a4->document().items[0].productName.value_or(QString()).contains(QStringLiteral("Rice"),

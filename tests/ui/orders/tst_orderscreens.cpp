@@ -318,6 +318,24 @@ TEST_F(OrderScreensTest, DetailShowsTheBillAndItsPanels)
     EXPECT_FALSE(Preferences::instance().getString(QStringLiteral("asdf")));
 }
 
+// The shop file keeps a return's rates negative (its tax goes back); its detail names them as
+// rates, each at its own place among the fixed ones, as its A4 invoice does.
+TEST_F(OrderScreensTest, AReturnsDetailShowsItsRatesAsRates)
+{
+    OrderHistoryModel::History bill = firstBill();
+    bill.order->statusToken = v("returned");
+    bill.order->gst->inclusive->gstInPercentages = std::vector<CheckoutWithregisterModel::GstInPercentages>{
+        {118, -18, 18, 100}, {105, -5, 5, 100}};
+    auto *screen = new OrderDetailScreen(bill);
+    app.navigator().push(screen);
+    const QWidget *gst = screen->findChild<QWidget *>(QStringLiteral("gstDetails"));
+    ASSERT_NE(gst, nullptr);
+    const QString all = labelTexts(gst).join(u'|');
+    for (const char *expected : {" 100.0", " 9.0 %", " 2.5 %", " 18.0", " 5.0"})
+        EXPECT_TRUE(all.contains(QString::fromUtf8(expected))) << expected << "\n" << all.toStdString();
+    EXPECT_FALSE(all.contains(u'-')) << all.toStdString();
+}
+
 // A line's amount is worked out again from its price and quantity: 33.3 × 3 reads 99.9, not
 // 99.89999999999999, and so does the bill's amount made of it.
 TEST_F(OrderScreensTest, DetailShowsComputedAmountsToThePaisa)
