@@ -1,6 +1,7 @@
 #include "edittextwithvalue.h"
 
 #include "common/async.h"
+#include "scanning/scankeybuffer.h"
 #include "shell/commandialogs.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
@@ -47,8 +48,19 @@ public:
         return Acceptable;
     }
 
+    /// Whether a press typed at `stamp` (0 when unknown) followed the field's last one at a
+    /// scanner's pace; records it as the last.
+    bool atScannerPace(quint64 stamp) const
+    {
+        const bool paced = stamp != 0 && m_lastPress != 0 && stamp >= m_lastPress
+            && stamp - m_lastPress <= quint64(ScanKeyBuffer::maxKeyGap.count());
+        m_lastPress = stamp;
+        return paced;
+    }
+
 private:
     EditTextWithValue *m_field;
+    mutable quint64 m_lastPress = 0;
 };
 
 namespace {
@@ -127,6 +139,8 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
         return c.isPrint();
     });
     m_refused = false;
+    const auto *filter = dynamic_cast<const EditFilterValidator *>(validator());
+    const bool paced = filter && filter->atScannerPace(event->timestamp());
     QLineEdit::keyPressEvent(event);
     m_typing = false;
     if (!m_refused)
@@ -142,8 +156,8 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
         m_refusal = word.contains(QLatin1String("%1")) ? word.arg(event->text()) : word;
     }
     // Told once the keys stop: a scan's keys that overflow the field are put back with the
-    // rest of the scan, which the snack bar tells of instead.
-    m_tellRefusal.start(refusalDelay);
+    // rest of the scan, which the snack bar tells of instead, also after a stall.
+    m_tellRefusal.start(paced ? ScanKeyBuffer::maxStall + refusalDelay : refusalDelay);
 }
 
 void EditTextWithValue::focusOutEvent(QFocusEvent *event)

@@ -5,6 +5,7 @@
 
 #include "shell/edittextwithvalue.h"
 #include "shell/snackbar.h"
+#include "shell/textcontroller.h"
 
 #include <QApplication>
 #include <QKeyEvent>
