@@ -27,9 +27,7 @@ public:
         const QString &before = m_field->m_lastText;
         if (m_field->m_typing && input != before) {
             // A figure whose key was dropped would join its rest to what stood before it.
-            // While a refusal holds, only a key that replaces a selection goes in.
-            if ((m_field->m_holding && input.size() > before.size())
-                || InputFilters::apply(m_field->m_filters, before, input) != input) {
+            if (m_field->m_holding || InputFilters::apply(m_field->m_filters, before, input) != input) {
                 m_field->m_refused = true;
                 pos = std::clamp(pos - int(input.size() - before.size()), 0, int(before.size()));
                 input = before;
@@ -128,7 +126,8 @@ QList<InputFilter> EditTextWithValue::defaultFilters(int kind)
 
 bool EditTextWithValue::refusesKeys() const
 {
-    return m_kind == 5 || m_kind == 6 || m_kind == 7;
+    // A password's keys are never told back in the snack bar.
+    return (m_kind == 5 || m_kind == 6 || m_kind == 7) && echoMode() == QLineEdit::Normal;
 }
 
 void EditTextWithValue::keyPressEvent(QKeyEvent *event)
@@ -139,6 +138,9 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
         return c.isPrint();
     });
     m_refused = false;
+    // A key that replaces a selection replaces what the refusal held.
+    if (m_typing && hasSelectedText())
+        m_holding = false;
     const auto *filter = dynamic_cast<const EditFilterValidator *>(validator());
     const bool paced = filter && filter->atScannerPace(event->timestamp());
     QLineEdit::keyPressEvent(event);
