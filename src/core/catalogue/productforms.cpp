@@ -32,6 +32,8 @@ QStringList unreadable(std::initializer_list<std::pair<const QString *, const ch
     return messages;
 }
 
+const QString weightAboveZero = QStringLiteral("Weight Should be greater than Zero");
+
 // The check "not empty and not above 0", or the unreadable-number message in its place.
 void zeroCheck(QStringList &messages, const QString &text, const char *label, const char *message)
 {
@@ -184,6 +186,10 @@ EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const 
                     {&form.stock, "Stock"},
                     {&form.weight, "Weight"},
                     {&form.alertQuantity, "Alert Quantity"}});
+    // An open-stock item is priced per its weight: a weight of 0 (or none) makes every amount
+    // of its lines infinite and its bills impossible to verify.
+    if (m.isEmpty() && form.openStock == u"Y" && !(numberOr(form.weight, 0) > 0))
+        m.append(weightAboveZero);
     if (!m.isEmpty())
         return outcome;
     const double purchase = trimmedPurchase.isEmpty() ? 0.0 : numberOr(trimmedPurchase, 0);
@@ -349,6 +355,9 @@ QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown)
                     {&form.purchasePrice, "Purchase Price"},
                     {&form.stock, "Stock"},
                     {&weight, "Weight"}});
+    // Weighed goods are priced per their weight (an empty one is taken as 1).
+    if (m.isEmpty() && !weight.isEmpty() && !(numberOr(weight, 0) > 0))
+        m.append(weightAboveZero);
     if (!m.isEmpty())
         return m;
     return priceMessages(numberOr(form.mrp, 0), numberOr(form.sellingPrice, 0), numberOr(form.purchasePrice, 0));

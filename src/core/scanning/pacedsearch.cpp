@@ -1,5 +1,7 @@
 #include "pacedsearch.h"
 
+#include <algorithm>
+
 PacedSearch::PacedSearch(ScanKeyBuffer *buffer, Search search, QObject *parent)
     : QObject(parent), m_buffer(buffer), m_search(std::move(search))
 {
@@ -51,10 +53,13 @@ void PacedSearch::settled()
     if (!m_held)
         return;
     const std::chrono::milliseconds quiet = m_buffer ? m_buffer->now() - m_lastKey : settleTime;
-    if (quiet >= settleTime)
+    // Keys at a scanner's pace may go on after a stall: its head is no text of the cashier's.
+    const std::chrono::milliseconds wait =
+        std::max(settleTime, m_buffer ? m_buffer->stallForgiven() + settleTime - ScanKeyBuffer::maxKeyGap : settleTime);
+    if (quiet >= wait)
         release();
     else
-        m_settle.start(settleTime - quiet);
+        m_settle.start(wait - quiet);
 }
 
 void PacedSearch::release()

@@ -16,7 +16,8 @@
 /// digits, which would start a barcode-ending search (and, answered before the next key, tell
 /// the cashier "No Product Found." while the scan adds its line). So a text typed by a key is
 /// searched only once the keys stop coming at a scanner's pace: when the next key comes later
-/// than the buffer's gap, or when no key came for `settleTime`. A text that ends in a scan is
+/// than the buffer's gap, or when no key came for `settleTime` (or, after keys at a scanner's
+/// pace, for as long as the buffer would still forgive a stall). A text that ends in a scan is
 /// never searched. Texts set by the program (no key behind them) and the empty text go on at
 /// once. The quiet time is measured on the buffer's clock.
 class PacedSearch : public QObject

@@ -25,9 +25,11 @@ ScanKeyBuffer::Pace ScanKeyBuffer::paceOf(quint64 timestamp)
     m_pressed = true;
     m_lastStamp = timestamp;
     m_lastClock = now;
-    if (known && gap <= maxKeyGap)
+    if (!known || gap > maxStall)
+        return Pace::Person;
+    if (gap <= maxKeyGap)
         return Pace::Scanner;
-    return known && gap <= maxPause ? Pace::Stall : Pace::Person;
+    return gap <= maxPause ? Pace::Stall : Pace::LongStall;
 }
 
 bool ScanKeyBuffer::continuesBurst(Pace pace)
@@ -36,24 +38,36 @@ bool ScanKeyBuffer::continuesBurst(Pace pace)
         ++m_pacedKeys;
         return true;
     }
-    // Only a burst that began after a person's pause, and whose keys have come at a scanner's
-    // pace so far, may stall: a key typed by hand just before a scan stays the person's, and a
-    // stall after a stall is quick typing, never a scanner's.
-    if (pace == Pace::Stall && m_mayStall && m_pacedKeys > 0) {
-        m_mayStall = false;
+    // Only a burst set apart from the keys before it may stall, and only after keys at a
+    // scanner's pace: a key typed by hand just before a scan stays the person's, and quick
+    // typing with a pair of fast keys in it never joins up.
+    const bool forgiven = m_mayStall && m_pacedKeys > 0
+        && (pace == Pace::Stall ? !m_longStall && m_stalls < 2 : pace == Pace::LongStall && m_stalls == 0);
+    m_pacedKeys = 0;
+    if (forgiven) {
+        ++m_stalls;
+        m_longStall = pace == Pace::LongStall;
         return true;
     }
-    m_mayStall = pace == Pace::Person;
-    m_pacedKeys = 0;
+    m_mayStall = pace == Pace::LongStall || pace == Pace::Person;
+    m_stalls = 0;
+    m_longStall = false;
     return false;
+}
+
+std::chrono::milliseconds ScanKeyBuffer::stallForgiven() const
+{
+    if (!m_mayStall || m_pacedKeys == 0 || m_longStall || m_stalls >= 2)
+        return std::chrono::milliseconds(0);
+    return m_stalls == 0 ? maxStall : maxPause;
 }
 
 void ScanKeyBuffer::forget()
 {
     m_pressed = false;
     m_text.clear();
-    m_broken = m_refused = m_mayStall = false;
-    m_pacedKeys = 0;
+    m_broken = m_refused = m_mayStall = m_longStall = false;
+    m_pacedKeys = m_stalls = 0;
 }
 
 void ScanKeyBuffer::keyEvent(const Key &key)
@@ -70,8 +84,10 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     }
     if (key.enter) {
         if (!m_text.isEmpty() && (m_broken || m_text.size() > maxIgnoredLength)) {
-            // The next code may follow at once, and may stall once in its turn.
+            // The next code may follow at once, and may stall in its turn.
             m_mayStall = true;
+            m_pacedKeys = m_stalls = 0;
+            m_longStall = false;
         }
         if (m_broken && !m_text.isEmpty()) {
             // The code's first keys went elsewhere: its tail would find another product, or

@@ -18,13 +18,15 @@
 /// them on (`codeScanned`) and empties the buffer; any other key-down appends the text the key
 /// produces, so modifier keys (Shift, Caps Lock) add nothing. Releases are not counted.
 ///
-/// One stall is forgiven: a scanner held up by a busy machine or its cable pauses once in the
-/// middle of a code. A burst that began after a person's pause (longer than `maxPause`) and
-/// has had at least two keys at a scanner's pace may have one gap of up to `maxPause` and still
-/// be one code, so neither of its two pieces is taken for a code of its own or left behind as
-/// typed text. A second such gap, one after a single key (a key typed by hand just before a
-/// scan), or one in a burst that itself began after a short gap, starts afresh as before: keys
-/// typed at a person's quick pace never join up.
+/// A scanner held up by a busy machine or its cable stalls in the middle of a code: once for
+/// up to `maxStall`, or twice for up to `maxPause` each. A burst that began after a pause
+/// longer than `maxPause` (or right after a code) and has had at least two keys at a scanner's
+/// pace may stall so and still be one code, so neither of its pieces is taken for a code of
+/// its own or left behind as typed text. Only keys at a scanner's pace after a stall go on
+/// with it: a key after a stall that is followed by a person's pace was a person's. A stall
+/// after a single key (a key typed by hand just before a scan), one in a burst that itself
+/// began after a short gap, or one more than forgiven starts afresh as before: keys typed at a
+/// person's quick pace never join up.
 ///
 /// The gaps are measured between the key events' own timestamps when both presses carry one,
 /// so a window that was busy for a while and delivers the scanner's keys late, all at once,
@@ -55,8 +57,11 @@ public:
     /// The longest gap between two presses of one code. Scanners type a key every 5 to 60 ms;
     /// people, even fast ones, rarely keep below 100 ms for more than a few keys in a row.
     static constexpr std::chrono::milliseconds maxKeyGap{80};
-    /// The longest stall forgiven once in the middle of a code; a longer gap is a person's.
+    /// The longest of two stalls forgiven in the middle of a code; a burst that begins after a
+    /// longer gap is set apart from the keys before it.
     static constexpr std::chrono::milliseconds maxPause{200};
+    /// The longest stall forgiven once in the middle of a code; a longer gap is a person's.
+    static constexpr std::chrono::milliseconds maxStall{1000};
     /// Enter hands the buffer on only when it holds more than this many characters.
     static constexpr int maxIgnoredLength = 5;
 
@@ -74,6 +79,9 @@ public:
     /// press starts afresh.
     void forget();
     const QString &text() const { return m_text; }
+    /// The longest gap after the last press that would still go on with the current burst, as
+    /// a stall of a scanner's; zero when none would.
+    std::chrono::milliseconds stallForgiven() const;
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
 
@@ -97,7 +105,7 @@ Q_SIGNALS:
     void scanDropped(bool refused);
 
 private:
-    enum class Pace { Scanner, Stall, Person };
+    enum class Pace { Scanner, Stall, LongStall, Person };
     /// How this press follows the previous one; records it as the previous press.
     Pace paceOf(quint64 timestamp);
     /// Whether a press at `pace` goes on with the current burst; counts a forgiven stall.
@@ -108,8 +116,10 @@ private:
     bool m_pressed = false; ///< a press came before
     bool m_broken = false;  ///< the current burst lost keys to another receiver
     bool m_refused = false; ///< ... some of them refused while the screen was busy
-    bool m_mayStall = false; ///< the current burst may still take its one forgiven stall
-    int m_pacedKeys = 0;     ///< presses of the current burst that came at a scanner's pace
+    bool m_mayStall = false; ///< the current burst began apart from the keys before it
+    int m_stalls = 0;        ///< stalls the current burst went on through
+    bool m_longStall = false; ///< ... one of them longer than `maxPause`
+    int m_pacedKeys = 0;     ///< presses at a scanner's pace since the burst's start or last stall
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

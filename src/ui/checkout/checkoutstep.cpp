@@ -9,11 +9,13 @@
 #include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
 #include "common/async.h"
+#include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
+#include "localdb/checkoutengine.h"
 #include "shell/commandialogs.h"
 
 #include <QDateTime>
@@ -26,6 +28,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
     QPointer<BillingPageProvider> holder(&counter);
     bool noReply = false;
     bool cartChanged = false;
+    std::optional<QString> unweighed;
     counter.setShowProgressPar(true);
     try {
         if (!BillingPosScreen::shopInfo)
@@ -45,6 +48,14 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
                                                           *BillingPosScreen::shopInfo,
                                                           QDateTime::currentDateTime());
         BillingPosScreen::productForCheckoutt = info.product.value_or(std::vector<Product>{});
+        for (const Product &line : BillingPosScreen::productForCheckoutt) {
+            // Its price per weight would make the bill's amounts infinite.
+            if (CheckoutEngine::isMeasured(line)
+                && Comman::tryParseDouble(line.weight.value_or(QString())).value_or(0) <= 0) {
+                unweighed = line.productName.value_or(QString());
+                throw PosError(QStringLiteral("A line sold by weight has the weight 0"));
+            }
+        }
         auto pricing = checkoutInDataMode(std::move(info));
         PricedCheckout priced = co_await std::move(pricing);
         if (!holder)
@@ -87,6 +98,8 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
                                                     QStringLiteral("No reply from the server")));
     } else if (cartChanged && screen) {
         Comman::showSnackBar(screen, VerifyText::cartChanged);
+    } else if (unweighed && screen) {
+        Comman::showSnackBar(screen, VerifyText::noWeight.arg(*unweighed));
     }
     throw PosError(QStringLiteral("Checkout Error"));
 }

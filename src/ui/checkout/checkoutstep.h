@@ -16,6 +16,9 @@ inline const QString noReply =
     QString::fromUtf16(ErrorText::answerLost) + QStringLiteral(". The bill was not verified: please verify again.");
 inline const QString cartChanged = QStringLiteral(
     "The cart changed while it was being verified. Please verify again.");
+/// A line sold by weight whose product has the weight 0: its price per weight is unknown.
+inline const QString noWeight = QStringLiteral(
+    "%1 is sold by weight but its weight is 0: set its weight in Product Info, then verify again.");
 }
 
 namespace Checkout {

@@ -23,6 +23,7 @@
 namespace {
 const QString notANumber = QStringLiteral("Entered Value is not a Number");
 const QString spAboveMrp = QStringLiteral("Selling price should never greater than MRP");
+const QString piecesOnly = QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
 
 // A title or value that chooses its field when tapped. A long total is drawn smaller rather
 // than widening its column out of the fixed-size dialog.
@@ -190,6 +191,8 @@ void MrpSpQtyDialog::placeInput()
                                     text, QStringLiteral("Enter Here"), kind,
                                     nullptr, std::nullopt, true, m_inputHolder);
     m_input->setStyleSheet(QStringLiteral("border-radius: 10px;"));
+    if (kind == 5)
+        m_input->setRefusalText(piecesOnly);
     m_inputHolder->layout()->addWidget(m_input);
     m_input->setFocus();
     // The starting value is replaced by what is typed: the quantity filter drops the point of
@@ -236,9 +239,6 @@ QCoro::Task<MrpSpQtyTotalArg> MrpSpDialog::getDialogMrpSpQty(QWidget *context,
         }
     });
     dialog->open();
-    // Opening moves the focus into the dialog, which may drop the selection.
-    if (card->input())
-        card->input()->selectAll();
     co_await dialog->waitClosed();
     co_return arg;
 }

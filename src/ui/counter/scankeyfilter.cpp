@@ -295,6 +295,9 @@ void ScanKeyFilter::putBack(Kept &kept)
         QLineEdit *field = k.field;
         if (!field)
             continue;
+        // Keys of the scan that the field refused were no typing either: nothing to tell.
+        if (auto *edit = qobject_cast<EditTextWithValue *>(field))
+            edit->dropRefusal();
         if (field->text() != k.text) {
             // As an edit, so that the field's owner hears of it as of the keys before; past
             // the field's filters, which may refuse a text the program gave it.

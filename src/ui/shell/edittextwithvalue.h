@@ -4,6 +4,9 @@
 
 #include <QLineEdit>
 #include <QPointer>
+#include <QTimer>
+
+#include <chrono>
 
 #include <functional>
 #include <optional>
@@ -22,6 +25,12 @@ class TextController;
 /// The default filters cut an edit to 10 characters and then drop the characters outside the
 /// kind's set; a given list of filters replaces both. Filters act on edits only: the value the
 /// field starts with and texts set through the controller are shown as they are.
+///
+/// A figure field (kinds 5, 6 and 7) never drops a typed key silently: a key its filters would
+/// change is refused and the snack bar says so (`setRefusalText`), and until the cashier
+/// erases or replaces something the keys after it are refused too, so that the rest of a
+/// figure never joins what stood before the refused key (a point refused in "0.25" would leave
+/// 25).
 class EditTextWithValue : public QLineEdit
 {
     Q_OBJECT
@@ -45,6 +54,15 @@ public:
     /// without the filters: the field held it before keys that were not the user's text.
     void putBack(const QString &text);
 
+    /// What the snack bar says of a key the figure field refuses; "%1" is the key's text.
+    void setRefusalText(const QString &text) { m_refusalText = text; }
+    /// Forgets the keys refused last: they were a scan's, taken out of the field, not typing.
+    void dropRefusal();
+    /// Whether the field is a figure field, which refuses keys instead of dropping them.
+    bool refusesKeys() const;
+    /// How long after a refused key, with no scan put back meanwhile, the snack bar tells of it.
+    static constexpr std::chrono::milliseconds refusalDelay{300};
+
     /// The characters the kind's default filter lets through, as a character class.
     static QString characterClass(int kind);
     /// The two default filters of a kind.
@@ -52,6 +70,8 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class EditFilterValidator;
@@ -66,4 +86,10 @@ private:
     bool m_settingText = false;
     bool m_autofocus = false;
     bool m_shown = false;
+    bool m_typing = false;  ///< a key that types is being handled by a figure field
+    bool m_refused = false; ///< ... and the field refused its edit
+    bool m_holding = false; ///< a key was refused: keys that add to the text are refused too
+    QString m_refusalText;
+    QString m_refusal;    ///< the word for the last refused key
+    QTimer m_tellRefusal;
 };

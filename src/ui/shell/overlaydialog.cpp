@@ -1,7 +1,9 @@
 #include "overlaydialog.h"
 
 #include <QBoxLayout>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -94,6 +96,19 @@ void OverlayDialog::open()
         setFocus(Qt::PopupFocusReason);
         focusNextPrevChild(true);
     }
+    if (auto *field = qobject_cast<QLineEdit *>(m_window->focusWidget()); field && isAncestorOf(field))
+        selectFigure(field);
+    for (QLineEdit *field : findChildren<QLineEdit *>())
+        field->installEventFilter(this);
+}
+
+bool OverlayDialog::selectFigure(QLineEdit *field)
+{
+    bool figure = false;
+    field->text().trimmed().toDouble(&figure);
+    if (figure)
+        field->selectAll();
+    return figure;
 }
 
 void OverlayDialog::close(int result)
@@ -157,6 +172,17 @@ bool OverlayDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize)
         setGeometry(m_window->rect());
+    // A click into a figure selects it, as opening on it does: "1" and 5 typed would read 15.
+    if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason)
+        m_clickedInto = qobject_cast<QLineEdit *>(watched);
+    if (event->type() == QEvent::FocusOut && watched == m_clickedInto)
+        m_clickedInto = nullptr;
+    if (event->type() == QEvent::MouseButtonRelease && watched == m_clickedInto) {
+        // The press has placed the cursor; a press that dragged a selection keeps it.
+        if (!m_clickedInto->hasSelectedText())
+            selectFigure(m_clickedInto);
+        m_clickedInto = nullptr;
+    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLineEdit;
 class QVBoxLayout;
 
 /// A modal dialog drawn inside the calling window: it covers the whole window, dims it,
@@ -37,8 +38,14 @@ public:
     void setDismissible(bool dismissible) { m_dismissible = dismissible; }
     bool isDismissible() const { return m_dismissible; }
 
-    /// Shows the dialog on top of everything else in the window and moves the focus into it.
+    /// Shows the dialog on top of everything else in the window and moves the focus into it;
+    /// a figure the focus lands in is selected (`selectFigure`), and so is a figure of its
+    /// fields that a click puts the cursor into (unless the click drags a selection of its own).
     void open();
+
+    /// Selects the text of `field` when it is a figure, so that what is typed replaces it
+    /// instead of joining it ("0.0" and 10 typed would read 0.010); true when it did.
+    static bool selectFigure(QLineEdit *field);
 
     /// Hides the dialog at once and emits `closed(result)` from the event loop. Only the
     /// first call counts.
@@ -76,6 +83,7 @@ private:
     QPointer<QWidget> m_window;
     QPointer<QWidget> m_content;
     QPointer<QWidget> m_previousFocus;
+    QPointer<QLineEdit> m_clickedInto; ///< took the focus with a mouse press not yet released
     QVBoxLayout *m_layout = nullptr;
     bool m_dismissible = true;
     bool m_closing = false;

@@ -108,6 +108,12 @@ TEST(ProductForms, EditMessagesAndRefusals)
         {"unreadable numbers",
          [](EditForm &f) { f.mrp = "1.2.3"; f.weight = "2..5"; f.alertQuantity = "."; },
          {"Enter valid number for MRP", "Enter valid number for Weight", "Enter valid number for Alert Quantity"}},
+        {"an open-stock item of weight 0 or none",
+         [](EditForm &f) { f.openStock = "Y"; f.weight = "0.0"; },
+         {"Weight Should be greater than Zero"}},
+        {"an open-stock item without a weight",
+         [](EditForm &f) { f.openStock = "Y"; },
+         {"Weight Should be greater than Zero"}},
         {"unreadable stock in the incomplete form",
          [](EditForm &f) { f.name.clear(); f.stock = "1.2.3"; },
          {"Please Enter Product Name", "Enter valid number for Stock"}},
@@ -213,6 +219,10 @@ TEST(ProductForms, NameFormChecksAndRequests)
     UploadForm badWeight = uploadForm("100", "90", "80");
     badWeight.weight = QStringLiteral("1.2.3");
     EXPECT_EQ(checkNameForm(badWeight, true, true), QStringList({"Enter valid number for Weight"}));
+    UploadForm zeroWeight = uploadForm("100", "90", "80");
+    zeroWeight.weight = QStringLiteral("0");
+    EXPECT_EQ(checkNameForm(zeroWeight, true, true), QStringList({"Weight Should be greater than Zero"}));
+    EXPECT_EQ(checkNameForm(zeroWeight, false, true), QStringList({"Weight Should be greater than Zero"}));
 
     UploadForm gram = uploadForm("100", "80", "70");
     const InsertProduct::Info insert = nameUpload(gram, QStringLiteral("1226030514077"), shopCategories(), session());

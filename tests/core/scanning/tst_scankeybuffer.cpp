@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace std::chrono_literals;
@@ -78,7 +80,7 @@ TEST_P(ScanKeyBufferLength, EnterNeedsMoreThanFiveCharacters)
         EXPECT_TRUE(w.codes.isEmpty());
         // Enter adds nothing and leaves what was typed; the next key after a pause starts afresh.
         EXPECT_EQ(w.buffer.text(), QString::fromLatin1(c.typed));
-        w.type(QStringLiteral("7"), 300ms);
+        w.type(QStringLiteral("7"), 1100ms);
         EXPECT_EQ(w.buffer.text(), QStringLiteral("7"));
     }
 }
@@ -89,9 +91,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferLength,
                                          LengthCase{"Six", "A1-b2c", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A scanner that stalls once in the middle of a code (a busy machine, its cable) still hands
-// on the whole code, never its tail: the head would stay in a field as typed text and the tail
-// find another product or none. A pause longer than a stall, or a second stall, is a person's.
+// A scanner that stalls in the middle of a code (a busy machine, its cable) still hands on the
+// whole code, never its tail: the head would stay in a field as typed text and the tail find
+// another product or none. A pause longer than a stall, or a stall more, is a person's.
 TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
 {
     struct Case
@@ -99,8 +101,8 @@ TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
         std::chrono::milliseconds pause;
         const char *code;
     };
-    for (const Case &c : {Case{100ms, "9991234567"}, Case{200ms, "9991234567"}, Case{210ms, "1234567"},
-                          Case{350ms, "1234567"}}) {
+    for (const Case &c : {Case{100ms, "9991234567"}, Case{200ms, "9991234567"}, Case{1010ms, "1234567"},
+                          Case{1500ms, "1234567"}}) {
         Wedge w;
         w.type(QStringLiteral("999"), 10ms);
         w.type(QStringLiteral("1"), c.pause);
@@ -136,6 +138,45 @@ TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
         w.type(QStringLiteral("33333"), 10ms);
         w.enter();
         EXPECT_EQ(w.codes, QStringList{QStringLiteral("333333")});
+    }
+}
+
+// A stall of up to a second, or two short ones, in the middle of a scan: the code is handed on
+// whole. Keys typed by hand around it never join a scan: a stall after a single key, a third
+// stall, a second one after a long one, or a key after a stall that a person's pace follows.
+TEST(ScanKeyBuffer, AStallOfUpToASecondOrTwoShortOnesKeepTheCodeWhole)
+{
+    struct Piece
+    {
+        const char *keys;
+        std::chrono::milliseconds before; ///< the gap before the piece's first key
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Piece> pieces; ///< keys at 10 ms within a piece, Enter 10 ms after the last
+        const char *code;
+    };
+    const Case cases[] = {
+        {"300 ms after the 7th key", {{"8901000", 60s}, {"000019", 300ms}}, "8901000000019"},
+        {"a second after the 2nd key", {{"89", 60s}, {"01000000019", 1000ms}}, "8901000000019"},
+        {"twice for 100 ms", {{"890", 60s}, {"1000", 100ms}, {"000019", 120ms}}, "8901000000019"},
+        {"three times for 100 ms", {{"890", 60s}, {"1000", 100ms}, {"000", 100ms}, {"019123", 100ms}}, "019123"},
+        {"a long stall, then a short one", {{"890", 60s}, {"1000", 400ms}, {"000019", 100ms}}, "000019"},
+        {"after a single key", {{"8", 60s}, {"901000000019", 300ms}}, "901000000019"},
+        {"a person's quick pair, then a scan", {{"12", 60s}, {"3", 400ms}, {"8901000000019", 300ms}}, "8901000000019"},
+        {"the burst began just after typing", {{"7", 60s}, {"12", 150ms}, {"8901000000019", 300ms}}, "8901000000019"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wedge w;
+        for (const Piece &p : c.pieces) {
+            const QString keys = QString::fromLatin1(p.keys);
+            w.type(keys.left(1), p.before);
+            w.type(keys.mid(1), 10ms);
+        }
+        w.enter(10ms);
+        EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)});
     }
 }
 
@@ -175,7 +216,7 @@ TEST(ScanKeyBuffer, EnterLongAfterTheLastKeyIsNotAScan)
 {
     Wedge w;
     w.type(QStringLiteral("8901234567897"), 10ms);
-    w.enter(250ms);
+    w.enter(1100ms);
     EXPECT_TRUE(w.codes.isEmpty());
     EXPECT_TRUE(w.buffer.text().isEmpty());
 }
@@ -229,7 +270,7 @@ TEST(ScanKeyBuffer, SilentKeysAddNothingAndReleasesDoNotCount)
     w.buffer.keyEvent({false, false, {}});
     EXPECT_EQ(w.buffer.text(), QStringLiteral("A"));
     // A key held down by hand: its release shortly before the next press does not pace it.
-    w.clock.advance(190ms);
+    w.clock.advance(1000ms);
     w.buffer.keyEvent({false, false, QStringLiteral("A")});
     w.clock.advance(30ms);
     w.buffer.keyEvent({true, false, QStringLiteral("B")});
@@ -261,7 +302,7 @@ TEST(ScanKeyBuffer, ACodeWhoseFirstKeysWentElsewhereIsDropped)
     const Case cases[] = {
         {"went elsewhere", false, 40ms, false},
         {"refused while busy", true, 40ms, false},
-        {"a pause, then a whole code", true, 250ms, true},
+        {"a pause, then a whole code", true, 1100ms, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include "shell/textcontroller.h"
 #include "shell/overlaydialog.h"
 #include "temphome.h"
+#include "timedkeys.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -85,4 +86,27 @@ TEST_F(InstantDiscount, AnUnverifiedBillOpensNoDialog)
     counter.setVerified(false);
     runTask(editInstantDiscount(&window, counter));
     EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+}
+
+// The dialog opens on the discount there is ("0.0"): what the cashier types replaces it, at a
+// person's pace and without clearing it first, so that 10 is ₹10 and not 0.010.
+TEST_F(InstantDiscount, TheDiscountTypedReplacesTheOneTheDialogOpensOn)
+{
+    using namespace std::chrono_literals;
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    auto task = editInstantDiscount(&window, counter);
+    OverlayDialog *d = OverlayDialog::top(&window);
+    ASSERT_NE(d, nullptr);
+    auto *field = d->findChild<EditTextWithValue *>();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return field->hasFocus(); }));
+    EXPECT_EQ(field->text(), QStringLiteral("0.0"));
+    TimedKeys::type(nullptr, QStringLiteral("10"), 300ms, false);
+    EXPECT_EQ(field->text(), QStringLiteral("10"));
+    for (QPushButton *b : d->findChildren<QPushButton *>())
+        if (b->text() == QStringLiteral("Save"))
+            QTest::mouseClick(b, Qt::LeftButton);
+    runTask(std::move(task));
+    EXPECT_EQ(counter.instantDiscount(), 10.0);
+    EXPECT_EQ(counter.grandTotal(), 490.0);
 }

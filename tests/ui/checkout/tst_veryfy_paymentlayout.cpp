@@ -215,7 +215,8 @@ struct CustomerFieldScanCase
     const char *mobile; ///< typed by hand before the scan
     bool intoName;      ///< the scan goes into the name field, else into the mobile field
     int cursor;         ///< where the cursor stands in that field
-    int stallAfter = 0; ///< the scanner stalls for 120 ms after this many keys (0: never)
+    int stallAfter = 0; ///< the scanner stalls after this many keys (0: never)
+    std::chrono::milliseconds stall = std::chrono::milliseconds(120);
 };
 
 class CustomerFieldScanTest : public PanelTest, public testing::WithParamInterface<CustomerFieldScanCase>
@@ -242,7 +243,7 @@ TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
     const QString code = QStringLiteral("8902000000011");
     if (c.stallAfter > 0) {
         TimedKeys::type(field, code.left(c.stallAfter), 40ms, false);
-        TimedKeys::typeOn(field, code.mid(c.stallAfter, 1), 120ms, false);
+        TimedKeys::typeOn(field, code.mid(c.stallAfter, 1), c.stall, false);
         TimedKeys::typeOn(field, code.mid(c.stallAfter + 1), 40ms);
     } else {
         TimedKeys::type(field, code, 40ms);
@@ -276,7 +277,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
                                          CustomerFieldScanCase{"TypedMobileCursorMidField", "9876501234", false, 5},
                                          CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0},
                                          CustomerFieldScanCase{"ScanStallingOnceInATypedMobile", "9876501234", false, 5, 5},
-                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2}),
+                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2},
+                                         CustomerFieldScanCase{"ScanStallingLongInATypedMobile", "9876501234", false, 5, 7,
+                                                               std::chrono::milliseconds(300)}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct AmountScanCase
@@ -378,6 +381,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
                                          AmountScanCase{"CreditTyped", true, false},
                                          AmountScanCase{"CreditThenANotFoundScan", true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A line sold by weight whose product has the weight 0 cannot be priced (its total would be
+// infinite): Verify says why instead of doing nothing.
+TEST_F(PanelTest, VerifyTellsWhyALineOfWeightZeroCannotBeBilled)
+{
+    const QString name = QStringLiteral("Loose Sugar");
+    ProductTableData row = receiptRow(name, 1, 40, 40);
+    row.shopId = QStringLiteral("12");
+    row.barcode = QStringLiteral("8901777");
+    row.catelogId = addProduct(name, row.barcode, 40, 40);
+    row.cartNo = 1;
+    row.openStock = QStringLiteral("Y");
+    row.measureUnit = QStringLiteral("K");
+    row.weight = QStringLiteral("0.0");
+    carts.insertProductEntries(row);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    CustomerCard *card = panel->customerCard();
+    card->mobileField()->setFocus();
+    QTest::keyClicks(card->mobileField(), QStringLiteral("9876501234"));
+    QTest::mouseClick(card->verifyButton(), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snackText(&screen) == VerifyText::noWeight.arg(name); }, 5000))
+        << snackText(&screen).toStdString();
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_TRUE(bookedMobiles().isEmpty());
+}
 
 TEST_F(PanelTest, AReprintPrintsTheLastBillOnTheReceiptPrinterAndToldFailuresInTheSnackBar)
 {

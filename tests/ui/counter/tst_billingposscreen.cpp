@@ -119,8 +119,8 @@ TEST_F(ScanTest, APauseDropsTheLeadingCharacters)
     addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
     open();
     type(QStringLiteral("999"));
-    // Longer than the one stall a scanner may have in the middle of a code.
-    clock.advance(250ms);
+    // Longer than any stall a scanner may have in the middle of a code.
+    clock.advance(1100ms);
     type(QStringLiteral("8901234567897"));
     enter();
     ASSERT_TRUE(waitForLines(1, 1));

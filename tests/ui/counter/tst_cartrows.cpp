@@ -257,6 +257,57 @@ TEST_F(CartRowsTest, AScanIntoAnEmptiedOrRefusedFigureLeavesTheLineAsItWas)
     }
 }
 
+// Goods counted by pieces take a whole quantity: 0.25 typed is refused at its point with a
+// word, and the keys after it never join the 0 into 25. A loose line takes the point.
+TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
+{
+    using namespace std::chrono_literals;
+    struct Case
+    {
+        const char *name;
+        const char *openStock;
+        const char *field; ///< what the input then reads
+        double quantity;   ///< what the dialog then holds
+        bool told;
+    };
+    const Case cases[] = {{"pieces", "N", "0", 2, true}, {"loose", "Y", "0.25", 0.25, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        carts.deleteProductInCart(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 0; }));
+        carts.insertProductEntries(line(QStringLiteral("7"), QString::fromLatin1(c.openStock), QStringLiteral("1"),
+                                        QStringLiteral("K")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+        QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+        EditTextWithValue *input = dialog()->input();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
+        TimedKeys::type(nullptr, QStringLiteral("0.25"), 250ms, false);
+        EXPECT_EQ(input->text(), QString::fromLatin1(c.field));
+        EXPECT_EQ(dialog()->quantity(), c.quantity);
+        if (c.told) {
+            EXPECT_TRUE(QTest::qWaitFor([&] {
+                return snack() == QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
+            }));
+        }
+        tapInDialog(&window, QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == c.quantity; }))
+            << carts.getAllCartProduct(1).front().needQuantity;
+        // Once erased, the field takes keys again.
+        if (c.told) {
+            QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); }));
+            TimedKeys::type(nullptr, QStringLiteral("2."), 250ms, false);
+            QTest::keyClick(dialog()->input(), Qt::Key_Backspace);
+            TimedKeys::type(nullptr, QStringLiteral("5"), 250ms, false);
+            EXPECT_EQ(dialog()->input()->text(), QStringLiteral("5"));
+            tapInDialog(&window, QStringLiteral("Cancel"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+        }
+    }
+}
+
 TEST_F(CartRowsTest, MrpCellIsLockedOnlyByTheSwitch)
 {
     carts.insertProductEntries(line(QStringLiteral("7")));

@@ -3,7 +3,9 @@
 #include "fakeclock.h"
 #include "timedkeys.h"
 
+#include "shell/edittextwithvalue.h"
 #include "shell/snackbar.h"
+#include "shell/textcontroller.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,8 @@
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 struct Screen
@@ -202,5 +206,52 @@ TEST(ScanKeyFilter, AScanLeavesEveryChoiceAsItWas)
                                   : QStringList());
         const SnackBar *bar = SnackBar::current(&window);
         EXPECT_EQ(bar ? bar->text() : QString(), scanning ? QString() : ScanKeyFilter::scanNotEnteredText);
+    }
+}
+
+// A scanner that stalls in the middle of a code, into an amount no scanning screen hears: the
+// whole code is taken back out, its head too, and the amount reads as it was typed.
+TEST(ScanKeyFilter, AStalledScanIsTakenOutOfAnAmountWhole)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    struct Stall
+    {
+        int after;                      ///< keys of the code before it
+        std::chrono::milliseconds pause;
+    };
+    struct Case
+    {
+        const char *name;
+        std::vector<Stall> stalls;
+    };
+    const Case cases[] = {
+        {"300 ms after the 7th key", {{7, 300ms}}},
+        {"a second after the 3rd key", {{3, 1000ms}}},
+        {"twice for 100 ms", {{4, 100ms}, {9, 110ms}}},
+    };
+    const QString code = QStringLiteral("8901000000019");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *amount = new EditTextWithValue({}, QString(), QStringLiteral("Amount"), 6, nullptr, std::nullopt, false, &window);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        amount->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("250"), 250ms, false);
+        int from = 0;
+        for (const Stall &stall : c.stalls) {
+            if (from == 0)
+                TimedKeys::type(nullptr, code.left(stall.after), 8ms, false);
+            else
+                TimedKeys::typeOn(nullptr, code.mid(from, stall.after - from), 8ms, false);
+            TimedKeys::typeOn(nullptr, code.mid(stall.after, 1), stall.pause, false);
+            from = stall.after + 1;
+        }
+        TimedKeys::typeOn(nullptr, code.mid(from), 8ms);
+        EXPECT_EQ(amount->text(), QStringLiteral("250"));
+        const SnackBar *bar = SnackBar::current(&window);
+        EXPECT_EQ(bar ? bar->text() : QString(), ScanKeyFilter::scanNotEnteredText);
     }
 }

@@ -251,25 +251,58 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     EXPECT_EQ(edited[0].quantity, 3);
 }
 
-// A wedge scanner fired while the cursor is in a figure field of the GRN screens: the code is
-// neither the paid amount nor a quantity, and its Enter saves nothing.
-TEST_F(GrnScreensTest, aScanIsNeverThePaidAmountNorALinesQuantity)
+namespace {
+// The GRN counter with one line received from Sharma, its line dialog open for an edit.
+class GrnLineEditTest : public GrnScreensTest
+{
+protected:
+    GrnLineDialog *editTheOnlyLine(double quantity)
+    {
+        counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+        chooseSharma(counter);
+        addLine(quantity, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
+        QCoreApplication::processEvents();
+        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{
+            QStringLiteral("1"), std::nullopt, Json::Value(nlohmann::ordered_json("Grocery"))}};
+        if (counter->cartTable()->rowCount() != 1)
+            return nullptr;
+        qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
+        QCoreApplication::processEvents();
+        return OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    }
+
+    GrnPosScreen *counter = nullptr;
+};
+}
+
+// The line dialog opens on the line's quantity ("1.0"): a click into it and 5 typed at a
+// person's pace is 5, not 1.05, and the line is received as 5.
+TEST_F(GrnLineEditTest, aQuantityTypedIntoTheLineDialogReplacesItsStart)
 {
     using namespace std::chrono_literals;
-    Navigator &nav = app.navigator();
-    auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
-    chooseSharma(counter);
-    addLine(2, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
-    QCoreApplication::processEvents();
-
-    // The line dialog's quantity, with 5 typed by hand.
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("1"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
-    ASSERT_EQ(counter->cartTable()->rowCount(), 1);
-    qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
-    QCoreApplication::processEvents();
-    auto *line = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    GrnLineDialog *line = editTheOnlyLine(1);
     ASSERT_NE(line, nullptr);
+    QLineEdit *quantity = line->field(QStringLiteral("Quantity"));
+    EXPECT_EQ(quantity->text(), QStringLiteral("1.0"));
+    QTest::mouseClick(quantity, Qt::LeftButton);
+    ASSERT_EQ(QApplication::focusWidget(), quantity);
+    TimedKeys::type(nullptr, QStringLiteral("5"), 300ms, false);
+    EXPECT_EQ(quantity->text(), QStringLiteral("5"));
+    runTask(line->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    EXPECT_EQ(carts().getAllGrnCartProduct()[0].quantity, 5);
+}
+
+// A wedge scanner fired while the cursor is in a figure field of the GRN screens: the code is
+// neither the paid amount nor a quantity, and its Enter saves nothing.
+TEST_F(GrnLineEditTest, aScanIsNeverThePaidAmountNorALinesQuantity)
+{
+    using namespace std::chrono_literals;
+    // The line dialog's quantity, with 5 typed by hand.
+    GrnLineDialog *line = editTheOnlyLine(2);
+    ASSERT_NE(line, nullptr);
+    Navigator &nav = app.navigator();
     QLineEdit *quantity = line->field(QStringLiteral("Quantity"));
     quantity->setFocus();
     quantity->selectAll();

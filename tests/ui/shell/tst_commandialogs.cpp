@@ -211,7 +211,7 @@ TEST_F(DialogTest, EditDialogFieldTakesTheKindFilters)
     QString last;
     auto task = Comman::EditTwoButtonDialog(&window, QString(), [&](const QString &t) { last = t; },
                                             QStringLiteral("Discount"), 7);
-    QTest::keyClicks(dialog()->findChild<EditTextWithValue *>(), QStringLiteral("12.5a%"));
+    QTest::keyClicks(dialog()->findChild<EditTextWithValue *>(), QStringLiteral("12.5%a"));
     EXPECT_EQ(last.toStdString(), "12.5%");
     tap(QStringLiteral("Save"));
     EXPECT_EQ(runTask(std::move(task)), 2);

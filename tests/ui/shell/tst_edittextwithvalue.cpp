@@ -1,5 +1,6 @@
 #include "shell/edittextwithvalue.h"
 
+#include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 
 #include <QApplication>
@@ -46,7 +47,7 @@ TEST_P(EditFilters, DefaultFiltersCutThenDropOutsideTheKind)
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditFilters,
-    ::testing::Values(FilterCase{"Kind5DropsLettersAndPoint", 5, "12a.3", "", "123"},
+    ::testing::Values(FilterCase{"Kind5RefusesLettersAndPointAndWhatFollowsThem", 5, "12a.3", "", "12"},
                       FilterCase{"Kind5KeepsFirstTenOfAPaste", 5, "", "123456789012", "1234567890"},
                       FilterCase{"Kind5CutsBeforeDropping", 5, "", "abc1234567890", "1234567"},
                       FilterCase{"Kind6KeepsPointDropsPercent", 6, "12.5%", "", "12.5"},
@@ -103,10 +104,40 @@ TEST(EditTextWithValue, ControllerIsSharedBothWays)
     EXPECT_EQ(controller.text().toStdString(), "7");
     EXPECT_EQ(changes.last().toStdString(), "7");
 
-    // A second field on the same controller follows the first.
+    // A second field on the same controller follows the first (typed over, as the refused x
+    // holds the field until something is replaced or erased).
     EditTextWithValue mirror({}, QStringLiteral("7"), QString(), 5, &controller);
-    QTest::keyClicks(&field, QStringLiteral("8"));
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("78"));
     EXPECT_EQ(mirror.text().toStdString(), "78");
+}
+
+// A figure field refuses a key its filters would drop and says so once the keys stop; the keys
+// after it are refused too until one is erased, so that 0.25 never becomes 25. A scan's keys
+// put back with the rest of the scan say nothing.
+TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
+{
+    QWidget window;
+    auto *field = new EditTextWithValue({}, QString(), QString(), 5, nullptr, std::nullopt, false, &window);
+    window.show();
+    const auto word = [&] {
+        const SnackBar *bar = SnackBar::current(&window);
+        return bar ? bar->text() : QString();
+    };
+    QTest::keyClicks(field, QStringLiteral("0.25"));
+    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return word() == QStringLiteral("\u201c.\u201d cannot be entered here."); }));
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QTest::keyClicks(field, QStringLiteral("25"));
+    EXPECT_EQ(field->text(), QStringLiteral("25"));
+
+    EditTextWithValue full({}, QString(), QString(), 5, nullptr, std::nullopt, false, &window);
+    full.show();
+    QTest::keyClicks(&full, QStringLiteral("98765012345"));
+    EXPECT_EQ(full.text(), QStringLiteral("9876501234"));
+    full.putBack(QStringLiteral("98765"));
+    QTest::qWait(int((EditTextWithValue::refusalDelay * 2).count()));
+    EXPECT_EQ(word(), QStringLiteral("\u201c.\u201d cannot be entered here."));
 }
 
 TEST(EditTextWithValue, NumberKindsAskForANumberKeyboard)
