@@ -1,0 +1,76 @@
+#include "shell/heldnote.h"
+
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "shell/commandialogs.h"
+#include "shell/loadingoverlay.h"
+#include "shell/writeguard.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+#include <exception>
+
+QString HeldNote::unknownText(const Hold &hold)
+{
+    return WriteOutcome::earlierSaveUnanswered(hold.what, hold.sentAt)
+        + QStringLiteral(", so it may already be saved, and whether it was could not be read now. ")
+        + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
+        + QStringLiteral("Keep it to look it up again later: nothing changes here. Dropping it forgets "
+                         "that save and changes what it was sent from: if it was saved, it stays booked.");
+}
+
+QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
+{
+    QPointer<QWidget> screen(context);
+    // A look-up that answers at once shows nothing; a longer one shows that work goes on,
+    // unless the screen already shows its own.
+    bool overlaid = false;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, [&screen, &overlaid] {
+        if (screen && !LoadingOverlay::isShown(screen)) {
+            LoadingOverlay::show(screen);
+            overlaid = true;
+        }
+    });
+    if (hold.busy)
+        hold.busy(true);
+    else
+        moment.start(momentMs);
+    PendingWrite::Outcome outcome = PendingWrite::Outcome::unknown;
+    try {
+        auto looking = hold.lookUp();
+        outcome = co_await std::move(looking);
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("A held note could not be looked up: ")
+                            + exceptionText(std::current_exception()));
+        outcome = PendingWrite::Outcome::unknown;
+    }
+    moment.stop();
+    if (overlaid && screen)
+        LoadingOverlay::dismiss(screen);
+    if (hold.busy)
+        hold.busy(false);
+    switch (outcome) {
+    case PendingWrite::Outcome::saved: {
+        auto ending = hold.endSaved();
+        co_await std::move(ending);
+        co_return true;
+    }
+    case PendingWrite::Outcome::notSaved:
+        hold.endNotSaved();
+        co_return true;
+    case PendingWrite::Outcome::unknown:
+        break;
+    }
+    if (!screen)
+        co_return false;
+    auto asking = Comman::askTwoWays(screen, keepChoice, dropChoice, unknownText(hold),
+                                     QStringLiteral("Saved already?"));
+    if (!co_await std::move(asking))
+        co_return false;
+    hold.endNotSaved();
+    co_return true;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "common/pendingwrite.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <functional>
+
+class QWidget;
+
+/// A cart or form whose write got no answer holds what it wrote while the write's note stands:
+/// what it holds is all that tells the note's write from what comes after it. Nothing is ever
+/// guessed from a changed cart, so the first change of a held cart or form (a line added,
+/// edited or deleted, an emptying, another customer or invoice, a new sale) asks here first.
+namespace HeldNote {
+
+/// The note that holds a cart or form, and how it ends.
+struct Hold
+{
+    /// How the user knows the write ("the bill of Rice × 2, Dal × 1").
+    QString what;
+    /// When it was sent (PendingWrite::sentAtOf); empty when not stamped.
+    QString sentAt;
+    /// Where the user can look when the outcome cannot be read ("Look in the order history.").
+    QString whereToLook;
+    /// Looks the note up: a read only, which raises no dialog of its own (a failure to read is
+    /// Outcome::unknown, or a throw).
+    std::function<QCoro::Task<PendingWrite::Outcome>()> lookUp;
+    /// Found saved: ends the cart or form as after its own save (its receipt or invoice as
+    /// that save asked, the cart emptied) and ends the note.
+    std::function<QCoro::Task<>()> endSaved;
+    /// Found not saved, or dropped by the user: ends the note; the cart stays as it is.
+    std::function<void()> endNotSaved;
+    /// The screen's own sign of work, which also refuses its input while the look-up runs
+    /// (on at once, off before any question or ending); none: a loading overlay after a moment.
+    std::function<void(bool busy)> busy{};
+};
+
+/// How long a look-up may run before the screen shows that work is going on.
+inline constexpr int momentMs = 300;
+
+inline const QString keepChoice = QStringLiteral("Keep it");
+inline const QString dropChoice = QStringLiteral("Drop it");
+
+/// The question when the note's outcome could not be read.
+QString unknownText(const Hold &hold);
+
+/// Before the first change of a held cart or form: looks the note up. True when the change may
+/// go on: the note was found saved and its cart or form ended (now empty), found not saved and
+/// ended, or could not be looked up and the user knowingly dropped it. False when the user kept
+/// it (the default): nothing changes, and the cart or form stays held.
+///
+/// Make the task in a named variable before awaiting it: `hold` is taken by value.
+QCoro::Task<bool> beforeChange(QWidget *context, Hold hold);
+}
