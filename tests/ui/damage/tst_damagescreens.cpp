@@ -99,6 +99,18 @@ protected:
         shopFile().execute("UPDATE product SET quantity = ? WHERE productCatelogId = ?", {quantity, id.toLongLong()});
     }
 
+    /// Opens the screen, picks the rice with a damaged quantity of 4 and presses SAVE; `rice` is
+    /// its catalogue id.
+    void saveRice(DamageProductScreen *&screen, QString &rice)
+    {
+        screen = open();
+        ASSERT_NE(screen, nullptr);
+        pick(screen, QStringLiteral("Basmati"));
+        rice = DamageProductScreen::damageProductList.front().productCatelogId;
+        type(screen->quantityField(rice), QStringLiteral("4"));
+        Async::startGuarded(screen->save());
+    }
+
     /// Signs in as an employee of the stand-in's demo shop (server mode).
     static void signInEmployee()
     {
@@ -234,12 +246,9 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
     signInEmployee();
     lost.serveAsBackEnd();
 
-    DamageProductScreen *screen = open();
-    ASSERT_NE(screen, nullptr);
-    pick(screen, QStringLiteral("Basmati"));
-    const QString rice = DamageProductScreen::damageProductList.front().productCatelogId;
-    type(screen->quantityField(rice), QStringLiteral("4"));
-    Async::startGuarded(screen->save());
+    DamageProductScreen *screen = nullptr;
+    QString rice;
+    ASSERT_NO_FATAL_FAILURE(saveRice(screen, rice));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("No reply from the server")); }));
     EXPECT_TRUE(dialogTexts(app.window()).contains(QStringLiteral("look at its stock"))) << dialogTexts(app.window()).toStdString();
     EXPECT_TRUE(chosen().isEmpty());
@@ -294,12 +303,9 @@ TEST_F(DamageScreenTest, ABookingCutShortByAKillIsAskedAboutAfterTheRestart)
     lost.serveAsBackEnd();
     ApiClient::setWriteTimeout(std::chrono::minutes(5));
 
-    DamageProductScreen *screen = open();
-    ASSERT_NE(screen, nullptr);
-    pick(screen, QStringLiteral("Basmati"));
-    const QString rice = DamageProductScreen::damageProductList.front().productCatelogId;
-    type(screen->quantityField(rice), QStringLiteral("4"));
-    Async::startGuarded(screen->save());
+    DamageProductScreen *screen = nullptr;
+    QString rice;
+    ASSERT_NO_FATAL_FAILURE(saveRice(screen, rice));
     ASSERT_TRUE(QTest::qWaitFor([&] { return lost.front.requestsTo(path).size() == 1; }));
     QTest::qWait(100);
     // The kill: nothing of the running booking goes on, and the restart reads the preferences

@@ -205,18 +205,20 @@ void PrintTo(const GrnCase &c, std::ostream *os)
 class GrnSavedAgain : public LostNoteAnswer, public ::testing::WithParamInterface<GrnCase>
 {
 protected:
-    /// Notes of the invoice and the rice's stock, where the data mode keeps them.
-    int notesOfInvoice()
+    /// `figure` (an aggregate over the GRN ledger's rows) of the GRNs of `invoiceNo`, where the
+    /// data mode keeps them.
+    double ofInvoice(const QString &figure, const QString &invoiceNo)
     {
+        const QString sql = QStringLiteral("SELECT %1 AS v FROM %2 WHERE grnInvoiceNo = ?")
+                                .arg(figure, GetParam().server ? QStringLiteral("grn_ledger") : QStringLiteral("grn_Transaction"));
         if (GetParam().server)
-            return standin->store()
-                .db()
-                .query("SELECT COUNT(DISTINCT grnTransactionId) AS n FROM grn_ledger WHERE grnInvoiceNo = ?", {invoice})[0]
-                .at(QStringLiteral("n"))
-                ->toInt();
-        return shopFile()
-            .scalar("SELECT COUNT(DISTINCT grnTransactionId) FROM grn_Transaction WHERE grnInvoiceNo = ?", {invoice})
-            .toInt();
+            return standin->store().db().query(sql.toUtf8().constData(), {invoiceNo})[0].at(QStringLiteral("v"))->toDouble();
+        return shopFile().scalar(sql.toStdString(), {invoiceNo}).toDouble();
+    }
+    /// Notes of the invoice and the rice's stock, where the data mode keeps them.
+    int notesOfInvoice(const QString &invoiceNo = invoice)
+    {
+        return int(ofInvoice(QStringLiteral("COUNT(DISTINCT grnTransactionId)"), invoiceNo));
     }
     double stock()
     {
@@ -651,29 +653,7 @@ class EmptiedByHand : public KeptGrn
 protected:
     double dueOf(const QString &invoiceNo)
     {
-        if (GetParam().server)
-            return standin->store()
-                .db()
-                .query("SELECT COALESCE(SUM(CAST(dueAmount AS REAL)), 0) AS d FROM grn_ledger WHERE grnInvoiceNo = ?",
-                       {invoiceNo})[0]
-                .at(QStringLiteral("d"))
-                ->toDouble();
-        return shopFile()
-            .scalar("SELECT COALESCE(SUM(dueAmount), 0) FROM grn_Transaction WHERE grnInvoiceNo = ?", {invoiceNo})
-            .toDouble();
-    }
-    int grnsOf(const QString &invoiceNo)
-    {
-        if (GetParam().server)
-            return standin->store()
-                .db()
-                .query("SELECT COUNT(DISTINCT grnTransactionId) AS n FROM grn_ledger WHERE grnInvoiceNo = ?",
-                       {invoiceNo})[0]
-                .at(QStringLiteral("n"))
-                ->toInt();
-        return shopFile()
-            .scalar("SELECT COUNT(DISTINCT grnTransactionId) FROM grn_Transaction WHERE grnInvoiceNo = ?", {invoiceNo})
-            .toInt();
+        return ofInvoice(QStringLiteral("COALESCE(SUM(CAST(dueAmount AS REAL)), 0)"), invoiceNo);
     }
 };
 
@@ -701,8 +681,8 @@ TEST_P(EmptiedByHand, theNextDeliveryUnderAnotherInvoiceIsReceivedToo)
     QCoreApplication::processEvents();
     saveAnswered(saveScreenOf(counter, next));
     EXPECT_FALSE(dialogTexts().contains(QStringLiteral("already saved"))) << dialogTexts().toStdString();
-    EXPECT_EQ(grnsOf(invoice), c.booked ? 1 : 0);
-    EXPECT_EQ(grnsOf(next), 1);
+    EXPECT_EQ(notesOfInvoice(), c.booked ? 1 : 0);
+    EXPECT_EQ(notesOfInvoice(next), 1);
     EXPECT_DOUBLE_EQ(riceReceived(next), 20);
     EXPECT_DOUBLE_EQ(stock(), stockBefore + (c.booked ? 10 : 0) + 20);
     EXPECT_DOUBLE_EQ(dueOf(invoice), c.booked ? 500 : 0);
