@@ -1,6 +1,7 @@
 #include "grn/purchasenotes.h"
 
 #include "cartstore/database.h"
+#include "common/async.h"
 #include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
@@ -163,11 +164,13 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
         co_return found.status;
     };
     hold.endSaved = [key, note, grnNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
-        // Its goods were received with it: the cart ends as after that save.
+        // Its goods were received with it: the cart ends as after that save. The user is told
+        // without the ending waiting for them.
         dropNote(key, note);
         provider.resetSuppliers(carts);
-        auto told = tellSaved(QStringLiteral("Grn Saved"), QStringLiteral("This GRN was already saved: GRN ") + *grnNo);
-        co_await std::move(told);
+        Async::startGuarded(
+            tellSaved(QStringLiteral("Grn Saved"), QStringLiteral("This GRN was already saved: GRN ") + *grnNo));
+        co_return;
     };
     hold.endNotSaved = [key, note] { dropNote(key, note); };
     auto deciding = HeldNote::beforeChange(context, std::move(hold));

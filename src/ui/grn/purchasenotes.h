@@ -48,7 +48,8 @@ QJsonObject returnHolding(Database &carts);
 /// Before the first change of the GRN cart (a scan, a line added, edited or deleted, Reset
 /// Supplier, another distributor) or its save while a GRN note holds it (HeldNote): the note is
 /// looked up in GRN History. Found, the cart and the distributor end as after that GRN's save
-/// and `tellSaved` says "This GRN was already saved: GRN …"; not found, the note ends; not
+/// and `tellSaved` (started, not awaited: it may only use what it captured before its first
+/// wait) says "This GRN was already saved: GRN …"; not found, the note ends; not
 /// readable, the user keeps it or drops it. True when the change may go on (on a cart now
 /// empty when the GRN was found); at once when no note holds the cart.
 QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
