@@ -5,12 +5,14 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
 
 #include <functional>
+#include <utility>
 
 /// An HTTP server on loopback that answers each path with the reply it was given (404 for
 /// any other) and keeps what it received, so a test can check what was sent. A held path is
@@ -62,6 +64,15 @@ public:
         settings.baseUrl = baseUrl;
         InstallSettings::set(settings);
     }
+    /// Closes every connection left open without an answer: a held call then ends as one whose
+    /// link dropped.
+    void dropHeld()
+    {
+        for (const QPointer<QTcpSocket> &socket : std::exchange(m_open, {})) {
+            if (socket)
+                socket->disconnectFromHost();
+        }
+    }
     QUrl url(const QString &path) const { return QUrl(baseUrl() + path); }
     const QList<Request> &requests() const { return m_requests; }
     QList<Request> requestsTo(const QByteArray &path) const
@@ -93,15 +104,19 @@ private:
         Request request{start.value(0), start.value(1), buffer.mid(headerEnd + 4, length)};
         m_requests << request;
         buffer.clear();
-        if (m_held.contains(request.path))
+        if (m_held.contains(request.path)) {
+            m_open << socket;
             return;
+        }
         Handler handler = m_handlers.value(request.path);
         if (!handler && !m_replies.contains(request.path))
             handler = m_fallback;
         const auto reply = handler ? handler(request)
                                    : m_replies.value(request.path, {404, QByteArray("<html>404</html>")});
-        if (reply.first == 0)
+        if (reply.first == 0) {
+            m_open << socket;
             return;
+        }
         if (reply.first == dropLink) {
             socket->disconnectFromHost();
             return;
@@ -119,4 +134,5 @@ private:
     Handler m_fallback;
     QSet<QByteArray> m_held;
     QList<Request> m_requests;
+    QList<QPointer<QTcpSocket>> m_open;
 };

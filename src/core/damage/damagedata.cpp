@@ -18,16 +18,20 @@ std::optional<double> quantityOf(const QString &typed)
     return DamageOperations::damagedQuantity(typed);
 }
 
-QCoro::Task<SaveOutcome> saveDamage(QObject *context, std::vector<ProductDam> entries)
+QCoro::Task<SaveOutcome> saveDamage(QObject *context, std::vector<ProductDam> entries, Sending sending)
 {
     SaveOutcome outcome;
     if (CounterLookup::isLocalMode()) {
         const int count = int(entries.size());
+        if (sending)
+            sending(0, entries.size());
         outcome.status = co_await Databasehelper::instance().insertdamageProducts(std::move(entries));
         outcome.booked = outcome.status == 200 ? count : 0;
         co_return outcome;
     }
     for (ProductDam &entry : entries) {
+        if (sending)
+            sending(size_t(outcome.booked), 1);
         try {
             auto call = DamageProductNetwork::saveDamageProducts(std::move(entry), context);
             outcome.status = co_await std::move(call);

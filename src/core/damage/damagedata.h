@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,10 +38,14 @@ struct SaveOutcome
     bool outcomeUnknown = false;
 };
 
+/// The entries from `first`, `count` of them, are about to be sent (the caller keeps them as
+/// notes until their outcome is known).
+using Sending = std::function<void(size_t first, size_t count)>;
+
 /// Books the entries. Locally all of them in one transaction (all or none). On the back end
 /// one call per entry, in order, stopping at the first that does not answer 200; the entries
-/// booked before it stay booked.
-QCoro::Task<SaveOutcome> saveDamage(QObject *context, std::vector<ProductDam> entries);
+/// booked before it stay booked. `sending` hears of each send before it is made.
+QCoro::Task<SaveOutcome> saveDamage(QObject *context, std::vector<ProductDam> entries, Sending sending = {});
 
 /// Page `page` (from 1) of the booked damage, 20 bookings a page, each as its product with the
 /// damaged quantity as its stock. Failures reach the caller.

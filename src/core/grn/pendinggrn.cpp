@@ -1,6 +1,5 @@
 #include "grn/pendinggrn.h"
 
-#include "cartstore/database.h"
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -11,7 +10,6 @@
 #include <QStringList>
 
 #include <cmath>
-#include <map>
 
 namespace {
 const QString distributorKey = QStringLiteral("distributorId");
@@ -28,12 +26,6 @@ QString shownOf(const std::vector<Line> &lines)
     for (const Line &line : lines)
         goods << line.productName + QStringLiteral(" ×") + Comman::numberText(line.quantity);
     return goods.join(QStringLiteral(", "));
-}
-
-// A price as the goods text writes it, to match a cart line with a sent one.
-QString priceKey(double price)
-{
-    return QString::number(price, 'g', 12);
 }
 
 bool sameAmount(const QString &a, const QString &b)
@@ -134,58 +126,4 @@ QCoro::Task<PendingGrn::Lookup> PendingGrn::lookUp(QObject *context, QJsonObject
         result.status = Lookup::Status::unknown;
     }
     co_return result;
-}
-
-bool PendingGrn::takeOutSent(Database &carts, const QJsonObject &note)
-{
-    using Key = std::pair<QString, QString>;
-    std::map<Key, double> sent;
-    for (const PendingWrite::Line &line : PendingWrite::linesOf(goodsOf(note)))
-        sent[{line.id, priceKey(line.price)}] += line.quantity;
-    const std::vector<GrnProductTableData> cart = carts.getAllGrnCartProduct();
-    std::map<Key, double> held;
-    for (const GrnProductTableData &line : cart)
-        held[{line.barcode, priceKey(line.purchasePrice)}] += line.quantity;
-    if (sent.empty())
-        return false;
-    for (const auto &[key, quantity] : sent) {
-        // Quantities are kept to the gram.
-        if (held[key] + 0.0005 < quantity)
-            return false;
-    }
-    for (const GrnProductTableData &line : cart) {
-        const auto it = sent.find({line.barcode, priceKey(line.purchasePrice)});
-        if (it == sent.end() || it->second < 0.0005)
-            continue;
-        const double taken = std::min(it->second, line.quantity);
-        it->second -= taken;
-        const double left = line.quantity - taken;
-        if (left < 0.0005) {
-            carts.deleteProductInGrnCart(line.id);
-            continue;
-        }
-        // What stays of the line keeps its share of the line's discount.
-        GrnLineValues values;
-        values.productName = line.productName;
-        values.barcode = line.barcode;
-        values.categoryId = line.categoryId;
-        values.gst = QString::number(line.gst);
-        values.hsnNo = line.hsnNo;
-        values.cess = QString::number(line.cess);
-        values.exp_time = line.exp_time;
-        values.distributorId = line.distributorId;
-        values.alertOnProductQuantity = line.alertOnProductQuantity;
-        values.discount = Comman::numberText(std::round(line.discount * left / line.quantity * 100) / 100);
-        values.quantity = left;
-        values.parentPosition = line.parentPosition;
-        values.total = line.purchasePrice * left;
-        values.mrp = line.mrp;
-        values.sellingPrice = line.sellingPrice;
-        values.purchasePrice = line.purchasePrice;
-        values.rouge = line.rouge;
-        values.measureUnit = line.measureUnit;
-        values.catelogId = line.catelogId;
-        carts.updateGrnProduct(values, line.id);
-    }
-    return true;
 }

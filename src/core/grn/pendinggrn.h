@@ -12,7 +12,6 @@
 
 #include <vector>
 
-class Database;
 class QObject;
 
 /// A GRN whose save got no answer (kept through PendingWrite under the data mode's
@@ -43,7 +42,8 @@ QString shownGoodsOf(const QJsonObject &note);
 
 
 /// Whether a history row may be the noted GRN: the distributor, the invoice number (blanks
-/// around it aside) and, where both hold one, the total.
+/// around it aside) and, where both hold one, the total. A GRN of another invoice number is
+/// never the noted one, whatever goods it holds.
 bool mayBe(const GrnHistory::Records &row, const QJsonObject &note);
 /// Whether the GRN's own lines are the noted goods, received on the noted invoice date (where
 /// the note holds one).
@@ -62,10 +62,4 @@ struct Lookup
 /// reading the lines of each GRN that may be it. A failed read answers Status::unknown (and is
 /// logged).
 QCoro::Task<Lookup> lookUp(QObject *context, QJsonObject note);
-
-/// Takes the goods of a note found saved out of the GRN cart: each line's quantity less what
-/// the note sent of that barcode at that purchase price, the line removed when nothing is left.
-/// Lines and quantities added since stay. A cart that no longer holds all of the sent goods (a
-/// line deleted or lowered by hand) is left as it is: false.
-bool takeOutSent(Database &carts, const QJsonObject &note);
 }

@@ -6,6 +6,8 @@
 #include "grn/savegrnposscreen.h"
 #include "shell/navigator.h"
 
+#include <QPointer>
+
 template class PurchaseCounter<GrnCounterKind>;
 
 void GrnCounterKind::openSave(QWidget *screen, double total)
@@ -14,9 +16,16 @@ void GrnCounterKind::openSave(QWidget *screen, double total)
                                     QVariant::fromValue(SaveGrnArgument{total}));
 }
 
-QCoro::Task<bool> GrnCounterKind::settleBeforeReset(QWidget *screen)
+QCoro::Task<bool> GrnCounterKind::beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts)
 {
-    return PurchaseNotes::settleGrnBeforeReset(screen);
+    QPointer<QWidget> self(screen);
+    std::function<QCoro::Task<>(QString, QString)> tell = [self](QString title, QString message) -> QCoro::Task<> {
+        if (!self)
+            co_return;
+        auto told = PurchaseNotes::tell(self, std::move(title), std::move(message));
+        co_await std::move(told);
+    };
+    return PurchaseNotes::beforeGrnCartChange(screen, provider, carts, std::move(tell));
 }
 
 GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent,

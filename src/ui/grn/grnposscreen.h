@@ -34,8 +34,8 @@ struct GrnCounterKind
     /// No row locally, a reply without count from the back end; a refused call opens nothing.
     static bool nothingFound(const Response &reply) { return !reply.count; }
     static void openSave(QWidget *screen, double total);
-    /// Before Reset Supplier empties the cart: its GRN note (PurchaseNotes).
-    static QCoro::Task<bool> settleBeforeReset(QWidget *screen);
+    /// Before the cart changes: the GRN note that holds it (PurchaseNotes::beforeGrnCartChange).
+    static QCoro::Task<bool> beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts);
 };
 
 /// "/grn_pos_screen", "Create GRN": the shared purchase counter with "New Product", which

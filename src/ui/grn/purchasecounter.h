@@ -27,7 +27,9 @@ template<typename T> class LiveQuery;
 /// scanner, the cart with its total, "Reset Supplier" and "Next ->". `Kind` names what differs:
 /// the state holder, the record of a search hit, the cart line and the cart store's calls for
 /// it, the data calls, the line dialog, the preferences, the texts and the next route. Only
-/// the answer of the newest search is shown; an older one arriving late is dropped.
+/// the answer of the newest search is shown; an older one arriving late is dropped. While a
+/// note sent from the cart has an unknown outcome, the cart is held as it was sent: a scan, a
+/// line opened or deleted, Reset Supplier or another distributor first asks Kind::beforeChange.
 template<typename Kind>
 class PurchaseCounter : public QWidget
 {
@@ -50,7 +52,7 @@ public:
     void onProductItemClick(const Record &record);
     QCoro::Task<> scanProduct(QString code);
     void resetSupplier();
-    /// Reset Supplier once the cart's kept notes are settled (Kind::settleBeforeReset).
+    /// Reset Supplier once the note that holds the cart, if any, allows it (Kind::beforeChange).
     QCoro::Task<> resetAfterSettling();
     void next();
 
@@ -70,6 +72,11 @@ protected:
     void addFooterButton(QPushButton *button);
 
 private:
+    /// Before a change of the cart or its distributor: false when a note whose outcome is
+    /// unknown holds the cart and the user kept it (nothing changes then).
+    QCoro::Task<bool> mayChange();
+    QCoro::Task<> deleteLine(qint64 id);
+    QCoro::Task<> chooseSupplier(SupplierDetail::Records supplier);
     void refresh();
     void clearSupplierSearch();
     void clearProductSearch();

@@ -159,7 +159,7 @@ void PurchaseCounter<Kind>::showLines(const std::vector<Line> &lines)
         m_ui.table->setCellWidget(r, 9, edit);
         auto *remove = new QPushButton(QStringLiteral("Delete"), m_ui.table);
         remove->setStyleSheet(QStringLiteral("color: #c62828;"));
-        connect(remove, &QPushButton::clicked, this, [this, id] { (m_carts.*Kind::deleteLine)(id); });
+        connect(remove, &QPushButton::clicked, this, [this, id] { Async::startGuarded(deleteLine(id)); });
         m_ui.table->setCellWidget(r, 10, remove);
     }
     showTotal();
@@ -239,8 +239,39 @@ void PurchaseCounter<Kind>::showSupplierResults(const std::vector<SupplierDetail
 }
 
 template<typename Kind>
+QCoro::Task<bool> PurchaseCounter<Kind>::mayChange()
+{
+    // The cart is held as a note whose outcome is unknown sent it, until that is known.
+    auto asking = Kind::beforeChange(this, m_provider, m_carts);
+    co_return co_await std::move(asking);
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::deleteLine(qint64 id)
+{
+    QPointer<QWidget> self(this);
+    auto asking = mayChange();
+    if (!co_await std::move(asking) || !self)
+        co_return;
+    (m_carts.*Kind::deleteLine)(id);
+}
+
+template<typename Kind>
 void PurchaseCounter<Kind>::onSupplierItemClick(const SupplierDetail::Records &supplier)
 {
+    Async::startGuarded(chooseSupplier(supplier));
+}
+
+template<typename Kind>
+QCoro::Task<> PurchaseCounter<Kind>::chooseSupplier(SupplierDetail::Records supplier)
+{
+    if (supplier.supplierId.value_or(QString()) != m_provider.selectedSupplierId()) {
+        // Another distributor is another note.
+        QPointer<QWidget> self(this);
+        auto asking = mayChange();
+        if (!co_await std::move(asking) || !self)
+            co_return;
+    }
     m_supplierText->clear();
     m_lastSupplierText.clear();
     ++m_supplierSearches;
@@ -324,6 +355,17 @@ void PurchaseCounter<Kind>::onProductItemClick(const Record &record)
 template<typename Kind>
 QCoro::Task<> PurchaseCounter<Kind>::openLine(std::optional<Record> record, qint64 localId)
 {
+    QPointer<QWidget> self(this);
+    const bool hadDistributor = !m_provider.selectedSupplierId().isEmpty();
+    auto asking = mayChange();
+    if (!co_await std::move(asking) || !self)
+        co_return;
+    if (hadDistributor && m_provider.selectedSupplierId().isEmpty()) {
+        // The held note was found saved: its cart and distributor ended with it, the line it
+        // was to open included.
+        Comman::showSnackBar(this, QStringLiteral("First add distributor"));
+        co_return;
+    }
     auto dialog = Kind::openLine(this, m_provider, m_carts, std::move(record), localId);
     co_await std::move(dialog);
 }
@@ -336,6 +378,13 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
         co_return;
     }
     QPointer<QWidget> self(this);
+    auto asking = mayChange();
+    if (!co_await std::move(asking) || !self)
+        co_return;
+    if (m_provider.selectedSupplierId().isEmpty()) {
+        Comman::showSnackBar(this, QStringLiteral("First add distributor"));
+        co_return;
+    }
     // The cart holds cleaned codes, so the duplicate check uses the cleaned one too.
     const QString cleaned = ScanKeyBuffer::cleanCode(code);
     const std::vector<Line> inCart = (m_carts.*Kind::linesWithBarcode)(cleaned);
@@ -395,8 +444,8 @@ QCoro::Task<> PurchaseCounter<Kind>::resetAfterSettling()
 {
     // Emptying the cart tells nothing of a note sent from it whose answer was lost.
     QPointer<QWidget> self(this);
-    auto settling = Kind::settleBeforeReset(this);
-    if (!co_await std::move(settling) || !self)
+    auto asking = mayChange();
+    if (!co_await std::move(asking) || !self)
         co_return;
     m_provider.resetSuppliers(m_carts);
 }
@@ -414,6 +463,10 @@ template<typename Kind>
 QCoro::Task<> PurchaseCounter<Kind>::addSupplier()
 {
     QPointer<QWidget> self(this);
+    // The distributor added becomes the cart's.
+    auto asking = mayChange();
+    if (!co_await std::move(asking) || !self)
+        co_return;
     auto dialog = AddSupplierDialog::open(this, m_provider, Kind::keys());
     const int result = co_await std::move(dialog);
     if (self && result == 2) {

@@ -1,13 +1,17 @@
 #include "grn/purchasenotes.h"
 
+#include "cartstore/database.h"
+#include "common/async.h"
 #include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "grn/grndata.h"
+#include "grn/grnpageprovider.h"
 #include "grn/pendinggrn.h"
 #include "grn/grnrules.h"
 #include "shell/commandialogs.h"
 #include "shell/dialogcard.h"
+#include "shell/heldnote.h"
 #include "shell/overlaydialog.h"
 #include "shell/loadingoverlay.h"
 #include "shell/writeguard.h"
@@ -19,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 void dropNote(const QString &key, const QJsonObject &note)
@@ -111,14 +116,91 @@ QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString wha
                               QStringLiteral("Saved already?"));
 }
 
-QCoro::Task<bool> PurchaseNotes::settleGrnBeforeReset(QWidget *context)
+QJsonObject PurchaseNotes::grnHolding(Database &carts)
 {
-    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true);
+    const std::vector<QJsonObject> notes =
+        PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingGrn));
+    if (notes.empty())
+        return {};
+    const QString goods = GrnRules::goodsOf(carts.getAllGrnCartProduct());
+    for (const QJsonObject &note : notes) {
+        if (PendingGrn::goodsOf(note) == goods)
+            return note;
+    }
+    return {};
 }
 
-QCoro::Task<bool> PurchaseNotes::settleReturnsBeforeReset(QWidget *context)
+QJsonObject PurchaseNotes::returnHolding(Database &carts)
 {
-    return settleReturnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingPrn));
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
+    if (PendingWrite::entries(Preferences::instance(), key).empty())
+        return {};
+    return PendingWrite::find(Preferences::instance(), key, PendingGrn::goodsField,
+                              GrnRules::goodsOf(carts.getAllPrnCartProduct()));
+}
+
+QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
+    QWidget *context, GrnPageProvider &provider, Database &carts,
+    std::function<QCoro::Task<>(QString title, QString message)> tellSaved)
+{
+    const QJsonObject note = grnHolding(carts);
+    if (note.isEmpty())
+        co_return true;
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    const QString invoiceNo = PendingGrn::invoiceOf(note);
+    auto grnNo = std::make_shared<QString>();
+    HeldNote::Hold hold;
+    hold.what = QStringLiteral("the GRN of invoice ") + invoiceNo + QStringLiteral(" (") + PendingGrn::shownGoodsOf(note)
+                + u')';
+    hold.sentAt = PendingWrite::sentAtOf(note);
+    hold.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
+    QPointer<QWidget> self(context);
+    hold.lookUp = [self, note, grnNo]() -> QCoro::Task<PendingWrite::Outcome> {
+        if (!self)
+            co_return PendingWrite::Outcome::unknown;
+        auto lookUp = PendingGrn::lookUp(self, note);
+        const PendingGrn::Lookup found = co_await std::move(lookUp);
+        *grnNo = found.grnNo;
+        co_return found.status;
+    };
+    hold.endSaved = [key, note, grnNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
+        // Its goods were received with it: the cart ends as after that save. The user is told
+        // without the ending waiting for them.
+        dropNote(key, note);
+        provider.resetSuppliers(carts);
+        Async::startGuarded(
+            tellSaved(QStringLiteral("Grn Saved"), QStringLiteral("This GRN was already saved: GRN ") + *grnNo));
+        co_return;
+    };
+    hold.endNotSaved = [key, note] { dropNote(key, note); };
+    auto deciding = HeldNote::beforeChange(context, std::move(hold));
+    co_return co_await std::move(deciding);
+}
+
+QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Database &carts)
+{
+    const QJsonObject note = returnHolding(carts);
+    if (note.isEmpty())
+        co_return true;
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
+    HeldNote::Hold hold;
+    hold.what = QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note);
+    hold.sentAt = PendingWrite::sentAtOf(note);
+    hold.whereToLook = returnCheck;
+    // No screen lists returns: nothing can look one up.
+    hold.lookUp = []() -> QCoro::Task<PendingWrite::Outcome> { co_return PendingWrite::Outcome::unknown; };
+    hold.endSaved = [key, note]() -> QCoro::Task<> {
+        dropNote(key, note);
+        co_return;
+    };
+    hold.endNotSaved = [key, note] { dropNote(key, note); };
+    auto deciding = HeldNote::beforeChange(context, std::move(hold));
+    co_return co_await std::move(deciding);
+}
+
+QCoro::Task<bool> PurchaseNotes::settleGrnNotesHere(QWidget *context)
+{
+    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true);
 }
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)

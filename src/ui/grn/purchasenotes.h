@@ -1,9 +1,14 @@
 #pragma once
 
+#include <QJsonObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+
+class Database;
+class GrnPageProvider;
 class QWidget;
 
 /// The purchase side's notes whose save got no answer (GRN, return, damage entry), settled
@@ -14,6 +19,9 @@ class QWidget;
 ///   the user is told its number; not found, it ends; unreadable, the user is asked;
 /// - a return or a damage entry cannot be looked up (no screen lists them): the user is asked,
 ///   with the goods and the time it was sent.
+/// While a GRN or a return note stands, the cart it was sent from is held as it was sent: its
+/// first change looks the note up first (HeldNote), so that nothing is ever guessed from a
+/// changed cart.
 /// Each settle answers true when nothing of its kind is outstanding any more (or the user
 /// dropped it knowingly), false when the user chose to stop: what they were about to empty
 /// or leave stays, and so does the note.
@@ -31,10 +39,27 @@ inline const QString damageCheck =
     QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
                    "lowered the one and is listed in the other.");
 
-/// Before Reset Supplier of the GRN counter: the GRN note of the data mode now.
-QCoro::Task<bool> settleGrnBeforeReset(QWidget *context);
-/// Before the reset of the return counter: the return notes of the data mode now.
-QCoro::Task<bool> settleReturnsBeforeReset(QWidget *context);
+/// The GRN note that holds the GRN cart: the data mode's note whose goods the cart holds as
+/// they were sent; an empty object when none does.
+QJsonObject grnHolding(Database &carts);
+/// The return note that holds the return cart, the same way.
+QJsonObject returnHolding(Database &carts);
+
+/// Before the first change of the GRN cart (a scan, a line added, edited or deleted, Reset
+/// Supplier, another distributor) or its save while a GRN note holds it (HeldNote): the note is
+/// looked up in GRN History. Found, the cart and the distributor end as after that GRN's save
+/// and `tellSaved` (started, not awaited: it may only use what it captured before its first
+/// wait) says "This GRN was already saved: GRN …"; not found, the note ends; not
+/// readable, the user keeps it or drops it. True when the change may go on (on a cart now
+/// empty when the GRN was found); at once when no note holds the cart.
+QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
+                                      std::function<QCoro::Task<>(QString title, QString message)> tellSaved);
+/// The same for the return cart: a return cannot be looked up, so the user keeps it or drops it.
+QCoro::Task<bool> beforeReturnCartChange(QWidget *context, Database &carts);
+
+/// The GRN notes of the data mode now that hold no cart, looked up before a save (see
+/// settleGrnNotes): such a note is no question of the cart being sent, but it is not forgotten.
+QCoro::Task<bool> settleGrnNotesHere(QWidget *context);
 
 /// Before logout, which clears every kept note with the preferences: the notes of both data
 /// modes (a GRN of the other mode cannot be looked up now and is asked about).

@@ -413,7 +413,7 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
 
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
-                       std::function<void()> saved, std::function<void()> unknown, NoteTexts texts)
+                       std::function<void()> saved, std::function<void()> failed, NoteTexts texts)
 {
     std::optional<WriteGuard::Pass> pass = guard.begin();
     if (!pass)
@@ -435,11 +435,11 @@ QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
         error = std::current_exception();
     }
     LoadingOverlay::dismiss(window);
-    if (WriteOutcome::isUnknown(error))
-        unknown();
+    // A write whose answer was lost keeps the note its sender kept before sending it.
     if (WriteOutcome::tellIfUnknown(error, self, &*pass, texts.unknownWhat, texts.unknownWhere, texts.log))
         co_return;
     if (!failure.isEmpty()) {
+        failed();
         ErrorLog::logToFile(texts.log + failure);
         if (self)
             Comman::showSnackBar(screen, texts.notSaved);

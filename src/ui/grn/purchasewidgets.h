@@ -200,14 +200,16 @@ struct NoteTexts
     QString unknownWhere;
 };
 
-/// Runs `send` (it builds and sends the note, and may throw) under the loading overlay, with
-/// the guard's button off meanwhile (a press while it runs sends nothing). A failure is logged,
-/// turns the button back on and shows the snack bar; a save without a reply within the write
-/// limit may have booked the note, so the button stays off for as long as the screen is open
-/// and the screen says where to look instead, after `unknown` kept what was sent for the next
-/// save to check. A save runs `saved` at once (so that nothing can book it twice, however the
-/// dialog is closed), then shows the saved dialog, whose close leads to the cart.
+/// Runs `send` (it keeps what it sends as a note, then sends it, and may throw) under the
+/// loading overlay, with the guard's button off meanwhile (a press while it runs sends
+/// nothing). The note stands until the outcome is known, so a kill or a closed window while the
+/// save waits leaves it for the next save to check. A known failure runs `failed` (the note
+/// ends), is logged, turns the button back on and shows the snack bar; a save without a reply
+/// within the write limit may have booked the note, so the note stays, the button stays off for
+/// as long as the screen is open and the screen says where to look instead. A save runs `saved`
+/// at once (the note ends, and nothing can book it twice, however the dialog is closed), then
+/// shows the saved dialog, whose close leads to the cart.
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
                        std::function<QCoro::Task<NoteReply>(std::function<void()>)> send,
-                       std::function<void()> saved, std::function<void()> unknown, NoteTexts texts);
+                       std::function<void()> saved, std::function<void()> failed, NoteTexts texts);
 }

@@ -95,8 +95,8 @@ void SaveGrnPosScreen::refresh()
     m_cheque->setVisible(cheque);
 }
 
-void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
-                                      double total, const std::vector<GrnProductTableData> &lines)
+void SaveGrnPosScreen::keepNote(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
+                                double total, const std::vector<GrnProductTableData> &lines)
 {
     PendingWrite::keep(Preferences::instance(), key,
                        {PendingGrn::note(distributorId, form.invoiceNo, form.invoiceDate, Comman::numberText(total),
@@ -105,60 +105,31 @@ void SaveGrnPosScreen::keepUnanswered(const QString &key, const QString &distrib
 
 QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
 {
-    Preferences &prefs = Preferences::instance();
-    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
-    const std::vector<QJsonObject> pending = PendingWrite::entries(prefs, key);
-    if (pending.empty())
-        co_return true;
-    const QJsonObject sent = pending.back();
-    const QString invoiceNo = PendingGrn::invoiceOf(sent);
-    // The lookup is part of the save: SAVE is off and the overlay up until it is done.
+    // The look-up is part of the save: SAVE is off until it is done.
     std::optional<WriteGuard::Pass> pass = m_guard.begin();
     if (!pass)
         co_return false;
     QPointer<SaveGrnPosScreen> self(this);
-    QWidget *window = this->window();
-    LoadingOverlay::show(window);
-    auto lookUp = PendingGrn::lookUp(this, sent);
-    const PendingGrn::Lookup found = co_await std::move(lookUp);
-    LoadingOverlay::dismiss(window);
-    if (!self)
-        co_return false;
-    if (found.status == PendingGrn::Lookup::Status::unknown) {
-        Async::startGuarded(Comman::showAlertDialog(
-            {}, this,
-            QStringLiteral("GRN History could not be read, so it is not known whether the GRN of invoice ")
-                + invoiceNo + QStringLiteral(" was already saved. Nothing was sent: please try again."),
-            QStringLiteral("GRN History not read")));
-        co_return false;
-    }
-    if (found.status == PendingGrn::Lookup::Status::notSaved)
-        co_return true;
-    // The back end has the note: its goods are received, and sending them again would
-    // receive them twice.
-    PendingWrite::keep(prefs, key, {});
-    const QString saved = QStringLiteral("This GRN was already saved: GRN ") + found.grnNo;
-    if (PendingGrn::goodsOf(sent) == GrnRules::goodsOf(m_carts.getAllGrnCartProduct())) {
-        pass->holdOff();
-        m_provider.resetSuppliers(m_carts);
-        auto dialog = PurchaseWidgets::showSavedThenCart(this, QStringLiteral("Grn Saved"), saved);
+    // The cart as a GRN whose answer was lost sent it: that GRN is looked up first, whatever
+    // invoice is typed now. Found, the cart ends as after its save and nothing is left to send.
+    // The pass outlives the look-up, which this save awaits.
+    WriteGuard::Pass *lookingUp = &*pass;
+    std::function<QCoro::Task<>(QString, QString)> tellSaved = [self, lookingUp](QString title,
+                                                                                 QString message) -> QCoro::Task<> {
+        lookingUp->holdOff();
+        if (!self)
+            co_return;
+        auto dialog = PurchaseWidgets::showSavedThenCart(self, std::move(title), std::move(message));
         co_await std::move(dialog);
+    };
+    const bool held = !PurchaseNotes::grnHolding(m_carts).isEmpty();
+    auto allowed = PurchaseNotes::beforeGrnCartChange(this, m_provider, m_carts, std::move(tellSaved));
+    if (!co_await std::move(allowed) || !self || (held && m_carts.getAllGrnCartProduct().empty()))
         co_return false;
-    }
-    // The cart changed since: what was sent leaves it, what was added since stays. This
-    // screen's total is the whole cart's, so the counter is shown again for the rest.
-    pass->holdOff();
-    const bool taken = PendingGrn::takeOutSent(m_carts, sent);
-    Navigator::of(this).pop();
-    auto told = PurchaseNotes::tell(
-        window, QStringLiteral("Grn Saved"),
-        saved + QStringLiteral(" (invoice ") + invoiceNo
-            + (taken ? QStringLiteral("). Its goods were taken out of the GRN cart; the lines and quantities added "
-                                      "since stay there: save them as a GRN of their own.")
-                     : QStringLiteral("). The GRN cart no longer holds all of its goods, so nothing was taken out of "
-                                      "it: check the cart before saving it.")));
-    co_await std::move(told);
-    co_return false;
+    // A note that holds no cart (kept before carts were held) is no question of this one's, but
+    // it is not forgotten either.
+    auto others = PurchaseNotes::settleGrnNotesHere(this);
+    co_return co_await std::move(others) && self;
 }
 
 QCoro::Task<> SaveGrnPosScreen::save()
@@ -185,31 +156,28 @@ QCoro::Task<> SaveGrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("Add Distributor First"));
         co_return;
     }
-    auto sentLines = std::make_shared<std::vector<GrnProductTableData>>();
+    // The key is the data mode's at the press, where the note goes.
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
-        [this, form, distributorId, sentLines](std::function<void()> retry) {
+        [this, key, form, distributorId](std::function<void()> retry) {
             const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
             if (lines.empty())
                 throw PosError(QStringLiteral("Grn cart is empty"));
-            *sentLines = lines;
             SaveGrnModel::Info note =
                 GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, m_argument.total);
+            // Kept before it goes out: a kill or a closed window while it waits leaves the note.
+            keepNote(key, distributorId, form, m_argument.total, lines);
             auto call = GrnData::saveGrn(this, std::move(retry), std::move(note));
             return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
         };
-    // The key is the data mode's at the press, where the note went.
-    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
-    std::function<void()> unknown = [key, distributorId, form, total = m_argument.total, sentLines] {
-        keepUnanswered(key, distributorId, form, total, *sentLines);
-    };
-    // Saved: an earlier note of the cart, looked up and not found, ends with it.
+    std::function<void()> failed = [key] { PendingWrite::keep(Preferences::instance(), key, {}); };
     std::function<void()> saved = [key, &provider = m_provider, &carts = m_carts] {
         PendingWrite::keep(Preferences::instance(), key, {});
         provider.resetSuppliers(carts);
     };
     auto run = PurchaseWidgets::sendNote(
         this, m_guard, std::move(send), std::move(saved),
-        std::move(unknown),
+        std::move(failed),
         {QStringLiteral("GRN not saved: "), QStringLiteral("Grn not saved"), QStringLiteral("Grn Saved"),
          QStringLiteral("Grn Number :"), QStringLiteral("this GRN was saved"),
          QStringLiteral("Look for invoice ") + form.invoiceNo

@@ -28,16 +28,17 @@ struct SaveGrnArgument
 Q_DECLARE_METATYPE(SaveGrnArgument)
 
 /// "/save_grn_pos_screen", "Save Grn": what was paid and how, the invoice number and date;
-/// "SAVE" stores the GRN cart as one note in the data mode. Only a reply with a note
-/// number counts as saved: then the cart and the distributor are emptied at once, "Grn Saved"
-/// shows the number and closing it opens the cart chooser. Any failure keeps the cart and the
-/// distributor and shows "Grn not saved", except a save that got no reply in time: it may
-/// have been booked, so the screen says where to look and SAVE stays off until the screen is
-/// left. The cart is kept, and what was sent is kept in the preferences (also past a restart):
-/// the next SAVE first looks it up in the GRN history of the distributor (PendingGrn::lookUp).
-/// Found, the save ends as its own would have (cart emptied, "already saved: GRN …"), or, on a
-/// cart changed since, its goods leave the cart and the counter shows the rest; missing, the
-/// cart is sent once; the history unread, nothing is sent.
+/// "SAVE" stores the GRN cart as one note in the data mode. What is sent is kept in the
+/// preferences before it goes out (also past a kill or a restart) and ends only when its outcome
+/// is known. Only a reply with a note number counts as saved: then the cart and the distributor
+/// are emptied at once, "Grn Saved" shows the number and closing it opens the cart chooser. Any
+/// known failure keeps the cart and the distributor and shows "Grn not saved", except a save
+/// that got no reply in time: it may have been booked, so the screen says where to look and SAVE
+/// stays off until the screen is left; the cart stays held as it was sent
+/// (PurchaseNotes::beforeGrnCartChange). The next SAVE first looks that GRN up in the GRN
+/// history of its distributor: found, the save ends as its own would have (cart emptied,
+/// "already saved: GRN …"); missing, the cart is sent once; the history unread, the user keeps
+/// the note (nothing is sent) or drops it knowingly.
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -54,11 +55,11 @@ public:
     QPushButton *saveButton() const { return m_save; }
     QLabel *totalLabel() const { return m_total; }
 
-    /// What a save without an answer keeps under `key` (PendingWrite, the data mode's "grn"):
+    /// What a save keeps under `key` (PendingWrite, the data mode's "grn") before it is sent:
     /// the distributor, the invoice number and date, the total and the cart's goods as they
-    /// were sent (PendingGrn::note).
-    static void keepUnanswered(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
-                               double total, const std::vector<GrnProductTableData> &lines);
+    /// are sent (PendingGrn::note).
+    static void keepNote(const QString &key, const QString &distributorId, const GrnRules::SaveForm &form,
+                         double total, const std::vector<GrnProductTableData> &lines);
 
     /// Kept for the run: the payment mode and the invoice date.
     static QString &keptPayment();
@@ -66,8 +67,8 @@ public:
 
 private:
     void refresh();
-    /// Before a save: settles the GRN of the cart whose save got no answer, if any. True when
-    /// the cart may be sent (nothing pending, or the GRN is not in the history).
+    /// Before a save: settles the GRN whose save got no answer, if any. True when the cart may
+    /// be sent (nothing pending, the GRN is not in the history, or the user dropped its note).
     QCoro::Task<bool> settlePendingGrn();
 
     GrnPageProvider &m_provider;

@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 // Damage entries whose booking got no answer, by product (PendingWrite).
@@ -360,24 +361,34 @@ QCoro::Task<> DamageProductScreen::save()
     if (!pass)
         co_return;
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Processing your request"), false);
+    // Each entry is kept as a note before it goes out, so that a kill or a closed window while
+    // it waits leaves it for the next booking of the product to ask about.
+    auto sent = std::make_shared<size_t>(0);
+    DamageData::Sending sending = [key, ids, quantities, names, sent](size_t first, size_t count) {
+        for (size_t i = first; i < first + count && i < ids.size(); ++i)
+            PendingWrite::add(Preferences::instance(), key,
+                              PendingWrite::stamped(QJsonObject{{sentProduct, ids[i]},
+                                                                {QStringLiteral("quantity"), quantities[i]},
+                                                                {PurchaseNotes::damageName, names[i]}}),
+                              sentProduct);
+        *sent = std::max(*sent, first + count);
+    };
     DamageData::SaveOutcome outcome;
     try {
-        auto booking = DamageData::saveDamage(this, std::move(entries));
+        auto booking = DamageData::saveDamage(this, std::move(entries), std::move(sending));
         outcome = co_await std::move(booking);
     } catch (...) {
         outcome.error = exceptionText(std::current_exception());
     }
     if (!outcome.error.isEmpty())
         ErrorLog::logToFile(QStringLiteral("Damaged stock not booked: ") + outcome.error);
-    // Kept whether or not the screen is still open: the next booking of the product asks first.
-    for (int i = 0; i < outcome.booked && i < int(ids.size()); ++i)
-        PendingWrite::drop(Preferences::instance(), key, sentProduct, ids[size_t(i)]);
-    if (outcome.outcomeUnknown && outcome.booked < int(ids.size()))
-        PendingWrite::add(Preferences::instance(), key,
-                          PendingWrite::stamped(QJsonObject{{sentProduct, ids[size_t(outcome.booked)]},
-                                                      {QStringLiteral("quantity"), quantities[size_t(outcome.booked)]},
-                                                      {PurchaseNotes::damageName, names[size_t(outcome.booked)]}}),
-                          sentProduct);
+    // Done whether or not the screen is still open: an entry sent ends its note once its outcome
+    // is known (booked, or refused); the one whose answer was lost keeps it, and the next
+    // booking of its product asks first.
+    for (size_t i = 0; i < *sent && i < ids.size(); ++i) {
+        if (!(outcome.outcomeUnknown && int(i) == outcome.booked))
+            PendingWrite::drop(Preferences::instance(), key, sentProduct, ids[i]);
+    }
     if (progress)
         progress->close(0);
     if (!self)

@@ -27,9 +27,10 @@ class QVBoxLayout;
 /// (or scanned), picked into the chosen list, each given its damaged quantity in its QTY cell,
 /// and "SAVE" books every chosen product with its own quantity (local shop database or back
 /// end). The screen mirrors its chosen list in cart −1 of the cart store, which it empties when
-/// it opens and after a save. A product whose booking got no answer leaves the list and is kept
-/// in the preferences (also past a restart) until a booking of it is answered: SAVE asks before
-/// booking it again.
+/// it opens and after a save. Each entry is kept in the preferences before it is sent (also past
+/// a kill or a restart) until its outcome is known; a product whose booking got no answer leaves
+/// the list and its note stays until a booking of it is answered: SAVE asks before booking it
+/// again.
 class DamageProductScreen : public QWidget
 {
     Q_OBJECT

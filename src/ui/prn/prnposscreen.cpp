@@ -12,7 +12,7 @@ void PrnCounterKind::openSave(QWidget *screen, double total)
                                     QVariant::fromValue(SavePrnArgument{total}));
 }
 
-QCoro::Task<bool> PrnCounterKind::settleBeforeReset(QWidget *screen)
+QCoro::Task<bool> PrnCounterKind::beforeChange(QWidget *screen, PrnPageProvider &, Database &carts)
 {
-    return PurchaseNotes::settleReturnsBeforeReset(screen);
+    return PurchaseNotes::beforeReturnCartChange(screen, carts);
 }

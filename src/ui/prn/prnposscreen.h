@@ -45,8 +45,8 @@ struct PrnCounterKind
         return reply.count.value_or(0) < 1 || !reply.records || reply.records->empty();
     }
     static void openSave(QWidget *screen, double total);
-    /// Before the reset empties the cart: the return notes (PurchaseNotes).
-    static QCoro::Task<bool> settleBeforeReset(QWidget *screen);
+    /// Before the cart changes: the return note that holds it (PurchaseNotes::beforeReturnCartChange).
+    static QCoro::Task<bool> beforeChange(QWidget *screen, PrnPageProvider &provider, Database &carts);
 };
 
 /// "/prn_pos_screen", "Create PRN": the shared purchase counter over the return cart.

@@ -92,23 +92,23 @@ QCoro::Task<> SavePrnPosScreen::save()
             co_return;
     }
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
-        [this, lines, distributorId](std::function<void()> retry) {
+        [this, key, lines, distributorId](std::function<void()> retry) {
             SavePrnModel::Info note =
                 PrnRules::note(lines, distributorId, ShopSession::restore().shopId, keptDate(), m_argument.total);
+            // Kept before it goes out (in the place of an earlier one of these goods, sent again
+            // knowingly): a kill or a closed window while it waits leaves the note.
+            PendingWrite::add(Preferences::instance(), key, PendingGrn::returnNote(lines), goodsField);
             auto call = PrnData::savePrn(this, std::move(retry), std::move(note));
             return PurchaseWidgets::noteReply(std::move(call), &SavePrnResponse::prnNo);
         };
-    std::function<void()> unknown = [key, lines, goods] {
-        PendingWrite::add(Preferences::instance(), key, PendingGrn::returnNote(lines), goodsField);
-    };
-    // Saved: the earlier return of these goods, sent again knowingly, ends with it.
+    std::function<void()> failed = [key, goods] { PendingWrite::drop(Preferences::instance(), key, goodsField, goods); };
     std::function<void()> saved = [key, goods, &provider = m_provider, &carts = m_carts] {
         PendingWrite::drop(Preferences::instance(), key, goodsField, goods);
         provider.resetSuppliers(carts);
     };
     auto run = PurchaseWidgets::sendNote(
         this, m_guard, std::move(send), std::move(saved),
-        std::move(unknown),
+        std::move(failed),
         {QStringLiteral("Return not saved: "), QStringLiteral("Prn not saved, try again"), QStringLiteral("Prn Saved"),
          QStringLiteral("Prn Number :"), QStringLiteral("this return was saved"),
          whereToLook + QStringLiteral(" SAVE stays off until you leave this screen, and asks before sending it again.")});

@@ -20,9 +20,10 @@ class QPushButton;
 /// the number, and closing it however opens the cart chooser. Any failure keeps the cart and
 /// the distributor and shows "Prn not saved, try again", except a save that got no reply in
 /// time: it may have been booked, so the screen says where to look (the returned products'
-/// stock: no screen lists returns) and SAVE stays off until the screen is left. That the cart's
-/// return may be booked is kept in the preferences (also past a restart) until the cart is
-/// saved or reset: SAVE asks before sending it again.
+/// stock: no screen lists returns) and SAVE stays off until the screen is left. What is sent is
+/// kept in the preferences before it goes out (also past a kill or a restart) and ends on a
+/// known outcome or when the user drops it; the cart stays held as it was sent meanwhile
+/// (PurchaseNotes::beforeReturnCartChange), and SAVE asks before sending it again.
 class SavePrnPosScreen : public QWidget
 {
     Q_OBJECT

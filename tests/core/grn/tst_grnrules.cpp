@@ -4,6 +4,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "grn/grnrules.h"
+#include "grn/pendinggrn.h"
 #include "json/record.h"
 
 #include <nlohmann/json.hpp>
@@ -272,4 +273,22 @@ TEST(GrnRules, anEditedLineBringsItsOwnFigures)
     EXPECT_EQ(record.distributorId, QStringLiteral("4"));
     EXPECT_EQ(GrnRules::unitLabel(QStringLiteral("GM")), QStringLiteral("Gram"));
     EXPECT_EQ(GrnRules::unitCode(QStringLiteral("NA")), QStringLiteral("NA"));
+}
+
+// A GRN whose answer was lost is only the history row of its own invoice number: a later
+// delivery of the same goods and total from the same distributor under another number is a GRN
+// of its own, never taken for the lost one.
+TEST(PendingGrnMatch, aRowOfAnotherInvoiceNumberIsNeverTheNotedGrn)
+{
+    const QJsonObject note = PendingGrn::note(QStringLiteral("1"), QStringLiteral("INV-1"), QStringLiteral("2026-12-16"),
+                                              QStringLiteral("500"), {cartLine(10, 50, 0, 0, 0)});
+    GrnHistory::Records row;
+    row.grnTransactionId = QStringLiteral("7");
+    row.distributorId = QStringLiteral("1");
+    row.total = QStringLiteral("500");
+    for (const auto &[invoice, same] : {std::pair{"INV-1", true}, std::pair{" INV-1 ", true}, std::pair{"INV-2", false},
+                                        std::pair{"", false}, std::pair{"inv-1", false}}) {
+        row.grnInvoiceNo = QString::fromLatin1(invoice);
+        EXPECT_EQ(PendingGrn::mayBe(row, note), same) << invoice;
+    }
 }

@@ -27,6 +27,8 @@
 #include <QScrollBar>
 #include <QTabWidget>
 
+#include <chrono>
+
 namespace {
 class DamageScreenTest : public CounterTest
 {
@@ -95,6 +97,18 @@ protected:
     void setStock(const QString &id, double quantity)
     {
         shopFile().execute("UPDATE product SET quantity = ? WHERE productCatelogId = ?", {quantity, id.toLongLong()});
+    }
+
+    /// Opens the screen, picks the rice with a damaged quantity of 4 and presses SAVE; `rice` is
+    /// its catalogue id.
+    void saveRice(DamageProductScreen *&screen, QString &rice)
+    {
+        screen = open();
+        ASSERT_NE(screen, nullptr);
+        pick(screen, QStringLiteral("Basmati"));
+        rice = DamageProductScreen::damageProductList.front().productCatelogId;
+        type(screen->quantityField(rice), QStringLiteral("4"));
+        Async::startGuarded(screen->save());
     }
 
     /// Signs in as an employee of the stand-in's demo shop (server mode).
@@ -232,12 +246,9 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
     signInEmployee();
     lost.serveAsBackEnd();
 
-    DamageProductScreen *screen = open();
-    ASSERT_NE(screen, nullptr);
-    pick(screen, QStringLiteral("Basmati"));
-    const QString rice = DamageProductScreen::damageProductList.front().productCatelogId;
-    type(screen->quantityField(rice), QStringLiteral("4"));
-    Async::startGuarded(screen->save());
+    DamageProductScreen *screen = nullptr;
+    QString rice;
+    ASSERT_NO_FATAL_FAILURE(saveRice(screen, rice));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("No reply from the server")); }));
     EXPECT_TRUE(dialogTexts(app.window()).contains(QStringLiteral("look at its stock"))) << dialogTexts(app.window()).toStdString();
     EXPECT_TRUE(chosen().isEmpty());
@@ -278,6 +289,45 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
     Async::startGuarded(screen->save());
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(path).size() == 3; }));
     EXPECT_FALSE(dialogTexts(app.window()).contains(QStringLiteral("Saved already?")));
+}
+
+// A booking cut short by a kill while its answer was held: it was kept before it went out, so
+// after the restart the product picked again is asked about, and Cancel sends nothing.
+TEST_F(DamageScreenTest, ABookingCutShortByAKillIsAskedAboutAfterTheRestart)
+{
+    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
+    LocalStandin standin;
+    LostAnswerFront lost(standin);
+    lost.loseTheNextAnswer(path, true);
+    signInEmployee();
+    lost.serveAsBackEnd();
+    ApiClient::setWriteTimeout(std::chrono::minutes(5));
+
+    DamageProductScreen *screen = nullptr;
+    QString rice;
+    ASSERT_NO_FATAL_FAILURE(saveRice(screen, rice));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lost.front.requestsTo(path).size() == 1; }));
+    QTest::qWait(100);
+    // The kill: nothing of the running booking goes on, and the restart reads the preferences
+    // from their file.
+    app.navigator().pop();
+    settle();
+    Preferences::reset();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(400));
+
+    screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Saved already?")); }));
+    tapInDialog(app.window(), QStringLiteral("Cancel"));
+    settle();
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 1);
+    EXPECT_DOUBLE_EQ(standin->store().db().query("SELECT quantity FROM product WHERE productCatelogId = ?", {rice})[0]
+                         .at(QStringLiteral("quantity"))->toDouble(),
+                     36);
+    lost.front.dropHeld();
+    QTest::qWait(200);
 }
 
 TEST_F(DamageScreenTest, TheDamageTabPagesByTwentyAndMovesOnOnlyAfterRowsArrived)

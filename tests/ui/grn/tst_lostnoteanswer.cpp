@@ -20,9 +20,13 @@
 #include "prn/prnposscreen.h"
 #include "prn/saveprnposscreen.h"
 #include "shell/dialogcard.h"
+#include "shell/heldnote.h"
+#include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 
-#include <map>
+#include <QTableWidget>
+
+#include <chrono>
 
 namespace {
 const QByteArray grnPath = "/api/grn/uploadGrn";
@@ -91,15 +95,16 @@ protected:
     void keepLocalGrnWithoutAnswer(bool booked, const QString &invoiceNo = invoice)
     {
         const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+        const double total = GrnRules::wholeRupees(carts().getTotalInGrnCart());
         GrnRules::SaveForm form;
         form.paid = QStringLiteral("0");
         form.invoiceNo = invoiceNo;
         form.invoiceDate = SaveGrnPosScreen::keptInvoiceDate();
         if (booked)
             runTask(Databasehelper::instance().grnActivity(GrnRules::note(form, lines, QStringLiteral("1"),
-                                                                           QStringLiteral("12"), 100)));
-        SaveGrnPosScreen::keepUnanswered(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
-                                         100, lines);
+                                                                           QStringLiteral("12"), total)));
+        SaveGrnPosScreen::keepNote(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
+                                   total, lines);
     }
 
     /// The counter at `route` with Sharma Traders chosen and a line of tea under the rice's
@@ -200,18 +205,20 @@ void PrintTo(const GrnCase &c, std::ostream *os)
 class GrnSavedAgain : public LostNoteAnswer, public ::testing::WithParamInterface<GrnCase>
 {
 protected:
-    /// Notes of the invoice and the rice's stock, where the data mode keeps them.
-    int notesOfInvoice()
+    /// `figure` (an aggregate over the GRN ledger's rows) of the GRNs of `invoiceNo`, where the
+    /// data mode keeps them.
+    double ofInvoice(const QString &figure, const QString &invoiceNo)
     {
+        const QString sql = QStringLiteral("SELECT %1 AS v FROM %2 WHERE grnInvoiceNo = ?")
+                                .arg(figure, GetParam().server ? QStringLiteral("grn_ledger") : QStringLiteral("grn_Transaction"));
         if (GetParam().server)
-            return standin->store()
-                .db()
-                .query("SELECT COUNT(DISTINCT grnTransactionId) AS n FROM grn_ledger WHERE grnInvoiceNo = ?", {invoice})[0]
-                .at(QStringLiteral("n"))
-                ->toInt();
-        return shopFile()
-            .scalar("SELECT COUNT(DISTINCT grnTransactionId) FROM grn_Transaction WHERE grnInvoiceNo = ?", {invoice})
-            .toInt();
+            return standin->store().db().query(sql.toUtf8().constData(), {invoiceNo})[0].at(QStringLiteral("v"))->toDouble();
+        return shopFile().scalar(sql.toStdString(), {invoiceNo}).toDouble();
+    }
+    /// Notes of the invoice and the rice's stock, where the data mode keeps them.
+    int notesOfInvoice(const QString &invoiceNo = invoice)
+    {
+        return int(ofInvoice(QStringLiteral("COUNT(DISTINCT grnTransactionId)"), invoiceNo));
     }
     double stock()
     {
@@ -261,7 +268,7 @@ TEST_P(GrnSavedAgain, isLookedUpInTheGrnHistoryFirst)
     ASSERT_NE(saveScreen, nullptr);
     QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
     buttonOf(saveScreen, "SAVE")->click();
-    const QString expected = !c.historyRead ? QStringLiteral("GRN History could not be read")
+    const QString expected = !c.historyRead ? QStringLiteral("Saved already?")
                              : c.booked     ? QStringLiteral("This GRN was already saved: GRN ")
                                             : QStringLiteral("Grn Number :");
     waitUntil([&] { return dialogTexts().contains(expected); });
@@ -331,6 +338,95 @@ TEST_F(LostNoteAnswer, aReturnIsSentAgainOnlyAfterTheUserWasAsked)
     EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingPrn)).empty());
 }
+
+namespace {
+/// A save cut short: the program killed, or its window closed, while the answer was on its way.
+class CutShort : public GrnSavedAgain
+{
+protected:
+    /// SAVE of `saveScreen`, carried out by the stand-in with its answer held; then the kill:
+    /// nothing of the running save goes on, the screens are gone and the preferences are read
+    /// from their file again. The held call is let go when the test ends.
+    void saveThenKill(QWidget *saveScreen, const QByteArray &path)
+    {
+        lost.loseTheNextAnswer(path, true);
+        ApiClient::setWriteTimeout(std::chrono::minutes(5));
+        buttonOf(saveScreen, "SAVE")->click();
+        waitUntil([&] { return front.requestsTo(path).size() == 1; });
+        QTest::qWait(100);
+        leaveAndRestart();
+        LoadingOverlay::dismiss(app.window());
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(400));
+    }
+    ~CutShort() override
+    {
+        front.dropHeld();
+        QTest::qWait(200);
+    }
+};
+}
+
+// The GRN's and the return's SAVE cut short by a kill while the answer was held: the note was
+// kept before the save went out, so after the restart the same SAVE books nothing again. The
+// GRN is found in GRN History and ends as after its save; the return cannot be looked up and is
+// asked about, and Cancel sends nothing.
+TEST_P(CutShort, theSameSaveAfterTheRestartBooksItOnce)
+{
+    GrnPosScreen *counter = nullptr;
+    QWidget *saveScreen = saveScreenOfRice<GrnPosScreen, GrnLineValues>(QStringLiteral("/grn_pos_screen"), counter);
+    ASSERT_NE(saveScreen, nullptr);
+    goServer();
+    const double stockBefore = stock();
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
+    saveThenKill(saveScreen, grnPath);
+    ASSERT_EQ(notesOfInvoice(), 1);
+
+    saveScreen = nextFrom<GrnPosScreen>("/grn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+    EXPECT_EQ(notesOfInvoice(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + 2);
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    OverlayDialog::closeTop(app.window(), 0);
+    QTest::qWait(100);
+    leaveAll();
+
+    // The return of the same two.
+    PrnLineValues line = teaFromSharma<PrnLineValues>();
+    line.barcode = rice;
+    carts().insertPrnProduct(line);
+    app.registry().get<PrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+    saveScreen = nextFrom<PrnPosScreen>("/prn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    const auto returned = [&] {
+        return standin->store()
+            .db()
+            .query("SELECT COALESCE(SUM(CAST(quantity AS REAL)), 0) AS q FROM prn_line WHERE barcode = ?", {rice})[0]
+            .at(QStringLiteral("q"))
+            ->toDouble();
+    };
+    saveThenKill(saveScreen, prnPath);
+    ASSERT_DOUBLE_EQ(returned(), 2);
+
+    // The distributor was chosen without its preferences.
+    app.registry().get<PrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+    saveScreen = nextFrom<PrnPosScreen>("/prn_pos_screen");
+    ASSERT_NE(saveScreen, nullptr);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Tea ×2"))) << dialogTexts().toStdString();
+    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    QTest::qWait(200);
+    EXPECT_EQ(front.requestsTo(prnPath).size(), 1);
+    EXPECT_DOUBLE_EQ(returned(), 2);
+    EXPECT_EQ(carts().getAllPrnCartProduct().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutShort, ::testing::Values(GrnCase{"Server", true, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 /// The GRN counter with Sharma Traders chosen and a line of `quantity` kg of rice at 50.
@@ -433,7 +529,7 @@ protected:
 
 // Reset Supplier with a GRN whose answer was lost looks it up before the form is emptied:
 // found, the user is told its number; missing, the note ends and the invoice entered again is
-// sent once; the history unread, the user is asked, and Cancel keeps the note and the form.
+// sent once; the history unread, the user is asked, and "Keep it" keeps the note and the form.
 TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
 {
     const GrnCase &c = GetParam();
@@ -449,7 +545,7 @@ TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
     if (!c.historyRead) {
         waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
         EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Rice ×10"))) << dialogTexts().toStdString();
-        ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+        ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
         QTest::qWait(200);
         EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
         EXPECT_FALSE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
@@ -478,47 +574,119 @@ TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
     EXPECT_DOUBLE_EQ(stock(), stockBefore + 10);
 }
 
-// A GRN found saved on a cart changed since its lost save (its line raised from 10 to 15 kg,
-// a line of sugar added): the 10 kg it received leave the cart by themselves, the 5 kg and the
-// sugar stay and are received by the next SAVE. The rice is received once per kilogram.
-class ChangedCart : public KeptGrn
+// A line added to the cart of a GRN whose answer was lost: the GRN is looked up before the line
+// dialog opens. Found, the cart and its distributor end as after its save; missing, the note ends
+// and the dialog opens on the cart as it was; unread, "Keep it" changes nothing and "Drop it"
+// lets the line in. Whatever the road, the rest of the delivery saved under the same invoice
+// receives every kilogram of rice once.
+class LineAdded : public KeptGrn
 {
+protected:
+    bool lineDialogOpen() const
+    {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top && !top->findChildren<EditTextWithValue *>().isEmpty();
+    }
 };
 
-TEST_P(ChangedCart, foundSavedTakesOutOnlyWhatItReceived)
+TEST_P(LineAdded, looksTheGrnUpFirstAndReceivesEachKiloOnce)
 {
     const GrnCase &c = GetParam();
     double stockBefore = 0;
-    GrnPosScreen *counter = counterAfterALostSave(true, stockBefore);
+    GrnPosScreen *counter = counterAfterALostSave(c.booked, stockBefore);
     ASSERT_NE(counter, nullptr);
+    if (!c.historyRead)
+        front.answer(supplierHistoryPath, 500, "{}");
 
-    const qint64 riceId = carts().getAllGrnCartProduct().front().id;
-    carts().updateGrnProduct(riceLine(15), riceId);
+    counter->newProduct();
+    if (!c.historyRead) {
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+        ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
+        QTest::qWait(200);
+        EXPECT_FALSE(lineDialogOpen());
+        EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+        EXPECT_EQ(grnNote(), invoice);
+        counter->newProduct();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+        ASSERT_TRUE(answerDialog(HeldNote::dropChoice));
+    } else if (c.booked) {
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+        OverlayDialog::closeTop(app.window(), 0);
+        waitUntil([&] { return snack() == QStringLiteral("First add distributor"); });
+        EXPECT_FALSE(lineDialogOpen());
+        EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+        EXPECT_TRUE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+    }
+    if (!c.booked || !c.historyRead) {
+        waitUntil([&] { return lineDialogOpen(); });
+        OverlayDialog::closeTop(app.window(), 0);
+        QTest::qWait(100);
+        EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    }
+    EXPECT_TRUE(grnNote().isEmpty());
+    EXPECT_EQ(notesOfInvoice(), c.booked ? 1 : 0);
+
+    // The rest of the delivery: 15 kg of rice in all, and 4 of sugar.
+    app.registry().get<GrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+    const double riceLeft = c.booked ? 5 : 15;
+    if (carts().getAllGrnCartProduct().empty())
+        carts().insertGrnProduct(riceLine(riceLeft));
+    else
+        carts().updateGrnProduct(riceLine(riceLeft), carts().getAllGrnCartProduct().front().id);
     GrnLineValues sugar = riceLine(4);
     sugar.productName = QStringLiteral("Sugar");
     sugar.barcode = QStringLiteral("8901000000026");
     carts().insertGrnProduct(sugar);
     QCoreApplication::processEvents();
-
-    QWidget *saveScreen = saveScreenOf(counter, invoice);
-    ASSERT_NE(saveScreen, nullptr);
-    buttonOf(saveScreen, "SAVE")->click();
-    waitUntil([&] { return dialogTexts().contains(QStringLiteral("taken out of the GRN cart")); });
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN "))) << dialogTexts().toStdString();
-    OverlayDialog::closeTop(app.window(), 0);
-    QTest::qWait(100);
-    EXPECT_EQ(app.navigator().top(), counter);
-    std::map<QString, double> left;
-    for (const GrnProductTableData &line : carts().getAllGrnCartProduct())
-        left[line.barcode] += line.quantity;
-    EXPECT_EQ(left, (std::map<QString, double>{{rice, 5}, {sugar.barcode, 4}}));
-    EXPECT_EQ(notesOfInvoice(), 1);
-
     saveAnswered(saveScreenOf(counter, invoice));
     EXPECT_DOUBLE_EQ(riceReceived(invoice), 15);
     EXPECT_DOUBLE_EQ(stock(), stockBefore + 15);
     if (c.server)
         EXPECT_EQ(front.requestsTo(grnPath).size(), 2);
+}
+
+// The cart of a GRN whose answer was lost emptied by hand, line by line: the GRN is looked up
+// first. The next delivery of the same goods, saved under another invoice number, is a GRN of its
+// own: each is received once, in the stock and in the distributor's due.
+class EmptiedByHand : public KeptGrn
+{
+protected:
+    double dueOf(const QString &invoiceNo)
+    {
+        return ofInvoice(QStringLiteral("COALESCE(SUM(CAST(dueAmount AS REAL)), 0)"), invoiceNo);
+    }
+};
+
+TEST_P(EmptiedByHand, theNextDeliveryUnderAnotherInvoiceIsReceivedToo)
+{
+    const GrnCase &c = GetParam();
+    const QString next = QStringLiteral("INV-2");
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(c.booked, stockBefore);
+    ASSERT_NE(counter, nullptr);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(counter->cartTable()->rowCount(), 1);
+    auto *remove = qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 10));
+    ASSERT_NE(remove, nullptr);
+    remove->click();
+    if (c.booked) {
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+        OverlayDialog::closeTop(app.window(), 0);
+    }
+    waitUntil([&] { return carts().getAllGrnCartProduct().empty(); });
+    EXPECT_TRUE(grnNote().isEmpty());
+
+    app.registry().get<GrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
+    carts().insertGrnProduct(riceLine(20));
+    QCoreApplication::processEvents();
+    saveAnswered(saveScreenOf(counter, next));
+    EXPECT_FALSE(dialogTexts().contains(QStringLiteral("already saved"))) << dialogTexts().toStdString();
+    EXPECT_EQ(notesOfInvoice(), c.booked ? 1 : 0);
+    EXPECT_EQ(notesOfInvoice(next), 1);
+    EXPECT_DOUBLE_EQ(riceReceived(next), 20);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + (c.booked ? 10 : 0) + 20);
+    EXPECT_DOUBLE_EQ(dueOf(invoice), c.booked ? 500 : 0);
+    EXPECT_DOUBLE_EQ(dueOf(next), 1000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KeptGrn,
@@ -527,8 +695,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, KeptGrn,
                                            GrnCase{"ServerHistoryUnread", true, true, false},
                                            GrnCase{"LocalFound", false, true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
-INSTANTIATE_TEST_SUITE_P(Cases, ChangedCart,
-                         ::testing::Values(GrnCase{"Server", true, true, true}, GrnCase{"Local", false, true, true}),
+INSTANTIATE_TEST_SUITE_P(Cases, LineAdded,
+                         ::testing::Values(GrnCase{"ServerFound", true, true, true},
+                                           GrnCase{"ServerMissing", true, false, true},
+                                           GrnCase{"ServerHistoryUnread", true, true, false},
+                                           GrnCase{"LocalFound", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, EmptiedByHand,
+                         ::testing::Values(GrnCase{"ServerFound", true, true, true},
+                                           GrnCase{"ServerMissing", true, false, true},
+                                           GrnCase{"LocalFound", false, true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -599,8 +775,8 @@ TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
         GrnRules::SaveForm form;
         form.invoiceNo = na;
         form.invoiceDate = today;
-        SaveGrnPosScreen::keepUnanswered(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
-                                         GrnRules::wholeRupees(carts().getTotalInGrnCart()), lines);
+        SaveGrnPosScreen::keepNote(PendingWrite::keyOf(GrnRules::pendingGrn, true), QStringLiteral("1"), form,
+                                   GrnRules::wholeRupees(carts().getTotalInGrnCart()), lines);
     }
     leaveAndRestart();
 
@@ -628,7 +804,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, OlderGrnOfTheInvoice,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The return counter's reset with a return whose answer was lost: nothing can look a return up,
-// so the user is asked with its goods. Cancel keeps the note and the form; "Drop it" forgets it.
+// so the user is asked with its goods. "Keep it" keeps the note and the form; "Drop it" forgets it.
 TEST_F(LostNoteAnswer, theReturnResetAsksBeforeItDropsTheNote)
 {
     PrnPosScreen *counter = returnSentWithoutAnswer();
@@ -646,7 +822,7 @@ TEST_F(LostNoteAnswer, theReturnResetAsksBeforeItDropsTheNote)
         ASSERT_TRUE(answerDialog(answer));
         QTest::qWait(200);
     };
-    resetAndAnswer(QStringLiteral("Cancel"));
+    resetAndAnswer(HeldNote::keepChoice);
     EXPECT_EQ(carts().getAllPrnCartProduct().size(), 1u);
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
 
