@@ -6,6 +6,7 @@
 #include "common/apppaths.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "dialogtaps.h"
 #include "fakeclock.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
@@ -82,36 +83,10 @@ protected:
     }
 
     /// The open dialog's texts (title, message, actions), joined by "|".
-    static QString dialogTexts(QWidget *window)
-    {
-        OverlayDialog *dialog = OverlayDialog::top(window);
-        if (!dialog)
-            return QString();
-        QStringList texts;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'|');
-    }
+    static QString dialogTexts(QWidget *window) { return DialogTaps::texts(window); }
 
     /// Taps a tappable text or a button of the open dialog.
-    static void tapInDialog(QWidget *window, const QString &text)
-    {
-        OverlayDialog *dialog = OverlayDialog::top(window);
-        ASSERT_NE(dialog, nullptr);
-        for (auto *tappable : dialog->findChildren<TappableText *>()) {
-            if (tappable->text() == text) {
-                QTest::mouseClick(tappable, Qt::LeftButton);
-                return;
-            }
-        }
-        for (auto *button : dialog->findChildren<QPushButton *>()) {
-            if (button->text() == text) {
-                button->click();
-                return;
-            }
-        }
-        FAIL() << "no action " << text.toStdString();
-    }
+    static void tapInDialog(QWidget *window, const QString &text) { DialogTaps::tap(window, text); }
 
     /// Types `keys` into `target` and Enter after them, the clock moved on by `gap` before each.
     void typeAtPace(QWidget *target, const QString &keys, std::chrono::milliseconds gap)

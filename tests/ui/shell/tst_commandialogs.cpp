@@ -2,6 +2,7 @@
 
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "dialogtaps.h"
 #include "runtask.h"
 #include "shell/dialogcard.h"
 #include "shell/edittextwithvalue.h"
@@ -42,33 +43,9 @@ protected:
 
     OverlayDialog *dialog() { return OverlayDialog::top(&window); }
 
-    QString dialogTexts()
-    {
-        QStringList texts;
-        for (QLabel *label : dialog()->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'|');
-    }
+    QString dialogTexts() { return DialogTaps::texts(&window); }
 
-    // Taps the action with this text: a tappable text or a button.
-    void tap(const QString &text)
-    {
-        OverlayDialog *d = dialog();
-        ASSERT_NE(d, nullptr);
-        for (QLabel *label : d->findChildren<QLabel *>()) {
-            if (label->text() == text && qobject_cast<TappableText *>(label)) {
-                QTest::mouseClick(label, Qt::LeftButton);
-                return;
-            }
-        }
-        for (QPushButton *button : d->findChildren<QPushButton *>()) {
-            if (button->text() == text) {
-                QTest::mouseClick(button, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no action " << text.toStdString();
-    }
+    void tap(const QString &text) { DialogTaps::tap(&window, text); }
 
     void tapBeside() { QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(4, 4)); }
 

@@ -1,5 +1,6 @@
 #include "shell/heldnote.h"
 
+#include "dialogtaps.h"
 #include "runtask.h"
 #include "shell/dialogcard.h"
 #include "shell/loadingoverlay.h"
@@ -58,18 +59,7 @@ protected:
 
     OverlayDialog *dialog() { return OverlayDialog::top(&window); }
 
-    void tap(const QString &text)
-    {
-        OverlayDialog *d = dialog();
-        ASSERT_NE(d, nullptr);
-        for (QLabel *label : d->findChildren<QLabel *>()) {
-            if (label->text() == text && qobject_cast<TappableText *>(label)) {
-                QTest::mouseClick(label, Qt::LeftButton);
-                return;
-            }
-        }
-        FAIL() << "no action " << text.toStdString();
-    }
+    void tap(const QString &text) { DialogTaps::tap(&window, text); }
 
     TempHome home;
     QWidget window;
