@@ -25,6 +25,7 @@ ScanKeyBuffer::Pace ScanKeyBuffer::paceOf(quint64 timestamp)
     m_pressed = true;
     m_lastStamp = timestamp;
     m_lastClock = now;
+    m_lastGap = gap;
     if (!known || gap > maxStall)
         return Pace::Person;
     if (gap <= maxKeyGap)
@@ -36,14 +37,16 @@ bool ScanKeyBuffer::continuesBurst(Pace pace)
 {
     if (pace == Pace::Scanner) {
         ++m_pacedKeys;
+        m_quickPaced = m_quickPaced || m_lastGap > briskKeyGap;
         return true;
     }
     // Only a burst set apart from the keys before it may stall, and only after keys at a
     // scanner's pace: a key typed by hand just before a scan stays the person's, and quick
     // typing with a pair of fast keys in it never joins up.
     const bool forgiven = m_mayStall && m_pacedKeys > 0
-        && (pace == Pace::Stall ? !m_longStall && m_stalls < 2 : pace == Pace::LongStall && m_stalls == 0);
+        && (pace == Pace::Stall ? !m_longStall && m_stalls < 2 : pace == Pace::LongStall && mayStallLong());
     m_pacedKeys = 0;
+    m_quickPaced = false;
     if (forgiven) {
         ++m_stalls;
         m_longStall = pace == Pace::LongStall;
@@ -55,18 +58,26 @@ bool ScanKeyBuffer::continuesBurst(Pace pace)
     return false;
 }
 
+bool ScanKeyBuffer::mayStallLong() const
+{
+    // A person's quick pair ("20" typed into an amount) comes at a scanner's pace too, and a
+    // scan may follow it within a second: only a head that is surely a scanner's, long or
+    // brisk, stalls that long.
+    return m_stalls == 0 && (m_pacedKeys >= minKeysBeforeLongStall || !m_quickPaced);
+}
+
 std::chrono::milliseconds ScanKeyBuffer::stallForgiven() const
 {
     if (!m_mayStall || m_pacedKeys == 0 || m_longStall || m_stalls >= 2)
         return std::chrono::milliseconds(0);
-    return m_stalls == 0 ? maxStall : maxPause;
+    return mayStallLong() ? maxStall : maxPause;
 }
 
 void ScanKeyBuffer::forget()
 {
     m_pressed = false;
     m_text.clear();
-    m_broken = m_refused = m_mayStall = m_longStall = false;
+    m_broken = m_refused = m_mayStall = m_longStall = m_quickPaced = false;
     m_pacedKeys = m_stalls = 0;
 }
 
@@ -87,7 +98,7 @@ void ScanKeyBuffer::keyEvent(const Key &key)
             // The next code may follow at once, and may stall in its turn.
             m_mayStall = true;
             m_pacedKeys = m_stalls = 0;
-            m_longStall = false;
+            m_longStall = m_quickPaced = false;
         }
         if (m_broken && !m_text.isEmpty()) {
             // The code's first keys went elsewhere: its tail would find another product, or

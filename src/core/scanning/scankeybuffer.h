@@ -62,6 +62,11 @@ public:
     static constexpr std::chrono::milliseconds maxPause{200};
     /// The longest stall forgiven once in the middle of a code; a longer gap is a person's.
     static constexpr std::chrono::milliseconds maxStall{1000};
+    /// A stall longer than `maxPause` is forgiven only after this many keys at a scanner's
+    /// pace, or after keys all within `briskKeyGap` of each other: a person's quick pair of
+    /// keys just before a scan stays the person's.
+    static constexpr int minKeysBeforeLongStall = 3;
+    static constexpr std::chrono::milliseconds briskKeyGap{40};
     /// Enter hands the buffer on only when it holds more than this many characters.
     static constexpr int maxIgnoredLength = 5;
 
@@ -110,6 +115,8 @@ private:
     Pace paceOf(quint64 timestamp);
     /// Whether a press at `pace` goes on with the current burst; counts a forgiven stall.
     bool continuesBurst(Pace pace);
+    /// Whether the current burst may go on through a stall longer than `maxPause`.
+    bool mayStallLong() const;
 
     Clock m_clock;
     QString m_text;
@@ -120,6 +127,8 @@ private:
     int m_stalls = 0;        ///< stalls the current burst went on through
     bool m_longStall = false; ///< ... one of them longer than `maxPause`
     int m_pacedKeys = 0;     ///< presses at a scanner's pace since the burst's start or last stall
+    bool m_quickPaced = false; ///< ... one of them later than `briskKeyGap`
+    std::chrono::milliseconds m_lastGap{0}; ///< the gap before the last press
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

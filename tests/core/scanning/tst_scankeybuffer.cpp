@@ -150,6 +150,7 @@ TEST(ScanKeyBuffer, AStallOfUpToASecondOrTwoShortOnesKeepTheCodeWhole)
     {
         const char *keys;
         std::chrono::milliseconds before; ///< the gap before the piece's first key
+        std::chrono::milliseconds within = std::chrono::milliseconds(10); ///< between its keys
     };
     struct Case
     {
@@ -166,6 +167,12 @@ TEST(ScanKeyBuffer, AStallOfUpToASecondOrTwoShortOnesKeepTheCodeWhole)
         {"after a single key", {{"8", 60s}, {"901000000019", 300ms}}, "901000000019"},
         {"a person's quick pair, then a scan", {{"12", 60s}, {"3", 400ms}, {"8901000000019", 300ms}}, "8901000000019"},
         {"the burst began just after typing", {{"7", 60s}, {"12", 150ms}, {"8901000000019", 300ms}}, "8901000000019"},
+        {"a person's quick pair, then a scan within a second", {{"20", 60s, 75ms}, {"8901000000019", 500ms}},
+         "8901000000019"},
+        {"a person's quick three, then a scan within a second", {{"200", 60s, 60ms}, {"8901000000019", 700ms}},
+         "8901000000019"},
+        {"a second after the 4th key at a slow scanner's pace", {{"8901", 60s, 60ms}, {"000000019", 1000ms}},
+         "8901000000019"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -173,7 +180,7 @@ TEST(ScanKeyBuffer, AStallOfUpToASecondOrTwoShortOnesKeepTheCodeWhole)
         for (const Piece &p : c.pieces) {
             const QString keys = QString::fromLatin1(p.keys);
             w.type(keys.left(1), p.before);
-            w.type(keys.mid(1), 10ms);
+            w.type(keys.mid(1), p.within);
         }
         w.enter(10ms);
         EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)});
