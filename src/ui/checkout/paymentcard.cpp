@@ -110,9 +110,10 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     // way; a scan is never the cashier's amount, so all of it is put back as it was.
     ScanKeyFilter::keepsValues(this, [this] {
         return [this, kept = m_counter.payment()] {
-            if (m_counter.payment() == kept)
-                return;
-            m_counter.setPayment(kept);
+            if (m_counter.payment() != kept)
+                m_counter.setPayment(kept);
+            // The fields put back before moved the counter as typing does: nothing of it asks
+            // for a refill.
             m_changed = false;
         };
     });

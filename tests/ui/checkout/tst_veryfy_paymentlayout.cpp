@@ -287,6 +287,9 @@ struct AmountScanCase
     const char *name;
     bool credit; ///< the rest of Cash 200 left as credit by a customer owing 100, else UPI 36 and Cash the rest
     bool scan;   ///< a code the shop does not know scanned into the last amount typed
+    /// Between the keys of the amounts typed: a person's, or a quick typist's at a scanner's
+    /// pace with the scan half a second after.
+    std::chrono::milliseconds pace = std::chrono::milliseconds(300);
 };
 
 class AmountScanTest : public PanelTest, public testing::WithParamInterface<AmountScanCase>
@@ -323,10 +326,10 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
     EditTextWithValue *cash = card->amountField();
     EditTextWithValue *upi = card->restPayModeView()->field(QStringLiteral("UPI"));
     ASSERT_NE(upi, nullptr);
-    const auto typeOver = [](EditTextWithValue *field, const QString &text) {
+    const auto typeOver = [&c](EditTextWithValue *field, const QString &text) {
         field->setFocus();
         field->selectAll();
-        TimedKeys::type(field, text, 300ms, false);
+        TimedKeys::type(field, text, c.pace, false);
         QTest::qWait(20);
     };
     typeOver(cash, cashTyped);
@@ -344,7 +347,12 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
     EXPECT_EQ(typed.due, 0.0);
 
     if (c.scan) {
-        TimedKeys::type(cursorIn, QStringLiteral("8909999999994"), 8ms);
+        if (c.pace < 100ms) {
+            TimedKeys::typeOn(cursorIn, QStringLiteral("8"), 500ms, false);
+            TimedKeys::typeOn(cursorIn, QStringLiteral("909999999994"), 8ms);
+        } else {
+            TimedKeys::type(cursorIn, QStringLiteral("8909999999994"), 8ms);
+        }
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&screen).contains(QStringLiteral("Product Not found")); },
                                     5000));
         tapInDialog(&screen, QStringLiteral("Cancel"));
@@ -379,7 +387,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
                          testing::Values(AmountScanCase{"SplitTyped", false, false},
                                          AmountScanCase{"SplitThenANotFoundScan", false, true},
                                          AmountScanCase{"CreditTyped", true, false},
-                                         AmountScanCase{"CreditThenANotFoundScan", true, true}),
+                                         AmountScanCase{"CreditThenANotFoundScan", true, true},
+                                         AmountScanCase{"SplitTypedQuicklyThenANotFoundScan", false, true, 75ms}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // A line sold by weight whose product has the weight 0 cannot be priced (its total would be
