@@ -156,14 +156,26 @@ protected:
         panel()->customerCard()->verifyButton()->click();
     }
 
+    /// Verify, until the counter is verified and idle.
+    void verified()
+    {
+        verify();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    }
+
+    /// Verify, then press `button` (Save, or Save and print).
+    void verifyAndPress(QPushButton *button)
+    {
+        verified();
+        QTest::qWait(20);
+        button->click();
+    }
+
     /// Verify, then Save with the reply lost: the cashier is told the bill may be saved and
     /// closes the word.
     void saveWithoutReply(bool viaBackEnd = true, bool print = false)
     {
-        verify();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-        QTest::qWait(20);
-        (print ? saveAndPrintButton() : saveButton())->click();
+        verifyAndPress(print ? saveAndPrintButton() : saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
         if (viaBackEnd)
@@ -275,8 +287,7 @@ TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
     const qsizetype lookups = front.requestsTo(historyPath).size();
     riceInCart(1);
     openCart();
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    verified();
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
 }
 
@@ -358,8 +369,7 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
     tapInDialog(&nav, QStringLiteral("OK"));
 
     const qsizetype lookups = front.requestsTo(historyPath).size();
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    verified();
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
 
@@ -416,8 +426,7 @@ TEST_F(UnansweredSave, AScanWhileSaveAgainLooksTheBillUpIsRefusedNotEmptiedUnbil
     riceInCart(1);
     openCart();
     EXPECT_FALSE(provider.showProgressPar());
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    verified();
 }
 
 // The order history may be slow to answer. While Save looks the bill up the counter takes no
@@ -775,10 +784,7 @@ TEST_P(FoundOnAChangedCart, AScanEndsTheSavedSaleFirstAndStartsTheNextBill)
     EXPECT_EQ(Json::fromText<CheckoutResponse>(Preferences::instance().getString(QString(), QString()).toUtf8()).orderId,
               orderId);
 
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-    QTest::qWait(20);
-    saveButton()->click();
+    verifyAndPress(saveButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_EQ(updatesSent(), 2);
     if (!GetParam().local) {
@@ -852,10 +858,7 @@ TEST_P(KilledAfterTheCommit, TheFirstTouchAfterTheRestartFindsTheBillSaved)
     };
     goodsInCart();
     openCart();
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-    QTest::qWait(20);
-    saveAndPrintButton()->click();
+    verifyAndPress(saveAndPrintButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return localUpdates == 1; }, 5000));
     const QString purchased = QStringLiteral("SELECT raw FROM orders WHERE status = 'purchased' ORDER BY rowid");
     ASSERT_EQ(shopFile().select(purchased.toUtf8().constData()).size(), 1u);
@@ -961,10 +964,7 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
         nav.pop();
         riceInCart();
         openCart();
-        verify();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
-        QTest::qWait(20);
-        saveButton()->click();
+        verifyAndPress(saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     }
     EXPECT_EQ(bookedInvoices().size(), 1);

@@ -9,6 +9,7 @@
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "common/preferences.h"
+#include "dialogtaps.h"
 #include "grn/addsupplierdialog.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
@@ -190,16 +191,7 @@ protected:
         return bar ? bar->text() : QString();
     }
 
-    QString dialogTexts() const
-    {
-        OverlayDialog *dialog = OverlayDialog::top(app.window());
-        if (!dialog)
-            return QString();
-        QStringList texts;
-        for (QLabel *label : dialog->findChildren<QLabel *>())
-            texts << label->text();
-        return texts.join(u'|');
-    }
+    QString dialogTexts() const { return DialogTaps::texts(app.window()); }
 
     TempHome home;
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
