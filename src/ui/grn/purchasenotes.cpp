@@ -23,6 +23,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -116,27 +117,27 @@ QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString wha
                               QStringLiteral("Saved already?"));
 }
 
+namespace {
+// The note of `what` kept in the data mode now for exactly the goods the cart holds; the cart
+// is read only when such a note is kept at all.
+QJsonObject noteHolding(const QString &what, const std::function<QString()> &goodsInCart)
+{
+    Preferences &prefs = Preferences::instance();
+    const QString key = PendingWrite::keyInDataMode(what);
+    if (PendingWrite::entries(prefs, key).empty())
+        return {};
+    return PendingWrite::find(prefs, key, PendingGrn::goodsField, goodsInCart());
+}
+}
+
 QJsonObject PurchaseNotes::grnHolding(Database &carts)
 {
-    const std::vector<QJsonObject> notes =
-        PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingGrn));
-    if (notes.empty())
-        return {};
-    const QString goods = GrnRules::goodsOf(carts.getAllGrnCartProduct());
-    for (const QJsonObject &note : notes) {
-        if (PendingGrn::goodsOf(note) == goods)
-            return note;
-    }
-    return {};
+    return noteHolding(GrnRules::pendingGrn, [&carts] { return GrnRules::goodsOf(carts.getAllGrnCartProduct()); });
 }
 
 QJsonObject PurchaseNotes::returnHolding(Database &carts)
 {
-    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
-    if (PendingWrite::entries(Preferences::instance(), key).empty())
-        return {};
-    return PendingWrite::find(Preferences::instance(), key, PendingGrn::goodsField,
-                              GrnRules::goodsOf(carts.getAllPrnCartProduct()));
+    return noteHolding(GrnRules::pendingPrn, [&carts] { return GrnRules::goodsOf(carts.getAllPrnCartProduct()); });
 }
 
 QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(

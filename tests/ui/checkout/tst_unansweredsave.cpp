@@ -160,7 +160,8 @@ protected:
     void verified()
     {
         verify();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+            << snackText(&nav).toStdString();
     }
 
     /// Verify, then press `button` (Save, or Save and print).
@@ -1029,11 +1030,7 @@ TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
     const qsizetype lookups = front.requestsTo(historyPath).size();
     riceInCart(3);
     openCart();
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
-        << snackText(&nav).toStdString();
-    QTest::qWait(20);
-    saveButton()->click();
+    verifyAndPress(saveButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(bookedInvoices().size(), c.booked ? 2 : 1);
@@ -1089,11 +1086,7 @@ TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
         EXPECT_EQ(cartLines().size(), 2) << cartLines().join(u',').toStdString();
         EXPECT_TRUE(holds("Rice*2"));
     }
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
-        << snackText(&nav).toStdString();
-    QTest::qWait(20);
-    saveButton()->click();
+    verifyAndPress(saveButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_EQ(bookedInvoices().size(), booked ? 2 : 1);
     EXPECT_DOUBLE_EQ(stock(), stockBefore - (booked ? 3 : 2));
