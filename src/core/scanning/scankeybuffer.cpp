@@ -25,60 +25,88 @@ ScanKeyBuffer::Pace ScanKeyBuffer::paceOf(quint64 timestamp)
     m_pressed = true;
     m_lastStamp = timestamp;
     m_lastClock = now;
-    m_lastGap = gap;
     if (!known || gap > maxStall)
-        return Pace::Person;
-    if (gap <= maxKeyGap)
-        return Pace::Scanner;
-    return gap <= maxPause ? Pace::Stall : Pace::LongStall;
+        return Pace::Apart;
+    return gap <= maxKeyGap ? Pace::Scanner : Pace::Stall;
 }
 
 bool ScanKeyBuffer::continuesBurst(Pace pace)
 {
-    if (pace == Pace::Scanner) {
-        ++m_pacedKeys;
-        m_quickPaced = m_quickPaced || m_lastGap > briskKeyGap;
+    if (!m_open || m_cut)
+        return false;
+    if (pace == Pace::Scanner)
+        return true;
+    // Two or three quick keys are as likely a person's figure as a code's head: only a head as
+    // long as a code is surely a scanner's.
+    if (pace == Pace::Stall && !m_stalled && m_headKeys >= minCodeLength) {
+        m_stalled = true;
         return true;
     }
-    // Only a burst set apart from the keys before it may stall, and only after keys at a
-    // scanner's pace: a key typed by hand just before a scan stays the person's, and quick
-    // typing with a pair of fast keys in it never joins up.
-    const bool forgiven = m_mayStall && m_pacedKeys > 0
-        && (pace == Pace::Stall ? !m_longStall && m_stalls < 2 : pace == Pace::LongStall && mayStallLong());
-    m_pacedKeys = 0;
-    m_quickPaced = false;
-    if (forgiven) {
-        ++m_stalls;
-        m_longStall = pace == Pace::LongStall;
-        return true;
-    }
-    m_mayStall = pace == Pace::LongStall || pace == Pace::Person;
-    m_stalls = 0;
-    m_longStall = false;
     return false;
 }
 
-bool ScanKeyBuffer::mayStallLong() const
+void ScanKeyBuffer::startBurst(Pace pace)
 {
-    // A person's quick pair ("20" typed into an amount) comes at a scanner's pace too, and a
-    // scan may follow it within a second: only a head that is surely a scanner's, long or
-    // brisk, stalls that long.
-    return m_stalls == 0 && (m_pacedKeys >= minKeysBeforeLongStall || !m_quickPaced);
+    // The keys just before may be this burst's head, held up by a stall or split off by a
+    // focus move: a code here cannot be told whole.
+    const bool soon = m_open && pace != Pace::Apart;
+    const bool refused = soon && m_refused;
+    endBurst();
+    m_open = true;
+    m_doubtful = soon;
+    m_refused = refused;
+}
+
+void ScanKeyBuffer::endBurst()
+{
+    m_text.clear();
+    m_open = m_cut = m_heard = m_doubtful = m_broken = m_refused = m_stalled = false;
+    m_headKeys = 0;
+}
+
+void ScanKeyBuffer::typed(const Key &key, Pace pace, bool here)
+{
+    if (!continuesBurst(pace))
+        startBurst(pace);
+    if (key.text.isEmpty())
+        return;
+    if (!m_stalled)
+        ++m_headKeys;
+    if (!here) {
+        m_text.clear();
+        m_broken = true;
+        return;
+    }
+    if (!m_heard) {
+        m_heard = true;
+        Q_EMIT burstStarting();
+    }
+    m_text += key.text;
 }
 
 std::chrono::milliseconds ScanKeyBuffer::stallForgiven() const
 {
-    if (!m_mayStall || m_pacedKeys == 0 || m_longStall || m_stalls >= 2)
-        return std::chrono::milliseconds(0);
-    return mayStallLong() ? maxStall : maxPause;
+    const bool mayStall = m_open && !m_cut && !m_stalled && m_headKeys >= minCodeLength;
+    return mayStall ? maxStall : std::chrono::milliseconds(0);
+}
+
+void ScanKeyBuffer::clicked()
+{
+    endBurst();
+}
+
+void ScanKeyBuffer::interrupt()
+{
+    if (!m_open)
+        return;
+    m_text.clear();
+    m_cut = true;
 }
 
 void ScanKeyBuffer::forget()
 {
+    endBurst();
     m_pressed = false;
-    m_text.clear();
-    m_broken = m_refused = m_mayStall = m_longStall = m_quickPaced = false;
-    m_pacedKeys = m_stalls = 0;
 }
 
 void ScanKeyBuffer::keyEvent(const Key &key)
@@ -89,57 +117,58 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     // Enter a person presses after typing a name or a mobile number comes at a person's pace.
     const Pace pace = paceOf(key.timestamp);
     Q_EMIT keyPressed(pace == Pace::Scanner);
-    if (!continuesBurst(pace)) {
-        m_text.clear();
-        m_broken = m_refused = false;
-    }
-    if (key.enter) {
-        if (!m_text.isEmpty() && (m_broken || m_text.size() > maxIgnoredLength)) {
-            // The next code may follow at once, and may stall in its turn.
-            m_mayStall = true;
-            m_pacedKeys = m_stalls = 0;
-            m_longStall = m_quickPaced = false;
-        }
-        if (m_broken && !m_text.isEmpty()) {
-            // The code's first keys went elsewhere: its tail would find another product, or
-            // none and offer to add one under the wrong code.
-            const bool refused = m_refused;
-            m_text.clear();
-            Q_EMIT burstWasScan();
-            Q_EMIT scanDropped(refused);
-        } else if (m_text.size() > maxIgnoredLength) {
-            const QString code = m_text;
-            m_text.clear();
-            Q_EMIT burstWasScan();
-            Q_EMIT codeScanned(code);
-        }
+    if (key.ends) {
+        endBurst();
         return;
     }
-    if (m_text.isEmpty())
-        Q_EMIT burstStarting();
-    m_text += key.text;
+    if (!key.enter) {
+        typed(key, pace, true);
+        return;
+    }
+    const bool joined = continuesBurst(pace);
+    const bool code = joined && (m_broken ? !m_text.isEmpty() : m_text.size() >= minCodeLength);
+    const QString text = m_text;
+    // The code's first keys went elsewhere, or the keys before it may be its head: looked up,
+    // it would find another product, or none and offer to add one under the wrong code.
+    const bool drop = m_broken || m_doubtful;
+    const bool refused = m_refused;
+    endBurst();
+    if (!code)
+        return;
+    Q_EMIT burstWasScan();
+    if (drop)
+        Q_EMIT scanDropped(refused);
+    else
+        Q_EMIT codeScanned(text);
 }
 
-void ScanKeyBuffer::keyElsewhere(quint64 timestamp, bool refused)
+void ScanKeyBuffer::keyElsewhere(const Key &key, bool refused)
 {
-    if (!continuesBurst(paceOf(timestamp)))
-        m_refused = false;
-    m_text.clear();
-    m_broken = true;
-    m_refused = m_refused || refused;
+    if (!key.down)
+        return;
+    const Pace pace = paceOf(key.timestamp);
+    if (key.enter || key.ends) {
+        endBurst();
+        return;
+    }
+    typed(key, pace, false);
+    if (!key.text.isEmpty())
+        m_refused = m_refused || refused;
 }
 
-void ScanKeyBuffer::pressedBefore(quint64 timestamp, bool refused)
+void ScanKeyBuffer::pressedBefore(const Key &key, bool refused)
 {
-    if (timestamp == 0)
+    if (key.timestamp == 0 || key.enter || key.ends || key.text.isEmpty())
         return;
     m_pressed = true;
-    m_lastStamp = timestamp;
+    m_lastStamp = key.timestamp;
     // Its arrival is unknown: a press without a timestamp is never taken to follow it.
     m_lastClock = m_clock() - std::chrono::hours(1);
-    m_text.clear();
+    endBurst();
+    m_open = true;
     m_broken = true;
     m_refused = refused;
+    m_headKeys = 1;
 }
 
 QString ScanKeyBuffer::cleanCode(const QString &code)

@@ -293,6 +293,7 @@ void ShopExpansesScreen::showDialogForAddAndEditShopExpanses(std::optional<int> 
     m_type = choice(expenseTypes, expense ? expense->expenseType.value_or(none) : none, "expenseType", card);
     m_amount = new QLineEdit(expense ? expense->amount.value_or(QString()) : QString(), card);
     m_amount->setObjectName(QStringLiteral("amount"));
+    m_amount->setAccessibleName(QStringLiteral("Amount"));
     m_paymentMode = choice(paymentModes, expense ? expense->paymentMode.value_or(none) : none, "paymentMode", card);
     grid->addWidget(m_type, 1, 0);
     grid->addWidget(m_amount, 1, 1);
@@ -309,6 +310,7 @@ void ShopExpansesScreen::showDialogForAddAndEditShopExpanses(std::optional<int> 
     date->setObjectName(QStringLiteral("date"));
     m_paidTo = new QLineEdit(expense ? expense->paidTo.value_or(QString()) : QString(), card);
     m_paidTo->setObjectName(QStringLiteral("paidTo"));
+    m_paidTo->setAccessibleName(QStringLiteral("Paid To"));
     grid->addWidget(m_flag, 3, 0);
     grid->addWidget(date, 3, 1);
     grid->addWidget(m_paidTo, 3, 2);
@@ -316,6 +318,7 @@ void ShopExpansesScreen::showDialogForAddAndEditShopExpanses(std::optional<int> 
     column->addWidget(new QLabel(QStringLiteral("Comments"), card));
     m_comments = new QLineEdit(expense ? expense->comments.value_or(QString()) : QString(), card);
     m_comments->setObjectName(QStringLiteral("comments"));
+    m_comments->setAccessibleName(QStringLiteral("Comments"));
     column->addWidget(m_comments);
     auto *saveButton = new QPushButton(QStringLiteral("Save  "), card);
     saveButton->setObjectName(QStringLiteral("Save  "));

@@ -107,9 +107,14 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
         scheduleRedraw();
     });
     // A scan's keys typed into an amount field move the due and drop a credit choice on their
-    // way; a scan is never the cashier's amount, so all of it is put back as it was.
+    // way; a scan is never the cashier's amount, so all of it is put back as it was. Typed into
+    // the customer's mobile or name, they drop the verification: a scan is no edit of the
+    // customer's either.
     ScanKeyFilter::keepsValues(this, [this] {
-        return [this, kept = m_counter.payment()] {
+        return [this, kept = m_counter.payment(), verification = m_counter.verification()] {
+            if (m_counter.isVerified() != verification.isVerified
+                || m_counter.userMobile() != verification.userMobile)
+                m_counter.setVerification(verification);
             if (m_counter.payment() != kept)
                 m_counter.setPayment(kept);
             // The fields put back before moved the counter as typing does: nothing of it asks
@@ -213,6 +218,7 @@ void PaymentCard::redraw()
     if (!done && !m_amountPlaced)
         main.clear();
     m_amount->setHidden(done);
+    m_amount->setAccessibleName(m_counter.spinnerPayment());
     m_amountPlaced = !done;
     // The refill reads the split amounts shown, so the rows are placed first.
     m_rest->redraw();

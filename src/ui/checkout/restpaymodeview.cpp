@@ -52,6 +52,7 @@ void RestPayModeView::rebuild(const QStringList &modes)
             r.controller->text(), QString(), 6, r.controller, PaymentCard::amountFilters(m_counter),
             false, r.row);
         r.field->setObjectName(QStringLiteral("splitAmount"));
+        r.field->setAccessibleName(mode);
         r.field->hide();
         line->addWidget(name, 1);
         line->addWidget(r.field, 1);

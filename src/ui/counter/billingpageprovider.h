@@ -168,6 +168,29 @@ public:
     /// takes any round-off back (a new Verify prices the bill afresh, unrounded).
     void setVerified(bool verified);
     const std::optional<CheckoutResponse> &checkoutResponse() const { return m_s.checkoutResponse; }
+    /// The bill's customer and what its Verify set: what an edit of the customer fields drops.
+    struct Verification
+    {
+        QString userMobile;
+        bool isVerified = false;
+        double grandTotal = 0;
+        double dueAmount = 0;
+        double instantDiscount = 0;
+        double creditValue = 0;
+        QString spinnerPayment;
+        QString ceditAction;
+        bool isSkipVisible = true;
+        bool isSkipNumber = false;
+        QString roundOff;
+        bool roundedOff = false;
+        QMap<QString, QString> paymentValueMap;
+        std::vector<Users> userList;
+        bool showUserList = false;
+    };
+    Verification verification() const;
+    /// Puts back a verification taken earlier, as it was (keys that were no edit of the
+    /// customer's had dropped it), then notifies.
+    void setVerification(const Verification &kept);
     /// The Verify reply of the bill verified now; none while the cart is unverified. The last
     /// reply outlives its bill (a saved sale, a reset), and its customer belongs to no cart then:
     /// whatever shows, edits or credits "the customer" reads it here.

@@ -18,6 +18,7 @@
 #include "shell/commandialogs.h"
 #include "shell/navigator.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -207,7 +208,9 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
             const auto added = CounterCart::addProductToCart(
                 m_provider.cartStore(), cart, product.productCatelogId,
                 [&] { return CounterCart::lineFromProduct(product, cart); });
-            if (added == CounterCart::Added::Inserted)
+            // The cashier's cursor stays where it was (the mobile being typed); only a focus
+            // the new row took away goes back to the wedge.
+            if (added == CounterCart::Added::Inserted && !QApplication::focusWidget())
                 focusScan();
         } else {
             if (m_provider.isVerified())

@@ -193,6 +193,8 @@ void MrpSpQtyDialog::placeInput()
     m_input->setStyleSheet(QStringLiteral("border-radius: 10px;"));
     if (kind == 5)
         m_input->setRefusalText(piecesOnly);
+    // Named after its heading, so that a word about what was typed here says which figure.
+    m_input->setAccessibleName(m_field == qtyField ? QStringLiteral("QTY") : m_field == mrpField ? QStringLiteral("MRP") : QStringLiteral("SP"));
     m_inputHolder->layout()->addWidget(m_input);
     m_input->setFocus();
     // The starting value is replaced by what is typed: the quantity filter drops the point of

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 /// The one application-wide listener: sees each key once, at its first receiver, and hands it
 /// to the screens that hear it and, as a key they did not get, to every other scanning screen.
@@ -29,6 +30,9 @@ public:
             m_looseKept = m_receiver ? keep(scopeOf(m_receiver)) : Kept{};
         });
         connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this] { m_looseScan = true; });
+        connect(&m_loose, &ScanKeyBuffer::scanDropped, this, [this] { m_looseDropped = true; });
+        // A focus move ends every burst: keys on either side of one never join.
+        connect(qApp, &QApplication::focusChanged, this, [this] { interruptAll(); });
     }
 
     static Watch &instance()
@@ -46,8 +50,7 @@ public:
     void add(ScanKeyFilter *filter)
     {
         m_filters.push_back(filter);
-        if (m_lastPress)
-            filter->m_buffer->pressedBefore(m_lastPress, m_lastRefused);
+        filter->m_buffer->pressedBefore(m_lastPress, m_lastRefused);
     }
     void remove(ScanKeyFilter *filter) { std::erase(m_filters, filter); }
 
@@ -56,7 +59,7 @@ public:
         remember(event, refused);
         for (ScanKeyFilter *f : std::vector<ScanKeyFilter *>(m_filters)) {
             if (f->m_buffer && std::find(heard.begin(), heard.end(), f) == heard.end())
-                f->m_buffer->keyElsewhere(event.timestamp(), refused);
+                f->m_buffer->keyElsewhere(toKey(event), refused);
         }
     }
 
@@ -64,6 +67,14 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const auto type = event->type();
+        if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && watched->isWidgetType()) {
+            m_loose.clicked();
+            for (ScanKeyFilter *f : m_filters) {
+                if (f->m_buffer)
+                    f->m_buffer->clicked();
+            }
+            return false;
+        }
         if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
             return false;
         if (type == QEvent::KeyRelease && m_swallowedEnter
@@ -103,11 +114,12 @@ private:
             return false;
         }
         m_receiver = receiver;
-        m_looseScan = false;
+        m_looseScan = m_looseDropped = false;
         m_loose.keyEvent(toKey(key));
         m_receiver = nullptr;
         if (!m_looseScan)
             return false;
+        const bool dropped = std::exchange(m_looseDropped, false);
         m_looseScan = false;
         Kept kept = std::move(m_looseKept);
         m_looseKept = {};
@@ -115,8 +127,19 @@ private:
             return false;
         putBack(kept);
         m_swallowedEnter = key.key();
-        Comman::showSnackBar(receiver, scanNotEnteredText);
+        // Keys just before the code may have been its head: they stay, and the person is told
+        // where to look rather than that nothing was entered.
+        Comman::showSnackBar(receiver, dropped ? checkFieldText(receiver) : scanNotEnteredText);
         return true;
+    }
+
+    void interruptAll()
+    {
+        m_loose.interrupt();
+        for (ScanKeyFilter *f : m_filters) {
+            if (f->m_buffer)
+                f->m_buffer->interrupt();
+        }
     }
 
     /// The fields a key into `w` may have changed: those of its dialog, or of its window.
@@ -137,19 +160,20 @@ private:
     void remember(const QKeyEvent &event, bool refused)
     {
         if (event.timestamp() != 0) {
-            m_lastPress = event.timestamp();
+            m_lastPress = toKey(event);
             m_lastRefused = refused;
         }
     }
 
     std::vector<ScanKeyFilter *> m_filters;
-    quint64 m_lastPress = 0;
+    ScanKeyBuffer::Key m_lastPress;
     bool m_lastRefused = false;
 
     ScanKeyBuffer m_loose;
     QPointer<QWidget> m_receiver; ///< of the key the loose buffer is judging
     Kept m_looseKept;
     bool m_looseScan = false;
+    bool m_looseDropped = false; ///< ... and was not taken whole
     int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
 };
 
@@ -168,6 +192,36 @@ void ScanKeyFilter::keepsValues(QWidget *holder, Keeper keep)
 
 const QString ScanKeyFilter::scanNotEnteredText =
     QStringLiteral("A barcode was scanned here: nothing was entered.");
+
+QString ScanKeyFilter::fieldName(const QWidget *field)
+{
+    const auto *edit = qobject_cast<const QLineEdit *>(field);
+    if (!edit)
+        return {};
+    if (!edit->accessibleName().isEmpty())
+        return edit->accessibleName();
+    const QString hint = edit->placeholderText();
+    // The shared field's stock hints name no field.
+    if (hint == u"Enter value." || hint == u"Enter Here")
+        return {};
+    return hint;
+}
+
+QString ScanKeyFilter::checkFieldText(const QWidget *field)
+{
+    const QString name = fieldName(field);
+    return name.isEmpty() ? QStringLiteral("A barcode was scanned right after keys typed here: check what this field holds.")
+                          : QStringLiteral("A barcode was scanned right after keys typed into \u201c%1\u201d: check it.").arg(name);
+}
+
+QString ScanKeyFilter::scanAgainText(const QWidget *field)
+{
+    const QString name = fieldName(field);
+    return name.isEmpty() ? QStringLiteral("The barcode came right after other keys and was not read whole: scan it again.")
+                          : QStringLiteral("The barcode came right after keys typed into \u201c%1\u201d and was not read "
+                                           "whole: check it, then scan again.")
+                                .arg(name);
+}
 
 void ScanKeyFilter::takesCodes(QWidget *field)
 {
@@ -190,8 +244,12 @@ ScanKeyFilter::ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer)
     connect(buffer, &ScanKeyBuffer::burstStarting, this, &ScanKeyFilter::keepFields);
     connect(buffer, &ScanKeyBuffer::burstWasScan, this, &ScanKeyFilter::restoreFields);
     connect(buffer, &ScanKeyBuffer::scanDropped, this, [this](bool refused) {
-        if (refused && m_area)
+        if (!m_area)
+            return;
+        if (refused)
             CounterKeyGuard::tellBusy(m_area);
+        else
+            Comman::showSnackBar(m_area, scanAgainText(QApplication::focusWidget()));
     });
 }
 
@@ -223,6 +281,21 @@ ScanKeyBuffer::Key ScanKeyFilter::toKey(const QKeyEvent &event)
             if (c.isPrint())
                 key.text += c;
         }
+    }
+    // An erase, a selection (Ctrl+A, Shift with an arrow), a move or Tab ends a burst; a
+    // modifier alone is part of a scanner's capital letters.
+    switch (event.key()) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_unknown:
+        break;
+    default:
+        key.ends = !key.enter && key.text.isEmpty();
     }
     return key;
 }

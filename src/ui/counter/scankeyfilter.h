@@ -24,7 +24,12 @@ class QWidget;
 /// Every other key press of the program, and every press a busy screen refuses
 /// (`keyRefused`), is told to the buffer as one it did not get, so that a code whose first
 /// keys went elsewhere is never looked up by its tail; a screen opened in the middle of a
-/// code hears of the keys before it.
+/// code hears of the keys before it. A click or a focus move anywhere ends every burst.
+///
+/// A code the buffer cannot take whole (keys typed just before it may be its head, or its first
+/// keys went elsewhere) is not looked up: the fields are put back as they were at its burst's
+/// first key, so what was typed before stays, and the snack bar names the field to check and
+/// asks for the code again.
 ///
 /// A scanned code is not the cashier's text: the screen is put back as it was before the scan's
 /// first key. Its drop-downs and check boxes get their choice back (a drop-down takes a code's
@@ -37,7 +42,8 @@ class QWidget;
 /// dialog, or into a screen that does not scan) is never the value of the field it went into,
 /// unless that field takes codes (`takesCodes`). The fields of its dialog or window are put
 /// back, its Enter is swallowed so that no button or field acts on it, and the snack bar says
-/// that a barcode was scanned and nothing was entered. Only keys the platform stamped with
+/// that a barcode was scanned and nothing was entered (or, for a code that came right after
+/// typing, which field to check). Only keys the platform stamped with
 /// their time are judged so: the pace of other keys cannot be told.
 class ScanKeyFilter : public QObject
 {
@@ -66,6 +72,13 @@ public:
     static bool isCodeField(const QWidget *field);
     /// What the snack bar says of a scan that went into a field that does not take codes.
     static const QString scanNotEnteredText;
+    /// What names `field` to the person: its accessible name, else its hint; empty for none.
+    static QString fieldName(const QWidget *field);
+    /// What the snack bar says of a code that came right after keys typed into `field`, which
+    /// may have been its head: what was typed stays, the person is to check it.
+    static QString checkFieldText(const QWidget *field);
+    /// ... on a scanning screen, which does not look the code up either: scan again.
+    static QString scanAgainText(const QWidget *field);
 
     /// Takes the values a screen's fields cannot give back: `keep` is called at the first key of
     /// every burst that may be a scan into `holder`'s dialog or screen and answers what puts them

@@ -68,21 +68,15 @@ struct LengthCase
 class ScanKeyBufferLength : public testing::TestWithParam<LengthCase>
 {};
 
-TEST_P(ScanKeyBufferLength, EnterNeedsMoreThanFiveCharacters)
+TEST_P(ScanKeyBufferLength, EnterNeedsSixCharactersAndEndsTheBurst)
 {
     const auto &c = GetParam();
     Wedge w;
     w.type(QString::fromLatin1(c.typed), 10ms);
     w.enter();
-    if (c.handedOn) {
-        EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.typed)});
-    } else {
-        EXPECT_TRUE(w.codes.isEmpty());
-        // Enter adds nothing and leaves what was typed; the next key after a pause starts afresh.
-        EXPECT_EQ(w.buffer.text(), QString::fromLatin1(c.typed));
-        w.type(QStringLiteral("7"), 1100ms);
-        EXPECT_EQ(w.buffer.text(), QStringLiteral("7"));
-    }
+    EXPECT_EQ(w.codes, c.handedOn ? QStringList{QString::fromLatin1(c.typed)} : QStringList{});
+    // Whatever it ended, the keys after an Enter never join the keys before it.
+    EXPECT_TRUE(w.buffer.text().isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferLength,
@@ -91,99 +85,133 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanKeyBufferLength,
                                          LengthCase{"Six", "A1-b2c", true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
-// A scanner that stalls in the middle of a code (a busy machine, its cable) still hands on the
-// whole code, never its tail: the head would stay in a field as typed text and the tail find
-// another product or none. A pause longer than a stall, or a stall more, is a person's.
-TEST(ScanKeyBuffer, OneStallIsForgivenAPersonsPauseStartsAfresh)
+namespace {
+/// One step of a burst table: keys here or elsewhere, an Enter, an erase or selection, a click
+/// or a focus move, each `before` after the step before it.
+struct Step
 {
-    struct Case
-    {
-        std::chrono::milliseconds pause;
-        const char *code;
-    };
-    for (const Case &c : {Case{100ms, "9991234567"}, Case{200ms, "9991234567"}, Case{1010ms, "1234567"},
-                          Case{1500ms, "1234567"}}) {
-        Wedge w;
-        w.type(QStringLiteral("999"), 10ms);
-        w.type(QStringLiteral("1"), c.pause);
-        w.type(QStringLiteral("234567"), 10ms);
-        w.enter();
-        EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)}) << c.pause.count() << " ms";
-    }
-    {
-        Wedge w; // the stall right after the second key, and one before the Enter
-        w.type(QStringLiteral("8"), 300ms);
-        w.type(QStringLiteral("9"), 10ms);
-        w.type(QStringLiteral("0"), 120ms);
-        w.type(QStringLiteral("2000000011"), 10ms);
-        w.enter(5ms);
-        w.type(QStringLiteral("8902000000011"), 10ms);
-        w.enter(150ms);
-        EXPECT_EQ(w.codes, (QStringList{QStringLiteral("8902000000011"), QStringLiteral("8902000000011")}));
-    }
-    {
-        Wedge w; // a key typed by hand just before a scan is the person's, not the code's head
-        w.type(QStringLiteral("3"), 300ms);
-        w.type(QStringLiteral("8"), 150ms);
-        w.type(QStringLiteral("902000000011"), 10ms);
-        w.enter();
-        EXPECT_EQ(w.codes, QStringList{QStringLiteral("8902000000011")});
-    }
-    {
-        Wedge w; // two stalls: the keys after the second one are a code of their own
-        w.type(QStringLiteral("11"), 300ms);
-        w.type(QStringLiteral("2"), 150ms);
-        w.type(QStringLiteral("2"), 10ms);
-        w.type(QStringLiteral("3"), 150ms);
-        w.type(QStringLiteral("33333"), 10ms);
-        w.enter();
-        EXPECT_EQ(w.codes, QStringList{QStringLiteral("333333")});
+    enum Kind { Keys, Enter, Erase, Click, FocusMove, Elsewhere, EnterElsewhere } kind;
+    std::chrono::milliseconds before;
+    const char *keys = "";
+    std::chrono::milliseconds within = 10ms; ///< between the keys of a Keys or Elsewhere step
+    bool refused = false;
+};
+
+void run(Wedge &w, const std::vector<Step> &steps)
+{
+    for (const Step &s : steps) {
+        const QString keys = QString::fromLatin1(s.keys);
+        switch (s.kind) {
+        case Step::Keys:
+            w.type(keys.left(1), s.before);
+            w.type(keys.mid(1), s.within);
+            break;
+        case Step::Elsewhere:
+            for (int i = 0; i < keys.size(); ++i) {
+                w.clock.advance(i == 0 ? s.before : s.within);
+                w.buffer.keyElsewhere({true, false, keys.mid(i, 1)}, s.refused);
+            }
+            break;
+        case Step::Enter:
+            w.enter(s.before);
+            break;
+        case Step::EnterElsewhere:
+            w.clock.advance(s.before);
+            w.buffer.keyElsewhere({true, true, {}}, s.refused);
+            break;
+        case Step::Erase:
+            w.clock.advance(s.before);
+            w.buffer.keyEvent({true, false, {}, 0, true});
+            break;
+        case Step::Click:
+            w.clock.advance(s.before);
+            w.buffer.clicked();
+            break;
+        case Step::FocusMove:
+            w.clock.advance(s.before);
+            w.buffer.interrupt();
+            break;
+        }
     }
 }
+}
 
-// A stall of up to a second, or two short ones, in the middle of a scan: the code is handed on
-// whole. Keys typed by hand around it never join a scan: a stall after a single key, a third
-// stall, a second one after a long one, or a key after a stall that a person's pace follows.
-TEST(ScanKeyBuffer, AStallOfUpToASecondOrTwoShortOnesKeepTheCodeWhole)
+// A code is six or more keys at a scanner's pace ending in Enter. An Enter, an erase, a
+// selection or a click ends every burst, so a person's figures on either side never join; a
+// stall is forgiven once, only after a head as long as a code. Where keys just before a code may
+// be its head, or its first keys went elsewhere, the code is dropped, never looked up by a part.
+TEST(ScanKeyBuffer, TheBurstRule)
 {
-    struct Piece
-    {
-        const char *keys;
-        std::chrono::milliseconds before; ///< the gap before the piece's first key
-        std::chrono::milliseconds within = std::chrono::milliseconds(10); ///< between its keys
-    };
+    using S = Step;
     struct Case
     {
         const char *name;
-        std::vector<Piece> pieces; ///< keys at 10 ms within a piece, Enter 10 ms after the last
-        const char *code;
+        std::vector<Step> steps;
+        QStringList codes;
+        QList<bool> dropped; ///< one per code dropped: whether keys of it were refused
     };
+    const QString code = QStringLiteral("8901000000019");
     const Case cases[] = {
-        {"300 ms after the 7th key", {{"8901000", 60s}, {"000019", 300ms}}, "8901000000019"},
-        {"a second after the 2nd key", {{"89", 60s}, {"01000000019", 1000ms}}, "8901000000019"},
-        {"twice for 100 ms", {{"890", 60s}, {"1000", 100ms}, {"000019", 120ms}}, "8901000000019"},
-        {"three times for 100 ms", {{"890", 60s}, {"1000", 100ms}, {"000", 100ms}, {"019123", 100ms}}, "019123"},
-        {"a long stall, then a short one", {{"890", 60s}, {"1000", 400ms}, {"000019", 100ms}}, "000019"},
-        {"after a single key", {{"8", 60s}, {"901000000019", 300ms}}, "901000000019"},
-        {"a person's quick pair, then a scan", {{"12", 60s}, {"3", 400ms}, {"8901000000019", 300ms}}, "8901000000019"},
-        {"the burst began just after typing", {{"7", 60s}, {"12", 150ms}, {"8901000000019", 300ms}}, "8901000000019"},
-        {"a person's quick pair, then a scan within a second", {{"20", 60s, 75ms}, {"8901000000019", 500ms}},
-         "8901000000019"},
-        {"a person's quick three, then a scan within a second", {{"200", 60s, 60ms}, {"8901000000019", 700ms}},
-         "8901000000019"},
-        {"a second after the 4th key at a slow scanner's pace", {{"8901", 60s, 60ms}, {"000000019", 1000ms}},
-         "8901000000019"},
+        {"a seven-key head stalled 300 ms stays one code",
+         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "000019"}, {S::Enter, 10ms}}, {code}, {}},
+        {"a six-key head stalled a second stays one code",
+         {{S::Keys, 60s, "890100"}, {S::Keys, 1000ms, "0000019"}, {S::Enter, 10ms}}, {code}, {}},
+        {"a whole code stalled before its Enter", {{S::Keys, 60s, "8901000000019"}, {S::Enter, 150ms}}, {code}, {}},
+        {"a second stall is not forgiven",
+         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "00"}, {S::Keys, 300ms, "0019"}, {S::Enter, 10ms}}, {}, {}},
+        // Number-pad figures at 30 and 68 ms a key, two entries within a second.
+        {"QTY 120 Enter, Ctrl+A, 100 Enter at 30 ms",
+         {{S::Keys, 60s, "120", 30ms}, {S::Enter, 30ms}, {S::Erase, 500ms}, {S::Keys, 30ms, "100", 30ms}, {S::Enter, 30ms}},
+         {}, {}},
+        {"QTY 120 Enter, Ctrl+A, 100 Enter at 68 ms",
+         {{S::Keys, 60s, "120", 68ms}, {S::Enter, 68ms}, {S::Erase, 500ms}, {S::Keys, 68ms, "100", 68ms}, {S::Enter, 68ms}},
+         {}, {}},
+        {"amount 25 Enter, Ctrl+A, 0.250 Enter at 30 ms",
+         {{S::Keys, 60s, "25", 30ms}, {S::Enter, 30ms}, {S::Erase, 200ms}, {S::Keys, 30ms, "0.250", 30ms}, {S::Enter, 30ms}},
+         {}, {}},
+        {"an Enter after a figure, a code 0.4 s later",
+         {{S::Keys, 60s, "36", 30ms}, {S::Enter, 30ms}, {S::Keys, 400ms, "8901000000019"}, {S::Enter, 10ms}}, {code}, {}},
+        {"an erase after a figure, a code 0.3 s later",
+         {{S::Keys, 60s, "36", 30ms}, {S::Erase, 300ms}, {S::Keys, 300ms, "8901000000019"}, {S::Enter, 10ms}}, {code}, {}},
+        {"a click after a figure, a code 0.3 s later",
+         {{S::Keys, 60s, "36", 30ms}, {S::Click, 300ms}, {S::Keys, 300ms, "8901000000019"}, {S::Enter, 10ms}}, {code}, {}},
+        {"keys typed more than a second before a code",
+         {{S::Keys, 60s, "36", 30ms}, {S::Keys, 1100ms, "8901000000019"}, {S::Enter, 10ms}}, {code}, {}},
+        // The rule cannot tell a person's quick keys from a code's head held up by a stall.
+        {"two quick keys, a code 0.5 s later",
+         {{S::Keys, 60s, "36", 30ms}, {S::Keys, 500ms, "8909999999994"}, {S::Enter, 10ms}}, {}, {false}},
+        {"three quick keys, a code 0.7 s later",
+         {{S::Keys, 60s, "200", 60ms}, {S::Keys, 700ms, "8901000000019"}, {S::Enter, 10ms}}, {}, {false}},
+        {"a code's first key stalled",
+         {{S::Keys, 60s, "8"}, {S::Keys, 150ms, "901000000019"}, {S::Enter, 10ms}}, {}, {false}},
+        {"a focus move in the middle of a code",
+         {{S::Keys, 60s, "8901"}, {S::FocusMove, 5ms}, {S::Keys, 5ms, "000000019"}, {S::Enter, 10ms}}, {}, {false}},
+        {"a short entry after a stall is no code",
+         {{S::Keys, 60s, "1"}, {S::Keys, 500ms, "23", 30ms}, {S::Enter, 30ms}}, {}, {}},
+        // Keys the screen did not get count for the pace.
+        {"a code whose first keys went elsewhere",
+         {{S::Elsewhere, 60s, "890100", 40ms}, {S::Keys, 40ms, "0000019", 40ms}, {S::Enter, 40ms}}, {}, {false}},
+        {"... refused while the screen was busy",
+         {{S::Elsewhere, 60s, "890100", 40ms, true}, {S::Keys, 40ms, "0000019", 40ms}, {S::Enter, 40ms}}, {}, {true}},
+        {"... and after a stall",
+         {{S::Elsewhere, 60s, "890", 40ms, true}, {S::Keys, 400ms, "1000000019"}, {S::Enter, 10ms}}, {}, {true}},
+        {"a code into a dialog, the same code 0.4 s after the dialog's Cancel",
+         {{S::Elsewhere, 60s, "8901000000019"}, {S::EnterElsewhere, 10ms}, {S::Click, 600ms},
+          {S::Keys, 400ms, "8901000000019"}, {S::Enter, 10ms}},
+         {code}, {}},
+        {"a code refused whole while busy, the same code 0.85 s later",
+         {{S::Elsewhere, 60s, "8901000000019", 10ms, true}, {S::EnterElsewhere, 10ms, "", 10ms, true},
+          {S::Keys, 850ms, "8901000000019"}, {S::Enter, 10ms}},
+         {code}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         Wedge w;
-        for (const Piece &p : c.pieces) {
-            const QString keys = QString::fromLatin1(p.keys);
-            w.type(keys.left(1), p.before);
-            w.type(keys.mid(1), p.within);
-        }
-        w.enter(10ms);
-        EXPECT_EQ(w.codes, QStringList{QString::fromLatin1(c.code)});
+        QList<bool> dropped;
+        QObject::connect(&w.buffer, &ScanKeyBuffer::scanDropped, [&](bool refused) { dropped << refused; });
+        run(w, c.steps);
+        EXPECT_EQ(w.codes, c.codes);
+        EXPECT_EQ(dropped, c.dropped);
     }
 }
 
@@ -294,50 +322,22 @@ TEST(ScanKeyBuffer, TwoScansInARowAreTwoCodes)
     EXPECT_EQ(w.codes, (QStringList{QStringLiteral("111111"), QStringLiteral("222222")}));
 }
 
-// Keys the screen did not get (another screen's, a dialog's, refused while busy) count for the
-// pace: the rest of a code whose first keys went there is its tail, dropped at its Enter and
-// never handed on; a code typed after a pause is whole again.
-TEST(ScanKeyBuffer, ACodeWhoseFirstKeysWentElsewhereIsDropped)
+// A screen opened in the middle of a code hears of the key before it: only a key stamped by
+// the platform can follow that one.
+TEST(ScanKeyBuffer, AScreenOpenedInTheMiddleOfACodeDropsItsTail)
 {
-    struct Case
-    {
-        const char *name;
-        bool refused;
-        std::chrono::milliseconds pauseBeforeTail;
-        bool handedOn;
-    };
-    const Case cases[] = {
-        {"went elsewhere", false, 40ms, false},
-        {"refused while busy", true, 40ms, false},
-        {"a pause, then a whole code", true, 1100ms, true},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        Wedge w;
-        QList<bool> dropped;
-        QObject::connect(&w.buffer, &ScanKeyBuffer::scanDropped, [&](bool refused) { dropped << refused; });
-        for (int i = 0; i < 6; ++i) {
-            w.clock.advance(40ms);
-            w.buffer.keyElsewhere(0, c.refused);
-        }
-        w.type(QStringLiteral("0"), c.pauseBeforeTail);
-        w.type(QStringLiteral("000019"), 40ms);
-        w.enter(40ms);
-        EXPECT_EQ(w.codes, c.handedOn ? QStringList{QStringLiteral("0000019")} : QStringList{});
-        EXPECT_EQ(dropped, c.handedOn ? QList<bool>{} : QList<bool>{c.refused});
-    }
-
-    // A screen opened in the middle of a code hears of the key before it: only a key stamped
-    // by the platform can follow that one.
+    QList<bool> dropped;
     Wedge stamped;
-    stamped.buffer.pressedBefore(5000, false);
+    QObject::connect(&stamped.buffer, &ScanKeyBuffer::scanDropped, [&](bool refused) { dropped << refused; });
+    stamped.buffer.pressedBefore({true, false, QStringLiteral("8"), 5000}, false);
     quint64 stamp = 5000;
-    for (QChar c : QStringLiteral("0000019"))
+    for (QChar c : QStringLiteral("901000000019"))
         stamped.stamped(stamp += 40, QString(c));
     stamped.stamped(stamp += 40, {}, true);
     EXPECT_TRUE(stamped.codes.isEmpty());
+    EXPECT_EQ(dropped, QList<bool>{false});
     Wedge synthesised;
-    synthesised.buffer.pressedBefore(5000, false);
+    synthesised.buffer.pressedBefore({true, false, QStringLiteral("8"), 5000}, false);
     synthesised.type(QStringLiteral("8901000000019"), 0ms);
     synthesised.enter(0ms);
     EXPECT_EQ(synthesised.codes, QStringList{QStringLiteral("8901000000019")});
