@@ -9,6 +9,8 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
 #include "shell/monthpickerdialog.h"
 #include "shell/navigator.h"
 #include "shell/notelookup.h"
@@ -291,7 +293,10 @@ void ShopExpansesScreen::showDialogForAddAndEditShopExpanses(std::optional<int> 
     grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Amount"), true, card), 0, 1);
     grid->addWidget(AdminKit::fieldLabel(QStringLiteral("Payment Mode"), true, card), 0, 2);
     m_type = choice(expenseTypes, expense ? expense->expenseType.value_or(none) : none, "expenseType", card);
-    m_amount = new QLineEdit(expense ? expense->amount.value_or(QString()) : QString(), card);
+    // A figure field with no filter of its own: any text is checked at the save, and a grouped
+    // amount ("1,250") is taken as the figure it is.
+    m_amount = new EditTextWithValue({}, expense ? expense->amount.value_or(QString()) : QString(), QStringLiteral(""), 6,
+                                     nullptr, QList<InputFilter>{}, false, card);
     m_amount->setObjectName(QStringLiteral("amount"));
     m_amount->setAccessibleName(QStringLiteral("Amount"));
     m_paymentMode = choice(paymentModes, expense ? expense->paymentMode.value_or(none) : none, "paymentMode", card);

@@ -125,6 +125,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
     form->setContentsMargins(24, 16, 24, 16);
 
+    // Prices, stock, weight and the alert quantity are figure fields (kind 6).
     auto addField = [&](const QString &label, const QString &value, std::optional<QList<InputFilter>> filters,
                         int kind = 4) {
         auto *controller = new TextController(value, this);
@@ -164,11 +165,11 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
         m_gst->insertItem(0, s.gst);
     m_gst->setCurrentText(s.gst);
     form->addRow(QStringLiteral("GST"), m_gst);
-    addField(QStringLiteral("MRP"), s.mrp, numberFilters(7, QStringLiteral("[0-9.]")));
-    addField(QStringLiteral("Selling Price"), s.sp, numberFilters(7, QStringLiteral("[0-9.]")));
-    addField(QStringLiteral("Purchase Price"), s.pp, numberFilters(7, QStringLiteral("[0-9.]")));
-    addField(QStringLiteral("Stock"), s.stock, numberFilters(10, QStringLiteral("[0-9.]")));
-    addField(QStringLiteral("Weight"), s.weight, numberFilters(10, QStringLiteral("[0-9.]")));
+    addField(QStringLiteral("MRP"), s.mrp, numberFilters(7, QStringLiteral("[0-9.]")), 6);
+    addField(QStringLiteral("Selling Price"), s.sp, numberFilters(7, QStringLiteral("[0-9.]")), 6);
+    addField(QStringLiteral("Purchase Price"), s.pp, numberFilters(7, QStringLiteral("[0-9.]")), 6);
+    addField(QStringLiteral("Stock"), s.stock, numberFilters(10, QStringLiteral("[0-9.]")), 6);
+    addField(QStringLiteral("Weight"), s.weight, numberFilters(10, QStringLiteral("[0-9.]")), 6);
     addFlag(QStringLiteral("IsActive"), s.isActive);
     addFlag(QStringLiteral("Is Offer"), s.offer);
     addFlag(QStringLiteral("Home Delivery"), s.homeDelivery);
@@ -178,7 +179,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
     m_unit->setCurrentIndex(unitItems.indexOf(s.unit));
     form->addRow(QStringLiteral("Measure Unit"), m_unit);
     addField(QStringLiteral("HSN Number"), s.hsn, numberFilters(15, QStringLiteral("[0-9]")));
-    addField(QStringLiteral("Alert Quantity"), s.alert, numberFilters(7, QStringLiteral("[0-9.]")));
+    addField(QStringLiteral("Alert Quantity"), s.alert, numberFilters(7, QStringLiteral("[0-9.]")), 6);
     m_expiry = new ClickLabel([this] { Async::startGuarded(selectDate()); }, body);
     m_expiry->setText(s.expiry);
     form->addRow(QStringLiteral("Exp Date"), m_expiry);

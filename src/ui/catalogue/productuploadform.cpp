@@ -97,7 +97,9 @@ QWidget *ProductUploadForm::addField(const QString &caption, const QString &hint
     QList<InputFilter> filters{InputFilters::lengthLimit(maxLength)};
     if (!characters.isEmpty())
         filters.append(InputFilters::allow(characters));
-    auto *field = new EditTextWithValue({}, value, hint, 4, controller, filters, false);
+    // Prices, stock and weights are figures: they take a figure as the shared figure rule does.
+    const int kind = characters == u"[0-9.]" ? 6 : 4;
+    auto *field = new EditTextWithValue({}, value, hint, kind, controller, filters, false);
     m_rows->addRow(caption, field);
     return field;
 }

@@ -16,9 +16,11 @@ inline const QString noReply =
     QString::fromUtf16(ErrorText::answerLost) + QStringLiteral(". The bill was not verified: please verify again.");
 inline const QString cartChanged = QStringLiteral(
     "The cart changed while it was being verified. Please verify again.");
-/// A line sold by weight whose product has the weight 0: its price per weight is unknown.
+/// A line sold by weight whose product has the weight 0: its price per weight is unknown. The
+/// line keeps the weight it was added with, so only a line added after the fix has the new one.
 inline const QString noWeight = QStringLiteral(
-    "%1 is sold by weight but its weight is 0: set its weight in Product Info, then verify again.");
+    "%1 is sold by weight but its weight is 0: set its weight in Product Info, then delete its line, "
+    "add it again and verify again.");
 }
 
 namespace Checkout {

@@ -186,7 +186,11 @@ void MrpSpQtyDialog::placeInput()
     const double value = m_field == qtyField ? m_quantity : m_field == mrpField ? m_mrp : m_sp;
     const int kind = m_field == qtyField && !m_loose ? 5 : 6;
     delete m_input;
-    const QString text = m_field == qtyField ? MoneyFormat::quantityText(value) : MoneyFormat::amountText(value);
+    QString text = m_field == qtyField ? MoneyFormat::quantityText(value) : MoneyFormat::amountText(value);
+    // A count of pieces shows as the whole number it is: a point in it would be refused as
+    // soon as a digit were typed beside it.
+    if (kind == 5 && text.endsWith(QLatin1String(".0")))
+        text.chop(2);
     m_input = new EditTextWithValue([this](const QString &text) { onInputChanged(text); },
                                     text, QStringLiteral("Enter Here"), kind,
                                     nullptr, std::nullopt, true, m_inputHolder);
@@ -197,8 +201,7 @@ void MrpSpQtyDialog::placeInput()
     m_input->setAccessibleName(m_field == qtyField ? QStringLiteral("QTY") : m_field == mrpField ? QStringLiteral("MRP") : QStringLiteral("SP"));
     m_inputHolder->layout()->addWidget(m_input);
     m_input->setFocus();
-    // The starting value is replaced by what is typed: the quantity filter drops the point of
-    // "1.0", so a 3 typed after it would read 103.
+    // The starting value is replaced by what is typed.
     m_input->selectAll();
 }
 

@@ -8,11 +8,41 @@
 #include "shell/theme.h"
 
 #include <QKeyEvent>
-#include <QRegularExpression>
 #include <QValidator>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+bool isDigits(const QString &text)
+{
+    return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+}
+
+// Whether `after` is `before` with one run of its characters taken out.
+bool isErasure(const QString &before, const QString &after)
+{
+    if (after.size() >= before.size())
+        return false;
+    qsizetype head = 0;
+    while (head < after.size() && after[head] == before[head])
+        ++head;
+    return QStringView(after).mid(head) == QStringView(before).right(after.size() - head);
+}
+
+// What an edit put in: `after` less the head and the tail it shares with `before`.
+QString insertedText(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && after[head] == before[head])
+        ++head;
+    qsizetype tail = 0;
+    while (tail < shorter - head && after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
+        ++tail;
+    return after.mid(head, after.size() - head - tail);
+}
+}
 
 /// Runs the field's filters on every edit; texts set by the program pass untouched.
 class EditFilterValidator : public QValidator
@@ -22,27 +52,40 @@ public:
 
     State validate(QString &input, int &pos) const override
     {
-        if (m_field->m_settingText)
+        EditTextWithValue &f = *m_field;
+        // The line edit checks the text it was just given once more before it takes it: the
+        // filters must act on an edit once (the payment's filter moves the amount due).
+        if (f.m_settingText || input == f.m_lastText || (!f.m_passedText.isNull() && input == f.m_passedText))
             return Acceptable;
-        const QString &before = m_field->m_lastText;
-        if (m_field->m_typing && input != before) {
-            // A figure whose key was dropped would join its rest to what stood before it.
-            if (m_field->m_holding || InputFilters::apply(m_field->m_filters, before, input) != input) {
-                m_field->m_refused = true;
+        const QString &before = f.m_lastText;
+        if (f.isFigureField()) {
+            dropGrouping(input, pos);
+            if (input == before)
+                return Acceptable;
+            // Asked about the text alone, as about a text no key changed, a filter answers
+            // without acting on it.
+            const bool wouldChange = InputFilters::apply(f.m_filters, input, input) != input;
+            const bool erasure = !f.m_typing && isErasure(before, input);
+            // An erase adds nothing the filters could take out: what is left of the figure the
+            // program showed stays as it is, never made into another one.
+            if (erasure && wouldChange)
+                return Acceptable;
+            if (wouldChange && f.refusesKeys() && !erasure) {
+                f.m_refusedWord = f.refusalWord(insertedText(before, input));
                 pos = std::clamp(pos - int(input.size() - before.size()), 0, int(before.size()));
                 input = before;
-            } else {
-                m_field->m_holding = false;
+                // A paste or a drop: no key follows to tell of it.
+                if (!f.m_typing)
+                    f.tellRefusal(std::exchange(f.m_refusedWord, {}), false);
+                return Acceptable;
             }
-            return Acceptable;
         }
-        if (input != before)
-            m_field->m_holding = false;
-        const QString filtered = InputFilters::apply(m_field->m_filters, m_field->m_lastText, input);
+        const QString filtered = InputFilters::apply(f.m_filters, before, input);
         if (filtered != input) {
             pos = std::clamp(pos - int(input.size() - filtered.size()), 0, int(filtered.size()));
             input = filtered;
         }
+        f.m_passedText = input;
         return Acceptable;
     }
 
@@ -57,6 +100,21 @@ public:
     }
 
 private:
+    static void dropGrouping(QString &input, int &pos)
+    {
+        QString kept;
+        kept.reserve(input.size());
+        int keptPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            if (!EditTextWithValue::isGrouping(input[i]))
+                kept += input[i];
+            else if (i < pos)
+                --keptPos;
+        }
+        input = kept;
+        pos = keptPos;
+    }
+
     EditTextWithValue *m_field;
     mutable quint64 m_lastPress = 0;
 };
@@ -99,6 +157,7 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
     connect(m_controller, &TextController::changed, this, &EditTextWithValue::showControllerText);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_lastText = text;
+        m_passedText = QString();
         if (!m_settingText && m_controller)
             m_controller->setText(text);
     });
@@ -124,42 +183,85 @@ QList<InputFilter> EditTextWithValue::defaultFilters(int kind)
     return {InputFilters::lengthLimit(10), InputFilters::allow(characterClass(kind))};
 }
 
+bool EditTextWithValue::isFigureField() const
+{
+    return m_kind == 5 || m_kind == 6 || m_kind == 7;
+}
+
 bool EditTextWithValue::refusesKeys() const
 {
     // A password's keys are never told back in the snack bar.
-    return (m_kind == 5 || m_kind == 6 || m_kind == 7) && echoMode() == QLineEdit::Normal;
+    return isFigureField() && echoMode() == QLineEdit::Normal;
+}
+
+bool EditTextWithValue::isGrouping(QChar c)
+{
+    return c == u',' || c.isSpace();
+}
+
+QString EditTextWithValue::refusalWord(const QString &inserted) const
+{
+    for (const QChar c : inserted) {
+        const QString one(c);
+        if (InputFilters::apply(m_filters, one, one) != one) {
+            const QString word = !m_refusalText.isEmpty() ? m_refusalText
+                                                          : QStringLiteral("\u201c%1\u201d cannot be entered here.");
+            return word.contains(QLatin1String("%1")) ? word.arg(one) : word;
+        }
+    }
+    // Each character would be taken alone: the edit went past the length.
+    return QStringLiteral("No more can be entered here.");
+}
+
+void EditTextWithValue::tellRefusal(const QString &word, bool paced)
+{
+    // One word for a run of refused keys: the first one's.
+    if (!m_tellRefusal.isActive())
+        m_refusal = word;
+    // Told once the keys stop: a scan's keys that overflow the field are put back with the
+    // rest of the scan, which the snack bar tells of instead, also after a stall.
+    m_tellRefusal.start(paced ? ScanKeyBuffer::maxStall + refusalDelay : refusalDelay);
 }
 
 void EditTextWithValue::keyPressEvent(QKeyEvent *event)
 {
-    // Only keys that type are refused: erasing, moving and pasting go on as before.
     const QString typed = event->text();
-    m_typing = refusesKeys() && !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
+    const bool types = !typed.isEmpty() && std::all_of(typed.begin(), typed.end(), [](QChar c) {
         return c.isPrint();
     });
-    m_refused = false;
-    // A key that replaces a selection replaces what the refusal held.
-    if (m_typing && hasSelectedText())
+    const int key = event->key();
+    const bool modifierOnly = key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt
+                              || key == Qt::Key_Meta || key == Qt::Key_AltGr || key == Qt::Key_NumLock
+                              || key == Qt::Key_CapsLock;
+    // Only the digits right after a refused point belong to it: any other key (an erase, a
+    // move, a selection, another character) and a key typed over a selection end the refusal.
+    if (!modifierOnly && (!types || !isDigits(typed) || hasSelectedText()))
         m_holding = false;
     const auto *filter = dynamic_cast<const EditFilterValidator *>(validator());
     const bool paced = filter && filter->atScannerPace(event->timestamp());
-    QLineEdit::keyPressEvent(event);
-    m_typing = false;
-    if (!m_refused)
+    if (m_holding && refusesKeys()) {
+        // The fraction of a refused point: joined to the figure before it, it would make
+        // another one. The point's word tells of it.
+        event->accept();
+        if (m_tellRefusal.isActive())
+            tellRefusal(m_refusal, paced);
         return;
-    m_refused = false;
-    // The keys after a refused one are refused for its sake: the word stays the first one's.
-    if (!std::exchange(m_holding, true)) {
-        // A key of the field's own characters was refused for the length.
-        const bool full = QRegularExpression(characterClass(m_kind)).match(event->text()).hasMatch();
-        const QString word = !m_refusalText.isEmpty() ? m_refusalText
-                             : full                   ? QStringLiteral("No more can be entered here.")
-                                                      : QStringLiteral("\u201c%1\u201d cannot be entered here.");
-        m_refusal = word.contains(QLatin1String("%1")) ? word.arg(event->text()) : word;
     }
-    // Told once the keys stop: a scan's keys that overflow the field are put back with the
-    // rest of the scan, which the snack bar tells of instead, also after a stall.
-    m_tellRefusal.start(paced ? ScanKeyBuffer::maxStall + refusalDelay : refusalDelay);
+    m_typing = refusesKeys() && types;
+    m_refusedWord.clear();
+    QLineEdit::keyPressEvent(event);
+    const bool typing = std::exchange(m_typing, false);
+    if (!typing || m_refusedWord.isEmpty())
+        return;
+    // A point the figure takes none of; a point refused for the length has no fraction here.
+    m_holding = typed == u"." && InputFilters::apply(m_filters, typed, typed) != typed;
+    tellRefusal(std::exchange(m_refusedWord, {}), paced);
+}
+
+void EditTextWithValue::mousePressEvent(QMouseEvent *event)
+{
+    m_holding = false;
+    QLineEdit::mousePressEvent(event);
 }
 
 void EditTextWithValue::focusOutEvent(QFocusEvent *event)

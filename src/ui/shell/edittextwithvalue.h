@@ -26,11 +26,13 @@ class TextController;
 /// kind's set; a given list of filters replaces both. Filters act on edits only: the value the
 /// field starts with and texts set through the controller are shown as they are.
 ///
-/// A figure field (kinds 5, 6 and 7) never drops a typed key silently: a key its filters would
-/// change is refused and the snack bar says so (`setRefusalText`), and until the cashier
-/// erases or replaces something the keys after it are refused too, so that the rest of a
-/// figure never joins what stood before the refused key (a point refused in "0.25" would leave
-/// 25).
+/// A figure field (kinds 5, 6 and 7) takes a figure as the person means it. Grouping commas
+/// and blanks are dropped, typed or pasted ("1,250" is 1250): they never change the figure.
+/// Anything else its filters would drop or cut is refused, never dropped silently: a typed
+/// key alone, a paste whole, with a word in the snack bar (`setRefusalText`). A point refused
+/// where the figure takes none also refuses the digits typed right after it, so that 0.25
+/// never becomes 25; any other key, a click or a selection ends that. An erase is never
+/// refused, and the field never empties itself.
 class EditTextWithValue : public QLineEdit
 {
     Q_OBJECT
@@ -54,7 +56,8 @@ public:
     /// without the filters: the field held it before keys that were not the user's text.
     void putBack(const QString &text);
 
-    /// What the snack bar says of a key the figure field refuses; "%1" is the key's text.
+    /// What the snack bar says of a character the figure field refuses (not of one past its
+    /// length); "%1" is the character.
     void setRefusalText(const QString &text) { m_refusalText = text; }
     /// Forgets the keys refused last: they were a scan's, taken out of the field, not typing.
     void dropRefusal();
@@ -62,6 +65,8 @@ public:
     bool refusesKeys() const;
     /// How long after a refused key, with no scan put back meanwhile, the snack bar tells of it.
     static constexpr std::chrono::milliseconds refusalDelay{300};
+    /// Whether a figure reads the same without the character: a grouping comma or a blank.
+    static bool isGrouping(QChar c);
 
     /// The characters the kind's default filter lets through, as a character class.
     static QString characterClass(int kind);
@@ -71,25 +76,33 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class EditFilterValidator;
+    bool isFigureField() const;
     void showControllerText();
     void onEdited(const QString &text);
+    /// The word for an edit the filters would change: what it inserted that they drop, or
+    /// that it went past the length.
+    QString refusalWord(const QString &inserted) const;
+    /// Tells `word` once the keys stop (the first word of a run of refusals stays).
+    void tellRefusal(const QString &word, bool paced);
 
     ChangeCallback m_onChanged;
     int m_kind;
     QPointer<TextController> m_controller;
     QList<InputFilter> m_filters;
     QString m_lastText;
+    QString m_passedText; ///< what the filters made of the edit being taken
     bool m_settingText = false;
     bool m_autofocus = false;
     bool m_shown = false;
     bool m_typing = false;  ///< a key that types is being handled by a figure field
-    bool m_refused = false; ///< ... and the field refused its edit
-    bool m_holding = false; ///< a key was refused: keys that add to the text are refused too
+    QString m_refusedWord;  ///< ... and the word for its refused edit, when refused
+    bool m_holding = false; ///< a point was refused: the digits typed right after it are too
     QString m_refusalText;
-    QString m_refusal;    ///< the word for the last refused key
+    QString m_refusal;      ///< the word to tell
     QTimer m_tellRefusal;
 };

@@ -6,6 +6,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
+#include "timedkeys.h"
 
 namespace {
 AddProductForm form(const char *sp, const char *mrp, const char *barcode = "", const char *name = "")
@@ -130,6 +131,28 @@ TEST_F(AddProductTest, SaveCreatesTheProductAndAddsOneUnitToTheOpenCart)
     EXPECT_FALSE(provider.isVerified());
     const auto stored = runTask(Databasehelper::instance().getProductFromSearchbyScan(QStringLiteral("TeaCupS12E3")));
     EXPECT_EQ(stored.size(), 1u);
+}
+
+// Prices typed grouped on a number pad are the prices they group: "1,250" is 1250.
+TEST_F(AddProductTest, GroupedPricesAreTakenAsTheFiguresTheyGroup)
+{
+    using namespace std::chrono_literals;
+    auto *dialog = new AddProductAtBillingDialog(target(), QString(), {}, {}, &window);
+    TimedKeys::type(dialog->sellingPriceField(), QStringLiteral("1,250"), 70ms, false);
+    TimedKeys::type(dialog->mrpField(), QStringLiteral("1,500"), 70ms, false);
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Wall Clock"));
+    EXPECT_EQ(dialog->sellingPriceField()->text(), QStringLiteral("1250"));
+    runTask(dialog->save());
+
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 1u) << snack().toStdString();
+    EXPECT_EQ(lines[0].total, 1250);
+    EXPECT_EQ(lines[0].price, 1500);
+    const std::optional<DbRow> stored =
+        shopFile().selectFirst("SELECT price, sellingPrice FROM product WHERE productName = 'Wall Clock'");
+    ASSERT_TRUE(stored.has_value());
+    EXPECT_EQ(stored->text(u"sellingPrice").toDouble(), 1250.0);
+    EXPECT_EQ(stored->text(u"price").toDouble(), 1500.0);
 }
 
 TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)

@@ -11,6 +11,7 @@
 #include "shell/snackbar.h"
 #include "shell/subtotalview.h"
 
+#include <QClipboard>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -152,7 +153,7 @@ TEST_F(CartRowsTest, QuantityEditWritesTheLineAndDropsTheCheckout)
     QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
     EXPECT_EQ(dialog()->currentField(), MrpSpQtyDialog::qtyField);
-    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("2.0"));
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("2"));
     typeInDialog(QStringLiteral("3"));
     EXPECT_EQ(dialog()->quantity(), 3.0);
     tapInDialog(&window, QStringLiteral("Save"));
@@ -176,7 +177,7 @@ TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
     EditTextWithValue *input = dialog()->input();
     ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
-    EXPECT_EQ(input->text(), QStringLiteral("1.0"));
+    EXPECT_EQ(input->text(), QStringLiteral("1"));
     TimedKeys::type(nullptr, QStringLiteral("3"), 300ms, false);
     EXPECT_EQ(input->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog()->quantity(), 3.0);
@@ -306,6 +307,54 @@ TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
             ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
         }
     }
+}
+
+// A count of pieces opens as the whole number it is. A digit typed inside it goes where the
+// cursor is; a point typed there is refused with the digits after it, and an erase or a
+// selection takes keys again at once; a pasted fraction is refused whole, never 25.
+TEST_F(CartRowsTest, APiecesCountIsEditedInPlaceAndAPointNeverMakesAnotherFigure)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    ProductTableData ten = line(QStringLiteral("7"));
+    ten.needQuantity = 10;
+    ten.total = 400;
+    carts.insertProductEntries(ten);
+    QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); }));
+    EditTextWithValue *input = dialog()->input();
+    EXPECT_EQ(input->text(), QStringLiteral("10"));
+    const auto keys = [&](const char *typed) { TimedKeys::type(nullptr, QString::fromLatin1(typed), 140ms, false); };
+
+    QTest::keyClick(input, Qt::Key_End);
+    QTest::keyClick(input, Qt::Key_Left);
+    keys("0");
+    EXPECT_EQ(input->text(), QStringLiteral("100"));
+    EXPECT_EQ(dialog()->quantity(), 100.0);
+
+    keys(".5");
+    EXPECT_EQ(input->text(), QStringLiteral("100"));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return snack() == QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
+    }));
+    QTest::keyClick(input, Qt::Key_Backspace);
+    keys("5");
+    EXPECT_EQ(input->text(), QStringLiteral("150"));
+    keys(".");
+    QTest::keyClick(input, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(input, Qt::Key_Delete);
+    EXPECT_EQ(input->text(), QString());
+    keys("7");
+    EXPECT_EQ(input->text(), QStringLiteral("7"));
+
+    input->selectAll();
+    QApplication::clipboard()->setText(QStringLiteral("0.25"));
+    input->paste();
+    EXPECT_EQ(input->text(), QStringLiteral("7"));
+    EXPECT_EQ(dialog()->quantity(), 7.0);
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 7.0; }))
+        << carts.getAllCartProduct(1).front().needQuantity;
 }
 
 TEST_F(CartRowsTest, MrpCellIsLockedOnlyByTheSwitch)

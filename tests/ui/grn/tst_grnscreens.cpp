@@ -91,6 +91,52 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     EXPECT_EQ(detail->productTable()->item(1, 9)->text(), QStringLiteral("113.05"));
 }
 
+// Figures typed grouped on a number pad are the figures they group: a paid amount of
+// "1,500" books 1500 paid, and a due payment of "2,000" pays 2000 off.
+TEST_F(GrnScreensTest, aGroupedPaidAmountAndDuePaymentAreBookedWhole)
+{
+    using namespace std::chrono_literals;
+    Navigator &nav = app.navigator();
+    auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    addLine(100, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
+    QCoreApplication::processEvents();
+    counter->next();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());
+    ASSERT_NE(save, nullptr);
+    TimedKeys::type(save->paidField(), QStringLiteral("1,500"), 70ms, false);
+    EXPECT_EQ(save->paidField()->text(), QStringLiteral("1500"));
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-8"));
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
+    EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 1500.0);
+    EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction").toDouble(), 3500.0);
+    OverlayDialog::closeTop(app.window(), 0);
+    waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
+    while (OverlayDialog::closeTop(app.window()))
+        QTest::qWait(20);
+
+    auto *history = qobject_cast<GrnTransactionHistory *>(nav.pushNamed(QStringLiteral("/grn_history_screen")));
+    ASSERT_NE(history, nullptr);
+    QTableWidget *table = history->table();
+    waitUntil([&] { return table->rowCount() == 1 && table->item(0, 5); });
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("3500.00"));
+    OverlayDialog *dialog = openPayDue(history);
+    ASSERT_NE(dialog, nullptr);
+    auto *field = dialog->findChildren<EditTextWithValue *>().value(0);
+    ASSERT_NE(field, nullptr);
+    field->clear();
+    TimedKeys::type(field, QStringLiteral("2,000"), 70ms, false);
+    EXPECT_EQ(field->text(), QStringLiteral("2000"));
+    for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+        if (b->text() == QStringLiteral("PAY"))
+            b->click();
+    }
+    waitUntil([&] { return table->item(0, 5) && table->item(0, 5)->text() == QStringLiteral("1500.00"); });
+    EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction ORDER BY Id DESC").toDouble(), 1500.0);
+}
+
 TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
 {
     Navigator &nav = app.navigator();

@@ -2,6 +2,7 @@
 
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
+#include "timedkeys.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,9 +15,12 @@ struct FilterCase
 {
     const char *name;
     int kind;
-    const char *typed;
+    const char *typed; ///< keys one by one; \b Backspace, \x7f Delete, \x01 Ctrl+A, < Left
     const char *pasted;
     const char *expected;
+    const char *word = nullptr; ///< the snack bar's word afterwards ("" none); null: not looked at
+    const char *start = "";     ///< the figure the field shows first, set by the program
+    int cursor = -1;            ///< where the cursor is placed before the keys (-1: at the end)
 };
 
 void PrintTo(const FilterCase &c, std::ostream *os)
@@ -26,35 +30,106 @@ void PrintTo(const FilterCase &c, std::ostream *os)
 
 class EditFilters : public ::testing::TestWithParam<FilterCase>
 {};
+
+const char *const pointRefused = "\u201c.\u201d cannot be entered here.";
+const char *const full = "No more can be entered here.";
+
+// Keys as a person types them, stamped a third of a second apart.
+void typeKeys(QWidget *field, const char *keys)
+{
+    using namespace std::chrono_literals;
+    bool first = true;
+    for (const char *k = keys; *k; ++k) {
+        switch (*k) {
+        case '\b':
+            QTest::keyClick(field, Qt::Key_Backspace);
+            break;
+        case '\x7f':
+            QTest::keyClick(field, Qt::Key_Delete);
+            break;
+        case '\x01':
+            QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+            break;
+        case '<':
+            QTest::keyClick(field, Qt::Key_Left);
+            break;
+        default:
+            if (first)
+                TimedKeys::type(field, QString(QLatin1Char(*k)), 300ms, false);
+            else
+                TimedKeys::typeOn(field, QString(QLatin1Char(*k)), 300ms, false);
+            first = false;
+        }
+    }
+}
 }
 
-TEST_P(EditFilters, DefaultFiltersCutThenDropOutsideTheKind)
+TEST_P(EditFilters, AFieldTakesWhatItsKindAndFiltersLetThrough)
 {
     const FilterCase &c = GetParam();
+    QWidget window;
     QStringList changes;
-    EditTextWithValue field([&](const QString &t) { changes << t; }, QString(), QString(), c.kind);
-    QTest::keyClicks(&field, QString::fromUtf8(c.typed));
+    auto *field = new EditTextWithValue([&](const QString &t) { changes << t; }, QString::fromUtf8(c.start),
+                                        QString(), c.kind, nullptr, std::nullopt, false, &window);
+    window.show();
+    field->setFocus();
+    if (c.cursor >= 0)
+        field->setCursorPosition(c.cursor);
+    typeKeys(field, c.typed);
     if (*c.pasted) {
         QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
-        field.paste();
+        field->paste();
     }
-    EXPECT_EQ(field.text().toStdString(), c.expected);
-    EXPECT_EQ(field.controller()->text().toStdString(), c.expected);
+    EXPECT_EQ(field->text().toStdString(), c.expected);
+    EXPECT_EQ(field->controller()->text().toStdString(), c.expected);
     if (!changes.isEmpty()) {
         EXPECT_EQ(changes.last().toStdString(), c.expected);
+    }
+    if (c.word) {
+        const auto word = [&] {
+            const SnackBar *bar = SnackBar::current(&window);
+            return bar ? bar->text().toStdString() : std::string();
+        };
+        if (*c.word)
+            EXPECT_TRUE(QTest::qWaitFor([&] { return word() == c.word; })) << word();
+        QTest::qWait(int((EditTextWithValue::refusalDelay * 2).count()));
+        EXPECT_EQ(word(), c.word);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, EditFilters,
-    ::testing::Values(FilterCase{"Kind5RefusesLettersAndPointAndWhatFollowsThem", 5, "12a.3", "", "12"},
-                      FilterCase{"Kind5KeepsFirstTenOfAPaste", 5, "", "123456789012", "1234567890"},
-                      FilterCase{"Kind5CutsBeforeDropping", 5, "", "abc1234567890", "1234567"},
+    ::testing::Values(FilterCase{"Kind5RefusesLettersAndPointAndWhatFollowsThePoint", 5, "12a.3", "", "12"},
                       FilterCase{"Kind6KeepsPointDropsPercent", 6, "12.5%", "", "12.5"},
                       FilterCase{"Kind7LetsPercentageThrough", 7, "12.5%x", "", "12.5%"},
                       FilterCase{"Kind4LettersDigitsPointBlank", 4, "Ab 1.x!-@", "", "Ab 1.x"},
                       FilterCase{"OtherKindAsText", 9, "Tea, 250g", "", "Tea 250g"},
                       FilterCase{"TypingStopsAtTen", 4, "abcdefghijklm", "", "abcdefghij"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The figure rule: what cannot change a figure is dropped without a word; what would make
+// another figure is refused with one, typed or pasted; erasing always works.
+INSTANTIATE_TEST_SUITE_P(
+    Figures, EditFilters,
+    ::testing::Values(
+        FilterCase{"GroupingCommaTypedIsDropped", 6, "1,250", "", "1250", ""},
+        FilterCase{"GroupingInAPasteIsDropped", 6, "", "1,23,456.50", "123456.50", ""},
+        FilterCase{"BlanksInAPastedMobileAreDropped", 5, "", "98765 43210", "9876543210", ""},
+        FilterCase{"DigitTypedInsideAFigureGoesAtTheCursor", 5, "0", "", "100", "", "10", 1},
+        FilterCase{"CommaTypedInsideAFigureLeavesTheCursorWhereItWas", 6, ",5", "", "1520", "", "120", 1},
+        FilterCase{"PointOfAPiecesCountRefusedWithItsFraction", 5, "0.25", "", "0", pointRefused},
+        FilterCase{"BackspaceAfterARefusedPointEndsTheRefusal", 5, "2.\b5", "", "5", pointRefused},
+        FilterCase{"SelectAllDeleteEndsTheRefusal", 5, "2.\x01\x7f" "5", "", "5", pointRefused},
+        FilterCase{"AMoveEndsTheRefusal", 5, "12.<5", "", "152", pointRefused},
+        FilterCase{"ALetterIsRefusedAloneTheDigitsAfterItGoIn", 5, "12a3", "", "123",
+                   "\u201c" "a\u201d cannot be entered here."},
+        FilterCase{"PasteOfAFractionIntoAPiecesCountIsRefusedWhole", 5, "", "0.25", "7", pointRefused, "7"},
+        FilterCase{"PastePastTheLengthIsRefusedWhole", 5, "", "123456789012", "", full},
+        FilterCase{"PasteWithALetterIsRefusedWhole", 5, "", "abc1234567", "",
+                   "\u201c" "a\u201d cannot be entered here."},
+        FilterCase{"TypingPastTheLengthSaysSo", 6, "12345678901", "", "1234567890", full},
+        FilterCase{"APointTheFigureTakesStays", 6, "0.25", "", "0.25", ""},
+        FilterCase{"AnEraseIsTakenAsItIs", 5, "\b\b", "", "1.", "", "1.05"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EditTextWithValue, GivenFiltersReplaceTheDefaults)
