@@ -320,6 +320,22 @@ QString PendingBillText::billsText(const std::vector<PendingBill::Entry> &bills)
         + goods.join(QStringLiteral("; "));
 }
 
+QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)
+{
+    QString what = billsText(bills);
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
+    const bool many = bills.size() > 1;
+    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+        + (many ? QStringLiteral(" were not saved: they are not in the order history. Their goods are still "
+                                 "in this cart.\n\n")
+                : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "
+                                 "this cart.\n\n"))
+        + billNowChoice + QStringLiteral(": the cart stays as it is, to be saved again.\n")
+        + takeOutChoice + QStringLiteral(": the cart is emptied for the next customer.");
+}
+
 QString PendingBillText::repeatRefused(const QString &orderId)
 {
     return QStringLiteral("The server did not take this bill again: its first save may have gone "

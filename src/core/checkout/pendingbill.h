@@ -148,6 +148,14 @@ QString savedButCartChanged(const PendingBill::Lookup &found);
 QString repeatRefused(const QString &orderId);
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
+/// The kept bills were looked up and are not in the order history, but their goods are still
+/// in the cart: the cashier bills them now or takes them out before anything joins them.
+QString notSaved(const std::vector<PendingBill::Entry> &bills);
+inline const QString notSavedTitle = QStringLiteral("Bill not saved");
+/// The cart stays as it is, for its own Save; the change asked for does not go on.
+inline const QString billNowChoice = QStringLiteral("Bill them now");
+/// The cart's lines go; the change asked for goes on in the emptied cart.
+inline const QString takeOutChoice = QStringLiteral("Take them out");
 /// Where the cashier can look when the history cannot be read.
 inline const QString whereToLook = QStringLiteral("Look for it in the order history.");
 /// The bill was found saved, but its receipt could not be printed.

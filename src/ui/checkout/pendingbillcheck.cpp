@@ -144,6 +144,28 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
     co_return Checkout::PendingCheck::saleEnded;
 }
+
+/// The bill was found not saved while its goods still stand in the cart, which is about to
+/// change: the cashier bills them now (the cart stays, the change does not go on) or takes them
+/// out (the cart is emptied as after a cancelled bill, and the change goes on). Answers whether
+/// the change goes on.
+QCoro::Task<bool> tellNotSavedBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, int cartNo,
+                                   std::vector<PendingBill::Entry> pending)
+{
+    if (!screen || !holder)
+        co_return false;
+    auto asking = Comman::askTwoWays(screen, PendingBillText::billNowChoice, PendingBillText::takeOutChoice,
+                                     PendingBillText::notSaved(pending), PendingBillText::notSavedTitle);
+    const bool takeOut = co_await std::move(asking);
+    if (!takeOut || !screen || !holder)
+        co_return false;
+    holder->cartStore().deleteProductInCart(cartNo);
+    CounterBill::resetAfterSave(*holder, cartNo);
+    CustomerCard::mobileEditingController().clear();
+    PaymentCard::paymentEditingController().clear();
+    PaymentCard::clearSharedSplitFields();
+    co_return true;
+}
 }
 
 Checkout::FoundBillReceipt Checkout::lostSaveReceipt(ReceiptPrinterPort &fallback)
@@ -187,6 +209,10 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
         learnt->check = co_await std::move(ending);
     };
     hold.endNotSaved = [cartNo, pending] { PendingBill::end(Preferences::instance(), cartNo, pending); };
+    // A Save or Verify bills the goods found not saved; any other change would mix them with
+    // what comes next, unseen, so the cashier decides what they are first.
+    if (press == PendingPress::change)
+        hold.tellNotSaved = [screen, holder, cartNo, pending] { return tellNotSavedBill(screen, holder, cartNo, pending); };
     // The counter's own overlay refuses every scan, key and click meanwhile: a line that
     // joined the cart during the look-up would be emptied with the bill found saved.
     hold.busy = [holder](bool busy) {

@@ -243,10 +243,6 @@ QCoro::Task<> BillingPosScreen::showNotFound(QString cleanedCode)
     co_await std::move(dialog);
     if (!addNow || !self || !CounterExtensions::addProduct)
         co_return;
-    // The product added joins the cart.
-    auto asking = m_provider.mayChangeCart(this, cartNo);
-    if (!co_await std::move(asking) || !self)
-        co_return;
     // The new product takes the code as it is compared, not the key texts the wedge gathered.
     CounterExtensions::addProduct(this, cleanedCode);
 }

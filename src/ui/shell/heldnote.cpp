@@ -70,10 +70,15 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
         workDone();
         co_return true;
     }
-    case PendingWrite::Outcome::notSaved:
+    case PendingWrite::Outcome::notSaved: {
+        // The outcome is known whatever the user answers next: the note ends first.
         hold.endNotSaved();
         workDone();
-        co_return true;
+        if (!hold.tellNotSaved)
+            co_return true;
+        auto telling = hold.tellNotSaved();
+        co_return co_await std::move(telling);
+    }
     case PendingWrite::Outcome::unknown:
         break;
     }

@@ -33,6 +33,10 @@ struct Hold
     std::function<QCoro::Task<>()> endSaved;
     /// Found not saved, or dropped by the user: ends the note; the cart stays as it is.
     std::function<void()> endNotSaved;
+    /// Found not saved, once the note ended: tells the user what was not saved, before anything
+    /// joins it, and answers whether the change goes on. None: the change goes on untold (what
+    /// the note held is the user's own work still on screen).
+    std::function<QCoro::Task<bool>()> tellNotSaved{};
     /// The screen's own sign of work, which also refuses its input while the look-up runs
     /// (on at once; off after the ending, or before a question); none: a loading overlay after a
     /// moment.
@@ -50,8 +54,9 @@ QString unknownText(const Hold &hold);
 
 /// Before the first change of a held cart or form: looks the note up. True when the change may
 /// go on: the note was found saved and its cart or form ended (now empty), found not saved and
-/// ended, or could not be looked up and the user knowingly dropped it. False when the user kept
-/// it (the default): nothing changes, and the cart or form stays held.
+/// ended (and, told so, the user let the change go on), or could not be looked up and the user
+/// knowingly dropped it. False when the user kept it (the default): nothing changes, and the
+/// cart or form stays held.
 ///
 /// Make the task in a named variable before awaiting it: `hold` is taken by value.
 QCoro::Task<bool> beforeChange(QWidget *context, Hold hold);

@@ -4,6 +4,8 @@
 
 #include "../../core/printing/recordingprinter.h"
 
+#include "addproduct/addproductatbillingdialog.h"
+#include "addproduct/addproductextension.h"
 #include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
@@ -199,6 +201,21 @@ protected:
 
     /// The question asked when the kept bill's outcome cannot be read.
     bool asked() { return dialogTexts(&nav).contains(HeldNote::keepChoice); }
+    /// The cashier is told that the kept bill was found not saved.
+    bool toldNotSaved() { return dialogTexts(&nav).contains(PendingBillText::takeOutChoice); }
+    /// Told so, the cashier answers `choice` (at the counter of `counter`, the fixture's unless given).
+    void answerNotSaved(const QString &choice, BillingPageProvider *counter = nullptr)
+    {
+        const BillingPageProvider &shown = counter ? *counter : provider;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("The bill of Rice \u00D7 2 (sent ")))
+            << dialogTexts(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral(") was not saved")));
+        EXPECT_FALSE(shown.showProgressPar());
+        tapInDialog(&nav, choice);
+        QTest::qWait(50);
+        EXPECT_EQ(OverlayDialog::top(&nav), nullptr) << dialogTexts(&nav).toStdString();
+    }
 
     /// The bills the stand-in booked: invoice numbers.
     QStringList bookedInvoices()
@@ -516,6 +533,11 @@ struct FoundCase
     bool business = false;
     /// The second press is Verify, and the lost save was "save and print" when `print`.
     bool byVerify = false;
+    /// The lost save was booked (else it never reached the books, as when the program is killed
+    /// before the send or the commit).
+    bool booked = true;
+    /// What the cashier answers when told that the bill was not saved.
+    const char *answer = nullptr;
 };
 
 void PrintTo(const FoundCase &c, std::ostream *os)
@@ -546,9 +568,12 @@ protected:
             session.shopId = QStringLiteral("12");
             Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
             PaymentCard::updateSender = [this](nlohmann::ordered_json map) -> QCoro::Task<int> {
+                const bool first = ++localUpdates == 1;
+                if (first && !GetParam().booked)
+                    throw OutcomeUnknown();
                 auto booking = Databasehelper::instance().checkout_update(std::move(map));
                 const int answer = co_await std::move(booking);
-                if (++localUpdates == 1)
+                if (first)
                     throw OutcomeUnknown();
                 co_return answer;
             };
@@ -618,7 +643,7 @@ protected:
     QString loseTheSave()
     {
         if (!GetParam().local)
-            loseTheFirstUpdateReply(true);
+            loseTheFirstUpdateReply(GetParam().booked);
         goodsInCart();
         openCart();
         saveWithoutReply(!GetParam().local, GetParam().byVerify && GetParam().print);
@@ -648,6 +673,37 @@ protected:
         restarted->setCartStore(&carts);
         restarted->setShopDetail(*BillingPosScreen::shopInfo);
         openCart(*restarted);
+    }
+
+    /// The counter the screen shows now: the restarted one after a restart.
+    BillingPageProvider &counter() { return restarted ? *restarted : provider; }
+
+    /// Verify and Save at the counter shown now, until the counter closes.
+    void billTheCart()
+    {
+        counter().setUserMobile(QStringLiteral("9876543210"));
+        panel()->customerCard()->verifyButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counter().isVerified() && !counter().showProgressPar(); }, 5000))
+            << snackText(&nav).toStdString();
+        QTest::qWait(20);
+        saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    }
+
+    /// The names of the goods of every bill booked, oldest first: the stand-in's, or the shop
+    /// file's in the local cases.
+    QStringList billedGoods()
+    {
+        QStringList bills;
+        if (GetParam().local) {
+            for (const DbRow &row : shopFile().select("SELECT raw FROM orders WHERE status = 'purchased' ORDER BY rowid"))
+                bills << row.text(u"raw");
+        } else {
+            for (const auto &row : standin->store().db().query(
+                     "SELECT request || response AS goods FROM orders WHERE state <> 'checkout' ORDER BY authId"))
+                bills << row.at(QStringLiteral("goods"))->toString();
+        }
+        return bills;
     }
 
     RecordingPrinter printer;
@@ -884,6 +940,137 @@ INSTANTIATE_TEST_SUITE_P(Cases, KilledAfterTheCommit,
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
+/// The payment panel's "+" opens Add Product, whose product joins the open cart.
+class PlusAfterALostSave : public FoundBillEnds
+{
+protected:
+    PlusAfterALostSave() { AddProductExtension::install(); }
+    ~PlusAfterALostSave() override { CounterExtensions::addProduct = nullptr; }
+
+    void pressPlus()
+    {
+        QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("addProduct")),
+                          Qt::LeftButton);
+    }
+    AddProductAtBillingDialog *addDialog()
+    {
+        OverlayDialog *dialog = OverlayDialog::top(&nav);
+        return dialog ? dialog->findChild<AddProductAtBillingDialog *>() : nullptr;
+    }
+};
+} // namespace
+
+// "+" after a lost save: the bill is looked up before Add Product opens, and its goods leave the
+// cart first (found saved, its sale ends as its save would; found not saved, the cashier told so
+// takes them out). The product added is the next bill's only line, and every unit is billed once.
+TEST_P(PlusAfterALostSave, LooksTheBillUpFirstAndBillsEveryUnitOnce)
+{
+    const FoundCase &c = GetParam();
+    loseTheSave();
+    if (c.from == Return::restart)
+        restartOnTheCart();
+    const qsizetype readsBefore = front.requestsTo(historyPath).size();
+    bool dialogAtLookUp = false;
+    front.answerWith(historyPath, [&](const ScriptedServer::Request &r) {
+        dialogAtLookUp = dialogAtLookUp || addDialog() != nullptr;
+        return relay(r);
+    });
+
+    pressPlus();
+    if (!c.booked)
+        answerNotSaved(QString::fromUtf8(c.answer), &counter());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return addDialog() != nullptr; }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty()) << cartLines().join(u',').toStdString();
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")), c.booked)
+        << snackText(&nav).toStdString();
+    if (!c.local) {
+        EXPECT_GT(front.requestsTo(historyPath).size(), readsBefore);
+        EXPECT_FALSE(dialogAtLookUp);
+    }
+
+    AddProductAtBillingDialog *dialog = addDialog();
+    QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("60"));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Kaju Pack"));
+    dialog->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Kaju Pack*1")}; }, 5000))
+        << snackText(&nav).toStdString() << cartLines().join(u',').toStdString();
+
+    billTheCart();
+    EXPECT_EQ(updatesSent(), 2);
+    const QStringList bills = billedGoods();
+    ASSERT_EQ(bills.size(), c.booked ? 2 : 1);
+    EXPECT_TRUE(bills.back().contains(QStringLiteral("Kaju Pack"))) << bills.back().toStdString();
+    EXPECT_FALSE(bills.back().contains(QStringLiteral("Rice"), Qt::CaseInsensitive)) << bills.back().toStdString();
+    if (!c.local)
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 2 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PlusAfterALostSave,
+    ::testing::Values(FoundCase{.name = "Booked", .from = Return::stay},
+                      FoundCase{.name = "NotBookedTakenOut", .from = Return::stay, .booked = false,
+                                .answer = "Take them out"},
+                      FoundCase{.name = "LocalBookedAfterARestart", .from = Return::restart, .local = true},
+                      FoundCase{.name = "LocalNotBookedTakenOut", .from = Return::stay, .local = true,
+                                .booked = false, .answer = "Take them out"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class NotSavedAfterARestart : public FoundBillEnds
+{};
+} // namespace
+
+// The save never reached the books (the program killed while it was sent, its note left as a
+// kill leaves it) and the program started again. The next scan into the cart finds the bill not
+// saved and tells the cashier, with its goods, before the scanned goods join them: "Bill them
+// now" keeps the cart as it is for its Save (the scan does not go on); "Take them out" empties
+// the cart, and the scanned goods start the next bill. Either way each unit is billed once.
+TEST_P(NotSavedAfterARestart, TheNextScanTellsTheCashierBeforeAnythingJoins)
+{
+    const FoundCase &c = GetParam();
+    loseTheSave();
+    restartOnTheCart();
+    ASSERT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+
+    scanOtherGoods();
+    const QString answer = QString::fromUtf8(c.answer);
+    answerNotSaved(answer, &counter());
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    if (answer == PendingBillText::billNowChoice) {
+        QTest::qWait(300);
+        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return otherGoodsAlone(); }, 5000)) << cartLines().join(u',').toStdString();
+        EXPECT_TRUE(counter().userMobile().isEmpty());
+    }
+    EXPECT_EQ(updatesSent(), 1);
+
+    billTheCart();
+    EXPECT_EQ(updatesSent(), 2);
+    const QStringList bills = billedGoods();
+    ASSERT_EQ(bills.size(), 1);
+    const bool riceBilled = answer == PendingBillText::billNowChoice;
+    EXPECT_EQ(bills[0].contains(QStringLiteral("Rice"), Qt::CaseInsensitive), riceBilled) << bills[0].toStdString();
+    EXPECT_EQ(bills[0].contains(QStringLiteral("Dal"), Qt::CaseInsensitive), !riceBilled) << bills[0].toStdString();
+    if (!c.local)
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - (riceBilled ? 2 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotSavedAfterARestart,
+    ::testing::Values(FoundCase{.name = "BillThemNow", .from = Return::restart, .booked = false,
+                                .answer = "Bill them now"},
+                      FoundCase{.name = "TakeThemOut", .from = Return::restart, .booked = false,
+                                .answer = "Take them out"},
+                      FoundCase{.name = "LocalBillThemNow", .from = Return::restart, .local = true,
+                                .booked = false, .answer = "Bill them now"},
+                      FoundCase{.name = "LocalTakeThemOut", .from = Return::restart, .local = true,
+                                .booked = false, .answer = "Take them out"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
 struct CancelCase
 {
     const char *name;
@@ -917,7 +1104,7 @@ protected:
 // found saved, its sale ends as its save would (the cart emptied, the cashier told the invoice);
 // found not saved, the cart is cancelled and the same goods billed again make one bill. When the
 // history cannot say, the cashier is asked with the bill's goods and time, and keeping it keeps
-// the cart as it was.
+// the cart as it was. Found not saved, the cashier is told so before the cart empties.
 TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
 {
     const CancelCase &c = GetParam();
@@ -957,6 +1144,8 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
         EXPECT_FALSE(counterClosed());
         EXPECT_FALSE(provider.isVerified());
     } else {
+        // Told that the bill was not saved, the cashier takes its goods out: the ✕ goes on.
+        answerNotSaved(PendingBillText::takeOutChoice);
         ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
         QTest::qWait(400);
         EXPECT_FALSE(counterClosed());
@@ -1001,7 +1190,7 @@ class LinesDeletedAfterALostSave : public UnansweredSave, public ::testing::With
 
 // After a lost save the cashier deletes the line by hand (its edit, DELETE) instead of ✕. The
 // kept bill is looked up before the line goes, and is known by then (found saved, its sale ended
-// as its save would): the next customer's three bags on the same cart are billed whole, whether
+// as its save would; found not saved, the cashier told so takes its goods out): the next customer's three bags on the same cart are billed whole, whether
 // the old bill was booked or not.
 TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
 {
@@ -1015,6 +1204,8 @@ TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
     QTest::mouseClick(line->editButton(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
     tapInDialog(&nav, QStringLiteral("DELETE"));
+    if (!c.booked)
+        answerNotSaved(PendingBillText::takeOutChoice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
     // The bill was looked up before the line went, and is known now.
     EXPECT_GE(front.requestsTo(historyPath).size(), 1);
@@ -1048,11 +1239,11 @@ class ScanIntoTheLostBillsCart : public UnansweredSave, public ::testing::WithPa
 {};
 } // namespace
 
-// A lost bill's cart that was never emptied: the next customer's milk is scanned on it, the old
-// bill's rice deleted where it still stands, and the next customer's own rice scanned. The first
-// scan looks the bill up before the milk joins the cart: found saved, the old sale ends and the
-// milk is the next bill's first line (no stale rice is left to delete); not saved, the bill ends
-// and the cart goes on as its customer's. Every unit leaves the counter billed once.
+// A lost bill's cart that was never emptied: the next customer's milk is scanned on it, and the
+// next customer's own rice. The first scan looks the bill up before the milk joins the cart:
+// found saved, the old sale ends and the milk is the next bill's first line; not saved, the
+// cashier is told with its goods and takes them out before the milk joins. Every unit leaves the
+// counter billed once.
 TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
 {
     const bool booked = GetParam();
@@ -1069,27 +1260,27 @@ TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
         return relay(r);
     });
     scan(QStringLiteral("8901000000033"));
+    if (!booked) {
+        answerNotSaved(PendingBillText::takeOutChoice);
+        EXPECT_FALSE(milkInCartAtLookUp);
+    }
     ASSERT_TRUE(QTest::qWaitFor([&] { return holds("Milk"); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_GE(front.requestsTo(historyPath).size(), 1);
     EXPECT_FALSE(milkInCartAtLookUp);
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
     EXPECT_FALSE(counterClosed());
-    if (booked) {
-        EXPECT_EQ(cartLines().size(), 1) << cartLines().join(u',').toStdString();
-        EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")));
-        // The next sale starts without the old customer, also in the mobile field.
-        EXPECT_TRUE(provider.userMobile().isEmpty());
-        EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
-        scan(QStringLiteral("8901000000019"));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000));
-    } else {
-        EXPECT_EQ(cartLines().size(), 2) << cartLines().join(u',').toStdString();
-        EXPECT_TRUE(holds("Rice*2"));
-    }
+    EXPECT_EQ(cartLines().size(), 1) << cartLines().join(u',').toStdString();
+    EXPECT_EQ(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")), booked);
+    // The next sale starts without the old customer, also in the mobile field.
+    EXPECT_TRUE(provider.userMobile().isEmpty());
+    EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
+    EXPECT_FALSE(provider.isVerified());
+    scan(QStringLiteral("8901000000019"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000));
     verifyAndPress(saveButton());
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_EQ(bookedInvoices().size(), booked ? 2 : 1);
-    EXPECT_DOUBLE_EQ(stock(), stockBefore - (booked ? 3 : 2));
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - (booked ? 3 : 1));
     EXPECT_DOUBLE_EQ(stock("3"), milkBefore - 1);
     EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }

@@ -137,3 +137,34 @@ TEST_F(HeldNoteTest, ALookUpLongerThanAMomentShowsThatWorkGoesOn)
     EXPECT_TRUE(runTask(std::move(slow)));
     EXPECT_FALSE(LoadingOverlay::isShown(&window));
 }
+
+TEST_F(HeldNoteTest, ANoteFoundNotSavedIsToldAfterItEndsAndTheAnswerDecidesTheChange)
+{
+    for (const bool goOn : {true, false}) {
+        endedSaved = endedNotSaved = 0;
+        bool endedBeforeTelling = false;
+        bool workShownWhileTelling = true;
+        // Long enough for the sign of work to show: it must go before the telling.
+        HeldNote::Hold h = hold(Outcome::notSaved, false, HeldNote::momentMs + 200);
+        h.tellNotSaved = [&, goOn]() -> QCoro::Task<bool> {
+            endedBeforeTelling = endedNotSaved == 1;
+            workShownWhileTelling = LoadingOverlay::isShown(&window);
+            co_return goOn;
+        };
+        auto before = HeldNote::beforeChange(&window, std::move(h));
+        EXPECT_EQ(runTask(std::move(before)), goOn);
+        EXPECT_TRUE(endedBeforeTelling);
+        EXPECT_FALSE(workShownWhileTelling);
+        EXPECT_EQ(endedSaved, 0);
+    }
+    // Found saved, nothing is told as not saved.
+    bool told = false;
+    HeldNote::Hold saved = hold(Outcome::saved);
+    saved.tellNotSaved = [&]() -> QCoro::Task<bool> {
+        told = true;
+        co_return false;
+    };
+    auto before = HeldNote::beforeChange(&window, std::move(saved));
+    EXPECT_TRUE(runTask(std::move(before)));
+    EXPECT_FALSE(told);
+}
