@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +32,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 const QString none = QStringLiteral("None");
@@ -73,21 +75,59 @@ QComboBox *choice(const QStringList &items, const QString &current, const char *
     return box;
 }
 
-// New expenses whose save got no answer, kept by what makes the same expense entered again the
-// same one: its date, head, amount and remark.
-QString expenseKey(const QString &dateEntered, const QString &expenseType, const QString &amount,
-                   const QString &comments)
+// A new expense as the user entered it: every value the form sends of its own (the session's
+// shop and staff, and the insert's fixed flags, are the same for every expense of a session).
+struct Entry
 {
-    const std::optional<double> value = Comman::tryParseDouble(amount);
-    return dateEntered + u'|' + expenseType + u'|' + (value ? QString::number(*value, 'f', 2) : amount) + u'|'
-           + comments;
+    QString dateEntered, expenseType, amount, comments, paidTo, paymentMode, flag;
+};
+
+const char *const enteredFields[] = {"dateEntered", "expenseType", "amount", "comments", "paidTo", "paymentMode",
+                                     "flag"};
+constexpr int amountField = 2;
+
+QString enteredValue(const Entry &e, int field)
+{
+    const QString *values[] = {&e.dateEntered, &e.expenseType, &e.amount, &e.comments,
+                               &e.paidTo,      &e.paymentMode, &e.flag};
+    return *values[field];
+}
+
+// An amount compares as the sum it stands for: "50" and "50.00" are the same fifty rupees.
+QString sameValue(int field, const QString &value)
+{
+    if (field == amountField) {
+        if (const std::optional<double> n = Comman::tryParseDouble(value))
+            return QString::number(*n, 'f', 2);
+    }
+    return value;
+}
+
+// New expenses whose save got no answer are kept by everything the user entered for them: only
+// the same expense entered again is the same one. A ₹50 to another payee, or paid another way, is
+// an expense of its own and is never taken for the kept one.
+QString expenseKey(const Entry &e)
+{
+    QJsonArray values;
+    for (int i = 0; i < int(std::size(enteredFields)); ++i)
+        values.append(sameValue(i, enteredValue(e, i)));
+    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+
+Entry entryOf(const ShopExpenses::Records &r)
+{
+    return {r.dateEntered.value_or(QString()), r.expenseType.value_or(QString()), r.amount.value_or(QString()),
+            r.comments.value_or(QString()),    r.paidTo.value_or(QString()),      r.paymentMode.value_or(QString()),
+            r.flag.value_or(QString())};
 }
 
 QString describeExpense(const QJsonObject &note)
 {
+    const QString paidTo = note.value(u"paidTo").toString();
     return QStringLiteral("the expense ") + note.value(u"expenseType").toString() + QStringLiteral(" of \u20B9")
-           + amountText(note.value(u"amount").toString()) + QStringLiteral(" dated ")
-           + note.value(u"dateEntered").toString();
+           + amountText(note.value(u"amount").toString())
+           + (paidTo.isEmpty() || paidTo == u"NA" ? QString() : QStringLiteral(" to ") + paidTo)
+           + QStringLiteral(" dated ") + note.value(u"dateEntered").toString();
 }
 
 std::optional<long long> idOf(const std::optional<QString> &id)
@@ -97,14 +137,28 @@ std::optional<long long> idOf(const std::optional<QString> &id)
     return ok ? std::optional<long long>(n) : std::nullopt;
 }
 
-// The saved expense a note is about: one of the months it can be listed under (a list holds
-// the expenses added in its month, by the clock of whoever stores it), entered as it was sent
-// and not changed since, and added after every expense the screen listed when it was sent (an
-// older expense with the same values is another one).
+// The listed expense is the kept note's: entered as it was sent and not changed since, and added
+// after every expense the screen listed when it was sent (an older expense with the same values
+// is another one). Each value the note holds is compared; a note kept by an older version holds
+// fewer of them.
+bool isNoteOf(const QJsonObject &note, const ShopExpenses::Records &r)
+{
+    const std::optional<long long> id = idOf(r.expenseId);
+    if (r.isUpdated.value_or(QString()) == u"Y" || !id || *id <= note.value(u"after").toString().toLongLong())
+        return false;
+    const Entry listed = entryOf(r);
+    for (int i = 0; i < int(std::size(enteredFields)); ++i) {
+        const QString field = QString::fromLatin1(enteredFields[i]);
+        if (note.contains(field) && sameValue(i, note.value(field).toString()) != sameValue(i, enteredValue(listed, i)))
+            return false;
+    }
+    return true;
+}
+
+// The saved expense a note is about, in one of the months it can be listed under (a list holds
+// the expenses added in its month, by the clock of whoever stores it).
 QCoro::Task<QJsonObject> findExpense(QWidget *context, QJsonObject note)
 {
-    const QString key = note.value(u"key").toString();
-    const long long after = note.value(u"after").toString().toLongLong();
     for (const QJsonValue &month : note.value(u"months").toArray()) {
         ShopExpenses::Info info;
         info.month = month.toString();
@@ -112,11 +166,7 @@ QCoro::Task<QJsonObject> findExpense(QWidget *context, QJsonObject note)
         auto load = AdminData::getShopExpenses(context, std::move(info));
         const ShopExpensesResponse list = co_await std::move(load);
         for (const ShopExpenses::Records &r : list.records.value_or(std::vector<ShopExpenses::Records>{})) {
-            const std::optional<long long> id = idOf(r.expenseId);
-            if (r.isUpdated.value_or(QString()) != u"Y" && id && *id > after
-                && expenseKey(r.dateEntered.value_or(QString()), r.expenseType.value_or(QString()),
-                              r.amount.value_or(QString()), r.comments.value_or(QString()))
-                       == key)
+            if (isNoteOf(note, r))
                 co_return QJsonObject{{QStringLiteral("expenseId"), *r.expenseId}};
         }
     }
@@ -176,7 +226,7 @@ QCoro::Task<> ShopExpansesScreen::getShopExpenses(QDate month)
         auto load = AdminData::getShopExpenses(this, std::move(info));
         ShopExpensesResponse expenses = co_await std::move(load);
         if (self)
-            m_provider.setExpenses(std::move(expenses));
+            showList(std::move(expenses));
     } catch (...) {
         if (self)
             Comman::showSnackBar(this, AdminKit::failureText(std::current_exception()));
@@ -201,6 +251,20 @@ QCoro::Task<> ShopExpansesScreen::pickMonth(QDate month)
     m_month->setText(monthText() + QStringLiteral("  \u25BE"));
     auto load = getShopExpenses(*selectedDateForDialog);
     co_await std::move(load);
+}
+
+void ShopExpansesScreen::showList(ShopExpensesResponse list)
+{
+    const std::vector<ShopExpenses::Records> rows = list.records.value_or(std::vector<ShopExpenses::Records>{});
+    m_provider.setExpenses(std::move(list));
+    // A kept expense listed now was saved: its note ends here, and the same values entered again
+    // are an expense of their own.
+    const QStringList saved = NoteLookup::settleShown(expenseNotes, [&rows](const QJsonObject &note) {
+        return std::any_of(rows.begin(), rows.end(), [&note](const ShopExpenses::Records &r) { return isNoteOf(note, r); });
+    });
+    if (!saved.isEmpty())
+        Comman::showSnackBar(this, QStringLiteral("The earlier Save that got no answer was saved: ")
+                                       + saved.join(QStringLiteral("; ")) + QStringLiteral(" is listed below."));
 }
 
 void ShopExpansesScreen::redraw()
@@ -377,8 +441,9 @@ QCoro::Task<bool> ShopExpansesScreen::save()
     if (!edited) {
         // The same expense entered again after a save that got no answer is looked up first.
         m_busy = true;
-        auto lookUp = NoteLookup::beforeSending(this, expenseNotes,
-                                                expenseKey(dateEntered, expenseType, amount, comments));
+        auto lookUp = NoteLookup::beforeSending(
+            this, expenseNotes,
+            expenseKey({dateEntered, expenseType, amount, comments, paidTo, paymentMode, flag}));
         const NoteLookup::Answer before = co_await std::move(lookUp);
         if (!self)
             co_return false;
@@ -427,7 +492,7 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
 {
     QPointer<ShopExpansesScreen> self(this);
     const LoginResponse session = ShopSession::restore();
-    const QString key = expenseKey(dateEntered, expenseType, amount, comments);
+    const QString key = expenseKey({dateEntered, expenseType, amount, comments, paidTo, paymentMode, flag});
     // Every expense listed now was added before this one.
     long long listedBefore = 0;
     for (const ShopExpenses::Records &r : m_provider.expenses().records.value_or(std::vector<ShopExpenses::Records>{}))
@@ -447,6 +512,9 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
                                                    {QStringLiteral("expenseType"), expenseType},
                                                    {QStringLiteral("amount"), amount},
                                                    {QStringLiteral("comments"), comments},
+                                                   {QStringLiteral("paidTo"), paidTo},
+                                                   {QStringLiteral("paymentMode"), paymentMode},
+                                                   {QStringLiteral("flag"), flag},
                                                    {QStringLiteral("after"), QString::number(listedBefore)},
                                                    {QStringLiteral("months"), months}});
     m_busy = true;
@@ -500,8 +568,8 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
                                                : QStringLiteral("the expense was booked"),
                                         edited ? QStringLiteral("The list below is read again from the server.")
                                                : QStringLiteral("The list below is read again: look for it there. "
-                                                                "Saving the same expense again first looks it up, "
-                                                                "so it is not booked twice."),
+                                                                "Until it is listed, saving the same expense again "
+                                                                "first looks it up, so it is not booked twice."),
                                         QStringLiteral("Expense save: "))) {
             if (!edited && m_dialog)
                 m_dialog->close(0);
@@ -518,7 +586,7 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
     m_busy = false;
     // A save answers the current month's list; the screen keeps to the month under its heading.
     if (answer.month == monthOnShow().toString(QStringLiteral("yyyy-MM"))) {
-        m_provider.setExpenses(std::move(answer));
+        showList(std::move(answer));
         co_return true;
     }
     auto reload = getShopExpenses(monthOnShow());

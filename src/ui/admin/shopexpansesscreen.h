@@ -19,6 +19,7 @@ class QPushButton;
 class QTableWidget;
 class ShopExpansesProvider;
 namespace ShopExpenses { struct Records; }
+struct ShopExpensesResponse;
 
 /// "/shop_expenses_screen", "Shop Expenses": the expenses added in the month on show (a local
 /// month), a dialog to add or edit one, deletion that keeps the expense listed, and the way
@@ -51,6 +52,8 @@ public:
     QString monthText() const;
 
 private:
+    /// Shows a month's list read from the data mode, which may show kept expenses saved.
+    void showList(ShopExpensesResponse list);
     void redraw();
     QCoro::Task<> openMonthPicker();
     QCoro::Task<bool> send(std::optional<ShopExpenses::Records> edited, QString amount, QString paidTo,

@@ -1,5 +1,6 @@
 #include "grn/purchasenotes.h"
 
+#include "backend/quietconnection.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -45,6 +46,8 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
         if (lookUpHere) {
             QWidget *window = context->window();
             LoadingOverlay::show(window);
+            // Unread, the history is told in the question below: no no-connection dialog follows it.
+            const QuietConnection quiet(context);
             auto lookUp = PendingGrn::lookUp(context, note);
             found = co_await std::move(lookUp);
             LoadingOverlay::dismiss(window);
@@ -56,8 +59,7 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
         if (found.status == PendingGrn::Lookup::Status::saved) {
             dropNote(key, note);
             auto told = PurchaseNotes::tell(context, QStringLiteral("Grn Saved"),
-                                        QStringLiteral("This GRN was already saved: GRN ") + found.grnNo
-                                            + QStringLiteral(" (invoice ") + PendingGrn::invoiceOf(note) + u')');
+                                        PurchaseNotes::foundSavedText(found.grnNo, PendingGrn::invoiceOf(note)));
             co_await std::move(told);
         } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
             dropNote(key, note);
@@ -91,6 +93,11 @@ QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
     }
     co_return true;
 }
+}
+
+QString PurchaseNotes::foundSavedText(const QString &grnNo, const QString &invoiceNo)
+{
+    return QStringLiteral("This GRN was already saved: GRN ") + grnNo + QStringLiteral(", invoice ") + invoiceNo;
 }
 
 QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString message)
@@ -164,13 +171,12 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
         *grnNo = found.grnNo;
         co_return found.status;
     };
-    hold.endSaved = [key, note, grnNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
+    hold.endSaved = [key, note, grnNo, invoiceNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
         // Its goods were received with it: the cart ends as after that save. The user is told
         // without the ending waiting for them.
         dropNote(key, note);
         provider.resetSuppliers(carts);
-        Async::startGuarded(
-            tellSaved(QStringLiteral("Grn Saved"), QStringLiteral("This GRN was already saved: GRN ") + *grnNo));
+        Async::startGuarded(tellSaved(QStringLiteral("Grn Saved"), PurchaseNotes::foundSavedText(*grnNo, invoiceNo)));
         co_return;
     };
     hold.endNotSaved = [key, note] { dropNote(key, note); };

@@ -49,7 +49,7 @@ QJsonObject returnHolding(Database &carts);
 /// Supplier, another distributor) or its save while a GRN note holds it (HeldNote): the note is
 /// looked up in GRN History. Found, the cart and the distributor end as after that GRN's save
 /// and `tellSaved` (started, not awaited: it may only use what it captured before its first
-/// wait) says "This GRN was already saved: GRN …"; not found, the note ends; not
+/// wait) says foundSavedText; not found, the note ends; not
 /// readable, the user keeps it or drops it. True when the change may go on (on a cart now
 /// empty when the GRN was found); at once when no note holds the cart.
 QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
@@ -66,6 +66,10 @@ QCoro::Task<bool> settleGrnNotesHere(QWidget *context);
 QCoro::Task<bool> settleGrnNotes(QWidget *context);
 QCoro::Task<bool> settleReturnNotes(QWidget *context);
 QCoro::Task<bool> settleDamageNotes(QWidget *context);
+
+/// What a GRN found saved by its look-up is told with: "This GRN was already saved: GRN `grnNo`,
+/// invoice `invoiceNo`", the invoice it was saved with, whatever invoice is typed now.
+QString foundSavedText(const QString &grnNo, const QString &invoiceNo);
 
 /// Shows `message` over `context` until "OK"; completes once it is closed.
 QCoro::Task<> tell(QWidget *context, QString title, QString message);

@@ -1,5 +1,6 @@
 #include "shell/heldnote.h"
 
+#include "backend/quietconnection.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "shell/commandialogs.h"
@@ -41,6 +42,9 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
         moment.start(momentMs);
     PendingWrite::Outcome outcome = PendingWrite::Outcome::unknown;
     try {
+        // A look-up that cannot read is told in the one question below: its reads raise no
+        // no-connection dialog of their own, which would follow that question.
+        const QuietConnection quiet(context);
         auto looking = hold.lookUp();
         outcome = co_await std::move(looking);
     } catch (...) {

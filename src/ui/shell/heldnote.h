@@ -26,7 +26,8 @@ struct Hold
     /// Where the user can look when the outcome cannot be read ("Look in the order history.").
     QString whereToLook;
     /// Looks the note up: a read only, which raises no dialog of its own (a failure to read is
-    /// Outcome::unknown, or a throw).
+    /// Outcome::unknown, or a throw). Its calls made for the context passed to beforeChange (or
+    /// anything inside it) open no no-connection dialog while it runs (QuietConnection).
     std::function<QCoro::Task<PendingWrite::Outcome>()> lookUp;
     /// Found saved: ends the cart or form as after its own save (its receipt or invoice as
     /// that save asked, the cart emptied) and ends the note.

@@ -1,5 +1,6 @@
 #include "shell/notelookup.h"
 
+#include "backend/quietconnection.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -31,6 +32,9 @@ QCoro::Task<std::optional<QJsonObject>> lookUp(QWidget *context, Kind kind, QJso
     if (screen)
         LoadingOverlay::show(screen);
     std::optional<QJsonObject> found;
+    // A list that cannot be read is told in the question that follows (or in the logout's list):
+    // its read raises no no-connection dialog of its own.
+    const QuietConnection quiet(context);
     try {
         auto find = kind.find(context, note);
         found = co_await std::move(find);
@@ -63,6 +67,18 @@ void settled(const Kind &kind, const QString &key)
 QJsonObject kept(const Kind &kind, const QString &key)
 {
     return PendingWrite::find(Preferences::instance(), keyOf(kind), kind.keyField, key);
+}
+
+QStringList settleShown(const Kind &kind, const std::function<bool(const QJsonObject &note)> &shows)
+{
+    QStringList ended;
+    for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
+        if (!shows(note))
+            continue;
+        settled(kind, note.value(kind.keyField).toString());
+        ended << kind.describe(note);
+    }
+    return ended;
 }
 
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)

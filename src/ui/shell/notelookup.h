@@ -2,10 +2,12 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <QStringList>
 
 #include <qcoro/qcorotask.h>
 
 #include <exception>
+#include <functional>
 
 class QWidget;
 
@@ -45,6 +47,10 @@ void sent(const Kind &kind, const QString &key, std::exception_ptr error = {});
 void settled(const Kind &kind, const QString &key);
 /// The note kept for `key` in the data mode now; an empty object when there is none.
 QJsonObject kept(const Kind &kind, const QString &key);
+/// A read of the data mode's list showed records: every note of `kind` kept in the data mode now
+/// that `shows` finds among them was saved, and ends (its write is known; the same values entered
+/// again after that are a creation of their own). Answers how the user knows each ended note.
+QStringList settleShown(const Kind &kind, const std::function<bool(const QJsonObject &note)> &shows);
 
 enum class Verdict {
     send,  ///< nothing is kept for the key, or the look-up did not find it: send it (once)

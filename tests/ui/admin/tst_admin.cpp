@@ -501,12 +501,13 @@ protected:
         lost.serveAsBackEnd();
     }
 
-    /// Enters the rent of 252 in a new expense and saves it.
-    QCoro::Task<bool> enterRent(ShopExpansesScreen *screen)
+    /// Enters the rent of 252 (paid to `paidTo`, when given) in a new expense and saves it.
+    QCoro::Task<bool> enterRent(ShopExpansesScreen *screen, const QString &paidTo = {})
     {
         screen->showDialogForAddAndEditShopExpanses(std::nullopt);
         QWidget *dialog = screen->dialog();
         type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
+        type(in<QLineEdit>(dialog, "paidTo"), paidTo);
         type(in<QLineEdit>(dialog, "comments"), QStringLiteral("December"));
         in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
         in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
@@ -519,16 +520,36 @@ protected:
         return standin->store().db().query(sql)[0].at(QStringLiteral("n"))->toInt();
     }
 
+    /// The screen shows last month from here on: a list read shows none of the expenses added
+    /// now, which only a look-up finds.
+    static void showLastMonth()
+    {
+        const QDate lastMonth = QDate::currentDate().addMonths(-1);
+        ShopExpansesScreen::selectedDateForDialog = QDate(lastMonth.year(), lastMonth.month(), 1);
+    }
+
+    int rentsTo(const QString &paidTo)
+    {
+        return standin->store()
+            .db()
+            .query("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252' AND paidTo = ?",
+                   {paidTo})[0]
+            .at(QStringLiteral("n"))
+            ->toInt();
+    }
+
     LocalStandin standin;
     LostAnswerFront lost{standin};
 };
 }
 
-// The rent's save got no answer. The list is read again at once (showing the rent where it was
-// booked), and the same rent entered again is looked up first: booked once either way.
+// The rent's save got no answer, and no list read has shown it since (the screen shows last
+// month). The same rent entered again is looked up first: booked once either way; known then, a
+// third rent is a rent of its own.
 TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
 {
     goServer();
+    showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
     const auto enterRent = [&] { return runTask(this->enterRent(screen)); };
@@ -537,24 +558,92 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
     EXPECT_FALSE(enterRent());
     EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
     EXPECT_FALSE(screen->dialog());
-    EXPECT_EQ(screen->list()->rowCount(), GetParam().booked ? 1 : 0);
 
     EXPECT_TRUE(enterRent());
     const QString told = closeDialogs();
     EXPECT_EQ(told.contains(QStringLiteral("already saved")), GetParam().booked) << told.toStdString();
     EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 1);
     EXPECT_EQ(lost.front.requestsTo(insertPath).size(), GetParam().booked ? 1 : 2);
-    ASSERT_EQ(screen->list()->rowCount(), 1);
-    EXPECT_EQ(screen->list()->item(0, 5)->text(), QStringLiteral("252.00"));
 
-    // Known now: a third rent is a rent of its own, sent at once.
     EXPECT_TRUE(enterRent());
     EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 2);
 }
 
+// The rent to "Tea stall" got no answer; the same rent to "Courier boy" (or paid by card) is
+// another expense: sent at once, never taken for the kept one, which is still looked up when it
+// is entered again.
+TEST_P(LostAdminSave, AnExpenseDifferingOnlyInPayeeOrModeIsSentAtOnce)
+{
+    goServer();
+    showLastMonth();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    lost.loseTheNextAnswer(insertPath, GetParam().booked);
+    EXPECT_FALSE(runTask(enterRent(screen, QStringLiteral("Tea stall"))));
+    closeDialogs();
+
+    EXPECT_TRUE(runTask(enterRent(screen, QStringLiteral("Courier boy"))));
+    QString told = closeDialogs();
+    EXPECT_FALSE(told.contains(QStringLiteral("already saved"))) << told.toStdString();
+    EXPECT_EQ(rentsTo(QStringLiteral("Courier boy")), 1);
+
+    // Paid by card, it is another expense too.
+    screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+    type(in<QLineEdit>(screen->dialog(), "amount"), QStringLiteral("252.00"));
+    type(in<QLineEdit>(screen->dialog(), "paidTo"), QStringLiteral("Tea stall"));
+    type(in<QLineEdit>(screen->dialog(), "comments"), QStringLiteral("December"));
+    in<QComboBox>(screen->dialog(), "expenseType")->setCurrentText(QStringLiteral("Rent"));
+    in<QComboBox>(screen->dialog(), "paymentMode")->setCurrentText(QStringLiteral("Card"));
+    in<QComboBox>(screen->dialog(), "flag")->setCurrentText(QStringLiteral("Debit"));
+    EXPECT_TRUE(runTask(screen->save()));
+    told = closeDialogs();
+    EXPECT_FALSE(told.contains(QStringLiteral("already saved"))) << told.toStdString();
+    EXPECT_EQ(rentsTo(QStringLiteral("Tea stall")), GetParam().booked ? 2 : 1);
+
+    // The tea stall's rent in cash again is the kept one: looked up, booked once.
+    EXPECT_TRUE(runTask(enterRent(screen, QStringLiteral("Tea stall"))));
+    told = closeDialogs();
+    EXPECT_EQ(told.contains(QStringLiteral("already saved")), GetParam().booked) << told.toStdString();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252' "
+                     "AND paidTo = 'Tea stall' AND paymentMode = 'Cash'"),
+              1);
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), GetParam().booked ? 3 : 4);
+    EXPECT_TRUE(KeptNotes::outstanding().empty());
+}
+
+// The rent's save got no answer, and the list read again at once shows it where it was booked:
+// the note ends there, the user is told, and the same rent entered after that is a rent of its
+// own. Not listed, the note stays and the rent entered again is looked up first.
+TEST_P(LostAdminSave, AListReadThatShowsTheExpenseEndsItsNote)
+{
+    goServer();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    lost.loseTheNextAnswer(insertPath, GetParam().booked);
+    EXPECT_FALSE(runTask(enterRent(screen)));
+    settle();
+    EXPECT_EQ(screen->list()->rowCount(), GetParam().booked ? 1 : 0);
+    EXPECT_EQ(snack().contains(QStringLiteral("was saved: the expense Rent of \u20B9252.00")), GetParam().booked)
+        << snack().toStdString();
+    EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+    EXPECT_EQ(KeptNotes::outstanding().empty(), GetParam().booked);
+
+    EXPECT_TRUE(runTask(enterRent(screen)));
+    const QString told = closeDialogs();
+    EXPECT_FALSE(told.contains(QStringLiteral("already saved"))) << told.toStdString();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"),
+              GetParam().booked ? 2 : 1);
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 2);
+    ASSERT_EQ(screen->list()->rowCount(), GetParam().booked ? 2 : 1);
+    EXPECT_EQ(screen->list()->item(0, 5)->text(), QStringLiteral("252.00"));
+    EXPECT_TRUE(KeptNotes::outstanding().empty());
+}
+
 // The rent's Save is cut short while its answer is held: the screen goes and the program with it
-// (the preferences read again as a restart finds them on disk). The same rent entered again is
-// looked up before it is sent: booked once.
+// (the preferences read again as a restart finds them on disk). The same rent entered again, on
+// a month whose list does not show it, is looked up before it is sent: booked once.
 TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
 {
     goServer();
@@ -578,6 +667,8 @@ TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
     file.write(leftOnDisk);
     file.close();
 
+    // Opened on last month, its list does not show the rent: only a look-up finds it.
+    showLastMonth();
     screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
     EXPECT_TRUE(runTask(enterRent(screen)));

@@ -29,6 +29,7 @@
 #include "shell/heldnote.h"
 #include "shell/keptnotes.h"
 #include "shell/navigator.h"
+#include "shell/noconnectiondialog.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "common/async.h"
@@ -355,6 +356,39 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+}
+
+// The order history's link drops while the kept bill is looked up: the question is the one
+// dialog. Neither "Keep it" (at Save) nor "Drop it" (at ✕) is followed by a no-connection
+// dialog of the look-up's read.
+TEST_F(UnansweredSave, AHistoryOutOfReachAsksItsQuestionAlone)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    front.answerWith(historyPath, [](const ScriptedServer::Request &) {
+        return qMakePair(int(ScriptedServer::dropLink), QByteArray());
+    });
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << snackText(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::keepChoice);
+    QTest::qWait(400);
+    EXPECT_TRUE(dialogTexts(&nav).isEmpty()) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+
+    QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << snackText(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    QTest::qWait(400);
+    EXPECT_TRUE(dialogTexts(&nav).isEmpty()) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    setConnectionNotice(nullptr);
 }
 
 // A cart changed after the lost save behind the counter's back (as an older version let it):

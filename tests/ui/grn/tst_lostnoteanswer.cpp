@@ -23,6 +23,7 @@
 #include "shell/heldnote.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
+#include "shell/noconnectiondialog.h"
 
 #include <QTableWidget>
 
@@ -705,6 +706,86 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptiedByHand,
                          ::testing::Values(GrnCase{"ServerFound", true, true, true},
                                            GrnCase{"ServerMissing", true, false, true},
                                            GrnCase{"LocalFound", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The held cart's GRN found saved at SAVE while another invoice number is typed: the user is told
+// the GRN's number and the invoice it was saved with, and nothing follows that one word; the
+// invoice typed now receives nothing.
+class FoundAtSave : public KeptGrn
+{
+};
+
+TEST_P(FoundAtSave, namesTheInvoiceItWasSavedWithAndNothingFollows)
+{
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(true, stockBefore);
+    ASSERT_NE(counter, nullptr);
+    QWidget *saveScreen = saveScreenOf(counter, QStringLiteral("INV-K"));
+    ASSERT_NE(saveScreen, nullptr);
+    buttonOf(saveScreen, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    const QString told = dialogTexts();
+    EXPECT_TRUE(told.contains(QStringLiteral(", invoice ") + invoice)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("INV-K"))) << told.toStdString();
+    QTest::qWait(300);
+    EXPECT_EQ(dialogTexts(), told);
+    EXPECT_EQ(snack(), QString());
+    answerDialog(QStringLiteral("OK"));
+    QTest::qWait(300);
+    EXPECT_EQ(dialogTexts(), QString());
+    EXPECT_FALSE(snack().contains(QStringLiteral("Add Distributor First"))) << snack().toStdString();
+    EXPECT_EQ(notesOfInvoice(), 1);
+    EXPECT_EQ(notesOfInvoice(QStringLiteral("INV-K")), 0);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + 10);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoundAtSave,
+                         ::testing::Values(GrnCase{"Server", true, true, true}, GrnCase{"Local", false, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The GRN history's link drops at SAVE after a lost save: the look-up asks its one question, and
+// after "Keep it" or "Drop it" no no-connection dialog of its read follows. Kept, nothing is
+// sent; dropped, the cart is sent once.
+class HistoryUnreachable : public KeptGrn
+{
+};
+
+TEST_P(HistoryUnreachable, theQuestionIsTheOneDialogAtSave)
+{
+    NoConnectionDialog notice;
+    setConnectionNotice(&notice);
+    double stockBefore = 0;
+    GrnPosScreen *counter = counterAfterALostSave(false, stockBefore);
+    ASSERT_NE(counter, nullptr);
+    front.answerWith(supplierHistoryPath, [](const ScriptedServer::Request &) {
+        return qMakePair(int(ScriptedServer::dropLink), QByteArray());
+    });
+    QWidget *saveScreen = saveScreenOf(counter, invoice);
+    ASSERT_NE(saveScreen, nullptr);
+    for (const QString &answer : {HeldNote::keepChoice, HeldNote::dropChoice}) {
+        if (answer == HeldNote::dropChoice) {
+            // Kept, SAVE is on again for the next try.
+            waitUntil([&] { return buttonOf(saveScreen, "SAVE")->isEnabled(); });
+        }
+        buttonOf(saveScreen, "SAVE")->click();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
+        ASSERT_TRUE(answerDialog(answer));
+        QTest::qWait(400);
+        EXPECT_FALSE(dialogTexts().contains(QStringLiteral("No internate connection"))) << dialogTexts().toStdString();
+        if (answer == HeldNote::keepChoice) {
+            EXPECT_EQ(dialogTexts(), QString());
+            EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+            EXPECT_EQ(grnNote(), invoice);
+        }
+    }
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 2);
+    EXPECT_EQ(notesOfInvoice(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore + 10);
+    setConnectionNotice(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HistoryUnreachable, ::testing::Values(GrnCase{"Server", true, false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
