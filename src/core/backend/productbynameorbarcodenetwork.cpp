@@ -1,6 +1,7 @@
 #include "backend/productbynameorbarcodenetwork.h"
 
 #include "backend/apiclient.h"
+#include "backend/backendrefusal.h"
 
 namespace {
 CallForm dismissible(QObject *context, bool readOnly)
@@ -12,13 +13,18 @@ CallForm dismissible(QObject *context, bool readOnly)
     return form;
 }
 
+// A refusal's reply is read for its words: the form that sent it tells them.
 QCoro::Task<int> post204(QString path, QByteArray body, QObject *context)
 {
     CallForm form = dismissible(context, false);
-    form.variant = Variant::statusOnSuccess;
+    form.variant = Variant::replyRaised;
     form.statuses = {204};
-    const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
-    co_return reply.result;
+    try {
+        const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), form);
+        co_return reply.status;
+    } catch (const RaisedReply &refused) {
+        throw BackendRefusal(refused.status(), refused.body());
+    }
 }
 }
 

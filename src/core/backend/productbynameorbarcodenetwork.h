@@ -8,7 +8,8 @@ class QObject;
 
 /// The upload screens' lookup and saves. A lost connection opens the dismissible
 /// no-connection dialog and fails with "No Internet connection"; another status than the
-/// success one fails with "Failed to create album.".
+/// success one fails with "Failed to create album." (a save: BackendRefusal, which carries the
+/// back end's own words).
 class ProductByNameOrBarcodeNetwork
 {
 public:

@@ -1,7 +1,9 @@
 #include "addproduct/addproductatbillingdialog.h"
 
+#include "backend/backendrefusal.h"
 #include "counter/scankeyfilter.h"
 #include "cartstore/database.h"
+#include "catalogue/productnotes.h"
 #include "common/async.h"
 #include "common/errors.h"
 #include "counter/billingpageprovider.h"
@@ -15,6 +17,8 @@
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QTime>
@@ -22,6 +26,14 @@
 
 namespace {
 constexpr int nameLimit = 40;
+
+// A product of the counter is known by everything the cashier typed for it: a second product
+// of the same name at another price is another product, and is not taken for the first.
+QString noteKey(const AddProductForm &form)
+{
+    const QJsonArray typed{form.barcode, form.name, form.sellingPrice, form.mrp};
+    return QStringLiteral("counter:") + QString::fromUtf8(QJsonDocument(typed).toJson(QJsonDocument::Compact));
+}
 
 RaisedButton *actionButton(const QString &label, const QIcon &icon, std::function<void()> onPressed,
                            QWidget *parent)
@@ -122,6 +134,14 @@ QCoro::Task<int> AddProductAtBillingDialog::open(QWidget *context, AddProductTar
     co_return co_await dialog->waitClosed();
 }
 
+void AddProductAtBillingDialog::addToCart(const AddProductWhileBillingPkg::Info &info, const QString &catelogId)
+{
+    if (m_target.carts)
+        m_target.carts->insertProductEntries(AddProductRules::cartLine(info, catelogId, m_target.cartNo));
+    if (m_target.counter && m_target.counter->isVerified())
+        m_target.counter->resetChakoutFromCart();
+}
+
 void AddProductAtBillingDialog::close(int result)
 {
     for (QObject *o = parent(); o; o = o->parent()) {
@@ -154,7 +174,24 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         progress = nullptr;
         pass.reset();
     };
+    const QString key = noteKey(form);
     try {
+        auto lookUp = ProductNotes::beforeSending(this, key);
+        const NoteLookup::Answer before = co_await std::move(lookUp);
+        if (!self || before.verdict == NoteLookup::Verdict::stop) {
+            finish();
+            co_return;
+        }
+        if (before.verdict == NoteLookup::Verdict::saved) {
+            // The earlier Save created it: its line goes into the cart as that Save's would have.
+            finish();
+            addToCart(AddProductRules::info(form, m_target.session, before.found.value(u"barcode").toString()),
+                      before.found.value(u"productCatelogId").toString());
+            Comman::showSnackBar(window, QStringLiteral("This product was already added by the earlier Save that got "
+                                                        "no answer. It was not sent again; it is in the cart now."));
+            close(2);
+            co_return;
+        }
         QString barcode = form.barcode;
         if (!form.barcode.trimmed().isEmpty()) {
             auto check = AddProductRules::barcodeTaken(this, form.barcode);
@@ -176,26 +213,37 @@ QCoro::Task<> AddProductAtBillingDialog::save()
             co_return;
         const AddProductWhileBillingPkg::Info info = AddProductRules::info(form, m_target.session, barcode);
         progress = MyProgressDialog::open(window, QStringLiteral("Processing you request"), false);
-        auto create = AddProductRules::create(this, info);
-        const InsertAddedProductResponse reply = co_await std::move(create);
-        finish();
-        if (!reply.catelogId) {
-            Comman::showSnackBar(window, QStringLiteral("Error while adding product"));
-        } else {
-            if (m_target.carts)
-                m_target.carts->insertProductEntries(
-                    AddProductRules::cartLine(info, *reply.catelogId, m_target.cartNo));
-            if (m_target.counter && m_target.counter->isVerified())
-                m_target.counter->resetChakoutFromCart();
+        // Kept before it goes out: a kill or a lost answer leaves the note, and the same entries
+        // saved again look the product up instead of creating it a second time.
+        ProductNotes::keep(key, *info.barcode, *info.productName);
+        InsertAddedProductResponse reply;
+        try {
+            auto create = AddProductRules::create(this, info);
+            reply = co_await std::move(create);
+        } catch (...) {
+            ProductNotes::sent(key, std::current_exception());
+            throw;
         }
+        ProductNotes::sent(key);
+        finish();
+        if (!reply.catelogId)
+            Comman::showSnackBar(window, QStringLiteral("Error while adding product"));
+        else
+            addToCart(info, *reply.catelogId);
         if (self)
             close(2);
+    } catch (const BackendRefusal &refused) {
+        // Nothing was created: the dialog keeps what was typed and says why.
+        finish();
+        if (self)
+            Comman::showSnackBar(this, QStringLiteral("Error while adding product: ") + refused.words());
     } catch (const std::exception &e) {
         // Without a reply in time the product may have been added: Save stays off.
         if (WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
                                         QStringLiteral("the product was added"),
-                                        QStringLiteral("Close this dialog and search for it by its name or barcode "
-                                                       "before adding it again."),
+                                        QStringLiteral("Close this dialog. The same entries saved again are looked "
+                                                       "up first, and a product found is put into the cart without "
+                                                       "being added twice."),
                                         QStringLiteral("Product added at the counter: "))) {
             finish();
             co_return;

@@ -33,7 +33,9 @@ struct AddProductTarget
 
 /// "Add Product": selling price, MRP, barcode and name; Save creates the product in the data
 /// mode's catalogue and puts one unit of it into the open cart. A typed barcode that the
-/// catalogue already has is refused, and a made-up one is drawn again until it is free.
+/// catalogue already has is refused, and a made-up one is drawn again until it is free. The
+/// product is kept as a note while its answer is awaited: the same entries saved again after
+/// a lost answer look it up first and use the product found.
 class AddProductAtBillingDialog : public QFrame
 {
     Q_OBJECT
@@ -62,6 +64,8 @@ public:
     QCoro::Task<> save();
 
 private:
+    /// One unit of the created product into the open cart; a verified customer is verified again.
+    void addToCart(const AddProductWhileBillingPkg::Info &info, const QString &catelogId);
     void close(int result);
 
     AddProductTarget m_target;

@@ -62,10 +62,12 @@ void BarcodeProductUploadScreen::onSave()
         const UpdateProductModel::Info info =
             ProductForms::barcodeUpdate(f, *m_record, UploadProductScreen::categoryList, session);
         Async::startGuarded(runSave([self, info]() { return CatalogueData::changeProduct(self, info); },
-                                    QStringLiteral("Product Updated Successfully")));
+                                    QStringLiteral("Product Updated Successfully"),
+                                    QStringLiteral("Product not updated")));
     } else {
         const InsertProduct::Info info = ProductForms::barcodeUpload(f, UploadProductScreen::categoryList, session);
         Async::startGuarded(runSave([self, info]() { return self->createOnce(info.barcode.value_or(QString()), info); },
-                                    QStringLiteral("Product Uploaded Successfully")));
+                                    QStringLiteral("Product Uploaded Successfully"),
+                                    QStringLiteral("Product not uploaded")));
     }
 }

@@ -112,18 +112,20 @@ void ProductNameUploadScreen::onSave()
     if (update) {
         const UpdateProductModel::Info info = ProductForms::nameUpdate(f, *m_record, UploadProductScreen::categoryList, session);
         Async::startGuarded(runSave([self, info]() { return CatalogueData::changeProduct(self, info); },
-                                    QStringLiteral("Product Updated Successfully")));
+                                    QStringLiteral("Product Updated Successfully"),
+                                    QStringLiteral("Product not updated")));
         return;
     }
     InsertProduct::Info info = ProductForms::nameUpload(f, QString(), UploadProductScreen::categoryList, session);
-    Async::startGuarded(runSave([self, info]() { return self->upload(info); }, QStringLiteral("Product Uploaded Successfully")));
+    Async::startGuarded(runSave([self, info]() { return self->upload(info); }, QStringLiteral("Product Uploaded Successfully"),
+                                    QStringLiteral("Product not uploaded")));
 }
 
 QCoro::Task<int> ProductNameUploadScreen::upload(InsertProduct::Info info)
 {
-    // Its barcode is made at the send: the name is what makes the same product entered again
-    // the same one.
-    const QString key = QStringLiteral("name:") + info.productName.value_or(QString());
+    // Its barcode is made at the send, so the product entered again is known by everything
+    // typed for it: the same name in another unit, weight or price is another product.
+    const QString key = QStringLiteral("name:") + QString::fromUtf8(Json::toText(info));
     std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete =
         [this](InsertProduct::Info made) { return withBarcode(std::move(made)); };
     auto creating = createOnce(key, std::move(info), std::move(complete));

@@ -1,15 +1,17 @@
 #include "productuploadform.h"
 
+#include "backend/apiclient.h"
+#include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
+#include "catalogue/productnotes.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
 #include "shell/appbar.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
-#include "shell/notelookup.h"
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/writeguard.h"
@@ -24,38 +26,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace {
-QString describeProduct(const QJsonObject &note)
-{
-    return QStringLiteral("the product ") + note.value(u"productName").toString() + QStringLiteral(" (barcode ")
-           + note.value(u"barcode").toString() + u')';
-}
-
-// The shop's product of the barcode the note was sent with, under the same name.
-QCoro::Task<QJsonObject> findProduct(QWidget *context, QJsonObject note)
-{
-    const QString barcode = note.value(u"barcode").toString();
-    ProductByNameOrBarcode::Info info;
-    info.shop_id = ShopSession::restore().shopId;
-    info.field.name = QStringLiteral("barcode");
-    info.field.value = barcode;
-    info.searchFromMasterTable = QStringLiteral("N");
-    auto call = CatalogueData::lookupProduct(context, std::move(info));
-    const ProductByNameOrBarcodeResponse reply = co_await std::move(call);
-    for (const ProductByNameOrBarcode::Records &r : reply.records.value_or(std::vector<ProductByNameOrBarcode::Records>{})) {
-        if (r.barcode == barcode && r.productName == note.value(u"productName").toString())
-            co_return QJsonObject{{QStringLiteral("barcode"), barcode}};
-    }
-    co_return QJsonObject{};
-}
-
-const NoteLookup::Kind productNotes{QStringLiteral("product"), QStringLiteral("key"), describeProduct, findProduct,
-                                    QStringLiteral("Look it up by its barcode or name in Upload Product.")};
-}
-
 QCoro::Task<bool> settleProducts(QWidget *context)
 {
-    return NoteLookup::settleAll(context, productNotes);
+    return ProductNotes::settleAll(context);
 }
 
 ProductUploadForm::ProductUploadForm(const QString &title, std::optional<ProductByNameOrBarcode::Records> record,
@@ -187,10 +160,10 @@ void ProductUploadForm::onDelete()
     QPointer<ProductUploadForm> self(this);
     Async::startGuarded(runSave([self, info]() -> QCoro::Task<int> {
         return CatalogueData::removeProduct(self, info);
-    }, QStringLiteral("Product Deleted Successfully")));
+    }, QStringLiteral("Product Deleted Successfully"), QStringLiteral("Product not deleted")));
 }
 
-QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call, QString success)
+QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed)
 {
     if (m_saving)
         co_return;
@@ -222,8 +195,10 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
                 self->m_saving = false;
             co_return;
         }
-        if (self)
+        if (self) {
             self->m_saving = false;
+            self->tellFailure(std::current_exception(), failed);
+        }
         throw;
     }
     if (!self)
@@ -240,11 +215,27 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
     Navigator::of(self).pop();
 }
 
+void ProductUploadForm::tellFailure(std::exception_ptr error, const QString &heading)
+{
+    QString why;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ConnectionFailed &) {
+        // Its no-connection dialog has told it.
+        return;
+    } catch (const BackendRefusal &refused) {
+        why = refused.words();
+    } catch (...) {
+        why = exceptionText(std::current_exception());
+    }
+    PlainSnackBars::show(this, {heading + QStringLiteral(": ") + why});
+}
+
 QCoro::Task<int> ProductUploadForm::createOnce(QString key, InsertProduct::Info info,
                                                std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete)
 {
     QPointer<ProductUploadForm> self(this);
-    auto lookUp = NoteLookup::beforeSending(this, productNotes, key);
+    auto lookUp = ProductNotes::beforeSending(this, key);
     const NoteLookup::Answer before = co_await std::move(lookUp);
     if (!self || before.verdict == NoteLookup::Verdict::stop)
         co_return 0;
@@ -259,17 +250,15 @@ QCoro::Task<int> ProductUploadForm::createOnce(QString key, InsertProduct::Info 
             co_return 0;
     }
     // Kept before it goes out: a kill or a closed window while it waits leaves the note.
-    NoteLookup::keep(productNotes, QJsonObject{{QStringLiteral("key"), key},
-                                               {QStringLiteral("barcode"), info.barcode.value_or(QString())},
-                                               {QStringLiteral("productName"), info.productName.value_or(QString())}});
+    ProductNotes::keep(key, info.barcode.value_or(QString()), info.productName.value_or(QString()));
     int status = 0;
     try {
         auto call = CatalogueData::createProduct(self, std::move(info));
         status = co_await std::move(call);
     } catch (...) {
-        NoteLookup::sent(productNotes, key, std::current_exception());
+        ProductNotes::sent(key, std::current_exception());
         throw;
     }
-    NoteLookup::sent(productNotes, key);
+    ProductNotes::sent(key);
     co_return status;
 }

@@ -7,6 +7,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <exception>
 #include <functional>
 #include <map>
 #include <optional>
@@ -54,7 +55,9 @@ protected:
                 const QString &categoryName, bool homeDelivery, bool rouge);
     /// Runs one save: overlay, the call, the overlay off; 204 shows `success` and closes
     /// (foundSaved: the product of an earlier UPLOAD was found, and the form closes saying so).
-    QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success);
+    /// A failure is told on the form as `failed`, ": " and why (the back end's own words where
+    /// it refused), and the form stays with its entries.
+    QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed);
     static constexpr int foundSaved = -204;
     /// Creates a new product once. Its `key` (its barcode, or its name where the barcode is made
     /// at the send) names it: kept from an earlier UPLOAD that got no answer, that product is
@@ -68,6 +71,8 @@ protected:
     std::optional<ProductByNameOrBarcode::Records> m_record;
 
 private:
+    void tellFailure(std::exception_ptr error, const QString &heading);
+
     std::map<QString, TextController *> m_controllers;
     QComboBox *m_category = nullptr;
     QComboBox *m_gst = nullptr;

@@ -10,6 +10,7 @@ namespace {
 constexpr int iconSide = 24;
 constexpr int horizontalPadding = 16;
 constexpr int verticalPadding = 8;
+constexpr int iconGap = 6;
 }
 
 RaisedButton::RaisedButton(const QString &label, const QIcon &icon, const Look &look,
@@ -42,12 +43,11 @@ QRect RaisedButton::surfaceRect() const
 
 QSize RaisedButton::sizeHint() const
 {
-    QSize content;
+    const QFontMetrics fm(font());
+    QSize content(fm.horizontalAdvance(text()), text().isEmpty() ? 0 : fm.height());
     if (!m_whiteIcon.isNull()) {
-        content = QSize(iconSide, iconSide);
-    } else {
-        const QFontMetrics fm(font());
-        content = QSize(fm.horizontalAdvance(text()), fm.height());
+        const int gap = text().isEmpty() ? 0 : iconGap;
+        content = QSize(iconSide + gap + content.width(), std::max(iconSide, content.height()));
     }
     QSize surface = content + QSize(2 * horizontalPadding, 2 * verticalPadding);
     surface.setWidth(std::max(surface.width(), m_look.minimumWidth));
@@ -85,14 +85,20 @@ void RaisedButton::paintEvent(QPaintEvent *)
         fill = fill.lighter(105);
     p.setBrush(fill);
     p.drawRoundedRect(surface, r, r);
+    QRectF labelRect = surface;
     if (!m_whiteIcon.isNull()) {
-        const QRect iconRect(0, 0, iconSide, iconSide);
-        m_whiteIcon.paint(&p, iconRect.translated(surface.center().toPoint() - iconRect.center()));
-        return;
+        // The icon leads its label, the two centred together.
+        const int labelWidth = text().isEmpty() ? 0 : iconGap + QFontMetrics(font()).horizontalAdvance(text());
+        const qreal left = surface.center().x() - (iconSide + labelWidth) / 2.0;
+        const QRect iconRect(int(left), int(surface.center().y() - iconSide / 2.0), iconSide, iconSide);
+        m_whiteIcon.paint(&p, iconRect);
+        if (text().isEmpty())
+            return;
+        labelRect = QRectF(iconRect.right() + 1 + iconGap, surface.top(), labelWidth - iconGap, surface.height());
     }
     p.setPen(isEnabled() ? m_look.labelColor : QColor(0, 0, 0, 97));
     p.setFont(font());
-    p.drawText(surface, Qt::AlignCenter, text());
+    p.drawText(labelRect, Qt::AlignCenter, text());
 }
 
 MyImageButton::MyImageButton(const QIcon &icon, const QColor &color, std::function<void()> onPressed,

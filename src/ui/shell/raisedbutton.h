@@ -7,7 +7,8 @@
 #include <functional>
 
 /// A button drawn as a raised surface: a rounded box of one colour over a soft shadow that
-/// grows with the elevation, holding a label or a white icon. Pressing it runs the callback
+/// grows with the elevation, holding a label, a white icon, or a white icon before its label.
+/// Pressing it runs the callback
 /// (and emits `clicked`).
 class RaisedButton : public QPushButton
 {

@@ -1,6 +1,7 @@
 #include "backendtesting.h"
 
 #include "backend/addproductnetwork.h"
+#include "backend/backendrefusal.h"
 #include "backend/apiclient.h"
 #include "backend/billingpagenetwork.h"
 #include "backend/checkoutupdatenetwork.h"
@@ -269,8 +270,14 @@ TEST_F(BackendTest, AddedProductIdComesFromTheBodyWhateverTheStatus)
                   .productCatelogId,
               *created.catelogId);
 
-    // The same barcode again: refused, no id.
-    EXPECT_FALSE(runTask(AddProductNetwork::addProduct({info}, nullptr)).catelogId);
+    // The same barcode again: refused, with the back end's own words.
+    try {
+        runTask(AddProductNetwork::addProduct({info}, nullptr));
+        ADD_FAILURE() << "not refused";
+    } catch (const BackendRefusal &refused) {
+        EXPECT_EQ(refused.status(), 400);
+        EXPECT_EQ(refused.words(), QStringLiteral("Product already exists"));
+    }
     standin->forceReply(QStringLiteral("/api/product/insertProductBilling"), 500, R"({"catelogId":"77"})");
     EXPECT_EQ(runTask(AddProductNetwork::addProduct({info}, nullptr)).catelogId, QStringLiteral("77"));
     standin->forceReply(QStringLiteral("/api/product/insertProductBilling"), 200, "[]");

@@ -8,6 +8,9 @@
 #include "shell/snackbar.h"
 #include "timedkeys.h"
 
+#include <QImage>
+#include <QLayout>
+
 namespace {
 AddProductForm form(const char *sp, const char *mrp, const char *barcode = "", const char *name = "")
 {
@@ -169,4 +172,24 @@ TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)
     QTest::keyClicks(dialog->mrpField(), QStringLiteral("30"));
     runTask(dialog->save());
     EXPECT_EQ(snack(), QStringLiteral("Selling price should not greater than MRP"));
+}
+
+// "Cancel" and "Save" are drawn beside their icons, and both buttons lie whole in the dialog.
+TEST_F(AddProductTest, ButtonsDrawTheirWordsBesideTheirIcons)
+{
+    auto *dialog = new AddProductAtBillingDialog(target(), QString(), {}, {}, &window);
+    dialog->show();
+    dialog->layout()->activate();
+    const std::pair<QPushButton *, QString> buttons[] = {{dialog->cancelButton(), QStringLiteral("Cancel")},
+                                                         {dialog->saveButton(), QStringLiteral("Save")}};
+    for (const auto &[button, word] : buttons) {
+        SCOPED_TRACE(word.toStdString());
+        EXPECT_EQ(button->text(), word);
+        EXPECT_TRUE(dialog->rect().contains(button->geometry()));
+        const QImage drawn = button->grab().toImage();
+        button->setText(QString());
+        const QImage bare = button->grab().toImage();
+        button->setText(word);
+        EXPECT_NE(drawn, bare) << "the word is not drawn";
+    }
 }

@@ -2,16 +2,29 @@
 
 #include "addproduct/addproductatbillingdialog.h"
 #include "cartstore/database.h"
+#include "common/preferences.h"
+#include "dialogtaps.h"
+#include "lostanswer.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 
+#include <QPushButton>
 #include <QTest>
 
 namespace {
 class AddProductServerTest : public BackendTest
 {
 protected:
-    void addTeaCup(const LoginResponse &session)
+    void SetUp() override
+    {
+        window.resize(800, 600);
+        window.show();
+    }
+
+    AddProductAtBillingDialog *typeProduct(const LoginResponse &session, const QString &name,
+                                           const QString &sellingPrice = QStringLiteral("25"))
     {
         AddProductTarget target;
         target.carts = &carts;
@@ -20,9 +33,26 @@ protected:
         target.random = [] { return 7; };
         target.timeDigits = [] { return QStringLiteral("101530"); };
         auto *dialog = new AddProductAtBillingDialog(target, QString(), {}, {}, &window);
-        QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("25"));
-        QTest::keyClicks(dialog->nameField(), QStringLiteral("Tea Cup"));
-        runTask(dialog->save());
+        QTest::keyClicks(dialog->sellingPriceField(), sellingPrice);
+        QTest::keyClicks(dialog->nameField(), name);
+        return dialog;
+    }
+
+    void addProduct(const LoginResponse &session, const QString &name)
+    {
+        runTask(typeProduct(session, name)->save());
+    }
+
+    std::vector<StandinDb::Row> catalogueRows(const QString &name)
+    {
+        return standin->store().db().query("SELECT productCatelogId, barcode FROM product WHERE productName = ?",
+                                           {name});
+    }
+
+    QString snack()
+    {
+        SnackBar *bar = SnackBar::current(&window);
+        return bar ? bar->text() : QString();
     }
 
     Database carts{home.documents() + QStringLiteral("/carts.sqlite")};
@@ -34,8 +64,8 @@ TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
 {
     const LoginResponse session = signInOwner();
     const QString base = QStringLiteral("TeaCupS") + session.shopId + QStringLiteral("E1");
-    addTeaCup(session);
-    addTeaCup(session);
+    addProduct(session, QStringLiteral("Tea Cup"));
+    addProduct(session, QStringLiteral("Tea Cup"));
 
     const auto lines = carts.getAllCartProduct(1);
     ASSERT_EQ(lines.size(), 2u);
@@ -43,4 +73,68 @@ TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
     EXPECT_EQ(lines[1].barcode, base + QStringLiteral("R7D101530"));
     EXPECT_NE(lines[0].catelogId, lines[1].catelogId);
     EXPECT_FALSE(lines[1].catelogId.isEmpty());
+}
+
+// A product by name whose answer was lost, saved again with the same entries after a restart:
+// looked up first, created once, and the one created goes into the cart. Booked or not, the
+// catalogue ends with one row and the cart with one line of it; another price is another
+// product and is not taken for the first.
+TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreatedAgain)
+{
+    const QByteArray path = "/api/product/insertProductBilling";
+    const LoginResponse session = signInOwner();
+    LostAnswerFront lost(standin);
+    lost.serveAsBackEnd();
+    for (const bool booked : {true, false}) {
+        SCOPED_TRACE(booked ? "booked" : "not booked");
+        const QString name = booked ? QStringLiteral("Kaju Pack") : QStringLiteral("Badam Pack");
+        carts.deleteProductInCart(1);
+        const qsizetype sentBefore = lost.front.requestsTo(path).size();
+        lost.loseTheNextAnswer(path, booked);
+        auto *first = typeProduct(session, name);
+        runTask(first->save());
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("No reply from the server")))
+            << DialogTaps::texts(&window).toStdString();
+        OverlayDialog::closeTop(&window, 0);
+        delete first;
+        Preferences::reset();
+
+        if (SnackBar *told = SnackBar::current(&window))
+            delete told;
+        runTask(typeProduct(session, name)->save());
+        const auto rows = catalogueRows(name);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(lost.front.requestsTo(path).size(), sentBefore + (booked ? 1 : 2));
+        const auto lines = carts.getAllCartProduct(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].catelogId, rows[0].at(QStringLiteral("productCatelogId")).value_or(QString()));
+        EXPECT_EQ(lines[0].barcode, rows[0].at(QStringLiteral("barcode")).value_or(QString()));
+        EXPECT_EQ(lines[0].total, 25);
+        EXPECT_EQ(snack().contains(QStringLiteral("already added by the earlier Save")), booked)
+            << snack().toStdString();
+    }
+
+    // The same name at another price after a lost answer is a product of its own.
+    lost.loseTheNextAnswer(path, true);
+    auto *first = typeProduct(session, QStringLiteral("Kismis Pack"));
+    runTask(first->save());
+    OverlayDialog::closeTop(&window, 0);
+    delete first;
+    runTask(typeProduct(session, QStringLiteral("Kismis Pack"), QStringLiteral("30"))->save());
+    EXPECT_EQ(catalogueRows(QStringLiteral("Kismis Pack")).size(), 2u);
+}
+
+// A refusal is told on the dialog in the back end's own words; the dialog keeps what was
+// typed, and nothing joins the cart.
+TEST_F(AddProductServerTest, ARefusalIsToldInTheBackEndsWords)
+{
+    const LoginResponse session = signInOwner();
+    standin->forceReply(QStringLiteral("/api/product/insertProductBilling"), 400,
+                        R"({"message":"Product already exists"})");
+    auto *dialog = typeProduct(session, QStringLiteral("Kaju Pack"));
+    runTask(dialog->save());
+    EXPECT_EQ(snack(), QStringLiteral("Error while adding product: Product already exists"));
+    EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Kaju Pack"));
+    EXPECT_TRUE(dialog->saveButton()->isEnabled());
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }

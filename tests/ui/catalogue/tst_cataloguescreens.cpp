@@ -487,8 +487,8 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
 
 
 // A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
-// entered again under the same name, is looked up by the barcode it went with, and is not
-// created a second time.
+// entered again as it was, is looked up by the barcode it went with, and is not created a
+// second time. The same name of another weight is another product, and is sent.
 TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
 {
     const QByteArray path = "/api/product/insertProduct";
@@ -502,14 +502,14 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     lost.serveAsBackEnd();
     auto *below = new QWidget;
     nav().push(below);
-    const auto upload = [&] {
+    const auto upload = [&](const QString &weight) {
         auto *form = new ProductNameUploadScreen(QStringLiteral("Tea Dust"), std::nullopt);
         nav().push(form);
         form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
         form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
         form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
         form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
-        form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("500"));
+        form->controller(QStringLiteral("Quantiy to mrp")).setText(weight);
         form->setUnitCode(QStringLiteral("GM"));
         form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
         form->onSave();
@@ -518,7 +518,7 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
         return standin->store().db().query("SELECT barcode FROM product WHERE shopId = '501' AND productName = 'Tea Dust'").size();
     };
     lost.loseTheNextAnswer(path, true);
-    upload();
+    upload(QStringLiteral("500"));
     waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
     ASSERT_TRUE(dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")));
     OverlayDialog::closeTop(app->window(), 0);
@@ -527,10 +527,72 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     Preferences::reset();
     ASSERT_EQ(teaDust(), 1u);
 
-    upload();
+    upload(QStringLiteral("250"));
+    waitUntil([&] { return nav().top() == below; });
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
+    EXPECT_EQ(teaDust(), 2u);
+
+    upload(QStringLiteral("500"));
     waitUntil([&] { return nav().top() == below; });
     EXPECT_EQ(nav().top(), below);
-    EXPECT_EQ(lost.front.requestsTo(path).size(), 1);
-    EXPECT_EQ(teaDust(), 1u);
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
+    EXPECT_EQ(teaDust(), 2u);
     EXPECT_TRUE(snack().contains(QStringLiteral("already uploaded"))) << snack().toStdString();
+}
+
+// A refused UPLOAD, by barcode and by name, is told on the form in the back end's own words;
+// the form stays with its entries, and a further press is sent and told again.
+TEST_F(CatalogueScreensTest, ARefusedUploadIsToldInTheBackEndsWords)
+{
+    const QByteArray path = "/api/product/insertProduct";
+    const QString told = QStringLiteral("Product not uploaded: Product already exists");
+    UploadProductScreen::getShopCategory();
+    LocalStandin standin;
+    LostAnswerFront front(standin);
+    front.front.answer(path, 400, R"({"message":"Product already exists"})");
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    front.serveAsBackEnd();
+    nav().push(new QWidget);
+
+    const auto fill = [](ProductUploadForm *form) {
+        form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("100"));
+        form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("90"));
+        form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("80"));
+        form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+        return form;
+    };
+    const std::pair<const char *, std::function<ProductUploadForm *()>> forms[] = {
+        {"by barcode",
+         [&] {
+             auto *form = new BarcodeProductUploadScreen(QStringLiteral("8901234567"), std::nullopt);
+             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Dal"));
+             return fill(form);
+         }},
+        {"by name",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("Tea Dust"), std::nullopt);
+             form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("500"));
+             return fill(form);
+         }},
+    };
+    for (const auto &[name, make] : forms) {
+        SCOPED_TRACE(name);
+        ProductUploadForm *form = make();
+        nav().push(form);
+        const auto toldCount = [&] { return (PlainSnackBars::pending(form) << snack()).count(told); };
+        for (int press = 1; press <= 2; ++press) {
+            const qsizetype sent = front.front.requestsTo(path).size();
+            const qsizetype before = toldCount();
+            form->onSave();
+            waitUntil([&] { return front.front.requestsTo(path).size() > sent && !form->isSaving(); });
+            QTest::qWait(50);
+            EXPECT_EQ(toldCount(), before + 1) << snack().toStdString();
+            EXPECT_EQ(nav().top(), form);
+            EXPECT_EQ(form->controller(QStringLiteral("Mrp *")).text(), QStringLiteral("100"));
+        }
+        nav().pop();
+    }
 }
