@@ -393,10 +393,14 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
 
-    // Cancelling a cart whose kept bill the history does not hold ends that bill too.
+    // Cancelling a cart whose kept bill the history does not hold ends that bill too, once the
+    // cashier, told so, takes its goods out.
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*4")});
+    tapInDialog(&nav, PendingBillText::takeOutChoice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
 }
