@@ -6,7 +6,6 @@
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
 #include "counter/counterextensions.h"
-#include "shell/zandrelapp.h"
 
 #include <QPointer>
 
@@ -29,8 +28,7 @@ QCoro::Task<> openFromCounter(QPointer<QWidget> context, QPointer<BillingPagePro
 
 void AddProductExtension::install()
 {
-    CounterExtensions::addProduct = [](QWidget *context, const QString &barcode) {
-        BillingPageProvider &counter = ZandrelApp::holder<BillingPageProvider>(context);
+    CounterExtensions::addProduct = [](QWidget *context, BillingPageProvider &counter, const QString &barcode) {
         AddProductTarget target;
         target.carts = &counter.cartStore();
         target.counter = &counter;

@@ -144,7 +144,7 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
     connect(m_cancel, &QToolButton::clicked, this, [this] { Async::startGuarded(cancelBill()); });
     connect(m_add, &QToolButton::clicked, this, [this] {
         if (CounterExtensions::addProduct)
-            CounterExtensions::addProduct(this, QString());
+            CounterExtensions::addProduct(this, m_counter, QString());
     });
     connect(m_list, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         const int row = m_list->row(item);

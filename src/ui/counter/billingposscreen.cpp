@@ -244,7 +244,7 @@ QCoro::Task<> BillingPosScreen::showNotFound(QString cleanedCode)
     if (!addNow || !self || !CounterExtensions::addProduct)
         co_return;
     // The new product takes the code as it is compared, not the key texts the wedge gathered.
-    CounterExtensions::addProduct(this, cleanedCode);
+    CounterExtensions::addProduct(this, m_provider, cleanedCode);
 }
 
 QCoro::Task<bool> BillingPosScreen::onBackPressed()

@@ -18,7 +18,7 @@ inline std::function<QWidget *(BillingPageProvider &provider, QWidget *parent)> 
 /// The add-product dialog ("Add Now" for a scanned code that was not found, and the payment
 /// panel's "+"), whose product joins the open cart: it settles the cart's kept bill first
 /// (BillingPageProvider::mayChangeCart), as every change of a cart does.
-inline std::function<void(QWidget *context, const QString &barcode)> addProduct;
+inline std::function<void(QWidget *context, BillingPageProvider &counter, const QString &barcode)> addProduct;
 /// Prints the last bill again on the roll of the given width ("58" or "80").
 inline std::function<void(QWidget *context, const QString &printerSize)> reprintLastBill;
 /// Settles the kept bill of a cart before the cart changes (BillingPageProvider::mayChangeCart):

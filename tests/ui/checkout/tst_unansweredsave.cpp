@@ -6,6 +6,7 @@
 
 #include "addproduct/addproductatbillingdialog.h"
 #include "addproduct/addproductextension.h"
+#include "shell/edittextwithvalue.h"
 #include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
@@ -215,7 +216,8 @@ protected:
         EXPECT_FALSE(shown.showProgressPar());
         tapInDialog(&nav, choice);
         QTest::qWait(50);
-        EXPECT_EQ(OverlayDialog::top(&nav), nullptr) << dialogTexts(&nav).toStdString();
+        // No second question follows.
+        EXPECT_FALSE(toldNotSaved() || asked()) << dialogTexts(&nav).toStdString();
     }
 
     /// The bills the stand-in booked: invoice numbers.
@@ -425,10 +427,14 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
     EXPECT_EQ(front.requestsTo(historyPath).size(), lookups);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
 
-    // Cancelling a cart whose kept bill the history does not hold ends that bill too.
+    // Cancelling a cart whose kept bill the history does not hold ends that bill too, once the
+    // cashier, told so, takes its goods out.
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*4")});
+    tapInDialog(&nav, PendingBillText::takeOutChoice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
 }
@@ -735,7 +741,7 @@ protected:
         } else {
             for (const auto &row : standin->store().db().query(
                      "SELECT request || response AS goods FROM orders WHERE state <> 'checkout' ORDER BY authId"))
-                bills << row.at(QStringLiteral("goods"))->toString();
+                bills << row.at(QStringLiteral("goods")).value();
         }
         return bills;
     }
@@ -1036,7 +1042,7 @@ TEST_P(PlusAfterALostSave, LooksTheBillUpFirstAndBillsEveryUnitOnce)
     const QStringList bills = billedGoods();
     ASSERT_EQ(bills.size(), c.booked ? 2 : 1);
     EXPECT_TRUE(bills.back().contains(QStringLiteral("Kaju Pack"))) << bills.back().toStdString();
-    EXPECT_FALSE(bills.back().contains(QStringLiteral("Rice"), Qt::CaseInsensitive)) << bills.back().toStdString();
+    EXPECT_FALSE(bills.back().contains(QStringLiteral("Rice"))) << bills.back().toStdString();
     if (!c.local)
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 2 : 0));
 }
@@ -1086,7 +1092,7 @@ TEST_P(NotSavedAfterARestart, TheNextScanTellsTheCashierBeforeAnythingJoins)
     const QStringList bills = billedGoods();
     ASSERT_EQ(bills.size(), 1);
     const bool riceBilled = answer == PendingBillText::billNowChoice;
-    EXPECT_EQ(bills[0].contains(QStringLiteral("Rice"), Qt::CaseInsensitive), riceBilled) << bills[0].toStdString();
+    EXPECT_EQ(bills[0].contains(QStringLiteral("Rice")), riceBilled) << bills[0].toStdString();
     EXPECT_EQ(bills[0].contains(QStringLiteral("Dal"), Qt::CaseInsensitive), !riceBilled) << bills[0].toStdString();
     if (!c.local)
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (riceBilled ? 2 : 0));

@@ -243,7 +243,7 @@ TEST_F(ScanTest, SecondScanStepsByThePackWeight)
 TEST_F(ScanTest, ShiftedCodeNotFoundOffersTheCleanedCode)
 {
     QString offered;
-    CounterExtensions::addProduct = [&](QWidget *, const QString &code) { offered = code; };
+    CounterExtensions::addProduct = [&](QWidget *, BillingPageProvider &, const QString &code) { offered = code; };
     open();
     QWidget *target = QApplication::focusWidget();
     QTest::keyClick(target, Qt::Key_Shift);
