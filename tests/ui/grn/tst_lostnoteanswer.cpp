@@ -729,6 +729,9 @@ TEST_P(FoundAtSave, namesTheInvoiceItWasSavedWithAndNothingFollows)
     EXPECT_FALSE(told.contains(QStringLiteral("INV-K"))) << told.toStdString();
     QTest::qWait(300);
     EXPECT_EQ(dialogTexts(), told);
+    answerDialog(QStringLiteral("OK"));
+    QTest::qWait(300);
+    EXPECT_FALSE(snack().contains(QStringLiteral("Add Distributor First"))) << snack().toStdString();
     EXPECT_EQ(notesOfInvoice(), 1);
     EXPECT_EQ(notesOfInvoice(QStringLiteral("INV-K")), 0);
     EXPECT_DOUBLE_EQ(stock(), stockBefore + 10);
