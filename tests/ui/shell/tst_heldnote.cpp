@@ -137,4 +137,3 @@ TEST_F(HeldNoteTest, ALookUpLongerThanAMomentShowsThatWorkGoesOn)
     EXPECT_TRUE(runTask(std::move(slow)));
     EXPECT_FALSE(LoadingOverlay::isShown(&window));
 }
-
