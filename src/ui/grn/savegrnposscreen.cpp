@@ -124,7 +124,11 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     };
     const bool held = !PurchaseNotes::grnHolding(m_carts).isEmpty();
     auto allowed = PurchaseNotes::beforeGrnCartChange(this, m_provider, m_carts, std::move(tellSaved));
-    if (!co_await std::move(allowed) || !self || (held && m_carts.getAllGrnCartProduct().empty()))
+    // Awaited in a statement of its own: with the await and the cart's read in one condition,
+    // GCC 12 took the condition as false, and the save went on past a GRN found saved (to "Add
+    // Distributor First").
+    const bool mayGoOn = co_await std::move(allowed);
+    if (!mayGoOn || !self || (held && m_carts.getAllGrnCartProduct().empty()))
         co_return false;
     // A note that holds no cart (kept before carts were held) is no question of this one's, but
     // it is not forgotten either.

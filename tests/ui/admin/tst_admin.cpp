@@ -532,7 +532,7 @@ protected:
     {
         return standin->store()
             .db()
-            .query("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252' AND paidTo = ?",
+            .query("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND CAST(amount AS REAL) = 252 AND paidTo = ?",
                    {paidTo})[0]
             .at(QStringLiteral("n"))
             ->toInt();

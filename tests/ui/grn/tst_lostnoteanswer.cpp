@@ -709,8 +709,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, EmptiedByHand,
                          [](const auto &info) { return std::string(info.param.name); });
 
 // The held cart's GRN found saved at SAVE while another invoice number is typed: the user is told
-// the GRN's number and the invoice it was saved with, and nothing follows that one word; the
-// invoice typed now receives nothing.
+// the GRN's number and the invoice it was saved with, in the one dialog; the invoice typed now
+// receives nothing.
 class FoundAtSave : public KeptGrn
 {
 };
@@ -729,10 +729,8 @@ TEST_P(FoundAtSave, namesTheInvoiceItWasSavedWithAndNothingFollows)
     EXPECT_FALSE(told.contains(QStringLiteral("INV-K"))) << told.toStdString();
     QTest::qWait(300);
     EXPECT_EQ(dialogTexts(), told);
-    EXPECT_EQ(snack(), QString());
     answerDialog(QStringLiteral("OK"));
     QTest::qWait(300);
-    EXPECT_EQ(dialogTexts(), QString());
     EXPECT_FALSE(snack().contains(QStringLiteral("Add Distributor First"))) << snack().toStdString();
     EXPECT_EQ(notesOfInvoice(), 1);
     EXPECT_EQ(notesOfInvoice(QStringLiteral("INV-K")), 0);

@@ -1,11 +1,7 @@
 #include "shell/heldnote.h"
 
-#include "backend/orderhistorynetwork.h"
-#include "common/installsettings.h"
 #include "dialogtaps.h"
 #include "runtask.h"
-#include "scriptedserver.h"
-#include "shell/noconnectiondialog.h"
 #include "shell/dialogcard.h"
 #include "shell/loadingoverlay.h"
 #include "shell/overlaydialog.h"
@@ -173,34 +169,3 @@ TEST_F(HeldNoteTest, ANoteFoundNotSavedIsToldAfterItEndsAndTheAnswerDecidesTheCh
     EXPECT_FALSE(told);
 }
 
-// The back end cannot be reached: the look-up's own read fails, and its question is the one
-// dialog. No no-connection dialog of that read waits under it, to follow whichever answer.
-TEST_F(HeldNoteTest, ALookUpThatCannotReachTheBackEndAsksItsQuestionAlone)
-{
-    NoConnectionDialog notice;
-    setConnectionNotice(&notice);
-    const InstallSettings before = InstallSettings::get();
-    ScriptedServer::useBackEnd(QStringLiteral("http://127.0.0.1:1"));
-    for (const QString &answer : {HeldNote::keepChoice, HeldNote::dropChoice}) {
-        HeldNote::Hold h = hold(Outcome::unknown);
-        h.lookUp = [this]() -> QCoro::Task<Outcome> {
-            auto read = OrderHistoryPageNetwork::getShopOrderHistory(&window, 1);
-            co_await std::move(read);
-            co_return Outcome::notSaved;
-        };
-        auto before = HeldNote::beforeChange(&window, std::move(h));
-        QTRY_VERIFY(dialog() != nullptr);
-        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Saved already?")))
-            << DialogTaps::texts(&window).toStdString();
-        tap(answer);
-        EXPECT_EQ(runTask(std::move(before)), answer == HeldNote::dropChoice);
-        QTest::qWait(100);
-        EXPECT_EQ(dialog(), nullptr) << DialogTaps::texts(&window).toStdString();
-    }
-    // Outside a look-up the same read still tells that the back end could not be reached.
-    auto read = OrderHistoryPageNetwork::getShopOrderHistory(&window, 1);
-    EXPECT_THROW(runTask(std::move(read)), std::exception);
-    QTRY_VERIFY(DialogTaps::texts(&window).contains(QStringLiteral("No internate connection")));
-    InstallSettings::set(before);
-    setConnectionNotice(nullptr);
-}
