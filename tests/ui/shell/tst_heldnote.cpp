@@ -168,4 +168,3 @@ TEST_F(HeldNoteTest, ANoteFoundNotSavedIsToldAfterItEndsAndTheAnswerDecidesTheCh
     EXPECT_TRUE(runTask(std::move(before)));
     EXPECT_FALSE(told);
 }
-
