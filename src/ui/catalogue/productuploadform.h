@@ -59,8 +59,8 @@ protected:
     /// it refused), and the form stays with its entries.
     QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed);
     static constexpr int foundSaved = -204;
-    /// Creates a new product once. Its `key` (its barcode, or its name where the barcode is made
-    /// at the send) names it: kept from an earlier UPLOAD that got no answer, that product is
+    /// Creates a new product once. Its `key` (its barcode, or everything typed for it where the
+    /// barcode is made at the send) names it: kept from an earlier UPLOAD that got no answer, that product is
     /// looked up by the barcode it went with before anything is sent (found: foundSaved; the
     /// user chose not to send: 0). `complete` finishes `info` just before it goes (the barcode
     /// the name upload picks); the product is kept as a note until its answer comes.
