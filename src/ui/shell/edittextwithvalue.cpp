@@ -154,6 +154,9 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
     connect(&m_tellRefusal, &QTimer::timeout, this, [this] { Comman::showSnackBar(this, m_refusal); });
     m_controller->setText(value);
     showControllerText();
+    // Edits are judged against the text shown: an edit of the starting figure refused against
+    // an empty one would empty the field.
+    m_lastText = text();
     connect(m_controller, &TextController::changed, this, &EditTextWithValue::showControllerText);
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_lastText = text;

@@ -445,9 +445,10 @@ TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfT
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("1.2.3"));
     // "1" and "1." moved the due; "1.2." and "1.2.3" are no numbers.
     EXPECT_EQ(p.counter.dueAmount(), 298.8);
-    // A letter is refused, and the figure typed after it never joins the one before it.
-    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("12ab3456789012345"));
-    EXPECT_EQ(p.mainText(), QStringLiteral("12"));
+    // A letter is refused alone: it is no part of any figure, and the digits typed on are.
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("12ab34"));
+    EXPECT_EQ(p.mainText(), QStringLiteral("1234"));
+    EXPECT_EQ(p.counter.dueAmount(), 300 - 1234);
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("123456789012345"));
     EXPECT_EQ(p.mainText(), QStringLiteral("123456789012"));
 }

@@ -121,7 +121,7 @@ TEST_F(GrnScreensTest, aGroupedPaidAmountAndDuePaymentAreBookedWhole)
     ASSERT_NE(history, nullptr);
     QTableWidget *table = history->table();
     waitUntil([&] { return table->rowCount() == 1 && table->item(0, 5); });
-    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("3500.00"));
+    EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("3,500.00"));
     OverlayDialog *dialog = openPayDue(history);
     ASSERT_NE(dialog, nullptr);
     auto *field = dialog->findChildren<EditTextWithValue *>().value(0);
@@ -133,7 +133,7 @@ TEST_F(GrnScreensTest, aGroupedPaidAmountAndDuePaymentAreBookedWhole)
         if (b->text() == QStringLiteral("PAY"))
             b->click();
     }
-    waitUntil([&] { return table->item(0, 5) && table->item(0, 5)->text() == QStringLiteral("1500.00"); });
+    waitUntil([&] { return table->item(0, 5) && table->item(0, 5)->text() == QStringLiteral("1,500.00"); });
     EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction ORDER BY Id DESC").toDouble(), 1500.0);
 }
 
