@@ -462,7 +462,7 @@ TEST_F(PanelTest, ANotFoundScanIntoTheCustomerOfAVerifiedBillKeepsItVerified)
         EXPECT_EQ(card->nameField()->text(), QString());
     }
     save(panel);
-    EXPECT_EQ(shopFile().select("SELECT orderId FROM orders WHERE status <> 'Register'").size(), 1u);
+    EXPECT_EQ(shopFile().select("SELECT update_raw FROM orders WHERE status <> 'Register'").size(), 1u);
 }
 
 // A line sold by weight whose product has the weight 0 cannot be priced (its total would be
