@@ -18,7 +18,8 @@ inline quint64 &clock()
     return now;
 }
 
-inline void send(QWidget *target, QEvent::Type type, Qt::Key key, const QString &text, quint64 stamp)
+inline void send(QWidget *target, QEvent::Type type, Qt::Key key, const QString &text, quint64 stamp,
+                 Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget *receiver = target ? target : QApplication::focusWidget();
     if (!receiver)
@@ -26,9 +27,9 @@ inline void send(QWidget *target, QEvent::Type type, Qt::Key key, const QString 
     if (!receiver)
         return;
     // As QTest does: a shortcut may take the press first.
-    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(receiver, stamp, key, Qt::NoModifier, text))
+    if (type == QEvent::KeyPress && qt_sendShortcutOverrideEvent(receiver, stamp, key, modifiers, text))
         return;
-    QKeyEvent event(type, key, Qt::NoModifier, text);
+    QKeyEvent event(type, key, modifiers, text);
     event.setTimestamp(stamp);
     QSpontaneKeyEvent::setSpontaneous(&event);
     qApp->notify(receiver, &event);
@@ -54,6 +55,24 @@ inline void type(QWidget *target, const QString &keys, std::chrono::milliseconds
     }
     if (enter)
         click(Qt::Key_Return, QStringLiteral("\r"), first);
+}
+
+/// One key that does not type (Enter, Backspace, Ctrl+A as `Qt::Key_A` with Control), pressed
+/// `gap` after the last key sent.
+inline void press(QWidget *target, Qt::Key key, std::chrono::milliseconds gap,
+                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    quint64 &now = clock();
+    now += quint64(gap.count());
+    QString text;
+    if (key == Qt::Key_Return)
+        text = QStringLiteral("\r");
+    else if (key == Qt::Key_Backspace)
+        text = QStringLiteral("\b");
+    else if (modifiers == Qt::ControlModifier && key >= Qt::Key_A && key <= Qt::Key_Z)
+        text = QChar(key - Qt::Key_A + 1);
+    send(target, QEvent::KeyPress, key, text, now, modifiers);
+    send(target, QEvent::KeyRelease, key, text, now + 2, modifiers);
 }
 
 /// Types on where the last call stopped: the first of `keys` comes `gap` after the last key

@@ -125,7 +125,10 @@ void ScanKeyBuffer::keyEvent(const Key &key)
         typed(key, pace, true);
         return;
     }
-    const bool joined = continuesBurst(pace);
+    // A scanner may be held up before its Enter too, also after a stall: a code as long as a
+    // head that is surely a scanner's ends at an Enter within a stall.
+    const bool joined = continuesBurst(pace)
+        || (pace == Pace::Stall && m_open && !m_cut && m_headKeys >= minCodeLength);
     const bool code = joined && (m_broken ? !m_text.isEmpty() : m_text.size() >= minCodeLength);
     const QString text = m_text;
     // The code's first keys went elsewhere, or the keys before it may be its head: looked up,

@@ -14,7 +14,8 @@
 /// any other key that acts rather than types (`Key::ends`), a click (`clicked`) or a focus
 /// move (`interrupt`), and a gap longer than `maxKeyGap`. A stall of up to `maxStall` is forgiven
 /// once, and only inside a head that is surely a scanner's: `minCodeLength` keys at a scanner's
-/// pace with nothing else between, so a person's quick figure never joins a scan.
+/// pace with nothing else between, so a person's quick figure never joins a scan (and once more
+/// before the Enter of such a code).
 ///
 /// When the rule cannot tell, it does not choose: a code whose burst began within `maxStall`
 /// of keys it was not joined with (they may be its head, held up by a stall or a focus move),

@@ -275,7 +275,9 @@ ScanKeyBuffer::Key ScanKeyFilter::toKey(const QKeyEvent &event)
     key.down = event.type() == QEvent::KeyPress;
     key.timestamp = event.timestamp();
     key.enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (!key.enter) {
+    // A key held with Ctrl or Alt is a command (Ctrl+A selects), whatever text it carries.
+    const bool command = event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (!key.enter && !command) {
         const QString typed = event.text();
         for (QChar c : typed) {
             if (c.isPrint())

@@ -157,6 +157,8 @@ TEST(ScanKeyBuffer, TheBurstRule)
         {"a six-key head stalled a second stays one code",
          {{S::Keys, 60s, "890100"}, {S::Keys, 1000ms, "0000019"}, {S::Enter, 10ms}}, {code}, {}},
         {"a whole code stalled before its Enter", {{S::Keys, 60s, "8901000000019"}, {S::Enter, 150ms}}, {code}, {}},
+        {"a stalled code whose Enter comes after a stall too",
+         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "000019"}, {S::Enter, 200ms}}, {code}, {}},
         {"a second stall is not forgiven",
          {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "00"}, {S::Keys, 300ms, "0019"}, {S::Enter, 10ms}}, {}, {}},
         // Number-pad figures at 30 and 68 ms a key, two entries within a second.

@@ -9,6 +9,7 @@
 #include "admin/shoprolesprovider.h"
 #include "admin/staffaddandinfoscreen.h"
 #include "admin/staffpassword.h"
+#include "counter/scankeyfilter.h"
 #include "common/apppaths.h"
 #include "localstandin.h"
 #include "lostanswer.h"
@@ -20,6 +21,7 @@
 #include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
+#include "timedkeys.h"
 #include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
@@ -331,6 +333,37 @@ TEST_F(AdminScreenTest, SettingsShowWhatTheCounterDoesAndCountTables)
     page->fewerTables();
     EXPECT_EQ(counter.nooftable(), QStringLiteral("1"));
     EXPECT_EQ(Preferences::instance().getString(PrefKey::tableCount, QString()), QStringLiteral("9"));
+}
+
+// An amount typed on a number pad, Enter, the field selected again and the right amount typed,
+// all within a second: the second amount is the person's, never taken for a scan.
+TEST_F(AdminScreenTest, AnExpenseAmountRetypedQuicklyOnANumberPadIsSavedAsTyped)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+    QWidget *dialog = screen->dialog();
+    auto *amount = in<QLineEdit>(dialog, "amount");
+    amount->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), amount);
+    for (const auto pace : {68ms, 30ms}) {
+        SCOPED_TRACE(pace.count());
+        TimedKeys::press(nullptr, Qt::Key_A, 2s, Qt::ControlModifier);
+        TimedKeys::typeOn(nullptr, QStringLiteral("25"), pace);
+        TimedKeys::press(nullptr, Qt::Key_A, 200ms, Qt::ControlModifier);
+        TimedKeys::typeOn(nullptr, QStringLiteral("0.250"), pace);
+        ASSERT_EQ(screen->dialog(), dialog);
+        EXPECT_EQ(amount->text(), QStringLiteral("0.250"));
+        EXPECT_FALSE(snack().contains(QStringLiteral("barcode"))) << snack().toStdString();
+    }
+    in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+    in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+    in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+    EXPECT_TRUE(runTask(screen->save()));
+    settle();
+    EXPECT_EQ(shopFile().scalar("SELECT amount FROM expenses").toDouble(), 0.25);
 }
 
 TEST_F(AdminScreenTest, ExpensesAreCheckedListedInRupeesAndLogged)

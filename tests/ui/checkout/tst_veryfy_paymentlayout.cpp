@@ -16,6 +16,7 @@
 #include "counter/cartscreen.h"
 #include "counter/counterkeyguard.h"
 #include "counter/counterextensions.h"
+#include "counter/scankeyfilter.h"
 #include "printing/receiptprinting.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
@@ -217,6 +218,9 @@ struct CustomerFieldScanCase
     int cursor;         ///< where the cursor stands in that field
     int stallAfter = 0; ///< the scanner stalls after this many keys (0: never)
     std::chrono::milliseconds stall = std::chrono::milliseconds(120);
+    /// Whether the code is taken: a stall after fewer keys than a code's cannot be told from
+    /// keys typed just before a scan, and the cashier is asked to scan again.
+    bool taken = true;
 };
 
 class CustomerFieldScanTest : public PanelTest, public testing::WithParamInterface<CustomerFieldScanCase>
@@ -248,11 +252,17 @@ TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
     } else {
         TimedKeys::type(field, code, 40ms);
     }
-    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
-    QTest::qWait(100);
-    const auto lines = carts.getAllCartProduct(1);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].needQuantity, 1);
+    if (c.taken) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+        QTest::qWait(100);
+        const auto lines = carts.getAllCartProduct(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].needQuantity, 1);
+    } else {
+        QTest::qWait(100);
+        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+        EXPECT_EQ(snackText(&screen), ScanKeyFilter::scanAgainText(field));
+    }
     // No piece of the code was looked up as a code of its own ("Product Not found").
     EXPECT_EQ(OverlayDialog::top(&screen), nullptr);
     EXPECT_EQ(card->mobileField()->text(), mobile);
@@ -276,8 +286,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,
                          testing::Values(CustomerFieldScanCase{"EmptyMobile", "", false, 0},
                                          CustomerFieldScanCase{"TypedMobileCursorMidField", "9876501234", false, 5},
                                          CustomerFieldScanCase{"NameFieldAfterATypedMobile", "9876501234", true, 0},
-                                         CustomerFieldScanCase{"ScanStallingOnceInATypedMobile", "9876501234", false, 5, 5},
-                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2},
+                                         CustomerFieldScanCase{"ScanStallingAfterItsFifthKey", "9876501234", false, 5, 5,
+                                                               std::chrono::milliseconds(120), false},
+                                         CustomerFieldScanCase{"ScanStallingAfterItsSecondKey", "9876501234", false, 5, 2,
+                                                               std::chrono::milliseconds(120), false},
+                                         CustomerFieldScanCase{"ScanStallingAfterItsSixthKey", "9876501234", false, 5, 6},
                                          CustomerFieldScanCase{"ScanStallingLongInATypedMobile", "9876501234", false, 5, 7,
                                                                std::chrono::milliseconds(300)}),
                          [](const auto &info) { return std::string(info.param.name); });
@@ -346,13 +359,18 @@ TEST_P(AmountScanTest, ANotFoundScanLeavesThePaymentAsTyped)
     const BillingPageProvider::Payment typed = provider.payment();
     EXPECT_EQ(typed.due, 0.0);
 
-    if (c.scan) {
-        if (c.pace < 100ms) {
-            TimedKeys::typeOn(cursorIn, QStringLiteral("8"), 500ms, false);
-            TimedKeys::typeOn(cursorIn, QStringLiteral("909999999994"), 8ms);
-        } else {
-            TimedKeys::type(cursorIn, QStringLiteral("8909999999994"), 8ms);
-        }
+    if (c.scan && c.pace < 100ms) {
+        // Half a second after a quick pair: the pair may be the code's head, held up by a
+        // stall. The code is neither looked up with the pair in front nor without it; the
+        // cashier is told which amount to check and to scan again.
+        TimedKeys::typeOn(cursorIn, QStringLiteral("8"), 500ms, false);
+        TimedKeys::typeOn(cursorIn, QStringLiteral("909999999994"), 8ms);
+        QTest::qWait(100);
+        EXPECT_EQ(OverlayDialog::top(&screen), nullptr) << dialogTexts(&screen).toStdString();
+        EXPECT_EQ(snackText(&screen), ScanKeyFilter::scanAgainText(cursorIn));
+        EXPECT_TRUE(snackText(&screen).contains(QStringLiteral("UPI"))) << snackText(&screen).toStdString();
+    } else if (c.scan) {
+        TimedKeys::type(cursorIn, QStringLiteral("8909999999994"), 8ms);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&screen).contains(QStringLiteral("Product Not found")); },
                                     5000));
         tapInDialog(&screen, QStringLiteral("Cancel"));
@@ -388,8 +406,64 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
                                          AmountScanCase{"SplitThenANotFoundScan", false, true},
                                          AmountScanCase{"CreditTyped", true, false},
                                          AmountScanCase{"CreditThenANotFoundScan", true, true},
-                                         AmountScanCase{"SplitTypedQuicklyThenANotFoundScan", false, true, 75ms}),
+                                         AmountScanCase{"SplitTypedQuicklyThenAScanTooSoon", false, true, 75ms},
+                                         AmountScanCase{"SplitTypedOnANumberPadThenAScanTooSoon", false, true, 30ms}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The cashier types the first digits of the customer's number, scans a new product and types
+// on: the cursor stays in the mobile field and the digits after the scan reach it.
+TEST_F(PanelTest, AScanThatAddsALineLeavesTheCursorInTheMobileField)
+{
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8902000000011"), 120, 110);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    QLineEdit *mobile = panel->customerCard()->mobileField();
+    mobile->setFocus();
+    TimedKeys::type(nullptr, QStringLiteral("98765"), 200ms, false);
+    TimedKeys::type(nullptr, QStringLiteral("8902000000011"), 10ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+    QTest::qWait(50);
+    EXPECT_EQ(QApplication::focusWidget(), mobile);
+    TimedKeys::type(nullptr, QStringLiteral("43210"), 200ms, false);
+    EXPECT_EQ(mobile->text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(provider.userMobile(), QStringLiteral("9876543210"));
+}
+
+// A code the shop does not know, scanned into the mobile or the name of a verified bill: the
+// scan's keys are no edit of the customer's, so the bill stays verified with its figures.
+TEST_F(PanelTest, ANotFoundScanIntoTheCustomerOfAVerifiedBillKeepsItVerified)
+{
+    using namespace std::chrono_literals;
+    addProduct(QStringLiteral("Cow Ghee"), QStringLiteral("8903000000016"), 236, 236);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    scan(screen, QStringLiteral("8903000000016"), 1);
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    CustomerCard *card = panel->customerCard();
+    const QString mobile = QStringLiteral("9811122233");
+    card->mobileField()->setFocus();
+    QTest::keyClicks(card->mobileField(), mobile);
+    verify(panel);
+    const double grand = provider.grandTotal();
+    ASSERT_GT(grand, 0.0);
+    for (QLineEdit *field : {static_cast<QLineEdit *>(card->nameField()), static_cast<QLineEdit *>(card->mobileField())}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        field->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("8909999999994"), 8ms);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&screen).contains(QStringLiteral("Product Not found")); },
+                                    5000));
+        tapInDialog(&screen, QStringLiteral("Cancel"));
+        QTest::qWait(50);
+        EXPECT_TRUE(provider.isVerified());
+        EXPECT_EQ(provider.grandTotal(), grand);
+        EXPECT_EQ(provider.userMobile(), mobile);
+        EXPECT_EQ(card->mobileField()->text(), mobile);
+        EXPECT_EQ(card->nameField()->text(), QString());
+    }
+    save(panel);
+    EXPECT_EQ(shopFile().select("SELECT update_raw FROM orders WHERE status <> 'Register'").size(), 1u);
+}
 
 // A line sold by weight whose product has the weight 0 cannot be priced (its total would be
 // infinite): Verify says why instead of doing nothing.

@@ -111,7 +111,8 @@ TEST_F(ScanTest, FiveCharactersAndEnterDoNothing)
     QTest::qWait(50);
     EXPECT_TRUE(linesOf(1).empty());
     EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
-    EXPECT_EQ(screen->scanBuffer().text(), QStringLiteral("12345"));
+    // The Enter ended the burst: the keys after it start afresh.
+    EXPECT_EQ(screen->scanBuffer().text(), QString());
 }
 
 TEST_F(ScanTest, APauseDropsTheLeadingCharacters)
@@ -221,6 +222,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, ScanPaceTest,
                                          KeyPaceCase{"Name250", "basmati", 250ms, false},
                                          KeyPaceCase{"Digits400", "890200", 400ms, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A code scanned while "Product Not found" is open goes into the dialog and adds nothing; after
+// Cancel the same code scanned again is judged afresh and added. A scan refused while the
+// counter is busy is told, and the next one once it is free is taken.
+TEST_F(ScanTest, TheScanAfterADialogOrABusyCounterIsJudgedAfresh)
+{
+    ScanKeyFilter::watchKeys();
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    const QString code = QStringLiteral("8901234567897");
+    open();
+    TimedKeys::type(nullptr, QStringLiteral("8909999999994"), 10ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(screen.get()).contains(QStringLiteral("Product Not found")); }));
+    TimedKeys::type(nullptr, code, 10ms);
+    QTest::qWait(50);
+    EXPECT_TRUE(linesOf(1).empty());
+    tapInDialog(screen.get(), QStringLiteral("Cancel"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(screen.get()) == nullptr; }));
+    TimedKeys::typeOn(nullptr, code.left(1), 400ms, false);
+    TimedKeys::typeOn(nullptr, code.mid(1), 10ms);
+    ASSERT_TRUE(waitForLines(1, 1)) << snack().toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }));
+
+    provider.setShowProgressPar(true);
+    TimedKeys::type(nullptr, code, 10ms);
+    EXPECT_EQ(screen->busyMessage(), CounterKeyGuard::busyText);
+    provider.setShowProgressPar(false);
+    TimedKeys::typeOn(nullptr, code.left(1), 850ms, false);
+    TimedKeys::typeOn(nullptr, code.mid(1), 10ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !linesOf(1).empty() && linesOf(1).front().needQuantity == 2.0; }))
+        << snack().toStdString();
+    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr);
+}
 
 TEST_F(ScanTest, SecondScanStepsByThePackWeight)
 {

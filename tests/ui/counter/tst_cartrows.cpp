@@ -182,14 +182,17 @@ TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
     EXPECT_EQ(input->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog()->quantity(), 3.0);
 
-    // The scanner fired right after the key typed by hand.
+    // The scanner fired right after the key typed by hand: the 3 may be the cashier's or the
+    // code's first key held up by a stall. It stays, the code is not entered, and the word names
+    // the figure to check instead of saying that nothing was entered.
     TimedKeys::typeOn(nullptr, QStringLiteral("8"), 150ms, false);
     TimedKeys::typeOn(nullptr, QStringLiteral("902000000028"), 40ms);
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(input->text(), QStringLiteral("3"));
     EXPECT_EQ(input->cursorPosition(), 1);
     EXPECT_EQ(dialog()->quantity(), 3.0);
-    EXPECT_EQ(snack(), ScanKeyFilter::scanNotEnteredText);
+    EXPECT_EQ(snack(), ScanKeyFilter::checkFieldText(input));
+    EXPECT_TRUE(snack().contains(QStringLiteral("\u201cQTY\u201d"))) << snack().toStdString();
     EXPECT_EQ(carts.getAllCartProduct(1).front().needQuantity, 1.0);
 
     // Two keys in quick succession by hand are typing too.
@@ -198,6 +201,37 @@ TEST_F(CartRowsTest, TheQuantityTypedReplacesTheStartAndAScanIsNoQuantity)
     EXPECT_EQ(dialog()->quantity(), 312.0);
     tapInDialog(&window, QStringLiteral("Save"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 312.0; }));
+}
+
+// A number pad types as fast as a scanner: a figure, Enter, the field selected again and a
+// second figure within a second are two entries of the cashier's, never joined into a code.
+TEST_F(CartRowsTest, TwoQuantitiesTypedQuicklyOnANumberPadAreTheCashiers)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    for (const auto pace : {30ms, 68ms}) {
+        SCOPED_TRACE(pace.count());
+        carts.deleteProductInCart(1);
+        ProductTableData one = line(QStringLiteral("7"));
+        one.needQuantity = 1;
+        one.total = 40;
+        carts.insertProductEntries(one);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+        QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+        EditTextWithValue *input = dialog()->input();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
+        TimedKeys::type(nullptr, QStringLiteral("120"), pace);
+        EXPECT_EQ(dialog()->quantity(), 120.0);
+        TimedKeys::press(nullptr, Qt::Key_A, 500ms, Qt::ControlModifier);
+        TimedKeys::typeOn(nullptr, QStringLiteral("100"), pace);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(input->text(), QStringLiteral("100"));
+        EXPECT_EQ(dialog()->quantity(), 100.0);
+        EXPECT_FALSE(snack().contains(QStringLiteral("barcode"))) << snack().toStdString();
+        tapInDialog(&window, QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 100.0; }));
+    }
 }
 
 // A figure emptied (or refused) keeps the last one it took, so the text put back after a scan

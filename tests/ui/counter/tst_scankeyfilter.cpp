@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -63,10 +64,21 @@ TEST(ScanKeyFilter, ShiftedLettersGiveTheirTextAndModifiersAddNothing)
     QTest::sendKeyEvent(QTest::Click, s.scanTarget, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
     QTest::sendKeyEvent(QTest::Click, s.scanTarget, Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
     QTest::keyClicks(s.scanTarget, QStringLiteral("-1234"));
-    QTest::keyClick(s.scanTarget, Qt::Key_Right);
-    QTest::keyClick(s.scanTarget, Qt::Key_Tab);
     EXPECT_EQ(s.buffer.text(), QStringLiteral("AB-1234"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(s.codes, QStringList{QStringLiteral("AB-1234")});
+    // A key that moves, erases or selects types nothing and ends the burst: no scanner sends one
+    // inside a code.
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_Right, Qt::NoModifier}, std::pair{Qt::Key_Tab, Qt::NoModifier},
+                                         std::pair{Qt::Key_Backspace, Qt::NoModifier},
+                                         std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+        s.focus(s.scanTarget);
+        QTest::keyClicks(s.scanTarget, QStringLiteral("890"));
+        QTest::keyClick(s.scanTarget, key, modifiers);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("123"));
+        EXPECT_EQ(s.buffer.text(), QStringLiteral("123")) << key;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    }
     EXPECT_EQ(s.codes, QStringList{QStringLiteral("AB-1234")});
 }
 
@@ -209,26 +221,27 @@ TEST(ScanKeyFilter, AScanLeavesEveryChoiceAsItWas)
     }
 }
 
-// A scanner that stalls in the middle of a code, into an amount no scanning screen hears: the
-// whole code is taken back out, its head too, and the amount reads as it was typed.
+// A scanner that stalls in the middle of a code, into an amount no scanning screen hears: after
+// a head as long as a code the whole code is taken back out and the amount reads as it was
+// typed. After a shorter head the keys before the stall may be the person's: they stay, and the
+// snack bar names the field to check rather than saying that nothing was entered.
 TEST(ScanKeyFilter, AStalledScanIsTakenOutOfAnAmountWhole)
 {
     using namespace std::chrono_literals;
     ScanKeyFilter::watchKeys();
-    struct Stall
-    {
-        int after;                      ///< keys of the code before it
-        std::chrono::milliseconds pause;
-    };
     struct Case
     {
         const char *name;
-        std::vector<Stall> stalls;
+        int after; ///< keys of the code before the stall
+        std::chrono::milliseconds pause;
+        const char *left; ///< what the amount then holds
+        bool named;       ///< the word names the field to check
     };
     const Case cases[] = {
-        {"300 ms after the 7th key", {{7, 300ms}}},
-        {"a second after the 3rd key", {{3, 1000ms}}},
-        {"twice for 100 ms", {{4, 100ms}, {9, 110ms}}},
+        {"300 ms after the 7th key", 7, 300ms, "250", false},
+        {"a second after the 6th key", 6, 1000ms, "250", false},
+        {"a second after the 3rd key", 3, 1000ms, "250890", true},
+        {"100 ms after the 1st key", 1, 100ms, "2508", true},
     };
     const QString code = QStringLiteral("8901000000019");
     for (const Case &c : cases) {
@@ -240,18 +253,12 @@ TEST(ScanKeyFilter, AStalledScanIsTakenOutOfAnAmountWhole)
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         amount->setFocus();
         TimedKeys::type(nullptr, QStringLiteral("250"), 250ms, false);
-        int from = 0;
-        for (const Stall &stall : c.stalls) {
-            if (from == 0)
-                TimedKeys::type(nullptr, code.left(stall.after), 8ms, false);
-            else
-                TimedKeys::typeOn(nullptr, code.mid(from, stall.after - from), 8ms, false);
-            TimedKeys::typeOn(nullptr, code.mid(stall.after, 1), stall.pause, false);
-            from = stall.after + 1;
-        }
-        TimedKeys::typeOn(nullptr, code.mid(from), 8ms);
-        EXPECT_EQ(amount->text(), QStringLiteral("250"));
+        TimedKeys::type(nullptr, code.left(c.after), 8ms, false);
+        TimedKeys::typeOn(nullptr, code.mid(c.after, 1), c.pause, false);
+        TimedKeys::typeOn(nullptr, code.mid(c.after + 1), 8ms);
+        EXPECT_EQ(amount->text(), QString::fromLatin1(c.left));
         const SnackBar *bar = SnackBar::current(&window);
-        EXPECT_EQ(bar ? bar->text() : QString(), ScanKeyFilter::scanNotEnteredText);
+        EXPECT_EQ(bar ? bar->text() : QString(),
+                  c.named ? ScanKeyFilter::checkFieldText(amount) : ScanKeyFilter::scanNotEnteredText);
     }
 }

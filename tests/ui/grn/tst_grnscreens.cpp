@@ -383,3 +383,33 @@ TEST_F(GrnLineEditTest, aScanIsNeverThePaidAmountNorALinesQuantity)
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
     EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 100.0);
 }
+
+// The owner types the paid amount on a number pad, presses Enter, selects it and types the
+// right one, all within a second: the second figure is the one booked, never taken for a scan.
+TEST_F(GrnLineEditTest, aPaidAmountRetypedQuicklyOnANumberPadIsBookedAsTyped)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    GrnLineDialog *line = editTheOnlyLine(3);
+    ASSERT_NE(line, nullptr);
+    runTask(line->save());
+    QCoreApplication::processEvents();
+    counter->next();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    save->paidField()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), save->paidField());
+    for (const auto pace : {68ms, 30ms}) {
+        SCOPED_TRACE(pace.count());
+        TimedKeys::press(nullptr, Qt::Key_A, 2s, Qt::ControlModifier);
+        TimedKeys::typeOn(nullptr, QStringLiteral("354"), pace);
+        TimedKeys::press(nullptr, Qt::Key_A, 500ms, Qt::ControlModifier);
+        TimedKeys::typeOn(nullptr, QStringLiteral("300"), pace, false);
+        EXPECT_EQ(save->paidField()->text(), QStringLiteral("300"));
+        EXPECT_FALSE(snack().contains(QStringLiteral("barcode"))) << snack().toStdString();
+    }
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-7"));
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
+    EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 300.0);
+}
