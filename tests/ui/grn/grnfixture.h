@@ -67,4 +67,20 @@ protected:
         v.measureUnit = QStringLiteral("U");
         carts().insertGrnProduct(v);
     }
+
+    /// After a saved GRN's dialog: closes it, back at the cart chooser (whose printer question
+    /// goes too), and opens the GRN history once it shows its one row.
+    GrnTransactionHistory *historyAfterTheSave()
+    {
+        Navigator &nav = app.navigator();
+        OverlayDialog::closeTop(app.window(), 0);
+        waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
+        // The cart chooser asks for the receipt printer; no printer here.
+        while (OverlayDialog::closeTop(app.window()))
+            QTest::qWait(20);
+        auto *history = qobject_cast<GrnTransactionHistory *>(nav.pushNamed(QStringLiteral("/grn_history_screen")));
+        if (history)
+            waitUntil([&] { return history->table()->rowCount() == 1 && history->table()->item(0, 5); });
+        return history;
+    }
 };

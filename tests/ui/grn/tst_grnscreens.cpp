@@ -44,16 +44,9 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     // beside it still leads to the cart chooser.
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
     EXPECT_TRUE(provider().selectedSupplierId().isEmpty());
-    OverlayDialog::closeTop(app.window(), 0);
-    waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
-    // The cart chooser asks for the receipt printer; no printer here.
-    while (OverlayDialog::closeTop(app.window()))
-        QTest::qWait(20);
-
-    auto *history = qobject_cast<GrnTransactionHistory *>(nav.pushNamed(QStringLiteral("/grn_history_screen")));
+    GrnTransactionHistory *history = historyAfterTheSave();
     ASSERT_NE(history, nullptr);
     QTableWidget *table = history->table();
-    waitUntil([&] { return table->rowCount() == 1 && table->item(0, 5); });
     EXPECT_EQ(table->item(0, 1)->text(), QStringLiteral("Sharma Traders"));
     EXPECT_EQ(table->item(0, 4)->text(), QStringLiteral("354.00"));
     EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("153.50"));
@@ -112,15 +105,9 @@ TEST_F(GrnScreensTest, aGroupedPaidAmountAndDuePaymentAreBookedWhole)
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
     EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 1500.0);
     EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction").toDouble(), 3500.0);
-    OverlayDialog::closeTop(app.window(), 0);
-    waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
-    while (OverlayDialog::closeTop(app.window()))
-        QTest::qWait(20);
-
-    auto *history = qobject_cast<GrnTransactionHistory *>(nav.pushNamed(QStringLiteral("/grn_history_screen")));
+    GrnTransactionHistory *history = historyAfterTheSave();
     ASSERT_NE(history, nullptr);
     QTableWidget *table = history->table();
-    waitUntil([&] { return table->rowCount() == 1 && table->item(0, 5); });
     EXPECT_EQ(table->item(0, 5)->text(), QStringLiteral("3,500.00"));
     OverlayDialog *dialog = openPayDue(history);
     ASSERT_NE(dialog, nullptr);
