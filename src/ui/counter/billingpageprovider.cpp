@@ -246,13 +246,18 @@ BillingPageProvider::Payment BillingPageProvider::payment() const
     return {m_s.paymentValueMap, m_s.spinnerPayment, m_s.dueAmount, m_s.ceditAction, m_s.creditValue};
 }
 
-void BillingPageProvider::setPayment(const Payment &payment)
+void BillingPageProvider::takePayment(const Payment &payment)
 {
     m_s.paymentValueMap = payment.values;
     m_s.spinnerPayment = payment.mode;
     m_s.dueAmount = payment.due;
     m_s.ceditAction = payment.creditAction;
     m_s.creditValue = payment.creditValue;
+}
+
+void BillingPageProvider::setPayment(const Payment &payment)
+{
+    takePayment(payment);
     notifyListeners();
 }
 
@@ -312,9 +317,9 @@ void BillingPageProvider::setVerified(bool verified)
 
 BillingPageProvider::Verification BillingPageProvider::verification() const
 {
-    return {m_s.userMobile,    m_s.isVerified,      m_s.grandTotal,     m_s.dueAmount,   m_s.instantDiscount,
-            m_s.creditValue,   m_s.spinnerPayment,  m_s.ceditAction,    m_s.isSkipVisible, m_s.isSkipNumber,
-            m_s.roundOff,      m_s.roundedOff,      m_s.paymentValueMap, m_s.userList,   m_s.showUserList};
+    return {m_s.userMobile, m_s.isVerified, m_s.grandTotal, m_s.instantDiscount, m_s.isSkipVisible,
+            m_s.isSkipNumber, m_s.roundOff,   m_s.roundedOff, m_s.userList,        m_s.showUserList,
+            payment()};
 }
 
 void BillingPageProvider::setVerification(const Verification &kept)
@@ -322,18 +327,14 @@ void BillingPageProvider::setVerification(const Verification &kept)
     m_s.userMobile = kept.userMobile;
     m_s.isVerified = kept.isVerified;
     m_s.grandTotal = kept.grandTotal;
-    m_s.dueAmount = kept.dueAmount;
     m_s.instantDiscount = kept.instantDiscount;
-    m_s.creditValue = kept.creditValue;
-    m_s.spinnerPayment = kept.spinnerPayment;
-    m_s.ceditAction = kept.ceditAction;
     m_s.isSkipVisible = kept.isSkipVisible;
     m_s.isSkipNumber = kept.isSkipNumber;
     m_s.roundOff = kept.roundOff;
     m_s.roundedOff = kept.roundedOff;
-    m_s.paymentValueMap = kept.paymentValueMap;
     m_s.userList = kept.userList;
     m_s.showUserList = kept.showUserList;
+    takePayment(kept.payment);
     notifyListeners();
 }
 

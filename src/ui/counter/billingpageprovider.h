@@ -174,18 +174,15 @@ public:
         QString userMobile;
         bool isVerified = false;
         double grandTotal = 0;
-        double dueAmount = 0;
         double instantDiscount = 0;
-        double creditValue = 0;
-        QString spinnerPayment;
-        QString ceditAction;
         bool isSkipVisible = true;
         bool isSkipNumber = false;
         QString roundOff;
         bool roundedOff = false;
-        QMap<QString, QString> paymentValueMap;
         std::vector<Users> userList;
         bool showUserList = false;
+        /// A verification sets the payment's amounts and due too.
+        Payment payment;
     };
     Verification verification() const;
     /// Puts back a verification taken earlier, as it was (keys that were no edit of the
@@ -256,6 +253,8 @@ public:
     void reset() override;
 
 private:
+    /// Takes `payment`'s values without telling the listeners.
+    void takePayment(const Payment &payment);
     struct State
     {
         QString noOfTable = QStringLiteral("6");
