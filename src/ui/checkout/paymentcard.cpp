@@ -111,12 +111,12 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     // the customer's mobile or name, they drop the verification: a scan is no edit of the
     // customer's either.
     ScanKeyFilter::keepsValues(this, [this] {
-        return [this, kept = m_counter.payment(), verification = m_counter.verification()] {
+        return [this, verification = m_counter.verification()] {
             if (m_counter.isVerified() != verification.isVerified
                 || m_counter.userMobile() != verification.userMobile)
                 m_counter.setVerification(verification);
-            if (m_counter.payment() != kept)
-                m_counter.setPayment(kept);
+            if (m_counter.payment() != verification.payment)
+                m_counter.setPayment(verification.payment);
             // The fields put back before moved the counter as typing does: nothing of it asks
             // for a refill.
             m_changed = false;
