@@ -5,6 +5,7 @@
 #include "standinstore.h"
 
 #include "common/comman.h"
+#include "common/measureunits.h"
 #include "common/money.h"
 
 #include <QDateTime>
@@ -187,14 +188,17 @@ StandinReply uploadGrn(StandinStore &store, const json &request)
             store.db().exec("UPDATE product SET quantity = ?, IsActive = 'Y' WHERE shopId = ? AND barcode = ?",
                             {Comman::numberText(stock + *quantity), shopId, text(line, "barcode")});
         } else {
+            // Loose goods received are sold by measure, as the shop file stores them.
+            const MeasureUnits::Stored measure = MeasureUnits::stored(text(line, "measureUnit"));
             store.db().exec("INSERT INTO product (shopId, barcode, productName, categoryId, price, sellingPrice, "
                             "purchaseprice, quantity, gstPercent, hsn, MeasureUnit, cess, rouge, "
-                            "alertOnProductQuantity, expiry_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            "alertOnProductQuantity, expiry_date, isMeasurable, openStock, weight) "
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                             {shopId, text(line, "barcode"), text(line, "productName"), text(line, "categoryId"),
                              text(line, "mrp"), text(line, "sellingPrice"), text(line, "purchasePrice"),
                              text(line, "quantity"), text(line, "gst"), text(line, "hsnNo"), text(line, "measureUnit"),
                              text(line, "cess"), text(line, "rouge"), text(line, "alertOnProductQuantity"),
-                             text(line, "exp_time")});
+                             text(line, "exp_time"), measure.flag, measure.flag, QString::number(measure.weight)});
         }
     }
     const double due = round2(*total - *paid);

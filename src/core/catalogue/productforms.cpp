@@ -1,6 +1,7 @@
 #include "productforms.h"
 
 #include "common/comman.h"
+#include "common/measureunits.h"
 
 namespace ProductForms {
 namespace {
@@ -378,7 +379,7 @@ InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, c
 {
     InsertProduct::Info info;
     const double mrp = numberOr(form.mrp, 0);
-    const bool unit = form.unitCode == u"U";
+    const bool measured = MeasureUnits::soldByMeasure(form.unitCode);
     info.barcode = barcode;
     info.categoryId = categoryIdOf(categories, form.categoryName);
     info.discount = discountText(mrp, numberOr(form.sellingPrice, 0));
@@ -386,7 +387,7 @@ InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, c
     info.gstPercent = form.gst;
     info.homeDelivery = flag(form.homeDelivery);
     info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
-    info.openStock = unit ? QStringLiteral("N") : QStringLiteral("Y");
+    info.openStock = measured ? QStringLiteral("Y") : QStringLiteral("N");
     info.price = mrp;
     info.productName = form.name;
     info.purchaseprice = form.purchasePrice;
@@ -396,7 +397,7 @@ InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, c
     info.shopId = session.shopId;
     info.weight = numberText(numberOr(form.weight, 1));
     info.MeasureUnit = form.unitCode;
-    info.isMeasurable = unit ? QStringLiteral("N") : QStringLiteral("Y");
+    info.isMeasurable = info.openStock;
     return info;
 }
 

@@ -1,5 +1,6 @@
 #include "catalogueimport.h"
 
+#include "common/measureunits.h"
 #include "localdb/localvalues.h"
 #include "localdb/sqliteconnection.h"
 #include "records/counter.h"
@@ -25,17 +26,22 @@ void CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
             LocalValues::wholeNumber(required(line.gst, "gst").toString());
         if (!gst)
             throw DbError(QStringLiteral("import row with a GST rate that is not whole: ") + *line.gst);
+        const QVariant unit = required(line.measureUnit, "measureUnit");
+        // Loose goods are sold by measure, as the upload forms make them.
+        const MeasureUnits::Stored measure = MeasureUnits::stored(unit.toString());
         db.insert("INSERT INTO product (shopId, MeasureUnit, barcode, categoryId, gstPercent, "
                   "quantity, isAdded, productName, sellingPrice, price, purchaseprice, hsn, "
-                  "expiry_date) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                  {LocalValues::orNull(sheet.shopId), required(line.measureUnit, "measureUnit"),
+                  "expiry_date, isMeasurable, openStock, weight) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                  {LocalValues::orNull(sheet.shopId), unit,
                    required(line.barcode, "barcode"), required(line.categoryId, "categoryId"),
                    qint64(*gst), LocalValues::amount(line.quantity, "quantity"),
                    QStringLiteral("Z"), LocalValues::orNull(line.productName),
                    LocalValues::amount(line.sellingPrice, "sellingPrice"),
                    LocalValues::amount(line.mrp, "mrp"),
                    LocalValues::amount(line.purchasePrice, "purchasePrice"),
-                   LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time)});
+                   LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time), measure.flag,
+                   measure.flag, measure.weight});
     }
     transaction.commit();
 }

@@ -1,6 +1,7 @@
 #include "localdb/grnoperations.h"
 
 #include "common/comman.h"
+#include "common/measureunits.h"
 #include "common/money.h"
 #include "localdb/localvalues.h"
 #include "localdb/purchasenotes.h"
@@ -155,6 +156,11 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             created.add("rouge", orNull(line.rouge));
             created.add("empId", orNull(line.empId));
             created.add("MeasureUnit", orNull(line.measureUnit));
+            // Loose goods received are sold by measure, as the upload forms make them.
+            const MeasureUnits::Stored measure = MeasureUnits::stored(line.measureUnit.value_or(QString()));
+            created.add("isMeasurable", measure.flag);
+            created.add("openStock", measure.flag);
+            created.add("weight", measure.weight);
             created.add("gstPercent", orNull(line.gst));
             created.add("hsn", hsn);
             created.add("expiry_date", orNull(line.exp_time));

@@ -38,7 +38,8 @@ DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code, 
 qint64 nextGrnNumber(SqliteConnection &db);
 
 /// Stores the note in one transaction: a line per product, stock added to the matching
-/// product or the product created, and the ledger's first row with the due in paise. A line
+/// product or the product created (sold by measure when its unit is a measure), and the
+/// ledger's first row with the due in paise. A line
 /// that names a catalogue product never received (`productCatelogId`, same shop and barcode)
 /// is booked onto that product, which takes the line's prices. Throws (nothing stored) when
 /// any of it cannot be stored.

@@ -4,9 +4,11 @@
 #include "../backend/backendtesting.h"
 
 #include "backend/grnnetwork.h"
+#include "common/comman.h"
 #include "common/preferences.h"
 #include "grn/grndata.h"
 #include "json/codec.h"
+#include "scanning/counterlookup.h"
 
 #include <nlohmann/json.hpp>
 
@@ -95,6 +97,38 @@ TEST_F(BackendTest, saveSendsEmpIdOneAndAnotherStatusThanTwoHundredFails)
 
     standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), 500, R"({"success": "ok", "grnNo": "9"})");
     EXPECT_THROW(runTask(GrnData::saveGrn(nullptr, {}, grn(session.shopId))), PosError);
+}
+
+// The back end makes a product received by kilogram sold by measure, as the shop file does;
+// the line goes out in its usual form, the unit code its only word on it.
+TEST_F(BackendTest, aProductCreatedByKilogramOnTheServerIsSoldByMeasure)
+{
+    const LoginResponse session = signInOwner();
+    auto note = grn(session.shopId);
+    SaveGrnModel::Products sugar = note.products.front();
+    sugar.barcode = QStringLiteral("2209");
+    sugar.productName = QStringLiteral("Loose Sugar");
+    sugar.measureUnit = QStringLiteral("K");
+    note.products.push_back(sugar);
+    ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, note)).saved());
+    const json sent = lastBody(standin)["info"]["products"][1];
+    EXPECT_EQ(sent["measureUnit"], "K");
+    EXPECT_FALSE(sent.contains("isMeasurable"));
+
+    const struct
+    {
+        const char *barcode;
+        const char *flag; ///< isMeasurable and openStock alike
+        double weight;
+    } cases[] = {{"2209", "Y", 1}, {"8901234512345", "N", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.barcode);
+        const auto found = runTask(CounterLookup::byBarcode(nullptr, QString::fromLatin1(c.barcode)));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].isMeasurable, c.flag);
+        EXPECT_EQ(found[0].openStock, c.flag);
+        EXPECT_EQ(Comman::parseDouble(found[0].weight.value_or(QString())), c.weight);
+    }
 }
 
 TEST_F(BackendTest, theServerModeKeepsTheLedgerAsTheShopFileDoes)

@@ -10,6 +10,7 @@
 #include "localdb/grnoperations.h"
 #include "prn/prndata.h"
 #include "records/grn.h"
+#include "scanning/counterlookup.h"
 
 #include <algorithm>
 #include <thread>
@@ -151,6 +152,33 @@ TEST_F(GrnLocalTest, aSavedGrnStoresLinesStockAndItsDueInPaise)
     EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].total)), QStringLiteral("354.00"));
     EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].dueAmount)), QStringLiteral("153.50"));
     EXPECT_EQ(rows[0].dueAmount, QStringLiteral("153.5"));
+}
+
+// A product a note creates is sold as its unit says, as the counter reads it: loose rice by
+// the kilogram by measure (from one kilogram up or down), tea by pieces.
+TEST_F(GrnLocalTest, aProductCreatedByKilogramIsSoldByMeasureAndOneByPiecesStaysPieces)
+{
+    auto rice = line(QStringLiteral("2201"), QStringLiteral("25.0"), QStringLiteral("60.0"), QStringLiteral("48.0"),
+                     QStringLiteral("55.0"), QStringLiteral("Loose Rice"));
+    rice.measureUnit = QStringLiteral("K");
+    const auto tea = line(QStringLiteral("2202"), QStringLiteral("4.0"), QStringLiteral("60.0"), QStringLiteral("48.0"),
+                          QStringLiteral("55.0"));
+    ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, note({rice, tea}))).saved());
+
+    const struct
+    {
+        const char *barcode;
+        const char *flag; ///< isMeasurable and openStock alike
+        double weight;
+    } cases[] = {{"2201", "Y", 1}, {"2202", "N", 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.barcode);
+        const auto found = runTask(CounterLookup::byBarcode(nullptr, QString::fromLatin1(c.barcode)));
+        ASSERT_EQ(found.size(), 1u);
+        EXPECT_EQ(found[0].isMeasurable, c.flag);
+        EXPECT_EQ(found[0].openStock, c.flag);
+        EXPECT_EQ(Comman::parseDouble(found[0].weight.value_or(QString())), c.weight);
+    }
 }
 
 TEST_F(GrnLocalTest, paymentsAppendLedgerRowsDownToAnOverpaidDue)

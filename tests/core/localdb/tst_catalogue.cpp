@@ -102,6 +102,34 @@ TEST_F(LocalDbTest, AnImportIsStoredWholeOrNotAtAll)
     }
 }
 
+// An imported row is sold as its unit says: by measure (any quantity, priced per unit of the
+// measure) for a weight, volume or length, by pieces otherwise.
+TEST_F(LocalDbTest, AnImportedRowOfAMeasureIsSoldByMeasureAndPiecesStayPieces)
+{
+    const struct
+    {
+        const char *unit;
+        const char *flag; ///< isMeasurable and openStock alike
+        double weight;
+    } cases[] = {{"K", "Y", 1}, {"GM", "Y", 1}, {"L", "Y", 1}, {"M", "Y", 1}, {"U", "N", 0}, {"NA", "N", 0}};
+    Allinfo sheet;
+    sheet.shopId = QStringLiteral("12");
+    for (const auto &c : cases) {
+        SaveGrnModel::Products row = sheetRow(QStringLiteral("Loose"), QString::fromLatin1(c.unit), QStringLiteral("5"));
+        row.measureUnit = QString::fromLatin1(c.unit);
+        sheet.products.push_back(row);
+    }
+    ASSERT_EQ(runTask(helper().AllProduct(sheet)), "success");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.unit);
+        const DbRow row = *file()->selectFirst("SELECT * FROM product WHERE barcode = ?", {QString::fromLatin1(c.unit)});
+        EXPECT_EQ(row.text(u"MeasureUnit"), c.unit);
+        EXPECT_EQ(row.text(u"isMeasurable"), c.flag);
+        EXPECT_EQ(row.text(u"openStock"), c.flag);
+        EXPECT_EQ(row.value(u"weight").toDouble(), c.weight);
+    }
+}
+
 TEST_F(LocalDbTest, EachLoginReplacesTheShopsCategories)
 {
     for (int i = 0; i < 3; ++i)

@@ -1,6 +1,7 @@
 #include "customercardfixture.h"
 
 #include "backend/loginnetwork.h"
+#include "catalogue/allproductuploadscreen.h"
 #include "checkout/checkoutextension.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/creditpendinglayout.h"
@@ -12,10 +13,15 @@
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/comman.h"
 #include "common/money.h"
+#include "exports/producttemplate.h"
+#include "grn/grndata.h"
 #include "counter/billingpagebody.h"
+#include "counter/cartcells.h"
 #include "counter/cartscreen.h"
 #include "counter/counterkeyguard.h"
 #include "counter/counterextensions.h"
+#include "counter/mrpspqtydialog.h"
+#include "counter/productincart.h"
 #include "counter/scankeyfilter.h"
 #include "printing/receiptprinting.h"
 #include "shell/edittextwithvalue.h"
@@ -31,8 +37,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 namespace {
@@ -806,4 +814,116 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     // The tea was sold once; the dal never left the shelf.
     EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {tea}).toDouble(), 19);
     EXPECT_DOUBLE_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {dal}).toDouble(), 20);
+}
+
+// Loose goods by the kilogram, imported from the shop's own template or made by a goods-received
+// note, are sold by weight: 1.25 typed into QTY at a person's pace is taken, and the bill books
+// 1.25 kg at the kilogram's price and takes it off the stock.
+TEST_F(PanelTest, LooseGoodsImportedOrReceivedByTheKilogramAreBilledByWeight)
+{
+    using namespace std::chrono_literals;
+    LoginResponse session = ShopSession::restore();
+    ShopCategory::Records grocery;
+    grocery.categoryId = QStringLiteral("3");
+    grocery.Name = Json::Value(nlohmann::ordered_json("Grocery"));
+    Category categories;
+    categories.records = std::vector{grocery};
+    session.category = categories;
+    ShopSession::store(session);
+
+    // The template as the program hands it out, filled in as a shopkeeper fills it.
+    QTemporaryDir dir;
+    const QString book = dir.filePath(QStringLiteral("AllProductFormat.xlsx"));
+    ASSERT_EQ(ProductTemplate::write(book), QString());
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"),
+                  QStringLiteral("import openpyxl, sys\nwb = openpyxl.load_workbook(sys.argv[1])\n"
+                                 "wb.active.append(['Basmati Rice', '2200000000017', 'Grocery', 20, 80, 120, 110,"
+                                 " 'kilogram', 5, '', '2027-03-31'])\nwb.save(sys.argv[1])"),
+                  book});
+    ASSERT_TRUE(python.waitForFinished(30000) && python.exitCode() == 0) << python.readAllStandardError().data();
+    {
+        AllProductUploadScreen importer;
+        showActive(importer);
+        runTask(importer.importFile(book));
+        EXPECT_EQ(dialogTexts(&importer), QStringLiteral("AllProduct Saved|successfull"));
+        OverlayDialog::closeTop(&importer);
+    }
+
+    SaveGrnModel::Products sugar;
+    sugar.barcode = QStringLiteral("2200000000024");
+    sugar.productName = QStringLiteral("Loose Sugar");
+    sugar.categoryId = QStringLiteral("3");
+    sugar.quantity = QStringLiteral("30.0");
+    sugar.purchasePrice = QStringLiteral("40.0");
+    sugar.mrp = QStringLiteral("50.0");
+    sugar.sellingPrice = QStringLiteral("48.0");
+    sugar.gst = sugar.cess = sugar.discount = sugar.alertOnProductQuantity = QStringLiteral("0");
+    sugar.hsnNo = QStringLiteral("1701");
+    sugar.exp_time = QStringLiteral("2027-03-31");
+    sugar.rouge = QStringLiteral("N");
+    sugar.measureUnit = QStringLiteral("K");
+    SaveGrnModel::Info note;
+    note.distributorId = QStringLiteral("1");
+    note.InvoiceDate = QStringLiteral("2026-12-16");
+    note.invoiceNo = QStringLiteral("INV-1");
+    note.paid = note.total = QStringLiteral("1200.0");
+    note.payment = QStringLiteral("Cash");
+    note.chequeNo = QStringLiteral("0");
+    note.shopId = QStringLiteral("12");
+    note.products = {sugar};
+    ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, note)).saved());
+
+    const struct
+    {
+        const char *road;
+        const char *barcode;
+        double total; ///< 1.25 kg at the selling price
+        double stockLeft;
+    } cases[] = {{"imported", "2200000000017", 137.5, 18.75}, {"received", "2200000000024", 60, 28.75}};
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.road);
+        scan(screen, QString::fromLatin1(c.barcode), 1);
+        CartLineRow *row = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            row = screen.findChild<CartLineRow *>();
+            return row && row->isVisible();
+        }));
+        QTest::mouseClick(row->qtyCell(), Qt::LeftButton);
+        MrpSpQtyDialog *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            OverlayDialog *d = OverlayDialog::top(&screen);
+            dialog = d ? qobject_cast<MrpSpQtyDialog *>(d->content()) : nullptr;
+            return dialog && dialog->input()->hasFocus();
+        }));
+        TimedKeys::type(nullptr, QStringLiteral("1.25"), 300ms, false);
+        EXPECT_EQ(dialog->input()->text(), QStringLiteral("1.25"));
+        EXPECT_EQ(dialog->quantity(), 1.25);
+        tapInDialog(&screen, QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const auto lines = carts.getAllCartProduct(1);
+            return lines.size() == 1 && lines[0].needQuantity == 1.25;
+        }, 5000));
+        EXPECT_EQ(carts.getAllCartProduct(1)[0].total, c.total);
+
+        QTest::keyClicks(panel->customerCard()->mobileField(), QStringLiteral("9876543210"));
+        verify(panel);
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            return provider.dueAmount() == 0.0 && !panel->paymentCard()->amountField()->text().isEmpty();
+        }, 5000));
+        save(panel);
+        const DbRow booked = *shopFile().selectFirst(
+            "SELECT json_extract(raw, '$.product[0].quantity') AS quantity, "
+            "json_extract(raw, '$.product[0].barcode_id') AS barcode FROM orders WHERE status = 'purchased' "
+            "ORDER BY rowid DESC LIMIT 1");
+        EXPECT_EQ(booked.text(u"barcode"), QString::fromLatin1(c.barcode));
+        EXPECT_EQ(booked.value(u"quantity").toDouble(), 1.25);
+        EXPECT_EQ(shopFile().scalar("SELECT quantity FROM product WHERE barcode = ?", {QString::fromLatin1(c.barcode)})
+                      .toDouble(),
+                  c.stockLeft);
+    }
 }
