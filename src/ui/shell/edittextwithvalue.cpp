@@ -164,7 +164,14 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
         if (!m_settingText && m_controller)
             m_controller->setText(text);
     });
-    connect(this, &QLineEdit::textEdited, this, &EditTextWithValue::onEdited);
+    // A key the filters dropped or refused leaves the text as it was, yet the line edit still
+    // reports an edit: it is none, and the owner must not act on it (the payment card would
+    // take it for a change nobody typed and refill its amounts). The text before the edit is
+    // still the last one shown here: the line edit tells of an edit before the change.
+    connect(this, &QLineEdit::textEdited, this, [this](const QString &text) {
+        if (text != m_lastText)
+            onEdited(text);
+    });
 }
 
 QString EditTextWithValue::characterClass(int kind)

@@ -32,7 +32,8 @@ class TextController;
 /// key alone, a paste whole, with a word in the snack bar (`setRefusalText`). A point refused
 /// where the figure takes none also refuses the digits typed right after it, so that 0.25
 /// never becomes 25; any other key, a click or a selection ends that. An erase is never
-/// refused, and the field never empties itself.
+/// refused, and the field never empties itself. A key that leaves the text as it was (dropped
+/// or refused) is no edit: the owner is not called.
 class EditTextWithValue : public QLineEdit
 {
     Q_OBJECT

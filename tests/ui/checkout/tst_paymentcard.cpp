@@ -28,6 +28,7 @@
 #include "noticerecorder.h"
 #include "scriptedserver.h"
 #include "temphome.h"
+#include "timedkeys.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -133,6 +134,24 @@ public:
         field->selectAll();
         QTest::keyClicks(field, text);
         settle();
+    }
+
+    /// Types over the whole text of an amount field at a person's pace: the card redraws after
+    /// each key, before the next one comes.
+    static void typeByHand(QLineEdit *field, const QString &text)
+    {
+        using namespace std::chrono_literals;
+        field->setFocus();
+        field->selectAll();
+        bool first = true;
+        for (const QChar c : text) {
+            if (first)
+                TimedKeys::type(field, QString(c), 300ms, false);
+            else
+                TimedKeys::typeOn(field, QString(c), 300ms, false);
+            first = false;
+            settle();
+        }
     }
 
     /// Puts the card on a counter screen above the cart chooser; answers the chooser.
@@ -411,6 +430,62 @@ TEST(PaymentCard, ARefillBooksNoNegativePaymentWhenTheKeptModesExceedTheBill)
         EXPECT_EQ(p.sent[0]["creditdata"]["action"], "P");
         EXPECT_EQ(p.sent[0]["creditdata"]["amount"], 100.0);
         EXPECT_EQ(p.sent[0]["pending_value"], 100.0);
+    }
+}
+
+// Amounts typed by hand with their grouping commas, in a split field and in the main field:
+// each is the figure it groups, a comma refills no field, and the bill is booked as typed, any
+// rest as credit.
+TEST(PaymentCard, AGroupedAmountTypedByHandIsTheFigureItGroupsAndIsBookedSo)
+{
+    struct Case
+    {
+        double bill;
+        const char *card;
+        const char *cash;
+        const char *cardFigure;
+        const char *cashFigure;
+        double rest;
+    };
+    for (const Case &c : {Case{10000, "6,000", "4,000", "6000", "4000", 0},
+                          Case{150000, "1,00,000", "50,000", "100000", "50000", 0},
+                          Case{1140, "", "1,000", "", "1000", 140}}) {
+        SCOPED_TRACE(c.cash);
+        PaymentPanel p;
+        p.verify(c.bill);
+        const QString bill = Comman::formatDouble(c.bill);
+        QLineEdit *card = p.card->restPayModeView()->field(QStringLiteral("Card"));
+        if (*c.card) {
+            PaymentPanel::typeByHand(card, QString::fromLatin1(c.card));
+            EXPECT_EQ(card->text().toStdString(), c.cardFigure);
+            EXPECT_EQ(p.mainText().toStdString(), bill.toStdString());
+            EXPECT_EQ(p.counter.dueAmount(), -QString::fromLatin1(c.cardFigure).toDouble());
+        }
+        PaymentPanel::typeByHand(p.card->amountField(), QString::fromLatin1(c.cash));
+        EXPECT_EQ(p.mainText().toStdString(), c.cashFigure);
+        EXPECT_EQ(card->text().toStdString(), c.cardFigure);
+        EXPECT_EQ(p.counter.dueAmount(), c.rest);
+        EXPECT_EQ(p.card->dueAmountView()->amountText(),
+                  rupees(Comman::numberText(c.rest), QStringLiteral("  ")));
+
+        if (c.rest > 0) {
+            QTest::mouseClick(p.card->creditPendingLayout()->creditChoice(), Qt::LeftButton);
+            QTest::qWait(10);
+            PaymentPanel::settle();
+            EXPECT_EQ(p.counter.dueAmount(), 0.0);
+            EXPECT_EQ(p.mainText().toStdString(), c.cashFigure);
+        }
+        p.pressSave();
+        ASSERT_EQ(p.sent.size(), 1u);
+        const nlohmann::ordered_json expected = {{"Cash", c.cashFigure}, {"Card", c.cardFigure}};
+        EXPECT_EQ(p.sent[0]["pay-modes"], expected);
+        EXPECT_EQ(p.sent[0]["total"], c.bill);
+        if (c.rest > 0) {
+            EXPECT_EQ(p.sent[0]["creditdata"]["action"], "CR");
+            EXPECT_EQ(p.sent[0]["creditdata"]["amount"], c.rest);
+        } else {
+            EXPECT_FALSE(p.sent[0].contains("creditdata"));
+        }
     }
 }
 

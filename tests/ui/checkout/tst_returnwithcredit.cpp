@@ -2,7 +2,8 @@
 // return cart: the refund is the goods returned, paid out whole (no part of it becomes credit or
 // extras), the open credit is shown but neither paid out nor settled, and the day's settlement
 // collects what its payment modes say. And a customer the shop has no name for is asked for it
-// before any credit. The A4 invoice of a return, and of a sale, reads the same from the counter
+// before any credit; cash typed by hand with grouping commas is booked as the figure typed, the
+// rest as credit. The A4 invoice of a return, and of a sale, reads the same from the counter
 // and from the order history, under the bill's invoice number.
 #include "customercardfixture.h"
 
@@ -32,6 +33,7 @@
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
+#include "timedkeys.h"
 
 #include <QDate>
 #include <QPointer>
@@ -82,10 +84,10 @@ protected:
         backToChooser(nav, chooser);
     }
 
-    /// One item of 118 in cart `cartNo`, a product of the shop in either mode.
-    ProductTableData oneItem(int cartNo)
+    /// One item of `sp` (118 unless given) in cart `cartNo`, a product of the shop in either mode.
+    ProductTableData oneItem(int cartNo, double mrp = 120, double sp = 118)
     {
-        ProductTableData row = receiptRow(QStringLiteral("Moong Dal"), 1, 120, 118);
+        ProductTableData row = receiptRow(QStringLiteral("Moong Dal"), 1, mrp, sp);
         row.cartNo = cartNo;
         if (standin) {
             row.catelogId = QStringLiteral("1");
@@ -93,7 +95,7 @@ protected:
             row.shopId = BillingPosScreen::shopInfo->shopId;
         } else {
             row.shopId = QStringLiteral("12");
-            row.catelogId = addProduct(QStringLiteral("Moong Dal"), QStringLiteral("8901000000118"), 120, 118);
+            row.catelogId = addProduct(QStringLiteral("Moong Dal"), QStringLiteral("8901000000118"), mrp, sp);
             // Tax included in the price, as the goods were sold.
             shopFile().execute("UPDATE product SET gstPercent = '18' WHERE productCatelogId = ?", {row.catelogId});
             row.barcode = QStringLiteral("8901000000118");
@@ -509,5 +511,78 @@ TEST_P(SaleA4, TheCounterAndTheHistoryA4CarryTheBillsInvoiceNumber)
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SaleA4,
+                         ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A sale to a customer the shop knows by name and address, in either mode.
+class GroupedCash : public ReturnWithOpenCredit
+{
+protected:
+    void knownCustomer(const QString &customerMobile)
+    {
+        if (standin) {
+            (*standin)->store().db().exec(
+                "INSERT INTO customer (shopId, mobile, name, address) VALUES (?, ?, 'Asha', 'Pune')",
+                {BillingPosScreen::shopInfo->shopId, customerMobile});
+        } else {
+            shopFile().insert("INSERT INTO user (shopId, name, address, mobile, authId, gender, otp)"
+                              " VALUES (12, 'Asha', 'Pune', ?, 'a', 'M', 0)",
+                              {customerMobile.toLongLong()});
+        }
+    }
+
+    /// Types over the main amount field at a person's pace, the counter running between keys.
+    void typeAmountByHand(const QString &text)
+    {
+        using namespace std::chrono_literals;
+        EditTextWithValue *field = panel()->paymentCard()->amountField();
+        field->setFocus();
+        field->selectAll();
+        bool first = true;
+        for (const QChar c : text) {
+            if (first)
+                TimedKeys::type(field, QString(c), 300ms, false);
+            else
+                TimedKeys::typeOn(field, QString(c), 300ms, false);
+            first = false;
+            QTest::qWait(5);
+        }
+    }
+};
+}
+
+// Cash typed as "1,000" on a bill of 1,140: the cash is 1000 and the rest of 140 is left as the
+// customer's credit, and the bill is stored so.
+TEST_P(GroupedCash, IsTheFigureTypedAndTheRestIsCredit)
+{
+    knownCustomer(QString::fromLatin1(mobile));
+    carts.insertProductEntries(oneItem(1, 1200, 1140));
+    openCart(1);
+    verify(QString::fromLatin1(mobile));
+    ASSERT_EQ(provider.grandTotal(), 1140.0);
+
+    typeAmountByHand(QStringLiteral("1,000"));
+    PaymentCard *card = panel()->paymentCard();
+    EXPECT_EQ(card->amountField()->text().toStdString(), "1000");
+    EXPECT_EQ(provider.dueAmount(), 140.0);
+    CreditPendingLayout *credit = card->creditPendingLayout();
+    ASSERT_TRUE(credit->creditChoice()->isVisible());
+    QTest::mouseClick(credit->creditChoice(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
+    EXPECT_EQ(provider.dueAmount(), 0.0);
+
+    card->onDoneBottomView()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000));
+    const auto [state, update] = savedBill();
+    EXPECT_EQ(state, QStringLiteral("purchased"));
+    EXPECT_EQ(update.value("total", 0.0), 1140.0);
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), "1000");
+    EXPECT_EQ(update["creditdata"].value("action", ""), "CR");
+    EXPECT_EQ(update["creditdata"].value("amount", 0.0), 140.0);
+    EXPECT_EQ(openCredit(), std::pair(140.0, QStringLiteral("CR")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GroupedCash,
                          ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
                          [](const auto &info) { return std::string(info.param.name); });

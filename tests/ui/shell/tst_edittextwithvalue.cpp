@@ -215,6 +215,21 @@ TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
     EXPECT_EQ(word(), QStringLiteral("\u201c.\u201d cannot be entered here."));
 }
 
+// A key the field drops or refuses leaves its text as it was and is no edit: the owner hears
+// only of texts that changed, so nothing acts on a half-typed grouping or a refused letter.
+TEST(EditTextWithValue, AKeyThatChangesNoTextIsNoEdit)
+{
+    QWidget window;
+    QStringList changes;
+    auto *field = new EditTextWithValue([&](const QString &t) { changes << t; }, QString(), QString(), 6,
+                                        nullptr, std::nullopt, false, &window);
+    window.show();
+    field->setFocus();
+    typeKeys(field, "1,00,0a00");
+    EXPECT_EQ(field->text(), QStringLiteral("100000"));
+    EXPECT_EQ(changes.join(u' ').toStdString(), "1 10 100 1000 10000 100000");
+}
+
 TEST(EditTextWithValue, NumberKindsAskForANumberKeyboard)
 {
     for (int kind : {4, 5, 6, 7}) {
