@@ -18,7 +18,8 @@ T runTask(QCoro::Task<T> task)
     std::optional<T> result;
     auto driver = [&]() -> QCoro::Task<> {
         try {
-            result.emplace(co_await std::move(task));
+            T value = co_await std::move(task);
+            result.emplace(std::move(value));
         } catch (...) {
             error = std::current_exception();
         }

@@ -76,8 +76,10 @@ QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::
 QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
                                                                QString name)
 {
-    if (CounterLookup::isLocalMode())
-        co_return productsOfRows(co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail));
+    if (CounterLookup::isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail);
+        co_return productsOfRows(rows);
+    }
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name);
     ProductResponse reply = co_await std::move(call);
     co_return std::move(reply.products);
@@ -85,8 +87,10 @@ QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context,
 
 QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code)
 {
-    if (CounterLookup::isLocalMode())
-        co_return productsOfRows(co_await Databasehelper::instance().getProductFromSearchbyScan(code));
+    if (CounterLookup::isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromSearchbyScan(code);
+        co_return productsOfRows(rows);
+    }
     std::optional<QString> barcode = code;
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, QString(), QString(), std::move(barcode));
     ProductResponse reply = co_await std::move(call);
@@ -124,8 +128,10 @@ QCoro::Task<int> createProduct(QObject *context, InsertProduct::Info info)
 
 QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info)
 {
-    if (CounterLookup::isLocalMode())
-        co_return LocalStatus::fromRowsChanged(co_await Databasehelper::instance().updateProduct(std::move(info)));
+    if (CounterLookup::isLocalMode()) {
+        const int rows = co_await Databasehelper::instance().updateProduct(std::move(info));
+        co_return LocalStatus::fromRowsChanged(rows);
+    }
     UpdateProductRequest request;
     request.info = std::move(info);
     co_return co_await ProductByNameOrBarcodeNetwork::updateShopProduct(std::move(request), context);
@@ -133,8 +139,10 @@ QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info)
 
 QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info)
 {
-    if (CounterLookup::isLocalMode())
-        co_return LocalStatus::fromRowsChanged(co_await Databasehelper::instance().editProduct(std::move(info)));
+    if (CounterLookup::isLocalMode()) {
+        const int rows = co_await Databasehelper::instance().editProduct(std::move(info));
+        co_return LocalStatus::fromRowsChanged(rows);
+    }
     UpdateProductRequest request;
     request.info = std::move(info);
     co_return co_await UpdateProductNetwork::updateProductDetail(std::move(request), context);
@@ -142,8 +150,10 @@ QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info)
 
 QCoro::Task<int> removeProduct(QObject *context, UpdateProductModel::Info info)
 {
-    if (CounterLookup::isLocalMode())
-        co_return LocalStatus::fromRowsChanged(co_await Databasehelper::instance().deleteProduct(std::move(info)));
+    if (CounterLookup::isLocalMode()) {
+        const int rows = co_await Databasehelper::instance().deleteProduct(std::move(info));
+        co_return LocalStatus::fromRowsChanged(rows);
+    }
     UpdateProductRequest request;
     request.info = std::move(info);
     co_return co_await ProductByNameOrBarcodeNetwork::updateShopProduct(std::move(request), context);

@@ -219,7 +219,8 @@ QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment)
     }
     PayGrnDueAmountRequest request{std::move(payment)};
     auto call = GrnHistoryNetwork::payDueAmount(std::move(request), context);
-    co_return co_await std::move(call) == 204;
+    const int status = co_await std::move(call);
+    co_return status == 204;
 }
 
 QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts)

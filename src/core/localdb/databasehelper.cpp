@@ -217,7 +217,8 @@ QCoro::Task<int> Databasehelper::update_user_table(QString userId, QString name,
 QCoro::Task<CheckoutResponse> Databasehelper::checkoutRegister(RegisterRequest::Info request)
 {
     auto priced = checkoutRegisterPriced(std::move(request));
-    co_return (co_await std::move(priced)).response;
+    auto answer = co_await std::move(priced);
+    co_return std::move(answer.response);
 }
 
 QCoro::Task<PricedCheckout> Databasehelper::checkoutRegisterPriced(RegisterRequest::Info request)

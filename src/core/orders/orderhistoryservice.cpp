@@ -26,10 +26,12 @@ QCoro::Task<std::vector<OrderHistoryModel::History>> OrderHistoryService::histor
 {
     if (localMode()) {
         auto local = Databasehelper::instance().getShopHistory(page);
-        co_return rowsOf(co_await std::move(local));
+        auto response = co_await std::move(local);
+        co_return rowsOf(std::move(response));
     }
     auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context, page);
-    co_return rowsOf(co_await std::move(remote));
+    auto response = co_await std::move(remote);
+    co_return rowsOf(std::move(response));
 }
 
 bool OrderHistoryService::matches(const OrderHistoryModel::History &bill, const QString &text,
@@ -50,7 +52,8 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPo
     SearchPage result;
     if (localMode()) {
         auto local = Databasehelper::instance().getparticularShopHistory(page, text, field);
-        result.rows = rowsOf(co_await std::move(local));
+        auto response = co_await std::move(local);
+        result.rows = rowsOf(std::move(response));
         result.nextPage = page + 1;
         result.last = int(result.rows.size()) < OrderHistory::pageSize;
         co_return result;
@@ -60,7 +63,8 @@ QCoro::Task<OrderHistoryService::SearchPage> OrderHistoryService::searchPage(QPo
     int next = page;
     while (result.pagesRead < maxScanPages && goOn()) {
         auto remote = OrderHistoryPageNetwork::getShopOrderHistory(context.data(), next);
-        std::vector<OrderHistoryModel::History> rows = rowsOf(co_await std::move(remote));
+        auto response = co_await std::move(remote);
+        std::vector<OrderHistoryModel::History> rows = rowsOf(std::move(response));
         if (rows.empty()) {
             result.last = true; // the end of the history, not a page of it
             break;

@@ -269,7 +269,8 @@ QCoro::Task<bool> printOn(Slot slot, ReceiptPrinterPort &port, const Preferences
                           OrderHistoryModel::History bill, QString printerSize, OrderReceipt::Switches switches)
 {
     if (!slot.printer()) {
-        if (const auto picked = co_await port.pickPrinter())
+        const auto picked = co_await port.pickPrinter();
+        if (picked)
             slot.offer(*picked);
     }
     const auto printer = slot.printer();

@@ -95,7 +95,8 @@ QCoro::Task<bool> OnDoneBottomLayout::callToPrint(ReceiptPrinterPort &port, Pref
                                                   PrintJob job)
 {
     if (!ReceiptPrinterSlot::receiptPrinter()) {
-        if (const auto picked = co_await port.pickPrinter())
+        const auto picked = co_await port.pickPrinter();
+        if (picked)
             ReceiptPrinterSlot::offer(*picked);
     }
     const auto printer = ReceiptPrinterSlot::receiptPrinter();

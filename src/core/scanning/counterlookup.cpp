@@ -27,8 +27,10 @@ bool isLocalMode()
 QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
                                                           std::function<void()> onNoConnectionOk)
 {
-    if (isLocalMode())
-        co_return fromRows(co_await Databasehelper::instance().getProductFromSearchbyScan(code));
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromSearchbyScan(code);
+        co_return fromRows(rows);
+    }
     std::optional<QString> barcode = code;
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, QString(), QString(),
                                                            std::move(barcode),
@@ -41,8 +43,10 @@ QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString
                                                        QString name,
                                                        std::function<void()> onNoConnectionOk)
 {
-    if (isLocalMode())
-        co_return fromRows(co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail));
+    if (isLocalMode()) {
+        const DbRows rows = co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail);
+        co_return fromRows(rows);
+    }
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name, std::nullopt,
                                                            std::move(onNoConnectionOk));
     auto reply = co_await std::move(call);

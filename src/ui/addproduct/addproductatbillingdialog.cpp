@@ -195,7 +195,8 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         QString barcode = form.barcode;
         if (!form.barcode.trimmed().isEmpty()) {
             auto check = AddProductRules::barcodeTaken(this, form.barcode);
-            if (co_await std::move(check)) {
+            const bool taken = co_await std::move(check);
+            if (taken) {
                 finish();
                 if (self)
                     Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode));

@@ -18,7 +18,8 @@ QCoro::Task<> openFromCounter(QPointer<QWidget> context, QPointer<BillingPagePro
     // goods unseen. A bill found saved may open its A4 invoice over the counter: the dialog
     // then stays shut.
     auto asking = counter->mayChangeCart(context.data(), int(target.cartNo));
-    if (!co_await std::move(asking) || !context || !counter || !context->isVisible())
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !context || !counter || !context->isVisible())
         co_return;
     std::optional<QString> code = std::move(barcode);
     auto dialog = AddProductAtBillingDialog::open(context, std::move(target), std::move(code));

@@ -113,7 +113,8 @@ QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base
         if (attempt > 0)
             candidate = base + u'R' + QString::number(random()) + u'D' + timeDigits();
         auto check = barcodeTaken(context, candidate);
-        if (!co_await std::move(check))
+        const bool taken = co_await std::move(check);
+        if (!taken)
             co_return candidate;
     }
     throw PosError(QStringLiteral("Could not make a free barcode, type one"));

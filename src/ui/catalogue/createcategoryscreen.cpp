@@ -340,7 +340,8 @@ QCoro::Task<> CreateCategoryScreen::saveTicked(QStringList ticked)
     try {
         for (const QString &name : ticked) {
             auto send = insertcategory(name, QString(), QStringLiteral("Y"));
-            allAccepted = co_await std::move(send) && allAccepted;
+            const bool accepted = co_await std::move(send);
+            allAccepted = accepted && allAccepted;
             if (!self)
                 co_return;
         }

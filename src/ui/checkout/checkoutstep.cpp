@@ -39,7 +39,8 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // A bill found saved prints its receipt when its own save was to print it.
         QtReceiptPrinter systemPrinter(context);
         auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter));
-        if (const PendingCheck pending = co_await std::move(settle); pending != PendingCheck::goOn)
+        const PendingCheck pending = co_await std::move(settle);
+        if (pending != PendingCheck::goOn)
             throw PendingBillSettled(pending);
         if (!holder)
             throw PosError(QStringLiteral("The counter went away during the checkout"));

@@ -284,7 +284,8 @@ QCoro::Task<> CustomerCard::cancelBill()
     // A bill whose save got no answer is looked up first: cancelling is not knowing whether it
     // was booked, and the same goods billed again would be sold twice.
     auto asking = m_counter.mayChangeCart(this, cartNo);
-    if (!co_await std::move(asking) || !self || !counter)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self || !counter)
         co_return;
     QPointer<OverlayDialog> progress = MyProgressDialog::open(this, QStringLiteral("Please wait"), false);
     // The dialog cannot be dismissed, so it must go whatever happens below.

@@ -232,7 +232,8 @@ QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvid
     // A bill found saved prints its receipt when its own save was to print it.
     QtReceiptPrinter systemPrinter(context);
     auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), PendingPress::change);
-    co_return co_await std::move(settle) == PendingCheck::goOn;
+    const PendingCheck pending = co_await std::move(settle);
+    co_return pending == PendingCheck::goOn;
 }
 
 std::vector<Checkout::KeptBill> Checkout::keptBills()

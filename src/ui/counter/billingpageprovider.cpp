@@ -108,7 +108,8 @@ void BillingPageProvider::changeCart(QWidget *context, int cartNo, std::function
     Async::startGuarded([](QPointer<BillingPageProvider> self, QPointer<QWidget> screen, int cartNo,
                            std::function<void()> change) -> QCoro::Task<> {
         auto asking = self->mayChangeCart(screen.data(), cartNo);
-        if (co_await std::move(asking) && self && screen)
+        const bool mayGoOn = co_await std::move(asking);
+        if (mayGoOn && self && screen)
             change();
     }(this, context, cartNo, std::move(change)));
 }

@@ -164,7 +164,8 @@ void BillingPosScreen::keyPressEvent(QKeyEvent *event)
     if (event->key() == Qt::Key_Escape) {
         QPointer<BillingPosScreen> self(this);
         Async::startGuarded([](QPointer<BillingPosScreen> screen) -> QCoro::Task<> {
-            if (co_await screen->onBackPressed() && screen)
+            const bool mayLeave = co_await screen->onBackPressed();
+            if (mayLeave && screen)
                 Navigator::of(screen).pop();
         }(self));
         return;
@@ -200,7 +201,8 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
             // joins it, or the cart emptied by that bill's saved sale.
             const int cart = cartNo;
             auto asking = m_provider.mayChangeCart(this, cart);
-            if (!co_await std::move(asking) || !self || !provider)
+            const bool mayGoOn = co_await std::move(asking);
+            if (!mayGoOn || !self || !provider)
                 co_return;
             if (m_provider.isVerified())
                 m_provider.setVerified(false);

@@ -246,7 +246,8 @@ void CartScreen::keyPressEvent(QKeyEvent *event)
         return;
     }
     Async::startGuarded([](QPointer<CartScreen> screen) -> QCoro::Task<> {
-        if (co_await screen->onBackPressed() && screen)
+        const bool mayLeave = co_await screen->onBackPressed();
+        if (mayLeave && screen)
             Navigator::of(screen).pop();
     }(QPointer<CartScreen>(this)));
 }

@@ -232,7 +232,8 @@ QCoro::Task<> BillingPosScreen::ProductInCart::openDialog(ProductTableData line,
     }
     QPointer<ProductInCart> self(this);
     auto asking = mayChange(line);
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     const auto weight = Comman::tryParseDouble(line.weight);
     if (!weight)
@@ -277,7 +278,8 @@ QCoro::Task<> BillingPosScreen::ProductInCart::editLine(ProductTableData line)
     if (action != 3 && action != 1)
         co_return;
     auto asking = mayChange(line);
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     if (action == 3)
         m_provider.deleteSingleProduct(int(cartNo()), line.catelogId);

@@ -251,7 +251,8 @@ QCoro::Task<> PurchaseCounter<Kind>::deleteLine(qint64 id)
 {
     QPointer<QWidget> self(this);
     auto asking = mayChange();
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     (m_carts.*Kind::deleteLine)(id);
 }
@@ -269,7 +270,8 @@ QCoro::Task<> PurchaseCounter<Kind>::chooseSupplier(SupplierDetail::Records supp
         // Another distributor is another note.
         QPointer<QWidget> self(this);
         auto asking = mayChange();
-        if (!co_await std::move(asking) || !self)
+        const bool mayGoOn = co_await std::move(asking);
+        if (!mayGoOn || !self)
             co_return;
     }
     m_supplierText->clear();
@@ -358,7 +360,8 @@ QCoro::Task<> PurchaseCounter<Kind>::openLine(std::optional<Record> record, qint
     QPointer<QWidget> self(this);
     const bool hadDistributor = !m_provider.selectedSupplierId().isEmpty();
     auto asking = mayChange();
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     if (hadDistributor && m_provider.selectedSupplierId().isEmpty()) {
         // The held note was found saved: its cart and distributor ended with it, the line it
@@ -379,7 +382,8 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
     }
     QPointer<QWidget> self(this);
     auto asking = mayChange();
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     if (m_provider.selectedSupplierId().isEmpty()) {
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
@@ -445,7 +449,8 @@ QCoro::Task<> PurchaseCounter<Kind>::resetAfterSettling()
     // Emptying the cart tells nothing of a note sent from it whose answer was lost.
     QPointer<QWidget> self(this);
     auto asking = mayChange();
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     m_provider.resetSuppliers(m_carts);
 }
@@ -465,7 +470,8 @@ QCoro::Task<> PurchaseCounter<Kind>::addSupplier()
     QPointer<QWidget> self(this);
     // The distributor added becomes the cart's.
     auto asking = mayChange();
-    if (!co_await std::move(asking) || !self)
+    const bool mayGoOn = co_await std::move(asking);
+    if (!mayGoOn || !self)
         co_return;
     auto dialog = AddSupplierDialog::open(this, m_provider, Kind::keys());
     const int result = co_await std::move(dialog);

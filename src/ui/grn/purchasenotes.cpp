@@ -69,7 +69,8 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
                 lookUpHere ? QStringLiteral("GRN History could not be read to find out: look for the invoice of this "
                                             "distributor there.")
                            : QStringLiteral("It was sent in the other data mode, where GRN History shows it."));
-            if (!co_await std::move(ask))
+            const bool drop = co_await std::move(ask);
+            if (!drop)
                 co_return false;
             dropNote(key, note);
         }
@@ -87,7 +88,8 @@ QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
         auto ask = PurchaseNotes::askBeforeDropping(context,
                                                 QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note),
                                                 PendingWrite::sentAtOf(note), PurchaseNotes::returnCheck);
-        if (!co_await std::move(ask))
+        const bool drop = co_await std::move(ask);
+        if (!drop)
             co_return false;
         dropNote(key, note);
     }
@@ -214,7 +216,8 @@ QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)
 {
     const bool local = GrnData::isLocalMode();
     auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true);
-    if (!co_await std::move(here))
+    const bool settled = co_await std::move(here);
+    if (!settled)
         co_return false;
     auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false);
     co_return co_await std::move(other);
@@ -224,7 +227,8 @@ QCoro::Task<bool> PurchaseNotes::settleReturnNotes(QWidget *context)
 {
     for (const bool local : {true, false}) {
         auto settling = settleReturnKey(context, PendingWrite::keyOf(GrnRules::pendingPrn, local));
-        if (!co_await std::move(settling))
+        const bool settled = co_await std::move(settling);
+        if (!settled)
             co_return false;
     }
     co_return true;
@@ -246,7 +250,8 @@ QCoro::Task<bool> PurchaseNotes::settleDamageNotes(QWidget *context)
         }
         auto ask = askBeforeDropping(context, QStringLiteral("the damage of ") + goods.join(QStringLiteral(", ")),
                                      PendingWrite::sentAtOf(notes.front()), damageCheck);
-        if (!co_await std::move(ask))
+        const bool drop = co_await std::move(ask);
+        if (!drop)
             co_return false;
         PendingWrite::keep(prefs, key, {});
     }

@@ -133,7 +133,8 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     // A note that holds no cart (kept before carts were held) is no question of this one's, but
     // it is not forgotten either.
     auto others = PurchaseNotes::settleGrnNotesHere(this);
-    co_return co_await std::move(others) && self;
+    const bool othersSettled = co_await std::move(others);
+    co_return othersSettled && self;
 }
 
 QCoro::Task<> SaveGrnPosScreen::save()
@@ -141,7 +142,8 @@ QCoro::Task<> SaveGrnPosScreen::save()
     if (m_guard.blocked())
         co_return;
     auto settling = settlePendingGrn();
-    if (!co_await std::move(settling))
+    const bool settled = co_await std::move(settling);
+    if (!settled)
         co_return;
     GrnRules::SaveForm form;
     form.paid = m_paid->text();

@@ -88,7 +88,8 @@ QCoro::Task<bool> CupsLabelPrintService::print(QString printer, QString jobName,
                                          QString::number(height, 'g', 12))};
     QProcess process;
     process.start(QStringLiteral("lp"), arguments);
-    if (!co_await qCoro(process).waitForStarted())
+    const bool started = co_await qCoro(process).waitForStarted();
+    if (!started)
         throw PosError(QStringLiteral("The label could not be sent to the printer: lp did not start."));
     process.write(pdf);
     process.closeWriteChannel();

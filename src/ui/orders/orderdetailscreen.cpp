@@ -217,7 +217,8 @@ QCoro::Task<> OrderDetailScreen::printBill()
     }
     if (!OrderReceipt::PrinterSlot::printer()) {
         auto picking = port->pickPrinter();
-        if (const auto picked = co_await std::move(picking))
+        const auto picked = co_await std::move(picking);
+        if (picked)
             OrderReceipt::PrinterSlot::offer(*picked);
     }
     if (!self || !OrderReceipt::PrinterSlot::printer())

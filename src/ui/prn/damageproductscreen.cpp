@@ -353,7 +353,8 @@ QCoro::Task<> DamageProductScreen::save()
         auto ask = WriteOutcome::askBeforeSendingAgain(
             this, QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")), sentAt,
             PurchaseNotes::damageCheck);
-        if (!co_await std::move(ask) || !self)
+        const bool sendAgain = co_await std::move(ask);
+        if (!sendAgain || !self)
             co_return;
     }
 

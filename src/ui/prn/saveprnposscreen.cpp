@@ -88,7 +88,8 @@ QCoro::Task<> SavePrnPosScreen::save()
         auto ask = WriteOutcome::askBeforeSendingAgain(
             this, QStringLiteral("this return (") + PendingGrn::shownGoodsOf(pending) + u')',
             PendingWrite::sentAtOf(pending), whereToLook);
-        if (!co_await std::move(ask) || !self)
+        const bool sendAgain = co_await std::move(ask);
+        if (!sendAgain || !self)
             co_return;
     }
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =

@@ -91,7 +91,8 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
         co_return false;
     auto asking = Comman::askTwoWays(screen, keepChoice, dropChoice, unknownText(hold),
                                      QStringLiteral("Saved already?"));
-    if (!co_await std::move(asking))
+    const bool dropped = co_await std::move(asking);
+    if (!dropped)
         co_return false;
     hold.endNotSaved();
     co_return true;

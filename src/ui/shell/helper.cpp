@@ -28,7 +28,8 @@ QCoro::Task<> Helper::logouUser(QWidget *context)
     // Notes of writes whose outcome is unknown go with the preferences: each is settled first,
     // or dropped only when the user knowingly chooses so.
     auto settling = KeptNotes::settleBeforeLogout(context);
-    if (!co_await std::move(settling))
+    const bool settled = co_await std::move(settling);
+    if (!settled)
         co_return;
     co_await clearData(context);
     navigator.pushNamedAndRemoveAll(QStringLiteral("/"));

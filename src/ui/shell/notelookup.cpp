@@ -131,7 +131,8 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
                 + kind.whereToLook
                 + QStringLiteral(" Drop it, and enter it again later only if it is missing? Stay keeps it."),
             QStringLiteral("Saved already?"));
-        if (!co_await std::move(ask)) {
+        const bool drop = co_await std::move(ask);
+        if (!drop) {
             stay = true;
             break;
         }

@@ -40,7 +40,8 @@ QString textOf(const nlohmann::json &manifest, const char *key)
 QCoro::Task<Manifest> fetchManifest(const QUrl &url)
 {
     QNetworkAccessManager network;
-    std::unique_ptr<QNetworkReply> reply(co_await network.get(QNetworkRequest(url)));
+    QNetworkReply *const answered = co_await network.get(QNetworkRequest(url));
+    std::unique_ptr<QNetworkReply> reply(answered);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw PosError(reply->errorString());

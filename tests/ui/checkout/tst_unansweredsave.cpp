@@ -35,7 +35,10 @@
 #include "shell/textcontroller.h"
 #include "common/async.h"
 #include "common/pendingwrite.h"
+#include "counter/cartcells.h"
 #include "counter/productincart.h"
+#include "counter/productpanels.h"
+#include "counter/productsearchlist.h"
 
 #include <QToolButton>
 #include "standinstore.h"
@@ -1370,3 +1373,139 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
 }
+
+namespace {
+/// The roads into a cart that look its kept bill up before anything changes.
+enum class Road { plus, quantityCell, editThenDelete, favouriteTile, searchPick, scan };
+
+struct KeepCase
+{
+    const char *name;
+    Road road;
+};
+
+void PrintTo(const KeepCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KeepItAfterALostSave : public UnansweredSave, public ::testing::WithParamInterface<KeepCase>
+{
+protected:
+    KeepItAfterALostSave() { AddProductExtension::install(); }
+    ~KeepItAfterALostSave() override { CounterExtensions::addProduct = nullptr; }
+
+    /// The demo dal as the counter's look-up finds it.
+    static BillingPage::Products dal()
+    {
+        BillingPage::Products p;
+        p.productCatelogId = QStringLiteral("2");
+        p.shopId = BillingPosScreen::shopInfo->shopId;
+        p.productName = QStringLiteral("Toor Dal 1kg");
+        p.barcode = QStringLiteral("8901000000026");
+        p.price = QStringLiteral("160");
+        p.sellingPrice = QStringLiteral("150");
+        p.discount = QStringLiteral("0");
+        p.openStock = QStringLiteral("N");
+        p.weight = QStringLiteral("1");
+        p.isMeasurable = QStringLiteral("N");
+        p.MeasureUnit = QStringLiteral("U");
+        p.quantity = QStringLiteral("40");
+        p.gstPercent = QStringLiteral("5");
+        p.categoryId = QStringLiteral("1");
+        p.purchaseprice = QStringLiteral("140");
+        p.offer_product = QStringLiteral("N");
+        p.rouge = QStringLiteral("N");
+        return p;
+    }
+
+    /// The cashier's touch at the open counter, by `road`.
+    void touch(Road road)
+    {
+        switch (road) {
+        case Road::plus:
+            QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("addProduct")),
+                              Qt::LeftButton);
+            break;
+        case Road::quantityCell:
+            QTest::mouseClick(screen->findChild<CartLineRow *>()->qtyCell(), Qt::LeftButton);
+            break;
+        case Road::editThenDelete:
+            QTest::mouseClick(screen->findChild<CartLineRow *>()->editButton(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
+            tapInDialog(&nav, QStringLiteral("DELETE"));
+            break;
+        case Road::favouriteTile: {
+            const BillingPage::Products p = dal();
+            ProductFav fav;
+            fav.productCatelogId = p.productCatelogId;
+            fav.productName = p.productName;
+            fav.barcode = p.barcode;
+            fav.price = p.price;
+            fav.sellingPrice = p.sellingPrice;
+            fav.shopId = p.shopId;
+            fav.openStock = p.openStock;
+            fav.measureUnit = p.MeasureUnit;
+            fav.isMeasurable = p.isMeasurable;
+            fav.weight = p.weight;
+            fav.discount = p.discount;
+            fav.gstPercent = p.gstPercent;
+            fav.categoryId = p.categoryId;
+            fav.purchaseprice = p.purchaseprice;
+            fav.quantity = p.quantity;
+            provider.setFavProductList({fav});
+            provider.setShowFavoriteProducts(true);
+            QTest::qWait(20);
+            auto *tiles = screen->findChild<FavoriteProductLayout *>();
+            ASSERT_NE(tiles, nullptr);
+            ASSERT_EQ(tiles->tileCount(), 1);
+            QTest::mouseClick(tiles->tile(0), Qt::LeftButton);
+            break;
+        }
+        case Road::searchPick: {
+            provider.setProductSearchList({dal()});
+            QTest::qWait(20);
+            ProductListLayout *picks = screen->body()->pickList();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return picks->cards() != nullptr; }, 5000));
+            QTest::mouseClick(picks->cards()->card(0), Qt::LeftButton);
+            break;
+        }
+        case Road::scan:
+            scan(QStringLiteral("8901000000026"));
+            break;
+        }
+    }
+};
+} // namespace
+
+// After a lost save the history cannot be read, and the cashier keeps the bill: whichever road
+// asked, nothing opens after the answer (no Add Product, no quantity dialog), nothing joins or
+// leaves the cart, the bill stays kept and nothing is sent.
+TEST_P(KeepItAfterALostSave, LeavesTheCartAsSentAndOpensNothing)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    front.answer(historyPath, 500, "{}");
+
+    touch(GetParam().road);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::keepChoice);
+    QTest::qWait(300);
+    EXPECT_TRUE(dialogTexts(&nav).isEmpty()) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_FALSE(counterClosed());
+    EXPECT_FALSE(provider.showProgressPar());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, KeepItAfterALostSave,
+    ::testing::Values(KeepCase{"Plus", Road::plus}, KeepCase{"QuantityCell", Road::quantityCell},
+                      KeepCase{"EditThenDelete", Road::editThenDelete},
+                      KeepCase{"FavouriteTile", Road::favouriteTile}, KeepCase{"SearchPick", Road::searchPick},
+                      KeepCase{"Scan", Road::scan}),
+    [](const auto &info) { return std::string(info.param.name); });
