@@ -49,6 +49,11 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     };
     const QList<InputFilter> none{};
     const QList<InputFilter> limit10{InputFilters::lengthLimit(10)};
+    // The line's figures take free text (a discount may end in "%"), but a grouped figure is the
+    // figure it groups: "1,250" typed or pasted is 1250, as in every other figure field.
+    const InputFilter ungrouped = InputFilters::deny(QStringLiteral("[,\\s]"));
+    const QList<InputFilter> figure{ungrouped};
+    const QList<InputFilter> figure10{ungrouped, InputFilters::lengthLimit(10)};
     const auto figures = [this] {
         updateMargin();
         updateProfit();
@@ -60,17 +65,17 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
                            kind.plainName ? QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z ]"))}
                                           : none,
                            {});
-    auto *quantity = makeField(LineLabel::quantity, start.quantity, none, figures);
-    auto *discount = makeField(LineLabel::discount, start.discount, none, figures);
-    auto *pp = makeField(LineLabel::pp, start.purchasePrice, limit10, figures);
-    auto *mrp = makeField(LineLabel::mrp, start.mrp, limit10, [this] { updateMargin(); });
-    auto *sp = makeField(LineLabel::sp, start.sellingPrice, limit10, [this] {
+    auto *quantity = makeField(LineLabel::quantity, start.quantity, figure, figures);
+    auto *discount = makeField(LineLabel::discount, start.discount, figure, figures);
+    auto *pp = makeField(LineLabel::pp, start.purchasePrice, figure10, figures);
+    auto *mrp = makeField(LineLabel::mrp, start.mrp, figure10, [this] { updateMargin(); });
+    auto *sp = makeField(LineLabel::sp, start.sellingPrice, figure10, [this] {
         if (m_writingPrice)
             return;
         updateProfit();
         updateDiscountPercent();
     });
-    auto *percent = makeField(LineLabel::percent, QString(), none, [this] {
+    auto *percent = makeField(LineLabel::percent, QString(), figure, [this] {
         if (m_writingPercent)
             return;
         if (m_kind.percentSetsPrice)
@@ -78,7 +83,7 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
         updateProfit();
     });
     auto *hsn = makeField(LineLabel::hsn, start.hsn, limit10, {});
-    auto *alert = makeField(LineLabel::alert, start.alertQuantity, none, {});
+    auto *alert = makeField(LineLabel::alert, start.alertQuantity, figure, {});
 
     static const std::vector<ShopCategory::Records> noCategories;
     const std::vector<ShopCategory::Records> &categories = kind.categories ? *kind.categories : noCategories;

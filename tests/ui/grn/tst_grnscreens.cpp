@@ -400,3 +400,50 @@ TEST_F(GrnLineEditTest, aPaidAmountRetypedQuicklyOnANumberPadIsBookedAsTyped)
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
     EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 300.0);
 }
+
+// The line dialog's figures are free text, yet grouped figures typed on a number pad are the
+// figures they group: the line is written with them, and a discount keeps its "%".
+TEST_F(GrnScreensTest, aNewLinesGroupedFiguresAreTheFiguresTheyGroup)
+{
+    using namespace std::chrono_literals;
+    namespace LineLabel = PurchaseWidgets::LineLabel;
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
+                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    counter->newProduct();
+    const auto lineDialog = [&]() -> GrnLineDialog * {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top ? top->findChild<GrnLineDialog *>() : nullptr;
+    };
+    waitUntil([&] { return lineDialog() != nullptr; });
+    GrnLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    QTest::keyClicks(line->field(LineLabel::name), QStringLiteral("Basmati Sack"));
+    line->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    const std::pair<QString, QString> typed[] = {
+        {LineLabel::mrp, QStringLiteral("1,250")},     {LineLabel::sp, QStringLiteral("1,200")},
+        {LineLabel::pp, QStringLiteral("1,000.50")},   {LineLabel::quantity, QStringLiteral("1,200")},
+        {LineLabel::discount, QStringLiteral("2 %")},  {LineLabel::alert, QStringLiteral("1,000")},
+    };
+    for (const auto &[label, keys] : typed) {
+        EditTextWithValue *field = line->field(label);
+        field->clear();
+        TimedKeys::type(field, keys, 70ms, false);
+    }
+    EXPECT_EQ(line->field(LineLabel::mrp)->text(), QStringLiteral("1250"));
+    EXPECT_EQ(line->field(LineLabel::pp)->text(), QStringLiteral("1000.50"));
+    EXPECT_EQ(line->field(LineLabel::discount)->text(), QStringLiteral("2%"));
+    EXPECT_EQ(line->field(LineLabel::percent)->text(), QStringLiteral("4.00"));
+    line->saveButton()->click();
+    waitUntil([&] { return lineDialog() == nullptr; });
+    ASSERT_EQ(lineDialog(), nullptr) << snack().toStdString();
+    waitUntil([&] { return carts().getAllGrnCartProduct().size() == 1; });
+    const auto saved = carts().getAllGrnCartProduct().front();
+    EXPECT_EQ(saved.mrp, 1250.0);
+    EXPECT_EQ(saved.sellingPrice, 1200.0);
+    EXPECT_EQ(saved.purchasePrice, 1000.5);
+    EXPECT_EQ(saved.quantity, 1200.0);
+    EXPECT_EQ(saved.alertOnProductQuantity, QStringLiteral("1000"));
+}
