@@ -202,6 +202,22 @@ std::vector<PaymentMath::PaymentField> PaymentCard::shownPayments() const
                                       m_rest->shownFields());
 }
 
+void PaymentCard::showPayments(const std::vector<PaymentMath::PaymentField> &payments)
+{
+    // The rows of the counter's mode are placed first: a field placed anew starts empty.
+    redraw();
+    for (size_t i = 0; i < payments.size(); ++i) {
+        const auto &[mode, amount] = payments[i];
+        EditTextWithValue *field = i == 0 && mode == m_counter.spinnerPayment() ? m_amount : m_rest->field(mode);
+        // Through the field's text holder: shown as it is, no edit of the cashier's.
+        if (field && !field->isHidden())
+            field->controller()->setText(amount);
+    }
+    // A redraw still to come shows them as they are, with the due of what they book.
+    typedInAmount = false;
+    m_changed = false;
+}
+
 void PaymentCard::scheduleRedraw()
 {
     if (m_redrawPending)

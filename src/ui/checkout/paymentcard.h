@@ -87,6 +87,10 @@ public:
 
     /// The amount fields shown now, the main field first: what a save books.
     std::vector<PaymentMath::PaymentField> shownPayments() const;
+    /// Shows a bill's amounts as its card showed them (shownPayments of that time), once the
+    /// counter holds that bill's payment mode, credit and amounts: each field takes its mode's
+    /// text, and the card refills nothing until the counter changes again.
+    void showPayments(const std::vector<PaymentMath::PaymentField> &payments);
 
     DueAmountView *dueAmountView() const { return m_due; }
     RoundAmountView *roundAmountView() const { return m_round; }

@@ -71,9 +71,12 @@ QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvide
 QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo);
 
 /// Before a logout: the kept bills of every cart are looked up; those found saved end as their
-/// save would (receipt when it was save and print), those found not saved end with the cart
-/// that logout empties. Answers true: what could not be learned stays kept and is listed by
-/// keptBills for the cashier to decide.
+/// save would (receipt when it was save and print). Those found not saved are told, with their
+/// goods, customer and payment, as at the counter: the cashier takes them out (they go with
+/// the cart the logout empties) or bills them now, which stops the logout (false) and opens
+/// their cart from the cart chooser `context` belongs to, the bill on it as it was sent.
+/// Otherwise true: what could not be learned stays kept and is listed by keptBills for the
+/// cashier to decide.
 QCoro::Task<bool> settleBillsBeforeLogout(QWidget *context);
 /// The bills still kept, of every cart: what they hold and when they were sent.
 struct KeptBill

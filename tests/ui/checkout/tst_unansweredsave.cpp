@@ -11,11 +11,13 @@
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/creditpendinglayout.h"
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "checkout/pdfconverterprovider.h"
+#include "checkout/restpaymodeview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/errorlog.h"
 #include "backend/shopsession.h"
@@ -37,8 +39,10 @@
 #include "common/pendingwrite.h"
 #include "counter/productincart.h"
 
+#include <QRadioButton>
 #include <QToolButton>
 #include "standinstore.h"
+#include "timedkeys.h"
 
 #include <QApplication>
 #include <qcoro/qcorotimer.h>
@@ -1109,6 +1113,102 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundCase{.name = "LocalTakeThemOut", .from = Return::restart, .local = true,
                                 .booked = false, .answer = "Take them out"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A sale paid in part in three modes and the rest on the customer's credit, whose save never
+/// reached the books.
+class BillThemNowAfterARestart : public FoundBillEnds
+{
+protected:
+    PaymentCard *card() const { return panel()->paymentCard(); }
+    EditTextWithValue *split(const char *mode) const
+    {
+        return card()->restPayModeView()->field(QString::fromUtf8(mode));
+    }
+    /// Types `text` over a field at a person's pace.
+    static void typeOver(EditTextWithValue *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
+        QTest::qWait(20);
+    }
+};
+} // namespace
+
+// The program is killed while a sale of 220 is being saved (Cash 100, Card 50, Swiggy 20 and 50
+// on Asha's credit) and started again. The next scan tells the cashier whom the bill was for and
+// how it was paid; "Bill them now" puts the customer, the split and the credit back on the
+// counter as they were sent, verified for the same order, and Save books that one bill with
+// them: no new order, nothing filled into Cash, the credit not lost.
+TEST_P(BillThemNowAfterARestart, PutsTheCustomerAndPaymentBackAsTheyWereSent)
+{
+    loseTheFirstUpdateReply(false);
+    goodsInCart();
+    openCart();
+    verified();
+    typeOver(card()->amountField(), QStringLiteral("100"));
+    typeOver(split("Card"), QStringLiteral("50"));
+    typeOver(split("Swiggy"), QStringLiteral("20"));
+    card()->creditPendingLayout()->creditChoice()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000)) << snackText(&nav).toStdString();
+    QTest::qWait(20);
+    ASSERT_DOUBLE_EQ(provider.creditValue(), 50);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
+    tapInDialog(&nav, QStringLiteral("OK"));
+    const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(pending.size(), 1u);
+    restartOnTheCart();
+    ASSERT_FALSE(counter().isVerified());
+
+    scanOtherGoods();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral(
+        "It was sent for 9876543210 (Asha Patil), paid Cash 100, Card 50, Swiggy 20, with 50.00 on credit.")))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, PendingBillText::billNowChoice);
+    QTest::qWait(300);
+    EXPECT_FALSE(toldNotSaved() || asked()) << dialogTexts(&nav).toStdString();
+
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    EXPECT_TRUE(counter().isVerified());
+    ASSERT_TRUE(counter().checkoutResponse());
+    EXPECT_EQ(counter().checkoutResponse()->orderId, pending[0].orderId);
+    EXPECT_EQ(counter().userMobile(), QStringLiteral("9876543210"));
+    EXPECT_EQ(CustomerCard::mobileEditingController().text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(card()->creditPendingLayout()->nameText(), QStringLiteral("Asha Patil"));
+    EXPECT_EQ(counter().ceditAction(), QStringLiteral("CR"));
+    EXPECT_DOUBLE_EQ(counter().creditValue(), 50);
+    EXPECT_TRUE(card()->creditPendingLayout()->creditChoice()->isChecked());
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("50"));
+    EXPECT_EQ(split("Swiggy")->text(), QStringLiteral("20"));
+    EXPECT_DOUBLE_EQ(counter().dueAmount(), 0);
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_EQ(front.requestsTo(updatePath).size(), 2);
+    const auto update = nlohmann::ordered_json::parse(front.requestsTo(updatePath).back().body.toStdString())["info"];
+    EXPECT_EQ(update["order_id"], pending[0].orderId.toStdString());
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":50.0})");
+    EXPECT_EQ(update["pay-modes"]["Cash"], "100");
+    EXPECT_EQ(update["pay-modes"]["Card"], "50");
+    EXPECT_EQ(update["pay-modes"]["Swiggy"], "20");
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    // The stand-in booked it on Asha's account, with her credit.
+    const auto booked = standin->store().db().query(
+        "SELECT customer.mobile AS mobile FROM orders JOIN customer ON customer.userId = orders.userId"
+        " WHERE orders.state <> 'checkout'");
+    ASSERT_EQ(booked.size(), 1u);
+    EXPECT_EQ(booked[0].at(QStringLiteral("mobile")).value(), QStringLiteral("9876543210"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BillThemNowAfterARestart,
+                         ::testing::Values(FoundCase{.name = "Server", .from = Return::restart, .booked = false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 struct CancelCase
