@@ -390,10 +390,21 @@ QString notSavedHead(const std::vector<PendingBill::Entry> &bills, const QString
 }
 }
 
+namespace {
+// What "Bill them now" brings back beside the goods: the customer and payment told, when kept.
+QString withWhatWasSent(const std::vector<PendingBill::Entry> &bills)
+{
+    return bills.empty() || !bills.back().sent || !bills.back().sent->reply
+        ? QString()
+        : QStringLiteral(" with that customer and payment");
+}
+}
+
 QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)
 {
     return notSavedHead(bills, QStringLiteral("this cart"))
-        + billNowChoice + QStringLiteral(": the cart stays as it is, with that customer and payment, to be saved again.\n")
+        + billNowChoice + QStringLiteral(": the cart stays as it is") + withWhatWasSent(bills)
+        + QStringLiteral(", to be saved again.\n")
         + takeOutChoice + QStringLiteral(": the cart is emptied for the next customer.");
 }
 
@@ -401,8 +412,8 @@ QString PendingBillText::notSavedAtLogout(const std::vector<PendingBill::Entry> 
 {
     const QString cart = QStringLiteral("cart %1").arg(cartNo);
     return notSavedHead(bills, cart)
-        + billNowChoice + QStringLiteral(": the logout stops and ") + cart
-        + QStringLiteral(" opens with them, that customer and payment, to be saved again.\n")
+        + billNowChoice + QStringLiteral(": the logout stops, and ") + cart + QStringLiteral(" opens")
+        + withWhatWasSent(bills) + QStringLiteral(", to be saved again.\n")
         + takeOutChoice + QStringLiteral(": the logout goes on and empties the cart.");
 }
 
