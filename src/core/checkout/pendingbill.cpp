@@ -1,7 +1,7 @@
 #include "checkout/pendingbill.h"
 
-#include "common/errorlog.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
@@ -388,9 +388,7 @@ QString notSavedHead(const std::vector<PendingBill::Entry> &bills, const QString
                 : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "))
         + where + u'.' + (customer.isEmpty() ? QString() : u' ' + customer) + QStringLiteral("\n\n");
 }
-}
 
-namespace {
 // What "Bill them now" brings back beside the goods: the customer and payment told, when kept.
 QString withWhatWasSent(const std::vector<PendingBill::Entry> &bills)
 {
