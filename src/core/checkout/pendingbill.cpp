@@ -1,5 +1,6 @@
 #include "checkout/pendingbill.h"
 
+#include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/pendingwrite.h"
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 using nlohmann::ordered_json;
@@ -41,6 +43,9 @@ double numberAt(const ordered_json &o, const char *key)
     return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+// What SKIP NUMBER verifies a bill under.
+const QString skippedMobile = QStringLiteral("11111111");
+
 ordered_json sentJson(const PendingBill::Sent &sent)
 {
     ordered_json rows = ordered_json::array();
@@ -64,7 +69,9 @@ ordered_json sentJson(const PendingBill::Sent &sent)
                      {"payments", payments}}},
                    {"lines", lines},
                    {"print", sent.printAsked},
-                   {"a4", sent.a4Asked}};
+                   {"a4", sent.a4Asked},
+                   {"mobile", utf8(sent.mobile)},
+                   {"skipped", sent.skipped}};
     if (sent.reply)
         o["reply"] = Json::write(*sent.reply);
     return o;
@@ -92,6 +99,16 @@ PendingBill::Sent sentFrom(const ordered_json &o)
         sent.lines.push_back(Json::read<Product>(line));
     sent.printAsked = o.value("print", false);
     sent.a4Asked = o.value("a4", false);
+    if (o.contains("mobile")) {
+        sent.mobile = textAt(o, "mobile");
+        sent.skipped = o.value("skipped", false);
+    } else if (sent.reply) {
+        // Kept before the customer was: the reply names the mobile it was verified for, the
+        // placeholder one for a bill without a customer number.
+        const QString mobile = sent.reply->mobile.value_or(QString());
+        sent.skipped = mobile == skippedMobile;
+        sent.mobile = sent.skipped || mobile == u"null" ? QString() : mobile;
+    }
     return sent;
 }
 
@@ -320,20 +337,82 @@ QString PendingBillText::billsText(const std::vector<PendingBill::Entry> &bills)
         + goods.join(QStringLiteral("; "));
 }
 
-QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)
+QString PendingBillText::customerAndPayment(const PendingBill::Sent &sent)
 {
-    QString what = billsText(bills);
+    if (!sent.reply)
+        return QString();
+    QString whom;
+    if (sent.skipped || sent.mobile.isEmpty()) {
+        whom = QStringLiteral("without a customer number");
+    } else {
+        const QString name = shownCustomerText(sent.reply->customer_name);
+        whom = QStringLiteral("for ") + sent.mobile + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')');
+    }
+    QStringList paid;
+    for (const auto &[mode, amount] : sent.figures.payments) {
+        const std::optional<double> value = PaymentMath::amountValue(amount);
+        if (!value || *value != 0)
+            paid << mode + u' ' + amount;
+    }
+    const double credit = std::abs(sent.figures.creditValue);
+    QString creditText;
+    if (sent.figures.creditAction == u"CR")
+        creditText = Comman::formatDouble(credit) + QStringLiteral(" on credit");
+    else if (sent.figures.creditAction == u"P")
+        creditText = Comman::formatDouble(credit) + QStringLiteral(" as extras");
+    QString how;
+    if (!paid.isEmpty())
+        how = QStringLiteral(", paid ") + paid.join(QStringLiteral(", "))
+            + (creditText.isEmpty() ? QString() : QStringLiteral(", with ") + creditText);
+    else if (!creditText.isEmpty())
+        how = QStringLiteral(", with ") + creditText;
+    return QStringLiteral("It was sent ") + whom + how + u'.';
+}
+
+namespace {
+// The kept bills found not saved, whom they were sent for and how they were paid, and where
+// their goods are; the choices follow.
+QString notSavedHead(const std::vector<PendingBill::Entry> &bills, const QString &where)
+{
+    QString what = PendingBillText::billsText(bills);
     if (!what.isEmpty())
         what[0] = what[0].toUpper();
     const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
     const bool many = bills.size() > 1;
+    // The cart holds what the last of them was sent with.
+    const QString customer = bills.empty() || !bills.back().sent
+        ? QString()
+        : PendingBillText::customerAndPayment(*bills.back().sent);
     return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-        + (many ? QStringLiteral(" were not saved: they are not in the order history. Their goods are still "
-                                 "in this cart.\n\n")
-                : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "
-                                 "this cart.\n\n"))
-        + billNowChoice + QStringLiteral(": the cart stays as it is, to be saved again.\n")
+        + (many ? QStringLiteral(" were not saved: they are not in the order history. Their goods are still in ")
+                : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "))
+        + where + u'.' + (customer.isEmpty() ? QString() : u' ' + customer) + QStringLiteral("\n\n");
+}
+
+// What "Bill them now" brings back beside the goods: the customer and payment told, when kept.
+QString withWhatWasSent(const std::vector<PendingBill::Entry> &bills)
+{
+    return bills.empty() || !bills.back().sent || !bills.back().sent->reply
+        ? QString()
+        : QStringLiteral(" with that customer and payment");
+}
+}
+
+QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)
+{
+    return notSavedHead(bills, QStringLiteral("this cart"))
+        + billNowChoice + QStringLiteral(": the cart stays as it is") + withWhatWasSent(bills)
+        + QStringLiteral(", to be saved again.\n")
         + takeOutChoice + QStringLiteral(": the cart is emptied for the next customer.");
+}
+
+QString PendingBillText::notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo)
+{
+    const QString cart = QStringLiteral("cart %1").arg(cartNo);
+    return notSavedHead(bills, cart)
+        + billNowChoice + QStringLiteral(": the logout stops, and ") + cart + QStringLiteral(" opens")
+        + withWhatWasSent(bills) + QStringLiteral(", to be saved again.\n")
+        + takeOutChoice + QStringLiteral(": the logout goes on and empties the cart.");
 }
 
 QString PendingBillText::repeatRefused(const QString &orderId)

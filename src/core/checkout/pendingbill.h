@@ -51,6 +51,11 @@ struct Sent
     bool printAsked = false;
     /// Business Billing was ticked at the save: the bill's A4 invoice was asked for.
     bool a4Asked = false;
+    /// The customer's mobile the bill was verified for; empty for a bill without a customer
+    /// number (`skipped`).
+    QString mobile{};
+    /// SKIP NUMBER was pressed: the bill has no customer number.
+    bool skipped = false;
 };
 
 struct Entry
@@ -148,9 +153,16 @@ QString savedButCartChanged(const PendingBill::Lookup &found);
 QString repeatRefused(const QString &orderId);
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
+/// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid
+/// Cash 100.00, Card 70.00, with 50.00 on credit."); empty when its save was not kept.
+QString customerAndPayment(const PendingBill::Sent &sent);
 /// The kept bills were looked up and are not in the order history, but their goods are still
-/// in the cart: the cashier bills them now or takes them out before anything joins them.
+/// in the cart: the cashier bills them now (with the customer and payment they were sent
+/// with) or takes them out before anything joins them.
 QString notSaved(const std::vector<PendingBill::Entry> &bills);
+/// The same found by a logout, which the cashier stops to bill them in cart `cartNo` or lets
+/// go on, emptying the cart.
+QString notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo);
 inline const QString notSavedTitle = QStringLiteral("Bill not saved");
 /// The cart stays as it is, for its own Save; the change asked for does not go on.
 inline const QString billNowChoice = QStringLiteral("Bill them now");

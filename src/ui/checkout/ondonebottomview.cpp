@@ -135,7 +135,8 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     const QString orderId = bill.reply && bill.reply->orderId ? *bill.reply->orderId : QString();
     // What is sent is kept until the outcome is known: a bill found saved later ends from it.
     PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
-                           code == 1001, BillingPosScreen::isBusinessBilling};
+                           code == 1001, BillingPosScreen::isBusinessBilling, counter.userMobile(),
+                           counter.isSkipNumber()};
     const bool again = !orderId.isEmpty()
         && ((keptBefore && orderId == verifiedOrder)
             || PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId));

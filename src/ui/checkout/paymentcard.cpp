@@ -202,6 +202,33 @@ std::vector<PaymentMath::PaymentField> PaymentCard::shownPayments() const
                                       m_rest->shownFields());
 }
 
+void PaymentCard::showPayments(const std::vector<PaymentMath::PaymentField> &payments)
+{
+    // The rows of the counter's mode are placed first: a field placed anew starts empty.
+    redraw();
+    for (size_t i = 0; i < payments.size(); ++i) {
+        const auto &[mode, amount] = payments[i];
+        EditTextWithValue *field = i == 0 && mode == m_counter.spinnerPayment() ? m_amount : m_rest->field(mode);
+        // Through the field's text holder: shown as it is, no edit of the cashier's.
+        if (field && !field->isHidden())
+            field->controller()->setText(amount);
+    }
+    const CheckoutResponse *reply = m_counter.verifiedReply();
+    m_putBack = PutBack{reply && reply->orderId ? *reply->orderId : QString(), m_counter.grandTotal(),
+                        m_counter.spinnerPayment()};
+    // A redraw still to come shows them as they are, with the due of what they book.
+    typedInAmount = false;
+    m_changed = false;
+}
+
+bool PaymentCard::holdsPutBackBill() const
+{
+    const CheckoutResponse *reply = m_counter.verifiedReply();
+    return m_putBack && reply && reply->orderId && *reply->orderId == m_putBack->orderId
+        && m_counter.grandTotal() == m_putBack->grandTotal && m_counter.spinnerPayment() == m_putBack->mode
+        && !m_counter.paymentDone();
+}
+
 void PaymentCard::scheduleRedraw()
 {
     if (m_redrawPending)
@@ -223,7 +250,11 @@ void PaymentCard::redraw()
     // The refill reads the split amounts shown, so the rows are placed first.
     m_rest->redraw();
 
-    if (!typedInAmount && m_changed) {
+    // Amounts put back stay for the bill they were put back for; the cashier's typing, another
+    // bill, total or mode ends them.
+    if (m_putBack && (typedInAmount || !holdsPutBackBill()))
+        m_putBack.reset();
+    if (!typedInAmount && m_changed && !m_putBack) {
         if (m_counter.ceditAction().isEmpty()) {
             // The four shared split fields go back into the main field. The fields of the
             // fifth and later modes keep their text (RoundOff and a change of mode leave them

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class BillingPageProvider;
@@ -87,6 +88,11 @@ public:
 
     /// The amount fields shown now, the main field first: what a save books.
     std::vector<PaymentMath::PaymentField> shownPayments() const;
+    /// Shows a bill's amounts as its card showed them (shownPayments of that time), once the
+    /// counter holds that bill verified, with its payment mode, credit and amounts: each field
+    /// takes its mode's text, and the card refills none of them while the counter still holds
+    /// that bill (its order, grand total and mode) and the cashier has typed no amount.
+    void showPayments(const std::vector<PaymentMath::PaymentField> &payments);
 
     DueAmountView *dueAmountView() const { return m_due; }
     RoundAmountView *roundAmountView() const { return m_round; }
@@ -100,6 +106,8 @@ public:
 
 private:
     void scheduleRedraw();
+    /// The counter still holds the bill whose amounts showPayments put back.
+    bool holdsPutBackBill() const;
     void redraw();
     void afterSave();
     /// Closes the counter screen that shows the card; answers the navigator, if any.
@@ -115,6 +123,14 @@ private:
     CreditPendingLayout *m_credit;
     OnDoneBottomView *m_bottom;
     QScrollArea *m_splits;
+    /// What showPayments put back, and the bill it belongs to.
+    struct PutBack
+    {
+        QString orderId;
+        double grandTotal = 0;
+        QString mode;
+    };
+    std::optional<PutBack> m_putBack;
     bool m_amountPlaced = false;
     bool m_redrawPending = false;
     /// The counter state changed since the last redraw, beyond a wait (its busy flag).

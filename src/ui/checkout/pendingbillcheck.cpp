@@ -10,6 +10,7 @@
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
+#include "counter/cartscreen.h"
 #include "orders/orderhistoryservice.h"
 #include "printing/orderreceipt.h"
 #include "shell/commandialogs.h"
@@ -145,26 +146,111 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
     co_return Checkout::PendingCheck::saleEnded;
 }
 
+/// The counter screen `context` belongs to, or the one on top of its navigator; null when
+/// there is none.
+BillingPosScreen *counterScreenOf(QWidget *context)
+{
+    for (QWidget *w = context; w; w = w->parentWidget()) {
+        if (auto *counter = qobject_cast<BillingPosScreen *>(w))
+            return counter;
+    }
+    Navigator *nav = navigatorOf(context);
+    return nav ? qobject_cast<BillingPosScreen *>(nav->top()) : nullptr;
+}
+
+/// A bill found not saved whose goods the cart still holds, billed now: the counter takes
+/// back what the bill was sent with (its Verify reply, so the same order, which the back end
+/// books once however often it is sent; its customer, figures, credit and the amounts its
+/// payment card showed), ready for its Save. The counter after a restart or a reopening has
+/// lost all of it, and a new Verify would bill the goods under a new order, its whole total
+/// in Cash. A bill kept without what was sent leaves the goods alone.
+void putBackSentBill(BillingPosScreen *counterScreen, BillingPageProvider &counter, int cartNo,
+                     const std::vector<PendingBill::Entry> &pending)
+{
+    // The cart holds what the last of them was sent with.
+    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply)
+        return;
+    const PendingBill::Sent &sent = *pending.back().sent;
+    const Checkout::BillFigures &f = sent.figures;
+    BillingPosScreen::productForCheckoutt = sent.lines;
+    counter.setTotal(f.subtotal);
+    counter.setCheckoutResponse(*sent.reply, cartNo);
+    BillingPageProvider::Verification bill;
+    bill.userMobile = sent.mobile;
+    bill.isVerified = true;
+    bill.grandTotal = f.grandTotal;
+    bill.instantDiscount = f.instantDiscount;
+    bill.isSkipVisible = false;
+    bill.isSkipNumber = sent.skipped;
+    bill.roundOff = f.roundOff;
+    bill.roundedOff = PaymentMath::amountValue(f.roundOff).value_or(0) != 0;
+    bill.payment.mode = f.payments.empty() ? QStringLiteral("Cash") : f.payments.front().first;
+    for (const auto &[mode, amount] : f.payments) {
+        if (!bill.payment.values.contains(mode))
+            bill.payment.values.insert(mode, amount);
+    }
+    bill.payment.creditAction = f.creditAction;
+    bill.payment.creditValue = f.creditValue;
+    counter.setVerification(bill);
+    counter.setUserMobileInUserSession(sent.mobile, cartNo);
+    CustomerCard::mobileEditingController().setText(sent.mobile);
+    // Last: the card shows the amounts as they were, and nothing after refills them.
+    if (auto *card = counterScreen ? counterScreen->findChild<PaymentCard *>() : nullptr)
+        card->showPayments(f.payments);
+}
+
+/// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
+/// that found the bills of that cart not saved: true when the cashier takes the goods out.
+QCoro::Task<bool> askNotSaved(QWidget *screen, std::vector<PendingBill::Entry> pending, int logoutCart = 0)
+{
+    auto asking = Comman::askTwoWays(screen, PendingBillText::billNowChoice, PendingBillText::takeOutChoice,
+                                     logoutCart ? PendingBillText::notSavedAtLogout(pending, logoutCart)
+                                                : PendingBillText::notSaved(pending),
+                                     PendingBillText::notSavedTitle);
+    co_return co_await std::move(asking);
+}
+
 /// The bill was found not saved while its goods still stand in the cart, which is about to
-/// change: the cashier bills them now (the cart stays, the change does not go on) or takes them
-/// out (the cart is emptied as after a cancelled bill, and the change goes on). Answers whether
-/// the change goes on.
+/// change: the cashier bills them now (the cart stays with the customer and payment it was
+/// sent with, and the change does not go on) or takes them out (the cart is emptied as after a
+/// cancelled bill, and the change goes on). Answers whether the change goes on.
 QCoro::Task<bool> tellNotSavedBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, int cartNo,
                                    std::vector<PendingBill::Entry> pending)
 {
     if (!screen || !holder)
         co_return false;
-    auto asking = Comman::askTwoWays(screen, PendingBillText::billNowChoice, PendingBillText::takeOutChoice,
-                                     PendingBillText::notSaved(pending), PendingBillText::notSavedTitle);
+    auto asking = askNotSaved(screen, pending);
     const bool takeOut = co_await std::move(asking);
-    if (!takeOut || !screen || !holder)
+    if (!screen || !holder)
         co_return false;
+    if (!takeOut) {
+        putBackSentBill(counterScreenOf(screen), *holder, cartNo, pending);
+        co_return false;
+    }
     holder->cartStore().deleteProductInCart(cartNo);
     CounterBill::resetAfterSave(*holder, cartNo);
     CustomerCard::mobileEditingController().clear();
     PaymentCard::paymentEditingController().clear();
     PaymentCard::clearSharedSplitFields();
     co_return true;
+}
+}
+
+namespace {
+/// The logout stopped to bill the goods of a bill found not saved: their cart opens from the
+/// cart chooser the logout was asked from, with the bill as it was sent.
+void billAfterLogoutStopped(QWidget *context, int cartNo, const std::vector<PendingBill::Entry> &bills)
+{
+    CartScreen *chooser = nullptr;
+    for (QWidget *w = context; w && !chooser; w = w->parentWidget())
+        chooser = qobject_cast<CartScreen *>(w);
+    if (!chooser)
+        return;
+    chooser->openCart(cartNo);
+    Navigator *nav = navigatorOf(chooser);
+    auto *counter = nav ? qobject_cast<BillingPosScreen *>(nav->top()) : nullptr;
+    if (counter && counter->arguments().cartNo == cartNo)
+        putBackSentBill(counter, counter->provider(), cartNo, bills);
 }
 }
 
@@ -260,8 +346,19 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         if (found.status == PendingBill::Lookup::Status::unknown)
             continue;
         PendingBill::end(prefs, cartNo, bills);
-        if (found.status != PendingBill::Lookup::Status::saved || !screen)
+        if (!screen)
             continue;
+        if (found.status == PendingBill::Lookup::Status::notSaved) {
+            // Its goods are still in the cart the logout empties: the cashier, told, bills
+            // them first or lets them go.
+            auto asking = askNotSaved(screen, bills, cartNo);
+            const bool takeOut = co_await std::move(asking);
+            if (takeOut)
+                continue;
+            if (screen)
+                billAfterLogoutStopped(screen, cartNo, bills);
+            co_return false;
+        }
         // Found saved: it ends as its save would, its receipt printed when that save was to
         // print it. The cart itself goes with the logout.
         QString more;

@@ -58,8 +58,9 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// save (else from the history record): its receipt, the last-bill preferences, the A4 invoice
 /// when it was asked for, and the cart emptied and reset. Found not saved, the bill ends: a
 /// Save or Verify goes on and bills its goods; before any other change the cashier is told, with
-/// the goods, and bills them now (nothing changes) or takes them out of the cart (the change
-/// goes on in the emptied cart). When the history cannot be read, the cashier keeps it (nothing changes)
+/// the goods, customer and payment, and bills them now (the change does not go on, and the bill
+/// goes back on the counter as it was sent, for its Save) or takes them out of the cart (the
+/// change goes on in the emptied cart). When the history cannot be read, the cashier keeps it (nothing changes)
 /// or knowingly drops it. A bill kept by an older version on a cart that changed since leaves
 /// the cart as it is: the cashier is told in a dialog that stays until closed.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
@@ -71,9 +72,12 @@ QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvide
 QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo);
 
 /// Before a logout: the kept bills of every cart are looked up; those found saved end as their
-/// save would (receipt when it was save and print), those found not saved end with the cart
-/// that logout empties. Answers true: what could not be learned stays kept and is listed by
-/// keptBills for the cashier to decide.
+/// save would (receipt when it was save and print). Those found not saved are told, with their
+/// goods, customer and payment, as at the counter: the cashier takes them out (they go with
+/// the cart the logout empties) or bills them now, which stops the logout (false) and opens
+/// their cart from the cart chooser `context` belongs to, the bill on it as it was sent.
+/// Otherwise true: what could not be learned stays kept and is listed by keptBills for the
+/// cashier to decide.
 QCoro::Task<bool> settleBillsBeforeLogout(QWidget *context);
 /// The bills still kept, of every cart: what they hold and when they were sent.
 struct KeptBill

@@ -84,6 +84,8 @@ public:
     QCoro::Task<bool> onBackPressed();
 
     const BillingPosArguments &arguments() const { return m_arguments; }
+    /// The counter state the screen works on.
+    BillingPageProvider &provider() const { return m_provider; }
     ScanKeyBuffer &scanBuffer() const { return *m_buffer; }
     BillingPageBody *body() const { return m_body; }
     QWidget *busyOverlay() const { return m_busy; }

@@ -145,6 +145,7 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     sent.lines = {line};
     sent.printAsked = true;
     sent.a4Asked = true;
+    sent.mobile = QStringLiteral("9876543210");
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_7"), sent);
     Preferences::reset();
 
@@ -165,6 +166,8 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     EXPECT_EQ(back.lines, sent.lines);
     EXPECT_TRUE(back.printAsked);
     EXPECT_TRUE(back.a4Asked);
+    EXPECT_EQ(back.mobile, QStringLiteral("9876543210"));
+    EXPECT_FALSE(back.skipped);
     EXPECT_FALSE(kept[0].sentAt.isEmpty());
 
     // A kept save that no longer reads still keeps its bill pending by the id.
@@ -174,6 +177,75 @@ TEST(PendingBill, KeepsWhatTheSaveSentAcrossARestart)
     ASSERT_EQ(damaged.size(), 1u);
     EXPECT_EQ(damaged[0].orderId, QStringLiteral("Z_S_7"));
     EXPECT_FALSE(damaged[0].sent);
+}
+
+// A bill kept before its customer was (no "mobile" beside the reply) reads as its reply was
+// verified: the customer's mobile, or no customer number for SKIP NUMBER's placeholder.
+TEST(PendingBill, ABillKeptWithoutItsCustomerTakesItFromTheReply)
+{
+    const struct
+    {
+        const char *replyMobile;
+        const char *mobile;
+        bool skipped;
+    } cases[] = {{"9876543210", "9876543210", false}, {"11111111", "", true}, {"null", "", false}};
+    for (const auto &c : cases) {
+        TempHome home;
+        PendingBill::Sent sent;
+        sent.rows = {row(QStringLiteral("1"), 2, 110)};
+        sent.reply.emplace();
+        sent.reply->orderId = QStringLiteral("Z_S_7");
+        sent.reply->mobile = QString::fromUtf8(c.replyMobile);
+        sent.mobile = QStringLiteral("1234567890");
+        sent.skipped = true;
+        PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_7"), sent);
+        // As an older version wrote it.
+        auto notes = nlohmann::json::parse(Preferences::instance().getString(QStringLiteral("pending_bill_1"), {}).toStdString());
+        auto kept = nlohmann::ordered_json::parse(notes[0]["sent"].get<std::string>());
+        ASSERT_TRUE(kept.contains("mobile"));
+        kept.erase("mobile");
+        kept.erase("skipped");
+        notes[0]["sent"] = kept.dump();
+        Preferences::instance().setString(QStringLiteral("pending_bill_1"), QString::fromStdString(notes.dump()));
+
+        const auto back = PendingBill::entries(Preferences::instance(), 1);
+        ASSERT_EQ(back.size(), 1u);
+        ASSERT_TRUE(back[0].sent) << c.replyMobile;
+        EXPECT_EQ(back[0].sent->mobile, QString::fromUtf8(c.mobile)) << c.replyMobile;
+        EXPECT_EQ(back[0].sent->skipped, c.skipped) << c.replyMobile;
+        EXPECT_EQ(back[0].sent->rows, sent.rows);
+    }
+}
+
+// What the cashier is told of a bill found not saved names its customer and how it was paid.
+TEST(PendingBillText, NamesTheCustomerAndThePayment)
+{
+    PendingBill::Sent sent;
+    sent.reply.emplace();
+    sent.reply->customer_name = QStringLiteral("Asha Patil");
+    sent.mobile = QStringLiteral("9876543210");
+    sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("100")},
+                             {QStringLiteral("Card"), QStringLiteral("0")},
+                             {QStringLiteral("UPI"), QStringLiteral("")},
+                             {QStringLiteral("Swiggy"), QStringLiteral("20")}};
+    sent.figures.creditAction = QStringLiteral("CR");
+    sent.figures.creditValue = 50;
+    EXPECT_EQ(PendingBillText::customerAndPayment(sent),
+              QStringLiteral("It was sent for 9876543210 (Asha Patil), paid Cash 100, Swiggy 20, with 50.00 on credit."));
+    sent.figures.creditAction = QStringLiteral("P");
+    sent.figures.creditValue = -20;
+    sent.reply->customer_name = QStringLiteral("null");
+    EXPECT_EQ(PendingBillText::customerAndPayment(sent),
+              QStringLiteral("It was sent for 9876543210, paid Cash 100, Swiggy 20, with 20.00 as extras."));
+    sent.skipped = true;
+    sent.mobile.clear();
+    sent.figures.creditAction.clear();
+    sent.figures.creditValue = 0;
+    EXPECT_EQ(PendingBillText::customerAndPayment(sent),
+              QStringLiteral("It was sent without a customer number, paid Cash 100, Swiggy 20."));
+    // Kept without its reply: nothing known to tell.
+    sent.reply.reset();
+    EXPECT_TRUE(PendingBillText::customerAndPayment(sent).isEmpty());
 }
 
 TEST(PendingBill, TheGoodsDoNotDependOnTheRowOrderButOnEachQuantityAndPrice)

@@ -1,6 +1,8 @@
 #include "backend/connectionnotice.h"
 #include "cartstore/database.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/ondonebottomview.h"
+#include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
@@ -8,6 +10,7 @@
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "counter/counterextensions.h"
 #include "grn/grnpageprovider.h"
 #include "localdb/databasehelper.h"
 #include "records/printer.h"
@@ -15,6 +18,8 @@
 #include "runtask.h"
 #include "scriptedserver.h"
 #include "shell/dialogcard.h"
+#include "shell/textcontroller.h"
+#include "shell/edittextwithvalue.h"
 #include "shell/helper.h"
 #include "shell/keptnotes.h"
 #include "shell/loadingoverlay.h"
@@ -657,6 +662,134 @@ TEST_F(SessionTest, ALogoutWithTheBackEndDownLeavesTheLoginFreeToSignIn)
     ASSERT_NE(OverlayDialog::top(app.get()), nullptr);
     delete screen;
     EXPECT_TRUE(waitFor([&] { return OverlayDialog::top(app.get()) == nullptr; }));
+}
+
+namespace {
+/// The program was killed while cart 1's sale was being saved (Rice × 2 for 220: Cash 150 and
+/// 70 on Asha's credit): the cart and the bill's note are as the save left them on disk, and
+/// the program starts again on the cart chooser with a new counter state. The order history
+/// does not hold the bill, and the back end takes its update.
+class KilledWhileSaving : public SessionTest
+{
+protected:
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        CheckoutExtension::install();
+        open(ZandrelApp::FirstRoute::Skip);
+        typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
+        ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+
+        Database::instance().deleteProductInCart(1);
+        ProductTableData rice;
+        rice.productName = QStringLiteral("Rice");
+        rice.catelogId = QStringLiteral("5");
+        rice.shopId = QStringLiteral("101");
+        rice.cartNo = 1;
+        rice.count = 1;
+        rice.needQuantity = 2;
+        rice.quantity = 2;
+        rice.price = 120;
+        rice.sellingPrice = 110;
+        rice.total = 220;
+        Database::instance().insertProductEntries(rice);
+        PendingBill::Sent sent;
+        sent.rows = Database::instance().getAllCartProduct(1);
+        CheckoutResponse reply;
+        reply.orderId = QStringLiteral("ORD-7");
+        reply.authId = QStringLiteral("A-9");
+        reply.userId = QStringLiteral("41");
+        reply.mobile = QStringLiteral("9876543210");
+        reply.customer_name = QStringLiteral("Asha Patil");
+        reply.customer_address = QStringLiteral("Pune");
+        reply.total = 220;
+        sent.reply = reply;
+        sent.figures.subtotal = 220;
+        sent.figures.grandTotal = 220;
+        sent.figures.creditAction = QStringLiteral("CR");
+        sent.figures.creditValue = 70;
+        sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("150")}};
+        sent.mobile = QStringLiteral("9876543210");
+        PendingBill::remember(Preferences::instance(), 1, QStringLiteral("ORD-7"), sent);
+
+        // Killed, and started again.
+        app.reset();
+        open(ZandrelApp::FirstRoute::Open);
+        ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
+        server.answer(historyPath, 200, R"({"history":[]})");
+        server.answer(updatePath, 204, "");
+    }
+    void TearDown() override
+    {
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::beforeCartChange = nullptr;
+        SessionTest::TearDown();
+    }
+
+    /// Logout from the chooser, until the cashier is told of the bill.
+    void logOutUntilTold()
+    {
+        Async::startGuarded(Helper::logouUser(nav().top()));
+        ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::notSavedTitle); }))
+            << dialogTexts().join(u'|').toStdString();
+        EXPECT_GE(server.requestsTo(historyPath).size(), 1);
+        const QString told = dialogTexts().join(u'|');
+        EXPECT_TRUE(told.contains(QStringLiteral("The bill of Rice \u00D7 2 (sent "))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Its goods are still in cart 1. It was sent for 9876543210 "
+                                                 "(Asha Patil), paid Cash 150, with 70.00 on credit.")))
+            << told.toStdString();
+        // Told before anything of the session goes.
+        EXPECT_EQ(topName(), u"/cart_screen");
+        EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+        EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 1u);
+    }
+
+    static inline const QByteArray historyPath = "/api/booking/shop_history";
+    static inline const QByteArray updatePath = "/api/booking/update";
+};
+} // namespace
+
+// "Bill them now" stops the logout and opens the cart with the bill as it was sent: its
+// customer, its Cash and its credit, verified for the same order. Its Save books it with them,
+// and the next logout has nothing left to ask.
+TEST_F(KilledWhileSaving, ALogoutTellsOfTheBillAndStopsToBillItAsItWasSent)
+{
+    logOutUntilTold();
+    tapAction(PendingBillText::billNowChoice);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/billing_screen"; })) << nav().stackNames().join(u',').toStdString();
+    settle();
+    EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+    const BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    EXPECT_TRUE(counter.isVerified());
+    EXPECT_EQ(counter.userMobile(), QStringLiteral("9876543210"));
+    EXPECT_EQ(counter.ceditAction(), QStringLiteral("CR"));
+    EXPECT_DOUBLE_EQ(counter.creditValue(), 70);
+    auto *card = nav().top()->findChild<PaymentCard *>();
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->amountField()->text(), QStringLiteral("150"));
+
+    card->onDoneBottomView()->saveButton()->click();
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; })) << dialogTexts().join(u'|').toStdString();
+    ASSERT_EQ(server.requestsTo(updatePath).size(), 1);
+    const auto update = nlohmann::ordered_json::parse(server.requestsTo(updatePath)[0].body.toStdString())["info"];
+    EXPECT_EQ(update["order_id"], "ORD-7");
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":70.0})");
+    EXPECT_EQ(update["pay-modes"].dump(), R"({"Cash":"150"})");
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+
+    runTask(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+}
+
+// "Take them out": the logout goes on and empties the cart; the note goes with it.
+TEST_F(KilledWhileSaving, ALogoutTellsOfTheBillAndGoesOnWhenItsGoodsAreTakenOut)
+{
+    logOutUntilTold();
+    tapAction(PendingBillText::takeOutChoice);
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+    EXPECT_TRUE(PendingBill::cartsWithBills(Preferences::instance()).empty());
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
 }
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)

@@ -11,11 +11,13 @@
 #include "backend/loginnetwork.h"
 #include "checkout/billsaver.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/creditpendinglayout.h"
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "checkout/pdfconverterprovider.h"
+#include "checkout/restpaymodeview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "common/errorlog.h"
 #include "backend/shopsession.h"
@@ -40,8 +42,10 @@
 #include "counter/productpanels.h"
 #include "counter/productsearchlist.h"
 
+#include <QRadioButton>
 #include <QToolButton>
 #include "standinstore.h"
+#include "timedkeys.h"
 
 #include <QApplication>
 #include <qcoro/qcorotimer.h>
@@ -1112,6 +1116,152 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundCase{.name = "LocalTakeThemOut", .from = Return::restart, .local = true,
                                 .booked = false, .answer = "Take them out"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A sale of 220 to Asha whose save never reached the books; the program is killed and
+/// started again, and the next scan finds the bill not saved.
+class BillThemNowAfterARestart : public FoundBillEnds
+{
+protected:
+    PaymentCard *card() const { return panel()->paymentCard(); }
+    EditTextWithValue *split(const char *mode) const
+    {
+        return card()->restPayModeView()->field(QString::fromUtf8(mode));
+    }
+    /// Types `text` over a field at a person's pace.
+    static void typeOver(EditTextWithValue *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
+        QTest::qWait(20);
+    }
+
+    /// Verify, `pay` on the card, Save with the answer lost, a restart and a scan: the cashier
+    /// is told, and the text is answered with "Bill them now". Answers the order kept.
+    QString loseAfterPaying(const std::function<void()> &pay)
+    {
+        loseTheFirstUpdateReply(false);
+        goodsInCart();
+        openCart();
+        verified();
+        pay();
+        QTest::qWait(20);
+        saveButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
+        tapInDialog(&nav, QStringLiteral("OK"));
+        const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), 1);
+        EXPECT_EQ(pending.size(), 1u);
+        restartOnTheCart();
+        EXPECT_FALSE(counter().isVerified());
+        scanOtherGoods();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << snackText(&nav).toStdString();
+        told = dialogTexts(&nav);
+        tapInDialog(&nav, PendingBillText::billNowChoice);
+        QTest::qWait(300);
+        EXPECT_FALSE(toldNotSaved() || asked()) << dialogTexts(&nav).toStdString();
+        return pending.empty() ? QString() : pending[0].orderId;
+    }
+
+    /// The counter holds the bill of `orderId` verified for Asha, its goods alone in the cart.
+    void expectAshasBill(const QString &orderId)
+    {
+        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+        EXPECT_TRUE(counter().isVerified());
+        ASSERT_TRUE(counter().checkoutResponse());
+        EXPECT_EQ(counter().checkoutResponse()->orderId, orderId);
+        EXPECT_EQ(counter().userMobile(), QStringLiteral("9876543210"));
+        EXPECT_EQ(CustomerCard::mobileEditingController().text(), QStringLiteral("9876543210"));
+        EXPECT_DOUBLE_EQ(counter().dueAmount(), 0);
+    }
+
+    /// Save, until the counter closes: what the update carried, once the bill was booked once.
+    nlohmann::ordered_json saveOnce(const QString &orderId)
+    {
+        saveButton()->click();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_EQ(front.requestsTo(updatePath).size(), 2);
+        EXPECT_EQ(bookedInvoices().size(), 1);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+        // Booked on Asha's account.
+        const auto booked = standin->store().db().query(
+            "SELECT customer.mobile AS mobile FROM orders JOIN customer ON customer.userId = orders.userId"
+            " WHERE orders.state <> 'checkout'");
+        EXPECT_EQ(booked.size(), 1u);
+        if (!booked.empty())
+            EXPECT_EQ(booked[0].at(QStringLiteral("mobile")).value(), QStringLiteral("9876543210"));
+        auto update = nlohmann::ordered_json::parse(front.requestsTo(updatePath).back().body.toStdString())["info"];
+        EXPECT_EQ(update["order_id"], orderId.toStdString());
+        return update;
+    }
+
+    QString told;
+};
+} // namespace
+
+// Cash 100, Card 50, Swiggy 20 and 50 on Asha's credit: the cashier is told whom the bill was
+// for and how it was paid; "Bill them now" puts the customer, the split and the credit back on
+// the counter as they were sent, verified for the same order, and Save books that one bill with
+// them: no new order, nothing filled into Cash, the credit not lost.
+TEST_P(BillThemNowAfterARestart, PutsTheCustomerTheSplitAndTheCreditBackAsTheyWereSent)
+{
+    const QString orderId = loseAfterPaying([this] {
+        typeOver(card()->amountField(), QStringLiteral("100"));
+        typeOver(split("Card"), QStringLiteral("50"));
+        typeOver(split("Swiggy"), QStringLiteral("20"));
+        card()->creditPendingLayout()->creditChoice()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
+        ASSERT_DOUBLE_EQ(provider.creditValue(), 50);
+    });
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "It was sent for 9876543210 (Asha Patil), paid Cash 100, Card 50, Swiggy 20, with 50.00 on credit.")))
+        << told.toStdString();
+    expectAshasBill(orderId);
+    EXPECT_EQ(card()->creditPendingLayout()->nameText(), QStringLiteral("Asha Patil"));
+    EXPECT_EQ(counter().ceditAction(), QStringLiteral("CR"));
+    EXPECT_DOUBLE_EQ(counter().creditValue(), 50);
+    EXPECT_TRUE(card()->creditPendingLayout()->creditChoice()->isChecked());
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("50"));
+    EXPECT_EQ(split("Swiggy")->text(), QStringLiteral("20"));
+
+    const nlohmann::ordered_json update = saveOnce(orderId);
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":50.0})");
+    EXPECT_EQ(update["pay-modes"]["Cash"], "100");
+    EXPECT_EQ(update["pay-modes"]["Card"], "50");
+    EXPECT_EQ(update["pay-modes"]["Swiggy"], "20");
+}
+
+// Card 120 and Cash 100, no credit: the amounts put back stay as they were sent when the counter
+// changes afterwards in what is no payment (a panel loading its products), where a refill
+// would put the whole total into Card and book it so.
+TEST_P(BillThemNowAfterARestart, PutsASplitBackThatLaterRedrawsKeep)
+{
+    const QString orderId = loseAfterPaying([this] {
+        provider.setspinnerPayment(QStringLiteral("Card"));
+        QTest::qWait(20);
+        typeOver(card()->amountField(), QStringLiteral("120"));
+        typeOver(split("Cash"), QStringLiteral("100"));
+    });
+    EXPECT_TRUE(told.contains(QStringLiteral("It was sent for 9876543210 (Asha Patil), paid Card 120, Cash 100.")))
+        << told.toStdString();
+    counter().setFavProductList({});
+    QTest::qWait(50);
+    expectAshasBill(orderId);
+    EXPECT_EQ(counter().spinnerPayment(), QStringLiteral("Card"));
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("120"));
+    EXPECT_EQ(split("Cash")->text(), QStringLiteral("100"));
+
+    const nlohmann::ordered_json update = saveOnce(orderId);
+    EXPECT_FALSE(update.contains("creditdata"));
+    EXPECT_EQ(update["pay-modes"]["Card"], "120");
+    EXPECT_EQ(update["pay-modes"]["Cash"], "100");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BillThemNowAfterARestart,
+                         ::testing::Values(FoundCase{.name = "Server", .from = Return::restart, .booked = false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
 struct CancelCase
