@@ -910,6 +910,8 @@ TEST_F(PanelTest, LooseGoodsImportedOrReceivedByTheKilogramAreBilledByWeight)
         }, 5000));
         EXPECT_EQ(carts.getAllCartProduct(1)[0].total, c.total);
 
+        // The counter stays open from one bill to the next here: the number is typed anew.
+        panel->customerCard()->mobileField()->clear();
         QTest::keyClicks(panel->customerCard()->mobileField(), QStringLiteral("9876543210"));
         verify(panel);
         ASSERT_TRUE(QTest::qWaitFor([&] {
