@@ -415,10 +415,11 @@ enum class StallInto { Nowhere, SplitAmount, Mobile };
 class StalledShortCodeTest : public PanelTest, public testing::WithParamInterface<StallInto>
 {};
 
-// A cordless scanner stalls 300 ms after the 4th key of an eight-digit code, the cursor on the
-// counter itself, in a split amount (UPI) of a verified bill or in the customer's mobile. Neither
-// piece is a code on its own: the cashier is told to scan again, the field holds what it held
-// before the scan, no line is added and the bill saves the payment typed by hand.
+// A cordless scanner stalls 300 ms after the 4th key of an eight-digit code, or twice in a
+// thirteen-digit one, the cursor on the counter itself, in a split amount (UPI) of a verified
+// bill or in the customer's mobile. The Enter ends a piece too short for a code: the cashier is
+// told to scan again, the field holds what it held before the scan, no line is added or
+// stepped, and the bill saves the payment typed by hand.
 TEST_P(StalledShortCodeTest, IsToldAndLeavesTheFieldAsItWas)
 {
     const StallInto into = GetParam();
@@ -461,24 +462,35 @@ TEST_P(StalledShortCodeTest, IsToldAndLeavesTheFieldAsItWas)
     ASSERT_NE(target, nullptr);
     const BillingPageProvider::Payment typed = provider.payment();
 
-    TimedKeys::type(target, QStringLiteral("8901"), 8ms, false);
-    TimedKeys::typeOn(target, QStringLiteral("2"), 300ms, false);
-    TimedKeys::typeOn(target, QStringLiteral("346"), 8ms);
-    QTest::qWait(100);
-
-    EXPECT_EQ(OverlayDialog::top(&screen), nullptr) << dialogTexts(&screen).toStdString();
-    EXPECT_EQ(snackText(&screen), ScanKeyFilter::scanAgainText(field));
-    if (field) {
-        EXPECT_TRUE(snackText(&screen).contains(ScanKeyFilter::fieldName(field))) << snackText(&screen).toStdString();
-        EXPECT_EQ(field->text(), before);
+    // Each piece of the code typed at a scanner's pace, the pieces 300 ms apart.
+    const auto scanInPieces = [&](const QStringList &pieces) {
+        SnackBar::show(&screen, QString());
+        TimedKeys::type(target, pieces.front(), 8ms, false);
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            TimedKeys::typeOn(target, pieces[i].left(1), 300ms, false);
+            TimedKeys::typeOn(target, pieces[i].mid(1), 8ms, i + 1 == pieces.size());
+        }
+        QTest::qWait(100);
+    };
+    for (const QStringList &pieces : {QStringList{QStringLiteral("8901"), QStringLiteral("2346")},
+                                      // The bill's own product, stalled after its 7th and 10th keys.
+                                      QStringList{QStringLiteral("8903000"), QStringLiteral("000"), QStringLiteral("016")}}) {
+        SCOPED_TRACE(pieces.join(u' ').toStdString());
+        scanInPieces(pieces);
+        EXPECT_EQ(OverlayDialog::top(&screen), nullptr) << dialogTexts(&screen).toStdString();
+        EXPECT_EQ(snackText(&screen), ScanKeyFilter::scanAgainText(field));
+        if (field) {
+            EXPECT_TRUE(snackText(&screen).contains(ScanKeyFilter::fieldName(field))) << snackText(&screen).toStdString();
+            EXPECT_EQ(field->text(), before);
+        }
+        const auto lines = carts.getAllCartProduct(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].productName, QStringLiteral("Cow Ghee"));
+        EXPECT_EQ(lines[0].needQuantity, 1);
+        EXPECT_EQ(provider.userMobile(), into == StallInto::SplitAmount ? QStringLiteral("9811122233") : QString());
+        EXPECT_EQ(provider.payment().values, typed.values);
+        EXPECT_EQ(provider.payment().due, typed.due);
     }
-    const auto lines = carts.getAllCartProduct(1);
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].productName, QStringLiteral("Cow Ghee"));
-    EXPECT_EQ(lines[0].needQuantity, 1);
-    EXPECT_EQ(provider.userMobile(), into == StallInto::SplitAmount ? QStringLiteral("9811122233") : QString());
-    EXPECT_EQ(provider.payment().values, typed.values);
-    EXPECT_EQ(provider.payment().due, typed.due);
     if (into != StallInto::SplitAmount)
         return;
     EXPECT_TRUE(provider.isVerified());
