@@ -51,17 +51,23 @@ void ScanKeyBuffer::startBurst(Pace pace)
     // focus move: a code here cannot be told whole.
     const bool soon = m_open && pace != Pace::Apart;
     const bool refused = soon && m_refused;
+    // Only a stall, not a focus move, leaves the keys before as a piece of this burst's code.
+    const bool stalled = soon && !m_cut;
+    const int before = stalled ? m_keys : 0;
+    const bool heardBefore = stalled && m_heard;
     endBurst();
     m_open = true;
     m_doubtful = soon;
     m_refused = refused;
+    m_keysBefore = before;
+    m_heardBefore = heardBefore;
 }
 
 void ScanKeyBuffer::endBurst()
 {
     m_text.clear();
-    m_open = m_cut = m_heard = m_doubtful = m_broken = m_refused = m_stalled = false;
-    m_headKeys = 0;
+    m_open = m_cut = m_heard = m_doubtful = m_broken = m_refused = m_stalled = m_heardBefore = false;
+    m_headKeys = m_keys = m_keysBefore = 0;
 }
 
 void ScanKeyBuffer::typed(const Key &key, Pace pace, bool here)
@@ -72,6 +78,7 @@ void ScanKeyBuffer::typed(const Key &key, Pace pace, bool here)
         return;
     if (!m_stalled)
         ++m_headKeys;
+    ++m_keys;
     if (!here) {
         m_text.clear();
         m_broken = true;
@@ -79,7 +86,7 @@ void ScanKeyBuffer::typed(const Key &key, Pace pace, bool here)
     }
     if (!m_heard) {
         m_heard = true;
-        Q_EMIT burstStarting();
+        Q_EMIT burstStarting(m_heardBefore);
     }
     m_text += key.text;
 }
@@ -129,7 +136,12 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     // head that is surely a scanner's ends at an Enter within a stall.
     const bool joined = continuesBurst(pace)
         || (pace == Pace::Stall && m_open && !m_cut && m_headKeys >= minCodeLength);
-    const bool code = joined && (m_broken ? !m_text.isEmpty() : m_text.size() >= minCodeLength);
+    const bool whole = m_broken ? !m_text.isEmpty() : m_text.size() >= minCodeLength;
+    // Too short on its own, but as long as a code with the keys a stall broke off just before
+    // it: a code held up in the middle, which can be told but not read whole.
+    const bool cutShort = !whole && !m_text.isEmpty() && m_keysBefore + m_text.size() >= minCodeLength;
+    const bool code = joined && (whole || cutShort);
+    const bool withBurstBefore = cutShort && m_heardBefore;
     const QString text = m_text;
     // The code's first keys went elsewhere, or the keys before it may be its head: looked up,
     // it would find another product, or none and offer to add one under the wrong code.
@@ -138,7 +150,7 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     endBurst();
     if (!code)
         return;
-    Q_EMIT burstWasScan();
+    Q_EMIT burstWasScan(withBurstBefore);
     if (drop)
         Q_EMIT scanDropped(refused);
     else
@@ -171,7 +183,7 @@ void ScanKeyBuffer::pressedBefore(const Key &key, bool refused)
     m_open = true;
     m_broken = true;
     m_refused = refused;
-    m_headKeys = 1;
+    m_headKeys = m_keys = 1;
 }
 
 QString ScanKeyBuffer::cleanCode(const QString &code)

@@ -21,6 +21,10 @@
 /// of keys it was not joined with (they may be its head, held up by a stall or a focus move),
 /// or whose first keys went to another receiver, is never handed on. Its Enter drops it
 /// (`scanDropped`), so that the screen tells the person to check the field and scan again.
+/// The same holds for a burst too short for a code that a stall broke off keys at a scanner's
+/// pace: when the two hold as many keys as a code and its Enter follows at a scanner's pace,
+/// they are one code held up in the middle (a cordless scanner's way), which is told rather
+/// than left unsaid, and whatever both typed is not the person's.
 /// An Enter, an erase, a selection or a click ends every burst cleanly: the keys after it are
 /// judged afresh, also after a code whose keys went into a dialog.
 ///
@@ -90,11 +94,13 @@ Q_SIGNALS:
     void keyPressed(bool atScannerPace);
     void codeScanned(const QString &code);
     /// Before the first key of a burst is counted (and before it reaches its receiver): the
-    /// screen's fields are still as they were before the burst.
-    void burstStarting();
+    /// screen's fields are still as they were before the burst. `afterStall` when a stall broke
+    /// it off keys heard here just before, which may turn out to be the same code's.
+    void burstStarting(bool afterStall);
     /// A burst turned out to be a scanner's, before `codeScanned` or `scanDropped`: whatever
-    /// its keys typed into a field is not the person's text.
-    void burstWasScan();
+    /// its keys typed into a field is not the person's text; with `withBurstBefore`, neither is
+    /// what the keys a stall broke off before it typed.
+    void burstWasScan(bool withBurstBefore);
     /// A code ended by its Enter that is not looked up: its first keys went elsewhere, or keys
     /// just before it may be its head. `refused` when some of them were turned away while the
     /// screen was busy.
@@ -124,6 +130,9 @@ private:
     bool m_refused = false;  ///< ... some of them refused while the screen was busy
     bool m_stalled = false;  ///< the current burst went on through its one stall
     int m_headKeys = 0;      ///< printable keys of the current burst before any stall
+    int m_keys = 0;          ///< printable keys of the current burst
+    int m_keysBefore = 0;    ///< ... of the burst a stall broke off just before this one
+    bool m_heardBefore = false; ///< ... which had keys here
     quint64 m_lastStamp = 0;
     std::chrono::milliseconds m_lastClock{0};
 };

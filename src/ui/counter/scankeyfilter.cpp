@@ -26,10 +26,13 @@ class ScanKeyFilter::Watch : public QObject
 public:
     Watch()
     {
-        connect(&m_loose, &ScanKeyBuffer::burstStarting, this, [this] {
-            m_looseKept = m_receiver ? keep(scopeOf(m_receiver)) : Kept{};
+        connect(&m_loose, &ScanKeyBuffer::burstStarting, this, [this](bool afterStall) {
+            m_looseKept.starting(m_receiver ? scopeOf(m_receiver) : nullptr, afterStall);
         });
-        connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this] { m_looseScan = true; });
+        connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this](bool withBurstBefore) {
+            m_looseScan = true;
+            m_looseWithBefore = withBurstBefore;
+        });
         connect(&m_loose, &ScanKeyBuffer::scanDropped, this, [this] { m_looseDropped = true; });
         // A focus move ends every burst: keys on either side of one never join.
         connect(qApp, &QApplication::focusChanged, this, [this] { interruptAll(); });
@@ -121,11 +124,10 @@ private:
             return false;
         const bool dropped = std::exchange(m_looseDropped, false);
         m_looseScan = false;
-        Kept kept = std::move(m_looseKept);
-        m_looseKept = {};
+        Keeping kept = std::exchange(m_looseKept, {});
         if (!unheard || isCodeField(receiver))
             return false;
-        putBack(kept);
+        kept.putBackScan(m_looseWithBefore);
         m_swallowedEnter = key.key();
         // Keys just before the code may have been its head: they stay, and the person is told
         // where to look rather than that nothing was entered.
@@ -171,8 +173,9 @@ private:
 
     ScanKeyBuffer m_loose;
     QPointer<QWidget> m_receiver; ///< of the key the loose buffer is judging
-    Kept m_looseKept;
+    Keeping m_looseKept;
     bool m_looseScan = false;
+    bool m_looseWithBefore = false; ///< ... together with the burst a stall broke off before it
     bool m_looseDropped = false; ///< ... and was not taken whole
     int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
 };
@@ -405,12 +408,25 @@ void ScanKeyFilter::putBack(Kept &kept)
     kept = {};
 }
 
-void ScanKeyFilter::keepFields()
+void ScanKeyFilter::Keeping::starting(QWidget *scope, bool afterStall)
 {
-    m_kept = m_area ? keep(m_area) : Kept{};
+    before = afterStall ? std::move(burst) : Kept{};
+    burst = scope ? keep(scope) : Kept{};
 }
 
-void ScanKeyFilter::restoreFields()
+void ScanKeyFilter::Keeping::putBackScan(bool withBurstBefore)
 {
-    putBack(m_kept);
+    putBack(withBurstBefore ? before : burst);
+    burst = {};
+    before = {};
+}
+
+void ScanKeyFilter::keepFields(bool afterStall)
+{
+    m_kept.starting(m_area, afterStall);
+}
+
+void ScanKeyFilter::restoreFields(bool withBurstBefore)
+{
+    m_kept.putBackScan(withBurstBefore);
 }

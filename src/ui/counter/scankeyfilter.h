@@ -29,7 +29,9 @@ class QWidget;
 /// A code the buffer cannot take whole (keys typed just before it may be its head, or its first
 /// keys went elsewhere) is not looked up: the fields are put back as they were at its burst's
 /// first key, so what was typed before stays, and the snack bar names the field to check and
-/// asks for the code again.
+/// asks for the code again. A code that a stall broke into two bursts, each too short for a
+/// code, is told the same way; the fields are put back as they were at its first burst's first
+/// key, since both bursts were the scanner's.
 ///
 /// A scanned code is not the cashier's text: the screen is put back as it was before the scan's
 /// first key. Its drop-downs and check boxes get their choice back (a drop-down takes a code's
@@ -129,6 +131,18 @@ private:
         std::vector<Values> values;
     };
 
+    /// The screen at the first key of the current burst and, when a stall broke that burst off
+    /// keys just before, at theirs: a scan made of both is put back to before both.
+    struct Keeping
+    {
+        Kept burst;
+        Kept before;
+        /// At a burst's first key, of the screen under `scope` (none: nothing to keep).
+        void starting(QWidget *scope, bool afterStall);
+        /// The burst was a scan: the screen as it was before it (and the burst before).
+        void putBackScan(bool withBurstBefore);
+    };
+
     /// The screen under `scope` as it is now.
     static Kept keep(QWidget *scope);
     /// Puts the screen back as kept: the choices first (their owners may empty fields), then
@@ -137,10 +151,10 @@ private:
 
     /// Whether a key whose first receiver is `receiver` is meant for this screen.
     bool hears(QWidget *receiver) const;
-    void keepFields();
-    void restoreFields();
+    void keepFields(bool afterStall);
+    void restoreFields(bool withBurstBefore);
 
     QPointer<QWidget> m_area;
     QPointer<ScanKeyBuffer> m_buffer;
-    Kept m_kept;
+    Keeping m_kept;
 };

@@ -159,8 +159,8 @@ TEST(ScanKeyBuffer, TheBurstRule)
         {"a whole code stalled before its Enter", {{S::Keys, 60s, "8901000000019"}, {S::Enter, 150ms}}, {code}, {}},
         {"a stalled code whose Enter comes after a stall too",
          {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "000019"}, {S::Enter, 200ms}}, {code}, {}},
-        {"a second stall is not forgiven",
-         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "00"}, {S::Keys, 300ms, "0019"}, {S::Enter, 10ms}}, {}, {}},
+        {"a second stall is not forgiven, but told",
+         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "00"}, {S::Keys, 300ms, "0019"}, {S::Enter, 10ms}}, {}, {false}},
         // Number-pad figures at 30 and 68 ms a key, two entries within a second.
         {"QTY 120 Enter, Ctrl+A, 100 Enter at 30 ms",
          {{S::Keys, 60s, "120", 30ms}, {S::Enter, 30ms}, {S::Erase, 500ms}, {S::Keys, 30ms, "100", 30ms}, {S::Enter, 30ms}},
@@ -214,6 +214,55 @@ TEST(ScanKeyBuffer, TheBurstRule)
         run(w, c.steps);
         EXPECT_EQ(w.codes, c.codes);
         EXPECT_EQ(dropped, c.dropped);
+    }
+}
+
+// A cordless scanner may stall in the middle of a short code, leaving two bursts, each too short
+// for a code. Together with the keys the stall broke off, the burst its Enter ends at a scanner's
+// pace is as long as a code: it is told, and the screen is put back to before both. A person's
+// figures on a number pad (30 to 100 ms a key, entries within a second of each other) never add
+// up to a code so.
+TEST(ScanKeyBuffer, ACodeAStallBrokeIntoShortBurstsIsTold)
+{
+    using S = Step;
+    struct Case
+    {
+        const char *name;
+        std::vector<Step> steps;
+        QList<bool> scans; ///< per burst that was a scan: whether the burst before was part of it
+    };
+    const Case cases[] = {
+        {"eight digits stalled 150 ms after the 3rd", {{S::Keys, 60s, "890"}, {S::Keys, 150ms, "12346"}, {S::Enter, 8ms}},
+         {true}},
+        {"... 300 ms after the 4th", {{S::Keys, 60s, "8901"}, {S::Keys, 300ms, "2346"}, {S::Enter, 8ms}}, {true}},
+        {"... 400 ms after the 5th", {{S::Keys, 60s, "89012"}, {S::Keys, 400ms, "346"}, {S::Enter, 8ms}}, {true}},
+        {"thirteen digits stalled after the 7th and the 10th",
+         {{S::Keys, 60s, "8901000"}, {S::Keys, 300ms, "000"}, {S::Keys, 300ms, "019"}, {S::Enter, 8ms}}, {true}},
+        {"eight digits whose head went elsewhere",
+         {{S::Elsewhere, 60s, "8901", 8ms}, {S::Keys, 300ms, "2346"}, {S::Enter, 8ms}}, {false}},
+        // A person's keys.
+        {"1,250 with a slow key in it", {{S::Keys, 60s, "1,", 30ms}, {S::Keys, 95ms, "250", 60ms}, {S::Enter, 40ms}}, {}},
+        {"QTY 120 with a slow last key", {{S::Keys, 60s, "12", 60ms}, {S::Keys, 100ms, "0"}, {S::Enter, 30ms}}, {}},
+        {"1,250 Enter, 120 Enter within a second",
+         {{S::Keys, 60s, "1,250", 60ms}, {S::Enter, 60ms}, {S::Keys, 300ms, "120", 30ms}, {S::Enter, 30ms}}, {}},
+        {"1,250, a focus move, 120 Enter within a second",
+         {{S::Keys, 60s, "1,250", 40ms}, {S::FocusMove, 100ms}, {S::Keys, 200ms, "120", 40ms}, {S::Enter, 40ms}}, {}},
+        {"a figure at 140 ms a key, its last key and Enter quick",
+         {{S::Keys, 60s, "1,00,00", 140ms}, {S::Keys, 140ms, "0", 60ms}, {S::Enter, 60ms}}, {}},
+        {"a figure broken by a stall, its Enter after a stall",
+         {{S::Keys, 60s, "1,00", 50ms}, {S::Keys, 300ms, "000", 50ms}, {S::Enter, 300ms}}, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Wedge w;
+        QList<bool> dropped;
+        QList<bool> scans;
+        QObject::connect(&w.buffer, &ScanKeyBuffer::scanDropped, [&](bool refused) { dropped << refused; });
+        QObject::connect(&w.buffer, &ScanKeyBuffer::burstWasScan, [&](bool withBefore) { scans << withBefore; });
+        run(w, c.steps);
+        EXPECT_EQ(w.codes, QStringList{});
+        EXPECT_EQ(scans, c.scans);
+        EXPECT_EQ(dropped, QList<bool>(c.scans.size(), false));
     }
 }
 

@@ -418,6 +418,106 @@ INSTANTIATE_TEST_SUITE_P(Cases, AmountScanTest,
                                          AmountScanCase{"SplitTypedOnANumberPadThenAScanTooSoon", false, true, 30ms}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+enum class StallInto { Nowhere, SplitAmount, Mobile };
+
+class StalledShortCodeTest : public PanelTest, public testing::WithParamInterface<StallInto>
+{};
+
+// A cordless scanner stalls 300 ms after the 4th key of an eight-digit code, or twice in a
+// thirteen-digit one, the cursor on the counter itself, in a split amount (UPI) of a verified
+// bill or in the customer's mobile. The Enter ends a piece too short for a code: the cashier is
+// told to scan again, the field holds what it held before the scan, no line is added or
+// stepped, and the bill saves the payment typed by hand.
+TEST_P(StalledShortCodeTest, IsToldAndLeavesTheFieldAsItWas)
+{
+    const StallInto into = GetParam();
+    addProduct(QStringLiteral("Cow Ghee"), QStringLiteral("8903000000016"), 236, 236);
+    addProduct(QStringLiteral("Tea Bags"), QStringLiteral("89012346"), 50, 45);
+    BillingPosScreen &screen = open(BillingPosArguments{});
+    scan(screen, QStringLiteral("8903000000016"), 1);
+    Veryfy_paymentLayout *panel = panelOf(screen);
+    ASSERT_NE(panel, nullptr);
+    QWidget *target = nullptr;
+    QLineEdit *field = nullptr;
+    QString before;
+    QString cashTyped;
+    if (into == StallInto::Nowhere) {
+        screen.focusScan();
+        target = QApplication::focusWidget();
+    } else if (into == StallInto::SplitAmount) {
+        provider.setUserMobile(QStringLiteral("9811122233"));
+        verify(panel);
+        // Cash the rest, then 100 by UPI, typed by hand.
+        EditTextWithValue *cash = panel->paymentCard()->amountField();
+        cash->setFocus();
+        cash->selectAll();
+        cashTyped = QString::number(provider.grandTotal() - 100);
+        TimedKeys::type(cash, cashTyped, 300ms, false);
+        QTest::qWait(20);
+        field = panel->paymentCard()->restPayModeView()->field(QStringLiteral("UPI"));
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        TimedKeys::type(field, QStringLiteral("100"), 300ms, false);
+        QTest::qWait(20);
+        before = QStringLiteral("100");
+        ASSERT_EQ(provider.payment().due, 0.0);
+    } else {
+        field = panel->customerCard()->mobileField();
+        field->setFocus();
+    }
+    if (field)
+        target = field;
+    ASSERT_NE(target, nullptr);
+    const BillingPageProvider::Payment typed = provider.payment();
+
+    // Each piece of the code typed at a scanner's pace, the pieces 300 ms apart.
+    const auto scanInPieces = [&](const QStringList &pieces) {
+        SnackBar::show(&screen, QString());
+        TimedKeys::type(target, pieces.front(), 8ms, false);
+        for (qsizetype i = 1; i < pieces.size(); ++i) {
+            TimedKeys::typeOn(target, pieces[i].left(1), 300ms, false);
+            TimedKeys::typeOn(target, pieces[i].mid(1), 8ms, i + 1 == pieces.size());
+        }
+        QTest::qWait(100);
+    };
+    for (const QStringList &pieces : {QStringList{QStringLiteral("8901"), QStringLiteral("2346")},
+                                      // The bill's own product, stalled after its 7th and 10th keys.
+                                      QStringList{QStringLiteral("8903000"), QStringLiteral("000"), QStringLiteral("016")}}) {
+        SCOPED_TRACE(pieces.join(u' ').toStdString());
+        scanInPieces(pieces);
+        EXPECT_EQ(OverlayDialog::top(&screen), nullptr) << dialogTexts(&screen).toStdString();
+        EXPECT_EQ(snackText(&screen), ScanKeyFilter::scanAgainText(field));
+        if (field) {
+            EXPECT_TRUE(snackText(&screen).contains(ScanKeyFilter::fieldName(field))) << snackText(&screen).toStdString();
+            EXPECT_EQ(field->text(), before);
+        }
+        const auto lines = carts.getAllCartProduct(1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].productName, QStringLiteral("Cow Ghee"));
+        EXPECT_EQ(lines[0].needQuantity, 1);
+        EXPECT_EQ(provider.userMobile(), into == StallInto::SplitAmount ? QStringLiteral("9811122233") : QString());
+        EXPECT_EQ(provider.payment().values, typed.values);
+        EXPECT_EQ(provider.payment().due, typed.due);
+    }
+    if (into != StallInto::SplitAmount)
+        return;
+    EXPECT_TRUE(provider.isVerified());
+    save(panel);
+    const DbRows orders = shopFile().select("SELECT update_raw FROM orders WHERE status <> 'Register'");
+    ASSERT_EQ(orders.size(), 1u);
+    const auto update = nlohmann::ordered_json::parse(orders[0].text(u"update_raw").toStdString());
+    EXPECT_EQ(update["pay-modes"].value("UPI", ""), "100");
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), cashTyped.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, StalledShortCodeTest,
+                         testing::Values(StallInto::Nowhere, StallInto::SplitAmount, StallInto::Mobile),
+                         [](const auto &info) {
+                             return std::string(info.param == StallInto::Nowhere ? "Nowhere"
+                                                : info.param == StallInto::SplitAmount ? "SplitAmount"
+                                                                                 : "Mobile");
+                         });
+
 // The cashier types the first digits of the customer's number, scans a new product and types
 // on: the cursor stays in the mobile field and the digits after the scan reach it.
 TEST_F(PanelTest, AScanThatAddsALineLeavesTheCursorInTheMobileField)

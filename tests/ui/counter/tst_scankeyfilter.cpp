@@ -224,7 +224,8 @@ TEST(ScanKeyFilter, AScanLeavesEveryChoiceAsItWas)
 // A scanner that stalls in the middle of a code, into an amount no scanning screen hears: after
 // a head as long as a code the whole code is taken back out and the amount reads as it was
 // typed. After a shorter head the keys before the stall may be the person's: they stay, and the
-// snack bar names the field to check rather than saying that nothing was entered.
+// snack bar names the field to check rather than saying that nothing was entered. A short code
+// whose two pieces are each too short for a code is told too, and neither piece stays.
 TEST(ScanKeyFilter, AStalledScanIsTakenOutOfAnAmountWhole)
 {
     using namespace std::chrono_literals;
@@ -236,16 +237,18 @@ TEST(ScanKeyFilter, AStalledScanIsTakenOutOfAnAmountWhole)
         std::chrono::milliseconds pause;
         const char *left; ///< what the amount then holds
         bool named;       ///< the word names the field to check
+        const char *code = "8901000000019";
     };
     const Case cases[] = {
         {"300 ms after the 7th key", 7, 300ms, "250", false},
         {"a second after the 6th key", 6, 1000ms, "250", false},
         {"a second after the 3rd key", 3, 1000ms, "250890", true},
         {"100 ms after the 1st key", 1, 100ms, "2508", true},
+        {"300 ms after the 4th key of eight", 4, 300ms, "250", true, "89012346"},
     };
-    const QString code = QStringLiteral("8901000000019");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        const QString code = QString::fromLatin1(c.code);
         QWidget window;
         auto *amount = new EditTextWithValue({}, QString(), QStringLiteral("Amount"), 6, nullptr, std::nullopt, false, &window);
         window.show();
