@@ -65,8 +65,9 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// the goods, and bills them now (nothing changes) or takes them out of the cart (the change
 /// goes on in the emptied cart). When the history cannot be read, or does not show the bill yet
 /// while the back end may still book it, the cashier keeps it (nothing changes) or knowingly
-/// drops it, told that its goods stay in the cart. A bill kept by an older version on a cart that changed since leaves
-/// the cart as it is: the cashier is told in a dialog that stays until closed.
+/// drops it, told that its goods stay in the cart. A bill kept by an older version on a cart
+/// that changed since leaves the cart as it is: the cashier is told in a dialog that stays
+/// until closed.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
                                             FoundBillReceipt receipt = {},
                                             PendingPress press = PendingPress::billing);
