@@ -1538,3 +1538,26 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
 }
+
+// A logout while the lost save may still be booked by a slow back end: not in the history yet,
+// the bill is not ended as not saved but listed with the other kept notes, and staying keeps it.
+TEST_F(UnansweredSave, ALogoutWhileTheSaveMayStillLandListsTheBill)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    std::optional<bool> answer;
+    Async::startGuarded(settleForLogout(screen.data(), &answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice) || answer; }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Bill: cart 1, Rice \u00D7 2 (sent at ")))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, KeptNotes::stayChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+}
