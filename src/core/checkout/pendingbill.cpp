@@ -1,5 +1,6 @@
 #include "checkout/pendingbill.h"
 
+#include "backend/apiclient.h"
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -24,6 +25,12 @@ using nlohmann::ordered_json;
 QString keyOf(int cartNo)
 {
     return QStringLiteral("pending_bill_%1").arg(cartNo);
+}
+
+// The orders sent from a cart during its sale, whether or not their bills are still kept.
+QString sentKeyOf(int cartNo)
+{
+    return QStringLiteral("sent_bills_%1").arg(cartNo);
 }
 
 std::string utf8(const QString &text)
@@ -121,6 +128,8 @@ bool isStateOfSavedBill(const Json::Value &value)
 // An older version marked a kept bill so once its cart was emptied by hand.
 const QString emptiedKey = QStringLiteral("detached");
 const QString orderIdKey = QStringLiteral("orderId");
+// Milliseconds since the epoch.
+const QString mayLandUntilKey = QStringLiteral("mayLandUntil");
 
 // When a history row's bill was made; invalid when its time does not read.
 QDateTime timeOfRow(const OrderHistoryModel::History &bill)
@@ -172,15 +181,45 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
 {
     // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
     // for the record reader.
-    const QJsonObject write{{orderIdKey, orderId},
-                            {QStringLiteral("goods"), goodsOf(sent.rows)},
-                            {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
+    QJsonObject write{{orderIdKey, orderId},
+                      {QStringLiteral("goods"), goodsOf(sent.rows)},
+                      {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
+    // The shop file books the bill or not within its save; a back end may book it later.
+    if (prefs.getString(PrefKey::localMode, QStringLiteral("N")) != QLatin1String("Y"))
+        write.insert(mayLandUntilKey,
+                     double(QDateTime::currentMSecsSinceEpoch() + qint64(landingWindow().count())));
     PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stamped(write), orderIdKey);
+    PendingWrite::add(prefs, sentKeyOf(cartNo), QJsonObject{{orderIdKey, orderId}}, orderIdKey);
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
 {
     PendingWrite::keep(prefs, keyOf(cartNo), {});
+    PendingWrite::keep(prefs, sentKeyOf(cartNo), {});
+}
+
+bool PendingBill::wasSent(const Preferences &prefs, int cartNo, const QString &orderId)
+{
+    return !orderId.isEmpty()
+        && (isPending(prefs, cartNo, orderId)
+            || !PendingWrite::find(prefs, sentKeyOf(cartNo), orderIdKey, orderId).isEmpty());
+}
+
+void PendingBill::notBooked(Preferences &prefs, int cartNo, const QString &orderId)
+{
+    PendingWrite::drop(prefs, keyOf(cartNo), orderIdKey, orderId);
+    PendingWrite::drop(prefs, sentKeyOf(cartNo), orderIdKey, orderId);
+}
+
+std::chrono::milliseconds PendingBill::landingWindow()
+{
+    return 2 * ApiClient::writeTimeout();
+}
+
+bool PendingBill::mayStillLand(const std::vector<Entry> &bills, const QDateTime &now)
+{
+    return std::any_of(bills.begin(), bills.end(),
+                       [&](const Entry &e) { return e.mayLandUntil.isValid() && now < e.mayLandUntil; });
 }
 
 void PendingBill::end(Preferences &prefs, int cartNo, const std::vector<Entry> &bills)
@@ -210,6 +249,8 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
     for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
         Entry entry{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString(), std::nullopt,
                     PendingWrite::sentAtOf(o)};
+        if (const QJsonValue until = o.value(mayLandUntilKey); until.isDouble())
+            entry.mayLandUntil = QDateTime::fromMSecsSinceEpoch(qint64(until.toDouble()));
         // Its cart was emptied, and may have been filled again with the same goods since.
         if (o.value(emptiedKey).toBool())
             entry.goods.clear();
@@ -310,6 +351,12 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                             + exceptionText(std::current_exception()));
         result = Lookup{};
         result.status = Lookup::Status::unknown;
+    }
+    // A save the back end has not booked yet may still be booked: not being in the history
+    // is not "not saved" until then.
+    if (result.status == Lookup::Status::notSaved && mayStillLand(pending, QDateTime::currentDateTime())) {
+        result.status = Lookup::Status::unknown;
+        result.notFoundYet = true;
     }
     co_return result;
 }

@@ -7,8 +7,10 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <QDateTime>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -69,7 +71,19 @@ struct Entry
     std::optional<Sent> sent{};
     /// When it was sent ("dd-MM-yyyy HH:mm", local time); empty for a bill kept unstamped.
     QString sentAt{};
+    /// Until when the back end may still book it though it is not in the history: a back end
+    /// carries a write out whether or not the counter still waits for its answer. Invalid for a
+    /// bill of the shop file, booked or not by the time its save ends, and for one kept by an
+    /// older version.
+    QDateTime mayLandUntil{};
 };
+
+/// How long after it was sent a bill's save may still be booked by the back end: the write
+/// limit, past which the counter stops waiting for the answer, and as long again for a back end
+/// that is slower than that.
+std::chrono::milliseconds landingWindow();
+/// Whether one of the bills may still be booked at `now` (Entry::mayLandUntil).
+bool mayStillLand(const std::vector<Entry> &bills, const QDateTime &now);
 
 /// What the cart holds: catalogue id, quantity and selling price of each row, in a text that
 /// does not depend on the rows' order.
@@ -80,8 +94,16 @@ void remember(Preferences &store, int cartNo, const QString &orderId, Sent sent)
 /// The same with only the rows as they were sent.
 void remember(Preferences &store, int cartNo, const QString &orderId,
               const std::vector<ProductTableData> &rows);
-/// The sale of the cart ended with its save: the bills sent from the cart end with it.
+/// The sale of the cart ended with its save: the bills sent from the cart end with it, and so
+/// does the memory of the orders sent (wasSent).
 void forget(Preferences &store, int cartNo);
+/// Whether the order was sent from the cart during its sale: kept, or ended while its goods stayed
+/// in the cart (found not saved, or dropped by the cashier). The same order sent again may be
+/// refused because its first save was booked after all.
+bool wasSent(const Preferences &store, int cartNo, const QString &orderId);
+/// The back end refused the bill the first time it was sent: nothing was booked, and the bill
+/// ends as never sent.
+void notBooked(Preferences &store, int cartNo, const QString &orderId);
 /// Ends the given bills of the cart (their outcome is known, or the cashier chose to drop them).
 void end(Preferences &store, int cartNo, const std::vector<Entry> &bills);
 /// Whether the cart holds what the bill was sent with. It always does since the cart is held
@@ -116,7 +138,7 @@ inline constexpr int pagesWithoutTimes = 500;
 struct Lookup
 {
     /// saved: one of the bills is in the history; notSaved: none is; unknown: the history
-    /// could not be read.
+    /// could not be read, or none of the bills is in it yet while one may still be booked.
     using Status = PendingWrite::Outcome;
     Status status = Status::notSaved;
     /// The saved bill's order id and invoice number (empty when the history holds none).
@@ -128,6 +150,9 @@ struct Lookup
     std::optional<Sent> sent{};
     /// The kept bill found saved.
     std::optional<Entry> entry{};
+    /// Unknown because none of the bills is in the history yet while the back end may still
+    /// book one (mayStillLand).
+    bool notFoundYet = false;
 };
 
 /// Reads one page of the shop's order history (1 is the newest).
@@ -138,7 +163,8 @@ using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::Hist
 /// may be of any size) or whose bills are all older than the oldest of them was sent (less
 /// `hoursBeforeSent`), however many bills were saved since. A failure of the reader, or
 /// `pagesWithoutTimes` pages read without reaching a time before the bills, answers
-/// Status::unknown.
+/// Status::unknown. None found while one of them may still be booked is no "not saved" either:
+/// Status::unknown, notFoundYet.
 QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, PageReader read);
 }
 
@@ -151,6 +177,12 @@ QString alreadySaved(const PendingBill::Lookup &found);
 QString savedButCartChanged(const PendingBill::Lookup &found);
 /// The back end did not take a bill sent again after a save without a reply.
 QString repeatRefused(const QString &orderId);
+/// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
+inline const QString notFoundYet =
+    QStringLiteral("it is not in the order history yet: the server may still be booking it");
+/// What dropping a kept bill leaves in its cart.
+inline const QString afterDrop = QStringLiteral(
+    "Its goods stay in this cart: verified again, they make a second bill if that save went through.");
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid

@@ -102,7 +102,9 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo,
-                                                  Checkout::FoundBillReceipt{printSetup(code), false});
+                                                  Checkout::FoundBillReceipt{printSetup(code), false},
+                                                  keptBefore ? Checkout::PendingPress::sameOrder
+                                                             : Checkout::PendingPress::billing);
         pending = co_await std::move(settle);
     } catch (...) {
         if (self)
@@ -137,9 +139,11 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
                            code == 1001, BillingPosScreen::isBusinessBilling, counter.userMobile(),
                            counter.isSkipNumber()};
+    // Sent before from this cart, also when its note has ended since with the goods left in the
+    // cart (found not saved, or dropped): the first save may have been booked meanwhile.
     const bool again = !orderId.isEmpty()
         && ((keptBefore && orderId == verifiedOrder)
-            || PendingBill::isPending(Preferences::instance(), m_setup.cartNo, orderId));
+            || PendingBill::wasSent(Preferences::instance(), m_setup.cartNo, orderId));
     // Kept before it is sent: a save cut short (the program killed while the shop file or the
     // back end books it) leaves the bill to be looked up rather than booked again.
     if (!orderId.isEmpty())
@@ -150,7 +154,7 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     // A bill sent again may have been booked the first time, and stays kept.
     if (!orderId.isEmpty() && !again
         && (result.outcome == BillSaver::Outcome::refused || result.outcome == BillSaver::Outcome::notSaved))
-        PendingBill::end(Preferences::instance(), m_setup.cartNo, {PendingBill::Entry{orderId, {}}});
+        PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
     // The back end refuses an order it has already closed: a bill sent again after a save
     // without a reply is not known to be unsaved.
     if (again && result.outcome == BillSaver::Outcome::notSaved)

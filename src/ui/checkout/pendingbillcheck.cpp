@@ -285,11 +285,16 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     hold.what = PendingBillText::billsText(pending);
     hold.sentAt = pending.front().sentAt;
     hold.whereToLook = PendingBillText::whereToLook;
-    hold.lookUp = [screen, pending, learnt]() -> QCoro::Task<PendingWrite::Outcome> {
+    hold.lookUp = [screen, pending, learnt, press]() -> QCoro::Task<PendingWrite::Outcome> {
         auto lookup = PendingBill::lookUp(pending, historyReader(screen.data()));
         learnt->found = co_await std::move(lookup);
+        // The same order sent again is booked once, whether or not the first save lands.
+        if (learnt->found.notFoundYet && press == PendingPress::sameOrder)
+            co_return PendingWrite::Outcome::notSaved;
         co_return learnt->found.status;
     };
+    hold.notFoundYet = [learnt] { return learnt->found.notFoundYet ? PendingBillText::notFoundYet : QString(); };
+    hold.afterDrop = PendingBillText::afterDrop;
     hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press]() -> QCoro::Task<> {
         auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press);
         learnt->check = co_await std::move(ending);

@@ -42,6 +42,10 @@ enum class PendingPress {
     /// Any other change of the cart (a line added, edited or deleted, ✕): a bill found saved
     /// ends its sale and the change goes on in the emptied cart, as the next sale's.
     change,
+    /// Save of the very order a kept bill was sent with: as `billing`, but a bill not found yet
+    /// goes on as one not saved, for the back end books an order once (a second update of it is
+    /// refused), while a Verify would make the same goods a new order.
+    sameOrder,
 };
 
 /// The receipt of a found bill when the press itself asks for none (Verify, a change, logout):
@@ -60,9 +64,11 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// Save or Verify goes on and bills its goods; before any other change the cashier is told, with
 /// the goods, customer and payment, and bills them now (the change does not go on, and the bill
 /// goes back on the counter as it was sent, for its Save) or takes them out of the cart (the
-/// change goes on in the emptied cart). When the history cannot be read, the cashier keeps it (nothing changes)
-/// or knowingly drops it. A bill kept by an older version on a cart that changed since leaves
-/// the cart as it is: the cashier is told in a dialog that stays until closed.
+/// change goes on in the emptied cart). When the history cannot be read, or does not show the
+/// bill yet while the back end may still book it, the cashier keeps it (nothing changes) or
+/// knowingly drops it, told that its goods stay in the cart. A bill kept by an older version on
+/// a cart that changed since leaves the cart as it is: the cashier is told in a dialog that
+/// stays until closed.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
                                             FoundBillReceipt receipt = {},
                                             PendingPress press = PendingPress::billing);

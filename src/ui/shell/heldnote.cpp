@@ -13,13 +13,15 @@
 
 #include <exception>
 
-QString HeldNote::unknownText(const Hold &hold)
+QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
 {
     return WriteOutcome::earlierSaveUnanswered(hold.what, hold.sentAt)
-        + QStringLiteral(", so it may already be saved, and whether it was could not be read now. ")
-        + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
+        + QStringLiteral(", so it may already be saved, and ")
+        + (notFoundYet.isEmpty() ? QStringLiteral("whether it was could not be read now") : notFoundYet)
+        + QStringLiteral(". ") + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
         + QStringLiteral("Keep it to look it up again later: nothing changes here. Dropping it forgets "
-                         "that save and changes what it was sent from: if it was saved, it stays booked.");
+                         "that save and changes what it was sent from: if it was saved, it stays booked.")
+        + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
 }
 
 QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
@@ -89,8 +91,9 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
     workDone();
     if (!screen)
         co_return false;
-    auto asking = Comman::askTwoWays(screen, keepChoice, dropChoice, unknownText(hold),
-                                     QStringLiteral("Saved already?"));
+    const QString notFoundYet = hold.notFoundYet ? hold.notFoundYet() : QString();
+    auto asking = Comman::askTwoWays(screen, keepChoice, dropChoice, unknownText(hold, notFoundYet),
+                                     notFoundYet.isEmpty() ? QStringLiteral("Saved already?") : notFoundYetTitle);
     const bool dropped = co_await std::move(asking);
     if (!dropped)
         co_return false;

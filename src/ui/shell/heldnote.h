@@ -38,6 +38,13 @@ struct Hold
     /// joins it, and answers whether the change goes on. None: the change goes on untold (what
     /// the note held is the user's own work still on screen).
     std::function<QCoro::Task<bool>()> tellNotSaved{};
+    /// The look-up read where the note would be and did not find it there, while its write may
+    /// still be carried out (a back end slower than the write limit): why that is no "not saved",
+    /// asked after the look-up ("it is not in the order history yet: ..."). None or empty: the
+    /// outcome could not be read.
+    std::function<QString()> notFoundYet{};
+    /// What dropping the note leaves where it was sent from, told in the question.
+    QString afterDrop{};
     /// The screen's own sign of work, which also refuses its input while the look-up runs
     /// (on at once; off after the ending, or before a question); none: a loading overlay after a
     /// moment.
@@ -50,8 +57,10 @@ inline constexpr int momentMs = 300;
 inline const QString keepChoice = QStringLiteral("Keep it");
 inline const QString dropChoice = QStringLiteral("Drop it");
 
-/// The question when the note's outcome could not be read.
-QString unknownText(const Hold &hold);
+/// The question when the note's outcome could not be read, or (`notFoundYet`, as the hold's
+/// function answered it) its write was not found yet.
+QString unknownText(const Hold &hold, const QString &notFoundYet = {});
+inline const QString notFoundYetTitle = QStringLiteral("Not found yet");
 
 /// Before the first change of a held cart or form: looks the note up. True when the change may
 /// go on: the note was found saved and its cart or form ended (now empty), found not saved and

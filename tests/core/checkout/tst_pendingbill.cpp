@@ -1,4 +1,5 @@
 // The order ids of bills whose save got no reply, and their lookup in the order history.
+#include "backend/apiclient.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
 #include "common/preferences.h"
@@ -246,6 +247,97 @@ TEST(PendingBillText, NamesTheCustomerAndThePayment)
     // Kept without its reply: nothing known to tell.
     sent.reply.reset();
     EXPECT_TRUE(PendingBillText::customerAndPayment(sent).isEmpty());
+}
+
+// The orders sent from a cart are known until its sale ends, also once their notes ended with the
+// goods left in the cart (found not saved, or dropped): the same order sent again may be refused
+// because its first save was booked after all. A first send refused by the back end booked
+// nothing.
+TEST(PendingBill, KnowsTheOrdersSentFromACartUntilItsSaleEnds)
+{
+    TempHome home;
+    Preferences &prefs = Preferences::instance();
+    const std::vector<ProductTableData> rice{row(QStringLiteral("1"), 2, 110)};
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), rice);
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_9"), rice);
+    PendingBill::end(prefs, 1, PendingBill::entries(prefs, 1));
+    Preferences::reset();
+
+    Preferences &again = Preferences::instance();
+    EXPECT_TRUE(PendingBill::entries(again, 1).empty());
+    EXPECT_TRUE(PendingBill::cartsWithBills(again).empty());
+    EXPECT_TRUE(PendingBill::wasSent(again, 1, QStringLiteral("Z_S_7")));
+    EXPECT_TRUE(PendingBill::wasSent(again, 1, QStringLiteral("Z_S_9")));
+    EXPECT_FALSE(PendingBill::wasSent(again, 2, QStringLiteral("Z_S_7")));
+    EXPECT_FALSE(PendingBill::wasSent(again, 1, QString()));
+
+    PendingBill::notBooked(again, 1, QStringLiteral("Z_S_9"));
+    EXPECT_FALSE(PendingBill::wasSent(again, 1, QStringLiteral("Z_S_9")));
+    EXPECT_TRUE(PendingBill::wasSent(again, 1, QStringLiteral("Z_S_7")));
+    PendingBill::forget(again, 1);
+    EXPECT_FALSE(PendingBill::wasSent(again, 1, QStringLiteral("Z_S_7")));
+}
+
+// A bill sent to the back end that the history does not show may still be booked by a back end
+// slower than the write limit: "not saved" only once it can no longer land. A bill of the shop
+// file is booked or not by the end of its save.
+TEST(PendingBillLanding, NotInTheHistoryWhileTheBackEndMayStillBookItIsNotFoundYet)
+{
+    using Status = PendingBill::Lookup::Status;
+    TempHome home;
+    const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
+    ApiClient::setWriteTimeout(std::chrono::seconds(8));
+    Preferences &prefs = Preferences::instance();
+    const std::vector<ProductTableData> rice{row(QStringLiteral("1"), 2, 110)};
+    const QDateTime before = QDateTime::currentDateTime();
+    PendingBill::remember(prefs, 1, QStringLiteral("Z_S_7"), rice);
+    const QDateTime after = QDateTime::currentDateTime();
+    prefs.setString(PrefKey::localMode, QStringLiteral("Y"));
+    PendingBill::remember(prefs, 2, QStringLiteral("L_7"), rice);
+    ApiClient::setWriteTimeout(writeLimit);
+    Preferences::reset();
+
+    const auto server = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(server.size(), 1u);
+    EXPECT_GE(server[0].mayLandUntil, before.addSecs(16));
+    EXPECT_LE(server[0].mayLandUntil, after.addSecs(16));
+    const auto local = PendingBill::entries(Preferences::instance(), 2);
+    ASSERT_EQ(local.size(), 1u);
+    EXPECT_FALSE(local[0].mayLandUntil.isValid());
+
+    struct Case
+    {
+        const char *name;
+        QDateTime mayLandUntil;
+        /// The history holds the bill.
+        bool inHistory;
+        PendingBill::Lookup::Status status;
+    };
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::vector<Case> cases{
+        {"NotFoundWhileItMayLand", now.addSecs(3600), false, Status::unknown},
+        {"NotFoundOnceItCannot", now.addSecs(-1), false, Status::notSaved},
+        {"NotFoundInTheShopFile", QDateTime(), false, Status::notSaved},
+        {"FoundWhileItMayLand", now.addSecs(3600), true, Status::saved},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        History history{2, 20};
+        PendingBill::Entry kept{c.inHistory ? QStringLiteral("Z_S_2_3") : QStringLiteral("Z_S_LOST"),
+                                PendingBill::goodsOf(rice)};
+        kept.mayLandUntil = c.mayLandUntil;
+        const PendingBill::Lookup found = runTask(PendingBill::lookUp({kept}, history.reader()));
+        EXPECT_EQ(found.status, c.status);
+        EXPECT_EQ(found.notFoundYet, c.status == Status::unknown);
+        EXPECT_EQ(PendingBill::mayStillLand({kept}, now), c.mayLandUntil.isValid() && c.mayLandUntil > now);
+    }
+    // A history that cannot be read is no "not found yet".
+    History unreadable{2, 20, 1};
+    PendingBill::Entry kept{QStringLiteral("Z_S_LOST"), PendingBill::goodsOf(rice)};
+    kept.mayLandUntil = now.addSecs(3600);
+    const PendingBill::Lookup found = runTask(PendingBill::lookUp({kept}, unreadable.reader()));
+    EXPECT_EQ(found.status, Status::unknown);
+    EXPECT_FALSE(found.notFoundYet);
 }
 
 TEST(PendingBill, TheGoodsDoNotDependOnTheRowOrderButOnEachQuantityAndPrice)

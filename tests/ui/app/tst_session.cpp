@@ -3,6 +3,7 @@
 #include "checkout/checkoutextension.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "backend/apiclient.h"
 #include "checkout/pendingbill.h"
 #include "common/apppaths.h"
 #include "common/errorlog.h"
@@ -710,7 +711,13 @@ protected:
         sent.figures.creditValue = 70;
         sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("150")}};
         sent.mobile = QStringLiteral("9876543210");
+        // Sent long enough before the kill that a back end that took it would have booked it.
+        const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
         PendingBill::remember(Preferences::instance(), 1, QStringLiteral("ORD-7"), sent);
+        const int landing = int(PendingBill::landingWindow().count());
+        ApiClient::setWriteTimeout(writeLimit);
+        QTest::qWait(landing + 50);
 
         // Killed, and started again.
         app.reset();

@@ -197,6 +197,27 @@ protected:
 
     bool counterClosed() const { return nav.top() == chooser; }
 
+    /// Long enough since the lost save that the back end, had it got the save, would have booked
+    /// it by now: not in the history, it was not saved.
+    void pastTheLanding() { QTest::qWait(int(PendingBill::landingWindow().count())); }
+
+    /// The first update is taken in and left unanswered, and booked only when the test lands it
+    /// (landTheHeldUpdate): a back end slower than the write limit. Later ones are relayed.
+    void holdTheFirstUpdate()
+    {
+        front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            if (heldUpdate)
+                return relay(r);
+            heldUpdate = r;
+            return {0, {}};
+        });
+    }
+    void landTheHeldUpdate()
+    {
+        ASSERT_TRUE(heldUpdate);
+        ASSERT_EQ(relay(*heldUpdate).first, 204);
+    }
+
     /// The stand-in's stock of a demo product (the rice by default).
     double stock(const char *catelogId = "1")
     {
@@ -207,6 +228,18 @@ protected:
 
     /// The scanner reads `code` at the open counter.
     void scan(const QString &code) { Async::startGuarded(screen->scanProduct(code)); }
+
+    /// The payment panel's "+" (Add Product, when installed).
+    void pressPlus()
+    {
+        QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("addProduct")),
+                          Qt::LeftButton);
+    }
+    AddProductAtBillingDialog *addDialog()
+    {
+        OverlayDialog *dialog = OverlayDialog::top(&nav);
+        return dialog ? dialog->findChild<AddProductAtBillingDialog *>() : nullptr;
+    }
 
     /// The question asked when the kept bill's outcome cannot be read.
     bool asked() { return dialogTexts(&nav).contains(HeldNote::keepChoice); }
@@ -246,6 +279,7 @@ protected:
     QPointer<BillingPosScreen> screen;
     std::chrono::milliseconds previousWrite{};
     double stockBefore = 0;
+    std::optional<ScriptedServer::Request> heldUpdate;
 };
 
 struct AgainCase
@@ -278,6 +312,9 @@ TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
     saveWithoutReply();
 
     if (c.verifyAfterReturning) {
+        // A Verify makes the goods a new order: only once the lost save can no longer be booked.
+        if (!c.booked)
+            pastTheLanding();
         nav.pop();
         QTest::qWait(20);
         openCart();
@@ -367,6 +404,137 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
 }
 
+// The back end books the save only after the write limit, and the cashier touches the cart before
+// it has: the history does not show the bill yet, which is no "not saved". The cart stays held
+// (a scan, and a Verify that would make the goods a new order, are asked about and kept), and the
+// question says that dropped, the goods stay in the cart. Once the save has landed, the next
+// touch finds it saved and ends its sale: the rice is billed once.
+TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
+{
+    // Long enough that the touches below come while the save may still land.
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    const double dalBefore = stock("2");
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    const auto keepIt = [this] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+        const QString question = dialogTexts(&nav);
+        EXPECT_TRUE(question.contains(QStringLiteral("Not found yet"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("it is not in the order history yet"))) << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("Its goods stay in this cart"))) << question.toStdString();
+        EXPECT_FALSE(toldNotSaved());
+        tapInDialog(&nav, HeldNote::keepChoice);
+        QTest::qWait(100);
+        EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+        EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    };
+    scan(QStringLiteral("8901000000026"));
+    keepIt();
+    verify();
+    keepIt();
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+
+    landTheHeldUpdate();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Toor Dal 1kg*1")}; }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+
+    verifyAndPress(saveButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 2);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_DOUBLE_EQ(stock("2"), dalBefore - 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 2);
+}
+
+namespace {
+struct ResendCase
+{
+    const char *name;
+    /// How the cart came to be saved again under the same order: "Drop it" at "+" on a history
+    /// that cannot be read (else "Bill them now" on a bill found not saved once it could have
+    /// landed, which the slow back end then books all the same).
+    bool droppedAtPlus;
+};
+
+void PrintTo(const ResendCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedResend : public UnansweredSave, public ::testing::WithParamInterface<ResendCase>
+{
+protected:
+    RefusedResend() { AddProductExtension::install(); }
+    ~RefusedResend() override { CounterExtensions::addProduct = nullptr; }
+};
+} // namespace
+
+// The same order sent again after its note ended with the goods left in the cart: the back end
+// refuses it, for its first save was booked. The counter tells that refusal as such, never "not
+// saved, try again", keeps the cart held, and the next Verify finds the bill saved instead of
+// making its goods a new order: one bill.
+TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
+{
+    const ResendCase &c = GetParam();
+    if (c.droppedAtPlus)
+        loseTheFirstUpdateReply(true, ScriptedServer::dropLink);
+    else
+        holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString orderId = *provider.checkoutResponse()->orderId;
+
+    if (c.droppedAtPlus) {
+        front.answer(historyPath, 500, "{}");
+        pressPlus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Its goods stay in this cart")))
+            << dialogTexts(&nav).toStdString();
+        tapInDialog(&nav, HeldNote::dropChoice);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return addDialog() != nullptr; }, 5000)) << dialogTexts(&nav).toStdString();
+        addDialog()->cancelButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) == nullptr; }, 5000));
+        front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
+    } else {
+        pastTheLanding();
+        scan(QStringLiteral("8901000000026"));
+        answerNotSaved(PendingBillText::billNowChoice);
+        landTheHeldUpdate();
+    }
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    ASSERT_TRUE(provider.isVerified());
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_FALSE(counterClosed());
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
+        << snackText(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RefusedResend,
+                         ::testing::Values(ResendCase{"BilledNowAfterASlowSave", false},
+                                           ResendCase{"DroppedAtPlusOnAnUnreadableHistory", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The order history's link drops while the kept bill is looked up: the question is the one
 // dialog. Neither "Keep it" (at Save) nor "Drop it" (at ✕) is followed by a no-connection
 // dialog of the look-up's read.
@@ -437,6 +605,7 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
     // Cancelling a cart whose kept bill the history does not hold ends that bill too, once the
     // cashier, told so, takes its goods out.
     PendingBill::remember(Preferences::instance(), 1, QStringLiteral("Z_S_999"), carts.getAllCartProduct(1));
+    pastTheLanding();
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << dialogTexts(&nav).toStdString();
@@ -993,17 +1162,6 @@ class PlusAfterALostSave : public FoundBillEnds
 protected:
     PlusAfterALostSave() { AddProductExtension::install(); }
     ~PlusAfterALostSave() override { CounterExtensions::addProduct = nullptr; }
-
-    void pressPlus()
-    {
-        QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("addProduct")),
-                          Qt::LeftButton);
-    }
-    AddProductAtBillingDialog *addDialog()
-    {
-        OverlayDialog *dialog = OverlayDialog::top(&nav);
-        return dialog ? dialog->findChild<AddProductAtBillingDialog *>() : nullptr;
-    }
 };
 } // namespace
 
@@ -1014,6 +1172,8 @@ TEST_P(PlusAfterALostSave, LooksTheBillUpFirstAndBillsEveryUnitOnce)
 {
     const FoundCase &c = GetParam();
     loseTheSave();
+    if (!c.booked && !c.local)
+        pastTheLanding();
     if (c.from == Return::restart)
         restartOnTheCart();
     const qsizetype readsBefore = front.requestsTo(historyPath).size();
@@ -1078,6 +1238,8 @@ TEST_P(NotSavedAfterARestart, TheNextScanTellsTheCashierBeforeAnythingJoins)
 {
     const FoundCase &c = GetParam();
     loseTheSave();
+    if (!c.local)
+        pastTheLanding();
     restartOnTheCart();
     ASSERT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
 
@@ -1155,6 +1317,7 @@ protected:
         EXPECT_EQ(pending.size(), 1u);
         restartOnTheCart();
         EXPECT_FALSE(counter().isVerified());
+        pastTheLanding();
         scanOtherGoods();
         EXPECT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << snackText(&nav).toStdString();
         told = dialogTexts(&nav);
@@ -1328,6 +1491,8 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
         historyReadable();
     }
 
+    if (!c.booked)
+        pastTheLanding();
     cancel();
     if (c.booked) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000))
@@ -1392,6 +1557,8 @@ TEST_P(LinesDeletedAfterALostSave, TheNextCustomerPaysForEveryUnit)
     riceInCart();
     openCart();
     saveWithoutReply();
+    if (!c.booked)
+        pastTheLanding();
     auto *line = screen->findChild<CartLineRow *>();
     ASSERT_NE(line, nullptr);
     QTest::mouseClick(line->editButton(), Qt::LeftButton);
@@ -1444,6 +1611,8 @@ TEST_P(ScanIntoTheLostBillsCart, BillsEveryUnitOnce)
     riceInCart();
     openCart();
     saveWithoutReply();
+    if (!booked)
+        pastTheLanding();
     const double milkBefore = stock("3");
     const auto holds = [this](const char *name) { return cartLines().join(u',').contains(QString::fromUtf8(name)); };
 
@@ -1659,3 +1828,26 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{"FavouriteTile", Road::favouriteTile}, KeepCase{"SearchPick", Road::searchPick},
                       KeepCase{"Scan", Road::scan}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A logout while the lost save may still be booked by a slow back end: not in the history yet,
+// the bill is not ended as not saved but listed with the other kept notes, and staying keeps it.
+TEST_F(UnansweredSave, ALogoutWhileTheSaveMayStillLandListsTheBill)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    std::optional<bool> answer;
+    Async::startGuarded(settleForLogout(screen.data(), &answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice) || answer; }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Bill: cart 1, Rice \u00D7 2 (sent at ")))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, KeptNotes::stayChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_FALSE(*answer);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+}
