@@ -124,7 +124,7 @@ StandinReply lookupProduct(StandinStore &store, const json &request)
                                 " lower(?)) > 0 ORDER BY productCatelogId", {shopId, value});
     else
         rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND IsActive = 'Y' AND substr(barcode, -length(?))"
-                                " = ? ORDER BY productCatelogId", {shopId, value, value});
+                                " = ? COLLATE NOCASE ORDER BY productCatelogId", {shopId, value, value});
     json records = json::array();
     for (const auto &row : rows)
         records.push_back(productJson(row, "purchase_price"));

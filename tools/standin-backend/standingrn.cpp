@@ -128,9 +128,9 @@ StandinReply grnProducts(StandinStore &store, const json &request)
         value = likeEscaped(text(f, "productName"));
     } else if (f.contains("barcode")) {
         const QString code = text(f, "barcode");
-        // A five-digit tail searches barcodes; a longer code is a scan.
+        // A five-digit tail searches barcodes; a longer code is a scan, its letters in any case.
         condition = code.size() == 5 ? QStringLiteral("barcode LIKE '%' || ? || '%' ESCAPE '\\'")
-                                     : QStringLiteral("barcode = ?");
+                                     : QStringLiteral("barcode = ? COLLATE NOCASE");
         value = code.size() == 5 ? likeEscaped(code) : code;
     } else {
         return bad();

@@ -47,9 +47,10 @@ StandinReply prnProducts(StandinStore &store, const json &request)
         value = likeEscaped(text(f, "productName"));
     } else if (!text(f, "barcode").isEmpty()) {
         const QString code = text(f, "barcode");
-        // A five-digit tail searches barcodes; a longer code is a scan of exactly that code.
+        // A five-digit tail searches barcodes; a longer code is a scan of that code, its letters in
+        // any case.
         condition = code.size() == 5 ? QStringLiteral("barcode LIKE '%' || ? || '%' ESCAPE '\\'")
-                                     : QStringLiteral("barcode = ?");
+                                     : QStringLiteral("barcode = ? COLLATE NOCASE");
         value = code.size() == 5 ? likeEscaped(code) : code;
     } else {
         return StandinStore::reply(400, {{"message", "Bad request"}});

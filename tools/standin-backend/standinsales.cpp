@@ -222,7 +222,7 @@ StandinReply productDetail(StandinStore &store, const json &request)
                                 {shopId, likeEscaped(text(fields, "barcodelastdegit"))});
     else if (fields.contains("barcode"))
         rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND IsActive = 'Y' AND"
-                                " barcode = ?",
+                                " barcode = ? COLLATE NOCASE",
                                 {shopId, text(fields, "barcode")});
     else
         return badRequest();

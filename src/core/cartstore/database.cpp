@@ -399,7 +399,7 @@ int Database::updateGrnProduct(const GrnLineValues &values, qint64 id)
 
 std::vector<GrnProductTableData> Database::getGrnProductByBarcode(const QString &barcode)
 {
-    return GrnCart::select(*this, {QStringLiteral("barcode = ?"), {barcode}});
+    return GrnCart::select(*this, {QStringLiteral("barcode = ? COLLATE NOCASE"), {barcode}});
 }
 
 std::vector<GrnProductTableData> Database::getAllGrnCartProduct()
@@ -449,7 +449,7 @@ int Database::updatePrnProduct(const PrnLineValues &values, qint64 id)
 
 std::vector<PrnProductTableData> Database::getPrnProductByBarcode(const QString &barcode)
 {
-    return PrnCart::select(*this, {QStringLiteral("barcode = ?"), {barcode}});
+    return PrnCart::select(*this, {QStringLiteral("barcode = ? COLLATE NOCASE"), {barcode}});
 }
 
 std::vector<PrnProductTableData> Database::getAllPrnCartProduct()

@@ -93,7 +93,8 @@ public:
     qint64 addGrnProduct(const GrnProductTableCompanion &row);
     /// Rewrites every column but the id of the line with that id; answers 0 or 1.
     int updateGrnProduct(const GrnLineValues &values, qint64 id);
-    /// The lines whose barcode equals the text exactly.
+    /// The lines whose barcode is the text, ASCII case ignored (no wildcards): a scanned code
+    /// meets the line of its product whatever the case its letters came in.
     std::vector<GrnProductTableData> getGrnProductByBarcode(const QString &barcode);
     std::vector<GrnProductTableData> getAllGrnCartProduct();
     std::shared_ptr<LiveQuery<std::vector<GrnProductTableData>>> watchAllGrnCartProduct();
@@ -109,6 +110,7 @@ public:
     qint64 insertPrnProduct(const PrnLineValues &values);
     qint64 addPrnProduct(const PrnProductTableCompanion &row);
     int updatePrnProduct(const PrnLineValues &values, qint64 id);
+    /// As getGrnProductByBarcode, in the purchase-return cart.
     std::vector<PrnProductTableData> getPrnProductByBarcode(const QString &barcode);
     std::vector<PrnProductTableData> getAllPrnCartProduct();
     std::shared_ptr<LiveQuery<std::vector<PrnProductTableData>>> watchAllPrnCartProduct();

@@ -34,8 +34,10 @@ QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info
 QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of exactly that code (locally, else the catalogue's products of it).
-/// Locally nothing found gives a reply without count.
+/// The latest line of that code, its letters in any case; when none was received, the
+/// catalogue's products of it, in both modes (from the back end: its counter lookup's, read
+/// into the same records). Nothing found gives a reply without count; the back end's refusal
+/// gives GrnProductResponse::empty().
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 

@@ -24,7 +24,9 @@ std::vector<ProductFav> productsOf(const DbRows &rows)
 
 DbRows CounterLookups::getProductFromSearchbyScan(SqliteConnection &db, const QString &code)
 {
-    return db.select("SELECT * FROM product WHERE barcode = ? AND IsActive = ?", {code, active});
+    // A label scanned with another case of its letters (a scanner set to capitals) is still its
+    // product's code.
+    return db.select("SELECT * FROM product WHERE barcode = ? COLLATE NOCASE AND IsActive = ?", {code, active});
 }
 
 DbRows CounterLookups::getProductFromSearch(SqliteConnection &db, const QString &name,

@@ -158,7 +158,7 @@ public:
     QCoro::Task<int> checkout_update(nlohmann::ordered_json updateMap);
 
     // Counter lookups.
-    /// Active products whose barcode equals the code (any shop).
+    /// Active products whose barcode is the code, ASCII case ignored (any shop).
     QCoro::Task<DbRows> getProductFromSearchbyScan(QString code);
     /// Active products whose name contains `name`, or, when `name` is empty, whose barcode
     /// ends with `barcode` (LIKE: ASCII case ignored, % and _ are wildcards).
@@ -241,7 +241,8 @@ public:
     /// else by barcodes containing `barcode`; each row with `entrydate`. Then the matching
     /// products of the shop's catalogue never received, in the same columns.
     QCoro::Task<DbRows> getProductFromGrnSearch(QString name, QString barcode, QString shopId);
-    /// The latest entry of exactly that barcode, then the shop's never-received products of it.
+    /// The latest entry of that barcode (ASCII case ignored), then the shop's never-received
+    /// products of it.
     QCoro::Task<DbRows> getProductFromGrnSearchbyScan(QString code, QString shopId);
     /// Stores a GRN in one transaction, numbered inside it; "ok" and the number. Fails (with
     /// nothing stored) when any of it cannot be stored.

@@ -394,6 +394,8 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
     };
     static constexpr Index indexes[] = {
         {"product", "CREATE INDEX IF NOT EXISTS idx_product_barcode ON product(barcode)"},
+        // A scanned code is looked up whatever the case of its letters.
+        {"product", "CREATE INDEX IF NOT EXISTS idx_product_barcode_nocase ON product(barcode COLLATE NOCASE)"},
         // The GST returns name each HSN code and rate after the shop's first product of it.
         // Led by the code, so that no look-up by shop alone prefers it to its own key.
         {"product", "CREATE INDEX IF NOT EXISTS idx_product_hsn ON product(hsn, gstPercent)"},
@@ -407,6 +409,7 @@ void LocalSchema::ensureIndexes(SqliteConnection &db)
         {"lending_table", "CREATE INDEX IF NOT EXISTS idx_lending_user ON lending_table(userId, shopId)"},
         {"payment_modes", "CREATE INDEX IF NOT EXISTS idx_payment_modes_shop ON payment_modes(shopId)"},
         {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_barcode ON grn(barcode, entryDate)"},
+        {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_barcode_nocase ON grn(barcode COLLATE NOCASE)"},
         {"grn", "CREATE INDEX IF NOT EXISTS idx_grn_number ON grn(transactionId)"},
         {"grn_Transaction",
          "CREATE INDEX IF NOT EXISTS idx_grn_ledger_number ON grn_Transaction(grnTransactionId, Id)"},

@@ -36,7 +36,8 @@ PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::nameOrBarcode(const QSt
 
 PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::code(const QString &code)
 {
-    return {"barcode = ?", code, code.isEmpty()};
+    // Whatever the case of its letters, as the counter finds it.
+    return {"barcode = ? COLLATE NOCASE", code, code.isEmpty()};
 }
 
 namespace {

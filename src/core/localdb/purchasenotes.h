@@ -22,7 +22,7 @@ std::optional<qint64> matchingProduct(SqliteConnection &db, const QString &barco
                                       double mrp, double purchasePrice, double sellingPrice);
 
 /// How a note's product search picks rows of a table with `productName` and `barcode`: by a
-/// name or a part of a barcode (contained, ASCII case ignored), or by a whole scanned code.
+/// name or a part of a barcode (contained), or by a whole scanned code; ASCII case ignored.
 /// `condition` binds one value, `value`.
 struct ProductMatch
 {

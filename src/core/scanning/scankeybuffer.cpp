@@ -188,11 +188,9 @@ void ScanKeyBuffer::pressedBefore(const Key &key, bool refused)
 
 QString ScanKeyBuffer::cleanCode(const QString &code)
 {
-    QString cleaned = code.toLower();
-    cleaned.remove(QStringLiteral("shift"));
-    cleaned.remove(QStringLiteral("left"));
+    // Words such as "shift" or "left" are a code's own letters here, never a key's name: taking
+    // them (or the case, or a hyphen) out would make a code that no product has.
+    QString cleaned = code;
     cleaned.remove(QLatin1Char(' '));
-    cleaned.remove(QStringLiteral("capslock"));
-    cleaned.remove(QLatin1Char('-'));
     return cleaned;
 }

@@ -84,8 +84,10 @@ public:
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
 
-    /// The scanning screens' clean-up of a collected code: lower-case it, then remove every
-    /// "shift", "left", blank, "capslock" and "-", in that order.
+    /// The scanning screens' clean-up of a collected code: every blank removed, nothing else.
+    /// Shift, Caps Lock and the other silent keys never reach the text (a `Key` of theirs types
+    /// nothing), so the code keeps its letters as printed, capitals and hyphens included: a code
+    /// made from a name ("Left-HandGlovesS12E3") is looked up as it is stored.
     static QString cleanCode(const QString &code);
 
 Q_SIGNALS:

@@ -389,7 +389,8 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
         co_return;
     }
-    // The cart holds cleaned codes, so the duplicate check uses the cleaned one too.
+    // The cart holds cleaned codes, so the duplicate check uses the cleaned one too, its
+    // letters in any case as the search takes them.
     const QString cleaned = ScanKeyBuffer::cleanCode(code);
     const std::vector<Line> inCart = (m_carts.*Kind::linesWithBarcode)(cleaned);
     if (!inCart.empty()) {

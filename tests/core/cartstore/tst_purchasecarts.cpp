@@ -142,7 +142,7 @@ TEST(PurchaseCarts, IdsRiseAndAreNotReusedPerCart)
     EXPECT_EQ(store.insertPrnProduct(values), a);
 }
 
-TEST(PurchaseCarts, BarcodesMatchExactly)
+TEST(PurchaseCarts, BarcodesMatchWholeWhateverTheCaseOfTheirLetters)
 {
     TempHome home;
     Database store;
@@ -154,9 +154,9 @@ TEST(PurchaseCarts, BarcodesMatchExactly)
     values.barcode = QStringLiteral("AB123");
     store.insertGrnProduct(values);
     EXPECT_EQ(store.getGrnProductByBarcode(QStringLiteral("AB12")).size(), 2u);
-    EXPECT_TRUE(store.getGrnProductByBarcode(QStringLiteral("ab12")).empty());
+    EXPECT_EQ(store.getGrnProductByBarcode(QStringLiteral("ab12")).size(), 2u);
     EXPECT_TRUE(store.getGrnProductByBarcode(QStringLiteral("AB1_")).empty());
-    EXPECT_EQ(store.getPrnProductByBarcode(QStringLiteral("AB12")).size(), 1u);
+    EXPECT_EQ(store.getPrnProductByBarcode(QStringLiteral("aB12")).size(), 1u);
 }
 
 TEST(PurchaseCarts, ClearingOneCartLeavesTheOthers)

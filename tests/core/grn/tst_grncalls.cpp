@@ -183,3 +183,47 @@ TEST_F(BackendTest, theServerModeKeepsTheLedgerAsTheShopFileDoes)
     standin->forceReply(QStringLiteral("/api/grn/payDueAmount"), 200, "{}");
     EXPECT_THROW(runTask(GrnData::payDue(nullptr, pay)), PosError);
 }
+
+// The back end offers lines received before; a product the shop sells but never received is
+// read from its catalogue into the same record, with its own tax, unit and prices. A received
+// line wins; a refused search asks nothing more; a code of no product stays not found.
+TEST_F(BackendTest, aScanOfAProductNeverReceivedOffersItFromTheCatalogue)
+{
+    const LoginResponse session = signInOwner();
+    const QString soap = QStringLiteral("8901000000057"); // the demo shop's Bath Soap, 18 %
+    const GrnProductResponse offered = runTask(GrnData::scanProduct(nullptr, soap, QStringLiteral("1")));
+    ASSERT_TRUE(offered.records && offered.records->size() == 1);
+    EXPECT_EQ(offered.count, 1);
+    const GrnProduct::Records &r = offered.records->front();
+    EXPECT_EQ(r.productName, QStringLiteral("Bath Soap 100g"));
+    EXPECT_EQ(r.barcode, soap);
+    EXPECT_EQ(r.gst, QStringLiteral("18"));
+    EXPECT_EQ(r.hsnNo, QStringLiteral("3401"));
+    EXPECT_EQ(r.cess, QStringLiteral("0"));
+    EXPECT_EQ(r.mrp, QStringLiteral("45"));
+    EXPECT_EQ(r.sellingPrice, QStringLiteral("40"));
+    EXPECT_EQ(r.purchasePrice, QStringLiteral("31"));
+    EXPECT_EQ(r.categoryId, QStringLiteral("4"));
+    EXPECT_EQ(r.measureUnit, QStringLiteral("U"));
+    EXPECT_EQ(r.shopId, session.shopId);
+
+    // Received once, in the name a code made from a name keeps: the line is what a scan of
+    // it finds, its letters in any case.
+    auto note = grn(session.shopId);
+    note.products[0].barcode = QStringLiteral("Left-HandGlovesS501E1");
+    note.products[0].productName = QStringLiteral("Left-Hand Gloves");
+    runTask(GrnData::saveGrn(nullptr, {}, note));
+    for (const char *scanned : {"Left-HandGlovesS501E1", "left-handglovess501e1"}) {
+        const GrnProductResponse received =
+            runTask(GrnData::scanProduct(nullptr, QString::fromLatin1(scanned), QStringLiteral("1")));
+        ASSERT_TRUE(received.records && received.records->size() == 1) << scanned;
+        EXPECT_TRUE(received.records->front().entrydate) << "the received line";
+        EXPECT_EQ(received.records->front().barcode, QStringLiteral("Left-HandGlovesS501E1"));
+    }
+
+    EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8909999999999"), QStringLiteral("1"))).count);
+    standin->forceReply(QStringLiteral("/api/grn/getGrnProduct"), 500, "{}");
+    standin->clearReceived();
+    EXPECT_EQ(runTask(GrnData::scanProduct(nullptr, soap, QStringLiteral("1"))), GrnProductResponse::empty());
+    EXPECT_EQ(standin->received().size(), 1u);
+}

@@ -420,6 +420,34 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
     EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000099999"), one)).records);
 }
 
+// A code made from a name keeps its capitals and hyphen; a scanner may deliver its letters in
+// either case. Both counters find the received line and the catalogue product never received.
+TEST_F(GrnLocalTest, aScannedCodeFindsItsLinesAndProductsWhateverTheCaseOfItsLetters)
+{
+    addProduct(QStringLiteral("Kaju Pack"), QStringLiteral("KajuPackS12E1"), 120, 110, 5, 90);
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(QStringLiteral("Left-HandGlovesS12E1"), QStringLiteral("4"),
+                                                     QStringLiteral("60"), QStringLiteral("40"), QStringLiteral("55"),
+                                                     QStringLiteral("Left-Hand Gloves"))})));
+    const QString one = QStringLiteral("1");
+    for (const char *scanned : {"KajuPackS12E1", "kajupacks12e1", "KAJUPACKS12E1"}) {
+        const auto grn = runTask(GrnData::scanProduct(nullptr, QString::fromLatin1(scanned), one));
+        ASSERT_TRUE(grn.records && grn.records->size() == 1) << scanned;
+        EXPECT_EQ(grn.records->at(0).barcode, QStringLiteral("KajuPackS12E1"));
+        EXPECT_EQ(grn.records->at(0).gst, QStringLiteral("5"));
+        const auto prn = runTask(PrnData::scanProduct(nullptr, QString::fromLatin1(scanned), one));
+        ASSERT_TRUE(prn.records && prn.records->size() == 1) << scanned;
+    }
+    for (const char *scanned : {"Left-HandGlovesS12E1", "left-handglovess12e1"}) {
+        const auto grn = runTask(GrnData::scanProduct(nullptr, QString::fromLatin1(scanned), one));
+        ASSERT_TRUE(grn.records && grn.records->size() == 1) << scanned;
+        EXPECT_EQ(grn.records->at(0).barcode, QStringLiteral("Left-HandGlovesS12E1"));
+        EXPECT_TRUE(grn.records->at(0).entrydate) << "the received line, not a catalogue offer";
+        const auto prn = runTask(PrnData::scanProduct(nullptr, QString::fromLatin1(scanned), one));
+        ASSERT_TRUE(prn.records && prn.records->size() == 1) << scanned;
+    }
+    EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("HandGlovesS12E1"), one)).records);
+}
+
 TEST_F(GrnLocalTest, looseStockIsKeptToTheGramThroughEveryMovement)
 {
     const QString barcode = QStringLiteral("2200");

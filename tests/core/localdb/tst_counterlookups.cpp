@@ -36,7 +36,9 @@ TEST_F(LocalDbTest, ScanAndSearchFindActiveProductsOfEveryShop)
 
     EXPECT_EQ(namesOf(runTask(helper().getProductFromSearchbyScan(QStringLiteral("abc12345")))),
               QStringList({"Green Tea"}));
-    EXPECT_TRUE(runTask(helper().getProductFromSearchbyScan(QStringLiteral("ABC12345"))).empty());
+    // A label read with its letters in the other case is the same code.
+    EXPECT_EQ(namesOf(runTask(helper().getProductFromSearchbyScan(QStringLiteral("ABC12345")))),
+              QStringList({"Green Tea"}));
     EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QString(), QStringLiteral("12345")))),
               QStringList({"Green Tea", "Black tea"}));
     EXPECT_EQ(namesOf(runTask(helper().getProductFromSearch(QString(), QStringLiteral("C12345")))),

@@ -413,10 +413,9 @@ TEST_P(ScanKeyBufferClean, FollowsTheScanningScreensRule)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ScanKeyBufferClean,
     testing::Values(CleanCase{"Digits", "8901234567897", "8901234567897"},
-                    CleanCase{"CapitalsAndHyphen", "AB-12-cd", "ab12cd"},
+                    CleanCase{"CapitalsAndHyphensStay", "AB-12-cd", "AB-12-cd"},
                     CleanCase{"Blanks", " 12 34 ", "1234"},
-                    CleanCase{"KeyNameWords", "Shift LeftAShift LeftB", "ab"},
-                    CleanCase{"CapsLockAfterBlanksGo", "Caps LockX1", "x1"},
-                    CleanCase{"OtherWordsStay", "Shift Right9", "right9"},
-                    CleanCase{"OneRoundInOrder", "sLEFThift7", "shift7"}),
+                    CleanCase{"CodeMadeFromAName", "KajuPackS501E1", "KajuPackS501E1"},
+                    CleanCase{"WordsOfKeyNamesInACode", "Left-HandGlovesS12E3", "Left-HandGlovesS12E3"},
+                    CleanCase{"ShiftAndCapsLockAsLetters", "ShiftCapsLock7", "ShiftCapsLock7"}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -2,6 +2,9 @@
 
 #include "counterfixture.h"
 
+#include "addproduct/addproductatbillingdialog.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
 #include "counter/billingpagebody.h"
 #include "counter/productincart.h"
 #include "counter/productpanels.h"
@@ -47,6 +50,22 @@ protected:
     // Keys as a scanner types them, into whatever has the focus.
     void type(const QString &keys) { QTest::keyClicks(QApplication::focusWidget(), keys); }
     void enter() { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }
+    // A code as a scanner types its label: Shift held for each capital, which types nothing.
+    void scanAsAScanner(const QString &code, bool withEnter = true)
+    {
+        QWidget *target = QApplication::focusWidget();
+        for (QChar c : code) {
+            if (c.isUpper()) {
+                QTest::keyPress(target, Qt::Key_Shift);
+                QTest::sendKeyEvent(QTest::Click, target, Qt::Key(c.toLatin1()), QString(c), Qt::ShiftModifier);
+                QTest::keyRelease(target, Qt::Key_Shift);
+            } else {
+                QTest::keyClick(target, c.toLatin1());
+            }
+        }
+        if (withEnter)
+            enter();
+    }
 
     std::vector<ProductTableData> linesOf(int cartNo) { return carts.getAllCartProduct(cartNo); }
 
@@ -273,27 +292,77 @@ TEST_F(ScanTest, SecondScanStepsByThePackWeight)
     EXPECT_FALSE(provider.isVerified());
 }
 
-TEST_F(ScanTest, ShiftedCodeNotFoundOffersTheCleanedCode)
+TEST_F(ScanTest, ShiftedCodeNotFoundOffersTheCodeAsPrinted)
 {
     QString offered;
     CounterExtensions::addProduct = [&](QWidget *, BillingPageProvider &, const QString &code) { offered = code; };
     open();
     QWidget *target = QApplication::focusWidget();
-    QTest::keyClick(target, Qt::Key_Shift);
-    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
-    QTest::sendKeyEvent(QTest::Click, target, Qt::Key_B, QStringLiteral("B"), Qt::ShiftModifier);
-    type(QStringLiteral("-2024-77"));
+    scanAsAScanner(QStringLiteral("AB-2024-77"), false);
     QTest::keyClick(target, Qt::Key_Enter, Qt::KeypadModifier);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(screen.get()) != nullptr; }));
     EXPECT_EQ(dialogTexts(screen.get()),
-              QStringLiteral("Product Not found|Product with barcode ab202477  not found. "
+              QStringLiteral("Product Not found|Product with barcode AB-2024-77  not found. "
                              "recommendation : Do GRN then sell product|Add Now|Cancel"));
     tapInDialog(screen.get(), QStringLiteral("Add Now"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !offered.isEmpty(); }));
-    EXPECT_EQ(offered, QStringLiteral("ab202477"));
+    EXPECT_EQ(offered, QStringLiteral("AB-2024-77"));
     EXPECT_FALSE(provider.showProgressPar());
     CounterExtensions::addProduct = nullptr;
 }
+
+class MadeByNameTest : public ScanTest, public testing::WithParamInterface<bool>
+{};
+
+// A product added at the counter by its name alone gets a code made of that name, capitals and
+// hyphen kept, and its label prints that code. Scanned as a scanner types the label (Shift
+// before each capital), or by a scanner set to small letters, it is the product made: its line
+// steps, no "Product Not found" offers to add it a second time, the catalogue keeps one row.
+TEST_P(MadeByNameTest, ItsOwnLabelFindsIt)
+{
+    const bool server = GetParam();
+    std::optional<LocalStandin> standin;
+    if (server) {
+        standin.emplace();
+        useStandin();
+    }
+    const LoginResponse session = ShopSession::restore();
+    {
+        AddProductTarget target;
+        target.carts = &carts;
+        target.counter = &provider;
+        target.session = session;
+        target.random = [] { return 7; };
+        target.timeDigits = [] { return QStringLiteral("101530"); };
+        QWidget window;
+        auto *dialog = new AddProductAtBillingDialog(target, QString(), {}, {}, &window);
+        QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("90"));
+        QTest::keyClicks(dialog->nameField(), QStringLiteral("Left-Hand Gloves"));
+        runTask(dialog->save());
+    }
+    const QString code = QStringLiteral("Left-HandGlovesS") + session.shopId + QStringLiteral("E1");
+    ASSERT_EQ(linesOf(1).size(), 1u);
+    ASSERT_EQ(linesOf(1).front().barcode, code);
+    const QString made = linesOf(1).front().catelogId;
+
+    clock.advance(2s);
+    open();
+    scanAsAScanner(code);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(1).front().needQuantity == 2.0; }));
+    clock.advance(2s);
+    scanAsAScanner(code.toLower());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return linesOf(1).front().needQuantity == 3.0; }));
+    EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr) << dialogTexts(screen.get()).toStdString();
+    ASSERT_EQ(linesOf(1).size(), 1u);
+    EXPECT_EQ(linesOf(1).front().catelogId, made);
+    const QString name = QStringLiteral("Left-Hand Gloves");
+    const size_t rows = server ? (*standin)->store().db().query("SELECT 1 FROM product WHERE productName = ?", {name}).size()
+                               : shopFile().select("SELECT 1 FROM product WHERE productName = ?", {name}).size();
+    EXPECT_EQ(rows, 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MadeByNameTest, testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "server" : "local"); });
 
 TEST_F(ScanTest, TwoProductsForOneCodeShowThePickListAndDropTheVerification)
 {

@@ -14,6 +14,8 @@
 #include "prn/prnposscreen.h"
 #include "prn/saveprnposscreen.h"
 #include "shell/navigator.h"
+#include "localstandin.h"
+#include "standinstore.h"
 
 #include <QComboBox>
 #include <QTableWidget>
@@ -272,4 +274,62 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
     EXPECT_EQ(products[0].text(u"gstPercent"), QStringLiteral("5"));
     EXPECT_EQ(products[0].text(u"hsn"), QStringLiteral("0"));
     EXPECT_EQ(products[0].text(u"kind"), QStringLiteral("text"));
+}
+
+// In the server mode the back end's GRN search offers only lines received before: a product
+// the shop sells but never received opens its line from the catalogue all the same, and a
+// hurried save (the quantity typed, nothing else) books it at its own GST.
+TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtItsOwnGst)
+{
+    LocalStandin standin;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501"); // the stand-in's demo shop
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    const QString soapCode = QStringLiteral("8901000000057"); // Bath Soap 100g, GST 18 %
+
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
+                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    Async::startGuarded(counter->scanProduct(soapCode));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PurchaseLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    const struct
+    {
+        QString label;
+        const char *text;
+    } fields[] = {
+        {LineLabel::name, "Bath Soap 100g"}, {LineLabel::barcode, "8901000000057"}, {LineLabel::mrp, "45"},
+        {LineLabel::sp, "40"},               {LineLabel::pp, "31"},             {LineLabel::hsn, "3401"},
+    };
+    for (const auto &f : fields)
+        EXPECT_EQ(line->field(f.label)->text(), QLatin1String(f.text)) << f.label.toStdString();
+    EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
+    EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
+
+    line->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("6"));
+    line->saveButton()->click();
+    waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-21"));
+    save->saveButton()->click();
+    const char *booked = "SELECT gst, hsnNo, quantity, purchasePrice, productName FROM grn_line WHERE barcode = ?";
+    // The back end numbers it; its answer comes before the stand-in goes.
+    waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :")); });
+    const auto lines = standin->store().db().query(booked, {soapCode});
+    ASSERT_EQ(lines.size(), 1u);
+    const auto value = [&](const char *column) {
+        return lines[0].at(QString::fromLatin1(column)).value_or(QString());
+    };
+    EXPECT_EQ(value("gst"), QStringLiteral("18"));
+    EXPECT_EQ(value("hsnNo"), QStringLiteral("3401"));
+    EXPECT_EQ(value("productName"), QStringLiteral("Bath Soap 100g"));
+    EXPECT_EQ(value("quantity"), QStringLiteral("6.0"));
+    EXPECT_EQ(value("purchasePrice"), QStringLiteral("31.0"));
 }

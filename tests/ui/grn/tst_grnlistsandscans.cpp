@@ -247,7 +247,7 @@ TEST_F(GrnListsTest, distributorHistoryPaysZeroKeepsItsModeAndIgnoresAnEmptyAmou
     EXPECT_EQ(history->table()->item(0, 5)->text(), "200.00");
 }
 
-TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
+TEST_F(GrnListsTest, scannerCodesAreCheckedAsPrintedWhateverTheCaseOfTheirLetters)
 {
     Navigator &nav = app.navigator();
     auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
@@ -266,13 +266,13 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     chooseSharma(counter);
     shopFile().execScript("INSERT INTO grn (invoiceNo, distributorId, shopId, barcode, productName, quantity, "
                           "purchasePrice, discount, hsnNo, mrp, sellingPrice, categoryId, flag) VALUES "
-                          "('A1', 1, 12, 'abc12345', 'Sona Masoori', 5, 50, '0', '1006', 70, 65, 1, 'grn')");
+                          "('A1', 1, 12, 'Abc-12345', 'Sona Masoori', 5, 50, '0', '1006', 70, 65, 1, 'grn')");
     // A code of five characters and Enter is typing, not a scan.
     scan(QStringLiteral("ABC12"));
     QTest::qWait(50);
     EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
 
-    // The scanner's upper case and dash are cleaned away: the earlier line is found.
+    // A scanner set to capitals: the earlier line is found by its code, hyphen and all.
     scan(QStringLiteral("ABC-12345"));
     waitUntil([&] {
         OverlayDialog *top = OverlayDialog::top(app.window());
@@ -284,10 +284,10 @@ TEST_F(GrnListsTest, scannerCodesTypedIntoTheCounterAreCleanedBeforeEveryCheck)
     OverlayDialog::closeTop(app.window(), 0);
     waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr; });
 
-    // Once the cart holds that code, the same scan asks before it adds it twice.
-    addLine(1, 50, QStringLiteral("0"), 5, 0, QStringLiteral("abc12345"));
+    // Once the cart holds that code, a scan of it in any case asks before it adds it twice.
+    addLine(1, 50, QStringLiteral("0"), 5, 0, QStringLiteral("Abc-12345"));
     QCoreApplication::processEvents();
-    scan(QStringLiteral("ABC-12345"));
+    scan(QStringLiteral("abc-12345"));
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Already added in cart")); });
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Already added in cart")));
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);

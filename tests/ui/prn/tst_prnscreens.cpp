@@ -117,7 +117,7 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     ASSERT_TRUE(first->save());
     EXPECT_EQ(lineDialog(), nullptr);
 
-    // A scan as a keyboard wedge may type it: the search and the cart hold the cleaned code.
+    // A scan: the search and the cart hold the code as scanned.
     auto scan = counter->scanProduct(QStringLiteral("8902000054321"));
     waitUntil([&] { return lineDialog() != nullptr; });
     PrnLineDialog *second = lineDialog();
@@ -139,8 +139,8 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     // In the smallest client area the total and the footer's buttons are whole and inside the window.
     expectWholeInWindow({counter->totalLabel(), buttonOf(counter, "Next ->"), buttonOf(counter, "Reset Supplier")});
 
-    // The same code again, typed with Shift labels: found in the cart, "Edit" opens that line.
-    auto scanAgain = counter->scanProduct(QStringLiteral("Shift8902000054321"));
+    // The same code again: found in the cart, "Edit" opens that line.
+    auto scanAgain = counter->scanProduct(QStringLiteral("8902000054321"));
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Already added in cart")); });
     for (TappableText *action : OverlayDialog::top(app.window())->findChildren<TappableText *>()) {
         if (action->text() == QStringLiteral("Edit"))
