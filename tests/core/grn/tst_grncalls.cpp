@@ -9,6 +9,7 @@
 #include "grn/grndata.h"
 #include "json/codec.h"
 #include "scanning/counterlookup.h"
+#include "soldby.h"
 
 #include <nlohmann/json.hpp>
 
@@ -115,20 +116,8 @@ TEST_F(BackendTest, aProductCreatedByKilogramOnTheServerIsSoldByMeasure)
     EXPECT_EQ(sent["measureUnit"], "K");
     EXPECT_FALSE(sent.contains("isMeasurable"));
 
-    const struct
-    {
-        const char *barcode;
-        const char *flag; ///< isMeasurable and openStock alike
-        double weight;
-    } cases[] = {{"2209", "Y", 1}, {"8901234512345", "N", 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.barcode);
-        const auto found = runTask(CounterLookup::byBarcode(nullptr, QString::fromLatin1(c.barcode)));
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].isMeasurable, c.flag);
-        EXPECT_EQ(found[0].openStock, c.flag);
-        EXPECT_EQ(Comman::parseDouble(found[0].weight.value_or(QString())), c.weight);
-    }
+    expectSoldAs("2209", "Y", 1);
+    expectSoldAs("8901234512345", "N", 0);
 }
 
 TEST_F(BackendTest, theServerModeKeepsTheLedgerAsTheShopFileDoes)

@@ -11,6 +11,7 @@
 #include "prn/prndata.h"
 #include "records/grn.h"
 #include "scanning/counterlookup.h"
+#include "soldby.h"
 
 #include <algorithm>
 #include <thread>
@@ -165,20 +166,8 @@ TEST_F(GrnLocalTest, aProductCreatedByKilogramIsSoldByMeasureAndOneByPiecesStays
                           QStringLiteral("55.0"));
     ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, note({rice, tea}))).saved());
 
-    const struct
-    {
-        const char *barcode;
-        const char *flag; ///< isMeasurable and openStock alike
-        double weight;
-    } cases[] = {{"2201", "Y", 1}, {"2202", "N", 0}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.barcode);
-        const auto found = runTask(CounterLookup::byBarcode(nullptr, QString::fromLatin1(c.barcode)));
-        ASSERT_EQ(found.size(), 1u);
-        EXPECT_EQ(found[0].isMeasurable, c.flag);
-        EXPECT_EQ(found[0].openStock, c.flag);
-        EXPECT_EQ(Comman::parseDouble(found[0].weight.value_or(QString())), c.weight);
-    }
+    expectSoldAs("2201", "Y", 1);
+    expectSoldAs("2202", "N", 0);
 }
 
 TEST_F(GrnLocalTest, paymentsAppendLedgerRowsDownToAnOverpaidDue)
