@@ -467,11 +467,16 @@ void PrintTo(const ResendCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class RefusedResend : public UnansweredSave, public ::testing::WithParamInterface<ResendCase>
+/// The counter with its "+" (Add Product) in place.
+class WithAddProduct : public UnansweredSave
 {
 protected:
-    RefusedResend() { AddProductExtension::install(); }
-    ~RefusedResend() override { CounterExtensions::addProduct = nullptr; }
+    WithAddProduct() { AddProductExtension::install(); }
+    ~WithAddProduct() override { CounterExtensions::addProduct = nullptr; }
+};
+
+class RefusedResend : public WithAddProduct, public ::testing::WithParamInterface<ResendCase>
+{
 };
 } // namespace
 
@@ -1708,12 +1713,9 @@ void PrintTo(const KeepCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class KeepItAfterALostSave : public UnansweredSave, public ::testing::WithParamInterface<KeepCase>
+class KeepItAfterALostSave : public WithAddProduct, public ::testing::WithParamInterface<KeepCase>
 {
 protected:
-    KeepItAfterALostSave() { AddProductExtension::install(); }
-    ~KeepItAfterALostSave() override { CounterExtensions::addProduct = nullptr; }
-
     /// The demo dal as the counter's look-up finds it.
     static BillingPage::Products dal()
     {
