@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWidget>
@@ -89,5 +90,23 @@ inline void typeOn(QWidget *target, const QString &keys, std::chrono::millisecon
         click(QTest::asciiToKey(c.toLatin1()), QString(c));
     if (enter)
         click(Qt::Key_Return, QStringLiteral("\r"));
+}
+
+/// Types `keys` over the whole text of `field` at a person's pace (300 ms a key), with
+/// `between` run after each key, so that the screen reacts before the next one comes.
+template <typename Between>
+inline void typeOverByHand(QLineEdit *field, const QString &keys, Between between)
+{
+    field->setFocus();
+    field->selectAll();
+    bool first = true;
+    for (const QChar c : keys) {
+        if (first)
+            type(field, QString(c), std::chrono::milliseconds(300), false);
+        else
+            typeOn(field, QString(c), std::chrono::milliseconds(300), false);
+        first = false;
+        between();
+    }
 }
 }

@@ -140,18 +140,7 @@ public:
     /// each key, before the next one comes.
     static void typeByHand(QLineEdit *field, const QString &text)
     {
-        using namespace std::chrono_literals;
-        field->setFocus();
-        field->selectAll();
-        bool first = true;
-        for (const QChar c : text) {
-            if (first)
-                TimedKeys::type(field, QString(c), 300ms, false);
-            else
-                TimedKeys::typeOn(field, QString(c), 300ms, false);
-            first = false;
-            settle();
-        }
+        TimedKeys::typeOverByHand(field, text, [] { settle(); });
     }
 
     /// Puts the card on a counter screen above the cart chooser; answers the chooser.

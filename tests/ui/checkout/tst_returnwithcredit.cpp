@@ -535,19 +535,7 @@ protected:
     /// Types over the main amount field at a person's pace, the counter running between keys.
     void typeAmountByHand(const QString &text)
     {
-        using namespace std::chrono_literals;
-        EditTextWithValue *field = panel()->paymentCard()->amountField();
-        field->setFocus();
-        field->selectAll();
-        bool first = true;
-        for (const QChar c : text) {
-            if (first)
-                TimedKeys::type(field, QString(c), 300ms, false);
-            else
-                TimedKeys::typeOn(field, QString(c), 300ms, false);
-            first = false;
-            QTest::qWait(5);
-        }
+        TimedKeys::typeOverByHand(panel()->paymentCard()->amountField(), text, [] { QTest::qWait(5); });
     }
 };
 }
