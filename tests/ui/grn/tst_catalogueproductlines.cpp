@@ -37,6 +37,13 @@ void PrintTo(const Case &c, std::ostream *out)
     *out << c.name;
 }
 
+/// The fields of a line dialog that opened filled, each with the text it should show.
+void expectFilled(PurchaseLineDialog *line, std::initializer_list<std::pair<QString, const char *>> fields)
+{
+    for (const auto &[label, text] : fields)
+        EXPECT_EQ(line->field(label)->text(), QLatin1String(text)) << label.toStdString();
+}
+
 class CatalogueProductLineTest : public PurchaseScreensTest, public ::testing::WithParamInterface<Case>
 {
 protected:
@@ -114,17 +121,9 @@ TEST_P(CatalogueProductLineTest, itsLineOpensFilledFromTheCatalogueAndTheSaveKee
     waitUntil([&] { return lineDialog() != nullptr; });
     PurchaseLineDialog *line = lineDialog();
     ASSERT_NE(line, nullptr);
-    const struct
-    {
-        QString label;
-        const char *text;
-    } fields[] = {
-        {LineLabel::name, "Kachi Ghani Oil"}, {LineLabel::barcode, "8904000000017"}, {LineLabel::mrp, "250.0"},
-        {LineLabel::sp, "240.0"},           {LineLabel::pp, "200.0"},           {LineLabel::hsn, "1514"},
-        {LineLabel::quantity, "1"},
-    };
-    for (const auto &f : fields)
-        EXPECT_EQ(line->field(f.label)->text(), QLatin1String(f.text)) << f.label.toStdString();
+    expectFilled(line, {{LineLabel::name, "Kachi Ghani Oil"}, {LineLabel::barcode, "8904000000017"},
+                        {LineLabel::mrp, "250.0"}, {LineLabel::sp, "240.0"}, {LineLabel::pp, "200.0"},
+                        {LineLabel::hsn, "1514"}, {LineLabel::quantity, "1"}});
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("5"));
     EXPECT_EQ(line->cessChoice()->currentText(), QStringLiteral("12"));
     EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
@@ -296,16 +295,9 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtI
     waitUntil([&] { return lineDialog() != nullptr; });
     PurchaseLineDialog *line = lineDialog();
     ASSERT_NE(line, nullptr);
-    const struct
-    {
-        QString label;
-        const char *text;
-    } fields[] = {
-        {LineLabel::name, "Bath Soap 100g"}, {LineLabel::barcode, "8901000000057"}, {LineLabel::mrp, "45"},
-        {LineLabel::sp, "40"},               {LineLabel::pp, "31"},             {LineLabel::hsn, "3401"},
-    };
-    for (const auto &f : fields)
-        EXPECT_EQ(line->field(f.label)->text(), QLatin1String(f.text)) << f.label.toStdString();
+    expectFilled(line, {{LineLabel::name, "Bath Soap 100g"}, {LineLabel::barcode, "8901000000057"},
+                        {LineLabel::mrp, "45"}, {LineLabel::sp, "40"}, {LineLabel::pp, "31"},
+                        {LineLabel::hsn, "3401"}});
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
     EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
 
