@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRectF>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,12 +45,31 @@ inline int pageCount(const QString &pdf)
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }
 
-/// The codes zbarimg reads off every page rendered at 300 dpi.
-inline QStringList barcodes(const QString &pdf)
+/// Whether pdftoppm and zbarimg are both on the path.
+inline bool canScan()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty()
+        && !QStandardPaths::findExecutable(QStringLiteral("zbarimg")).isEmpty();
+}
+
+/// The codes zbarimg reads off every page rendered at `dpi` (300 by default), in colour or, with
+/// `mode` "-gray" or "-mono", the way a label printer's head sees it; with an `area` (in points
+/// from the page's top-left corner), off that part of the page only. zbarimg reports a code
+/// once however often it stands on the page.
+inline QStringList barcodes(const QString &pdf, int dpi = 300, const QString &mode = QString(),
+                            const QRectF &area = QRectF())
 {
     QTemporaryDir dir;
-    run(QStringLiteral("pdftoppm"),
-        {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("300"), pdf, dir.filePath(QStringLiteral("page"))});
+    QStringList arguments{QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi)};
+    if (!mode.isEmpty())
+        arguments << mode;
+    if (!area.isNull()) {
+        const auto pixels = [dpi](double points) { return QString::number(qRound(points * dpi / 72)); };
+        arguments << QStringLiteral("-x") << pixels(area.x()) << QStringLiteral("-y") << pixels(area.y())
+                  << QStringLiteral("-W") << pixels(area.width()) << QStringLiteral("-H")
+                  << pixels(area.height());
+    }
+    run(QStringLiteral("pdftoppm"), arguments << pdf << dir.filePath(QStringLiteral("page")));
     QStringList codes;
     for (const QString &png : QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files, QDir::Name)) {
         const QString out = run(QStringLiteral("zbarimg"),

@@ -14,6 +14,7 @@
 
 #include <zint.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -38,15 +39,63 @@ QFont labelFont(double pointSize)
     return font;
 }
 
-// The picture scaled into the box with its aspect kept, centred in it.
-QRectF fitted(const QImage &picture, const QRectF &box)
+// `barcode` as a Code 128 symbol with its bars laid out as rectangles. Throws PosError with
+// zint's message when the text cannot be encoded.
+std::unique_ptr<zint_symbol, SymbolDeleter> encoded(const QString &barcode)
 {
-    if (picture.isNull() || picture.width() == 0 || picture.height() == 0)
-        return box;
-    const double scale = std::min(box.width() / picture.width(), box.height() / picture.height());
-    const QSizeF size(picture.width() * scale, picture.height() * scale);
-    return QRectF(box.center().x() - size.width() / 2, box.center().y() - size.height() / 2,
-                  size.width(), size.height());
+    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
+    if (!symbol)
+        throw PosError(QStringLiteral("Out of memory for the barcode."));
+    symbol->symbology = BARCODE_CODE128;
+    symbol->show_hrt = 0;
+    symbol->input_mode = UNICODE_MODE;
+    const QByteArray data = barcode.toUtf8();
+    int error = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
+                                int(data.size()));
+    if (error < ZINT_ERROR)
+        error = ZBarcode_Buffer_Vector(symbol.get(), 0);
+    if (error >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0 || symbol->width <= 0)
+        throw PosError(QString::fromLatin1(symbol->errtxt));
+    return symbol;
+}
+
+// The width in points of one module of a symbol `modules` wide, drawn into a box `boxWidth` wide
+// on a label `roomWidth` wide centred on the box.
+//
+// Scanners tell bars apart by their widths relative to each other, so every module must come
+// out the same number of printer dots. At a whole number of a 203-dpi printer's dots every edge
+// falls on a dot there, and at 300 dpi two or more such dots make a module of nearly three dots
+// or more, where the rounding of its edges no longer matters. The module is the widest of these
+// that leaves a quiet zone of ten modules each side within the label, and two dots when the bars
+// fit the box at two but their quiet zones come out narrower: scanners cope with narrow quiet
+// zones better than with uneven bars. A symbol too long for two dots in the box is stretched
+// across it, keeping its quiet zones: it then reads off finer printers only.
+double moduleWidth(int modules, double boxWidth, double roomWidth)
+{
+    constexpr double dot = 72.0 / 203;
+    constexpr int quietZone = 10;
+    const double inBox = std::floor(boxWidth / modules / dot);
+    if (inBox >= 2) {
+        const double withQuietZones = std::floor(roomWidth / (modules + 2 * quietZone) / dot);
+        return std::clamp(withQuietZones, 2.0, inBox) * dot;
+    }
+    return std::min(boxWidth / modules, roomWidth / (modules + 2 * quietZone));
+}
+
+// `barcode`'s bars drawn as filled rectangles, centred across `box`, in the part of it above
+// the digits of the barcode picture. A printer puts each edge on its own dots, where a scaled
+// picture would be resampled into smeared bars. The bars take the box's width, not its
+// aspect: their height is free for a scanner.
+void drawBars(QPainter &painter, const QString &barcode, const QRectF &box, double roomWidth)
+{
+    const std::unique_ptr<zint_symbol, SymbolDeleter> symbol = encoded(barcode);
+    const zint_vector &vector = *symbol->vector;
+    const double module = moduleWidth(symbol->width, box.width(), roomWidth);
+    const double unit = module * symbol->width / vector.width; // points per vector unit
+    const double left = box.center().x() - vector.width * unit / 2;
+    const double height = box.height() * (pictureHeight - digitsHeight) / pictureHeight;
+    for (const zint_vector_rect *r = vector.rectangles; r; r = r->next)
+        painter.fillRect(QRectF(left + r->x * unit, box.top(), r->width * unit, height), Qt::black);
 }
 
 // One page of the given size, drawn by `draw` with the painter in points from the page's
@@ -135,20 +184,7 @@ int BarcodeLabel::copiesFromText(const QString &text)
 
 QImage BarcodeLabel::drawBarcode(const QString &barcode)
 {
-    std::unique_ptr<zint_symbol, SymbolDeleter> symbol(ZBarcode_Create());
-    if (!symbol)
-        throw PosError(QStringLiteral("Out of memory for the barcode."));
-    symbol->symbology = BARCODE_CODE128;
-    symbol->show_hrt = 0;
-    symbol->input_mode = UNICODE_MODE;
-    const QByteArray data = barcode.toUtf8();
-    int error = ZBarcode_Encode(symbol.get(), reinterpret_cast<const unsigned char *>(data.constData()),
-                                int(data.size()));
-    if (error < ZINT_ERROR)
-        error = ZBarcode_Buffer_Vector(symbol.get(), 0);
-    if (error >= ZINT_ERROR || !symbol->vector || symbol->vector->width <= 0)
-        throw PosError(QString::fromLatin1(symbol->errtxt));
-
+    const std::unique_ptr<zint_symbol, SymbolDeleter> symbol = encoded(barcode);
     QImage image(pictureWidth, pictureHeight, QImage::Format_RGB888);
     image.fill(Qt::white);
     QPainter painter(&image);
@@ -174,8 +210,7 @@ QImage BarcodeLabel::drawBarcode(const QString &barcode)
     return image;
 }
 
-QByteArray BarcodeLabel::oneColumnLabel(const QImage &picture, const LabelTexts &texts,
-                                        double pageWidth)
+QByteArray BarcodeLabel::oneColumnLabel(const LabelTexts &texts, double pageWidth)
 {
     const double width = pageWidth - 2 * labelMargin;
     struct Line
@@ -195,9 +230,8 @@ QByteArray BarcodeLabel::oneColumnLabel(const QImage &picture, const LabelTexts 
     return onePage(pageWidth, std::ceil(height), [&](QPainter &painter) {
         double y = labelMargin;
         const double boxWidth = std::min(200.0, width);
-        painter.drawImage(fitted(picture, QRectF(labelMargin + (width - boxWidth) / 2, y, boxWidth,
-                                                 pictureHeightPt)),
-                          picture);
+        drawBars(painter, texts.barcode,
+                 QRectF(labelMargin + (width - boxWidth) / 2, y, boxWidth, pictureHeightPt), pageWidth);
         y += pictureHeightPt;
         for (const Line &line : lines) {
             const QFont font = labelFont(line.size);
@@ -210,7 +244,7 @@ QByteArray BarcodeLabel::oneColumnLabel(const QImage &picture, const LabelTexts 
     });
 }
 
-QByteArray BarcodeLabel::twinLabel(const QImage &picture, const LabelTexts &texts)
+QByteArray BarcodeLabel::twinLabel(const LabelTexts &texts)
 {
     return onePage(twinWidth, twinHeight, [&](QPainter &painter) {
         const QFont font = labelFont(8);
@@ -240,7 +274,7 @@ QByteArray BarcodeLabel::twinLabel(const QImage &picture, const LabelTexts &text
             split(QStringLiteral("Exp date : ") + texts.expiryDate, QStringLiteral("Qty: 1pc"), 8);
             split(QStringLiteral("MRP: ") + texts.mrp + QStringLiteral(" rs"),
                   QStringLiteral("SP: ") + texts.sellingPrice + QStringLiteral(" rs"), 9);
-            painter.drawImage(fitted(picture, QRectF(x, y, labelW, 18)), picture);
+            drawBars(painter, texts.barcode, QRectF(x, y, labelW, 18), labelW);
             y += 18;
             centred(texts.barcode, 8);
         }
@@ -264,11 +298,11 @@ std::optional<QSizeF> BarcodeLabel::pageSizeOf(const QByteArray &pdf)
     return QSizeF(v[2] - v[0], v[3] - v[1]);
 }
 
-QByteArray BarcodeLabel::document(const QString &size, const QImage &picture, const LabelTexts &texts)
+QByteArray BarcodeLabel::document(const QString &size, const LabelTexts &texts)
 {
     if (size == size58x100)
-        return oneColumnLabel(picture, texts, 161.5748031496063);
+        return oneColumnLabel(texts, 161.5748031496063);
     if (size == size80x100)
-        return oneColumnLabel(picture, texts, 226.7716535433071);
-    return twinLabel(picture, texts);
+        return oneColumnLabel(texts, 226.7716535433071);
+    return twinLabel(texts);
 }

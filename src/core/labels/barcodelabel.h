@@ -49,11 +49,14 @@ int copiesFromText(const QString &text);
 QImage drawBarcode(const QString &barcode);
 
 /// The one-column label ("80*100mm" with a 226.77 pt page, "58*100mm" with 161.57 pt):
-/// picture, barcode, name, "Exp date : ", "MRP : ... rs", on a page as tall as its content.
-QByteArray oneColumnLabel(const QImage &picture, const LabelTexts &texts, double pageWidth);
+/// bars, barcode, name, "Exp date : ", "MRP : ... rs", on a page as tall as its content.
+/// The bars, the barcode picture's Code 128 symbol, are drawn as rectangles in a box 200 pt
+/// wide (at most the printable width) and 20 pt high.
+QByteArray oneColumnLabel(const LabelTexts &texts, double pageWidth);
 
-/// Two identical labels side by side on a 283.465 x 85.0395 pt page ("100*25mm").
-QByteArray twinLabel(const QImage &picture, const LabelTexts &texts);
+/// Two identical labels side by side on a 283.465 x 85.0395 pt page ("100*25mm"), the bars of
+/// each in a box of 140 x 18 pt.
+QByteArray twinLabel(const LabelTexts &texts);
 
 /// The size in points of the first page of a PDF document (its media box), or none when the
 /// bytes hold none. A job page without a height takes the document's own height.
@@ -61,5 +64,5 @@ std::optional<QSizeF> pageSizeOf(const QByteArray &pdf);
 
 /// The document of the size's layout: "58*100mm" and "80*100mm" the one-column label, any
 /// other size the twin label.
-QByteArray document(const QString &size, const QImage &picture, const LabelTexts &texts);
+QByteArray document(const QString &size, const LabelTexts &texts);
 }

@@ -125,9 +125,6 @@ void BarcodePrint::onPrint()
 QByteArray BarcodePrint::makeDocument()
 {
     try {
-        QImage picture;
-        if (!picture.load(file()))
-            throw PosError(QStringLiteral("The barcode picture cannot be read back: ") + file());
         BarcodeLabel::LabelTexts texts;
         texts.barcode = labelBarcode;
         texts.productName = productNameController().text();
@@ -137,7 +134,7 @@ QByteArray BarcodePrint::makeDocument()
         const bool twin = selectedSize != BarcodeLabel::size58x100 && selectedSize != BarcodeLabel::size80x100;
         if (twin)
             texts.shopName = ShopSession::restore().name;
-        const QByteArray pdf = BarcodeLabel::document(selectedSize, picture, texts);
+        const QByteArray pdf = BarcodeLabel::document(selectedSize, texts);
         if (twin)
             writeWhole(twinDocumentFile(), pdf);
         return pdf;

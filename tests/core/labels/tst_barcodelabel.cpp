@@ -36,10 +36,9 @@ TEST_P(LabelSizes, PrintedBarcodeDecodesBackAndCarriesTheTexts)
 {
     QTemporaryDir dir;
     const BarcodeLabel::LabelTexts texts = tea();
-    const QImage picture = BarcodeLabel::drawBarcode(texts.barcode);
-    ASSERT_EQ(picture.size(), QSize(800, 200));
+    ASSERT_EQ(BarcodeLabel::drawBarcode(texts.barcode).size(), QSize(800, 200));
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
-    PdfTools::write(pdf, BarcodeLabel::document(GetParam().size, picture, texts));
+    PdfTools::write(pdf, BarcodeLabel::document(GetParam().size, texts));
 
     const QStringList codes = PdfTools::barcodes(pdf);
     ASSERT_FALSE(codes.isEmpty());
@@ -65,8 +64,7 @@ TEST(BarcodeLabel, OneColumnPrintsMrpWithRupeesWord)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("one.pdf"));
-    PdfTools::write(pdf, BarcodeLabel::oneColumnLabel(BarcodeLabel::drawBarcode(QStringLiteral("A1")),
-                                                      tea(), 226.7716535433071));
+    PdfTools::write(pdf, BarcodeLabel::oneColumnLabel(tea(), 226.7716535433071));
     EXPECT_TRUE(PdfTools::text(pdf).contains(QStringLiteral("MRP : 50 rs")));
 }
 
@@ -74,7 +72,7 @@ TEST(BarcodeLabel, TwinLabelPrintsTwoLabelsWithShopPricesAndQuantity)
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("twin.pdf"));
-    PdfTools::write(pdf, BarcodeLabel::twinLabel(BarcodeLabel::drawBarcode(tea().barcode), tea()));
+    PdfTools::write(pdf, BarcodeLabel::twinLabel(tea()));
     const QString text = PdfTools::text(pdf);
     EXPECT_EQ(text.count(QStringLiteral("MRP: 50 rs")), 2) << text.toStdString();
     EXPECT_EQ(text.count(QStringLiteral("SP: 45 rs")), 2);
@@ -98,4 +96,53 @@ TEST(BarcodeLabel, JobPageAndCopies)
                                               {"3", 3}, {"-1", -1}};
     for (const auto &[text, expected] : copies)
         EXPECT_EQ(BarcodeLabel::copiesFromText(text), expected) << text.toStdString();
+}
+
+// Every label must scan off a label printer's head, whatever the code's length: a code made up
+// from a product's name runs to twenty characters and more. The page is rendered the way a 203
+// and a 300 dpi printer would print it, in grey levels and in plain black and white, and each
+// label of the page is read on its own. A 21-character code is 266 modules: at two dots of a
+// 203-dpi printer, the least that scans, it needs 66.5 mm, more than the "58*100mm" and
+// "100*25mm" labels give it, so there it scans off finer printers only.
+TEST(BarcodeLabel, EveryLayoutScansAtLabelPrinterResolutions)
+{
+    if (!PdfTools::canScan())
+        GTEST_SKIP() << "pdftoppm and zbarimg are needed (scripts/install-deps.sh installs them)";
+    const QString ean = QStringLiteral("8901234567897"), made = QStringLiteral("KajuPackS501E1"),
+                  longMade = QStringLiteral("Left-HandGlovesS501E1");
+    const struct
+    {
+        QString size;
+        QString code;
+        std::vector<int> dpis;
+    } cases[] = {{BarcodeLabel::size80x100, ean, {203, 300}},
+                 {BarcodeLabel::size80x100, made, {203, 300}},
+                 {BarcodeLabel::size80x100, longMade, {203, 300}},
+                 {BarcodeLabel::size58x100, ean, {203, 300}},
+                 {BarcodeLabel::size58x100, made, {203, 300}},
+                 {BarcodeLabel::size58x100, longMade, {300}},
+                 {BarcodeLabel::size100x25, ean, {203, 300}},
+                 {BarcodeLabel::size100x25, made, {203, 300}},
+                 {BarcodeLabel::size100x25, longMade, {300}}};
+    const double half = 283.465 / 2;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    for (const auto &c : cases) {
+        BarcodeLabel::LabelTexts texts = tea();
+        texts.barcode = c.code;
+        PdfTools::write(pdf, BarcodeLabel::document(c.size, texts));
+        const std::vector<QRectF> labels = c.size == BarcodeLabel::size100x25
+            ? std::vector<QRectF>{QRectF(0, 0, half, 85), QRectF(half, 0, half, 85)}
+            : std::vector<QRectF>{QRectF()};
+        for (const int dpi : c.dpis) {
+            for (const QString &mode : {QStringLiteral("-gray"), QStringLiteral("-mono")}) {
+                for (const QRectF &label : labels) {
+                    EXPECT_EQ(PdfTools::barcodes(pdf, dpi, mode, label).join(u' ').toStdString(),
+                              c.code.toStdString())
+                        << c.size.toStdString() << ' ' << c.code.toStdString() << ' ' << dpi
+                        << " dpi " << mode.toStdString() << " label at " << label.x() << " pt";
+                }
+            }
+        }
+    }
 }

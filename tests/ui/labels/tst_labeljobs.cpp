@@ -55,8 +55,7 @@ TEST_P(LabelJobs, EachJobPrintsOnItsOwnPageSize)
     if (!CupsPdfQueue::start(&why))
         GTEST_SKIP() << "no CUPS PDF queue: " << why.toStdString();
     const BarcodeLabel::LabelTexts texts = sample();
-    const QByteArray document =
-        BarcodeLabel::document(GetParam().size, BarcodeLabel::drawBarcode(texts.barcode), texts);
+    const QByteArray document = BarcodeLabel::document(GetParam().size, texts);
     const BarcodeLabel::JobPage page = BarcodeLabel::jobPage(GetParam().size);
     const double expectedHeight = page.height.value_or(BarcodeLabel::pageSizeOf(document)->height());
 
