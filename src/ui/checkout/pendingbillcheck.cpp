@@ -199,6 +199,17 @@ void putBackSentBill(BillingPosScreen *counterScreen, BillingPageProvider &count
         card->showPayments(f.payments);
 }
 
+/// Whether a Save or Verify may bill the goods of the cart's kept bills, found not saved, with
+/// what the counter shows: it shows the bill they were last sent with, verified for its order as
+/// in the run that sent it, or nothing was kept that could be put back.
+bool showsSentBill(const BillingPageProvider &counter, const std::vector<PendingBill::Entry> &pending)
+{
+    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply)
+        return true;
+    const CheckoutResponse *shown = counter.verifiedReply();
+    return shown && shown->orderId == pending.back().sent->reply->orderId;
+}
+
 /// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
 /// that found the bills of that cart not saved: true when the cashier takes the goods out.
 QCoro::Task<bool> askNotSaved(QWidget *screen, std::vector<PendingBill::Entry> pending, int logoutCart = 0)
@@ -302,8 +313,20 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     hold.endNotSaved = [cartNo, pending] { PendingBill::end(Preferences::instance(), cartNo, pending); };
     // A Save or Verify bills the goods found not saved; any other change would mix them with
     // what comes next, unseen, so the cashier decides what they are first.
-    if (press == PendingPress::change)
+    if (press == PendingPress::change) {
         hold.tellNotSaved = [screen, holder, cartNo, pending] { return tellNotSavedBill(screen, holder, cartNo, pending); };
+    } else if (!showsSentBill(counter, pending)) {
+        // The counter no longer shows the bill as it was sent (started again, or the cart
+        // reopened): the press would bill its goods anew, a new order with its whole total in
+        // Cash, its customer and credit gone unseen. The cashier is told first, and the press
+        // stops either way: the bill put back waits for its Save, an emptied cart has nothing
+        // to bill.
+        hold.tellNotSaved = [screen, holder, cartNo, pending]() -> QCoro::Task<bool> {
+            auto telling = tellNotSavedBill(screen, holder, cartNo, pending);
+            co_await std::move(telling);
+            co_return false;
+        };
+    }
     // The counter's own overlay refuses every scan, key and click meanwhile: a line that
     // joined the cart during the look-up would be emptied with the bill found saved.
     hold.busy = [holder](bool busy) {

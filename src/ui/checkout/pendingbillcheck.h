@@ -61,10 +61,12 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// Found saved, the bill ends as its own save would have, from what the counter kept of that
 /// save (else from the history record): its receipt, the last-bill preferences, the A4 invoice
 /// when it was asked for, and the cart emptied and reset. Found not saved, the bill ends: a
-/// Save or Verify goes on and bills its goods; before any other change the cashier is told, with
-/// the goods, customer and payment, and bills them now (the change does not go on, and the bill
-/// goes back on the counter as it was sent, for its Save) or takes them out of the cart (the
-/// change goes on in the emptied cart). When the history cannot be read, or does not show the
+/// Save or Verify on the counter that still shows the bill as it was sent goes on and bills its
+/// goods; before any other change the cashier is told, with the goods, customer and payment, and
+/// bills them now (the change does not go on, and the bill goes back on the counter as it was
+/// sent, for its Save) or takes them out of the cart (the change goes on in the emptied cart). A
+/// Save or Verify on a counter that lost what was sent (started again, the cart reopened) is told
+/// the same and stops either way. When the history cannot be read, or does not show the
 /// bill yet while the back end may still book it, the cashier keeps it (nothing changes) or
 /// knowingly drops it, told that its goods stay in the cart. A bill kept by an older version on
 /// a cart that changed since leaves the cart as it is: the cashier is told in a dialog that

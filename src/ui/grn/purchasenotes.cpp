@@ -16,6 +16,7 @@
 #include "shell/overlaydialog.h"
 #include "shell/loadingoverlay.h"
 #include "shell/writeguard.h"
+#include "shell/zandrelapp.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -37,7 +38,7 @@ void dropNote(const QString &key, const QJsonObject &note)
 }
 
 // The GRN notes under `key`; looked up when they went out in the data mode now.
-QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
+QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, bool atLogout)
 {
     QPointer<QWidget> self(context);
     const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
@@ -62,7 +63,20 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere)
                                         PurchaseNotes::foundSavedText(found.grnNo, PendingGrn::invoiceOf(note)));
             co_await std::move(told);
         } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
+            // The outcome is known whatever the user answers next: the note ends first. Its goods
+            // still in the GRN cart go with the logout: the user, told, stays to save them or
+            // lets them go.
+            const bool inCart = atLogout
+                && PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllGrnCartProduct());
             dropNote(key, note);
+            if (inCart) {
+                auto asking = Comman::askTwoWays(context, PurchaseNotes::saveNowChoice, PurchaseNotes::letGoChoice,
+                                                 PurchaseNotes::notSavedAtLogoutText(what, PendingWrite::sentAtOf(note)),
+                                                 PurchaseNotes::notSavedTitle);
+                const bool letGo = co_await std::move(asking);
+                if (!letGo)
+                    co_return false;
+            }
         } else {
             auto ask = PurchaseNotes::askBeforeDropping(
                 context, what, PendingWrite::sentAtOf(note),
@@ -95,6 +109,18 @@ QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
     }
     co_return true;
 }
+}
+
+QString PurchaseNotes::notSavedAtLogoutText(const QString &what, const QString &sentAt)
+{
+    QString head = what;
+    if (!head.isEmpty())
+        head[0] = head[0].toUpper();
+    return head + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+        + QStringLiteral(" was not saved: it is not in GRN History. Its goods are still in the GRN cart.\n\n")
+        + saveNowChoice + QStringLiteral(": the logout stops, and they stay in the GRN cart, to be saved again from "
+                                         "Create GRN.\n")
+        + letGoChoice + QStringLiteral(": the logout goes on and empties the GRN cart.");
 }
 
 QString PurchaseNotes::foundSavedText(const QString &grnNo, const QString &invoiceNo)
@@ -209,17 +235,17 @@ QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Databa
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotesHere(QWidget *context)
 {
-    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true);
+    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true, false);
 }
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)
 {
     const bool local = GrnData::isLocalMode();
-    auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true);
+    auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true, true);
     const bool settled = co_await std::move(here);
     if (!settled)
         co_return false;
-    auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false);
+    auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false, true);
     co_return co_await std::move(other);
 }
 

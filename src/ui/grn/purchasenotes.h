@@ -62,10 +62,21 @@ QCoro::Task<bool> beforeReturnCartChange(QWidget *context, Database &carts);
 QCoro::Task<bool> settleGrnNotesHere(QWidget *context);
 
 /// Before logout, which clears every kept note with the preferences: the notes of both data
-/// modes (a GRN of the other mode cannot be looked up now and is asked about).
+/// modes (a GRN of the other mode cannot be looked up now and is asked about). A GRN found not
+/// saved whose goods the GRN cart still holds is told (notSavedAtLogoutText): "Save it now"
+/// stops the logout (false) with the cart as it is; "Log out" lets it go on.
 QCoro::Task<bool> settleGrnNotes(QWidget *context);
 QCoro::Task<bool> settleReturnNotes(QWidget *context);
 QCoro::Task<bool> settleDamageNotes(QWidget *context);
+
+/// A GRN found not saved at a logout, its goods still in the GRN cart: `what` ("the GRN of
+/// invoice ...") sent `sentAt`, with what each choice does.
+QString notSavedAtLogoutText(const QString &what, const QString &sentAt);
+inline const QString notSavedTitle = QStringLiteral("GRN not saved");
+/// The logout stops; the GRN cart stays as it is, for its save.
+inline const QString saveNowChoice = QStringLiteral("Save it now");
+/// The logout goes on and empties the GRN cart.
+inline const QString letGoChoice = QStringLiteral("Log out");
 
 /// What a GRN found saved by its look-up is told with: "This GRN was already saved: GRN `grnNo`,
 /// invoice `invoiceNo`", the invoice it was saved with, whatever invoice is typed now.

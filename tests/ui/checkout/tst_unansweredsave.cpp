@@ -312,7 +312,8 @@ TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
     saveWithoutReply();
 
     if (c.verifyAfterReturning) {
-        // A Verify makes the goods a new order: only once the lost save can no longer be booked.
+        // A bill not in the history is found not saved only once the lost save can no longer be
+        // booked.
         if (!c.booked)
             pastTheLanding();
         nav.pop();
@@ -321,8 +322,11 @@ TEST_P(SaveOrVerifyAgain, BillsTheGoodsOnceWhetherOrNotTheLostSaveWasBooked)
         ASSERT_FALSE(provider.isVerified());
         verify();
         if (!c.booked) {
-            // Not in the history: the goods are priced again and the new bill saved.
+            // Not in the history: the reopened counter no longer shows the bill as it was sent,
+            // so the cashier is told; billed now, it goes back on the counter for its Save.
+            answerNotSaved(PendingBillText::billNowChoice);
             ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+            EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
             QTest::qWait(20);
             saveButton()->click();
         }
@@ -1305,9 +1309,10 @@ protected:
         QTest::qWait(20);
     }
 
-    /// Verify, `pay` on the card, Save with the answer lost, a restart and a scan: the cashier
-    /// is told, and the text is answered with "Bill them now". Answers the order kept.
-    QString loseAfterPaying(const std::function<void()> &pay)
+    /// Verify, `pay` on the card, Save with the answer lost, a restart and `touch` (a scan unless
+    /// given): the cashier is told, and the text is answered with "Bill them now". Answers the
+    /// order kept.
+    QString loseAfterPaying(const std::function<void()> &pay, const std::function<void()> &touch = {})
     {
         loseTheFirstUpdateReply(false);
         goodsInCart();
@@ -1323,7 +1328,10 @@ protected:
         restartOnTheCart();
         EXPECT_FALSE(counter().isVerified());
         pastTheLanding();
-        scanOtherGoods();
+        if (touch)
+            touch();
+        else
+            scanOtherGoods();
         EXPECT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << snackText(&nav).toStdString();
         told = dialogTexts(&nav);
         tapInDialog(&nav, PendingBillText::billNowChoice);
@@ -1425,6 +1433,64 @@ TEST_P(BillThemNowAfterARestart, PutsASplitBackThatLaterRedrawsKeep)
     EXPECT_FALSE(update.contains("creditdata"));
     EXPECT_EQ(update["pay-modes"]["Card"], "120");
     EXPECT_EQ(update["pay-modes"]["Cash"], "100");
+}
+
+// After the restart the cashier types Asha's mobile again and presses Verify: the bill is found
+// not saved, and the cashier is told as at a scan rather than the goods being verified anew (a new
+// order, its whole total in Cash, Asha's credit gone). "Bill them now" puts the bill back as it
+// was sent and the press stops there; Save books that one bill with the credit.
+TEST_P(BillThemNowAfterARestart, AVerifyTellsTheCashierAndPutsTheCreditBackAsItWasSent)
+{
+    const QString orderId = loseAfterPaying(
+        [this] {
+            typeOver(card()->amountField(), QStringLiteral("150"));
+            card()->creditPendingLayout()->creditChoice()->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR"; }, 5000));
+            ASSERT_DOUBLE_EQ(provider.creditValue(), 70);
+        },
+        [this] {
+            counter().setUserMobile(QStringLiteral("9876543210"));
+            panel()->customerCard()->verifyButton()->click();
+        });
+    EXPECT_TRUE(told.contains(QStringLiteral("It was sent for 9876543210 (Asha Patil), paid Cash 150, with 70.00 on credit.")))
+        << told.toStdString();
+    expectAshasBill(orderId);
+    EXPECT_FALSE(counter().showProgressPar());
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    EXPECT_EQ(counter().ceditAction(), QStringLiteral("CR"));
+    EXPECT_DOUBLE_EQ(counter().creditValue(), 70);
+    EXPECT_TRUE(card()->creditPendingLayout()->creditChoice()->isChecked());
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("150"));
+
+    const nlohmann::ordered_json update = saveOnce(orderId);
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":70.0})");
+    EXPECT_EQ(update["pay-modes"]["Cash"], "150");
+    // Paid as the lost save was.
+    const auto lost = nlohmann::ordered_json::parse(front.requestsTo(updatePath).front().body.toStdString())["info"];
+    EXPECT_EQ(update["pay-modes"], lost["pay-modes"]);
+}
+
+// In the run that sent it the counter still shows the bill, verified for its order: Verify
+// pressed again once the bill is known not saved goes on untold.
+TEST_P(BillThemNowAfterARestart, AVerifyInTheRunThatSentTheBillGoesOnUntold)
+{
+    loseTheFirstUpdateReply(false);
+    goodsInCart();
+    openCart();
+    saveWithoutReply();
+    pastTheLanding();
+    bool toldMeanwhile = false;
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            toldMeanwhile = toldMeanwhile || toldNotSaved() || asked();
+            return front.requestsTo(checkoutPath).size() == 2 && provider.isVerified() && !provider.showProgressPar();
+        },
+        5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(toldMeanwhile);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BillThemNowAfterARestart,

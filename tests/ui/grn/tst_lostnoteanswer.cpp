@@ -1004,6 +1004,43 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
     EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
 }
 
+// Before logout, a GRN found not saved whose goods the GRN cart still holds is told rather than
+// dropped unseen, for the logout empties that cart: "Save it now" stops the logout with the cart
+// as it is; "Log out" lets it go on. Either way the note ends, its outcome known.
+TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
+{
+    GrnPosScreen *counter = nullptr;
+    QWidget *saveScreen = saveScreenOfRice<GrnPosScreen, GrnLineValues>(QStringLiteral("/grn_pos_screen"), counter);
+    ASSERT_NE(saveScreen, nullptr);
+    QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
+    goServer();
+    lost.loseTheNextAnswer(grnPath, false);
+    saveWithoutAnswer(saveScreen);
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    const std::vector<QJsonObject> kept = PendingWrite::entries(Preferences::instance(), key);
+    ASSERT_EQ(kept.size(), 1u);
+    const std::vector<GrnProductTableData> goods = carts().getAllGrnCartProduct();
+    ASSERT_EQ(goods.size(), 1u);
+
+    for (const QString &answer : {PurchaseNotes::saveNowChoice, PurchaseNotes::letGoChoice}) {
+        SCOPED_TRACE(answer.toStdString());
+        PendingWrite::keep(Preferences::instance(), key, kept);
+        std::optional<bool> settled;
+        Async::startGuarded(settleGrnNotesInto(app.window(), &settled));
+        waitUntil([&] { return settled.has_value() || dialogTexts().contains(PurchaseNotes::notSavedTitle); });
+        const QString text = dialogTexts();
+        EXPECT_TRUE(text.contains(QStringLiteral("The GRN of invoice ") + invoice + QStringLiteral(" ("))) << text.toStdString();
+        EXPECT_TRUE(text.contains(QStringLiteral("was not saved: it is not in GRN History. Its goods are still in the GRN cart.")))
+            << text.toStdString();
+        ASSERT_TRUE(answerDialog(answer));
+        waitUntil([&] { return settled.has_value(); });
+        EXPECT_EQ(settled, answer == PurchaseNotes::letGoChoice);
+        EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+        EXPECT_EQ(carts().getAllGrnCartProduct(), goods);
+    }
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+}
+
 namespace {
 class DistributorAddedAgain : public LostNoteAnswer, public ::testing::WithParamInterface<bool>
 {
