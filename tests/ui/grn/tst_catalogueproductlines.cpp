@@ -44,6 +44,13 @@ void expectFilled(PurchaseLineDialog *line, std::initializer_list<std::pair<QStr
         EXPECT_EQ(line->field(label)->text(), QLatin1String(text)) << label.toStdString();
 }
 
+/// Types `text` over what the line dialog's field shows.
+void retype(PurchaseLineDialog *line, const QString &label, const char *text)
+{
+    line->field(label)->clear();
+    QTest::keyClicks(line->field(label), QString::fromUtf8(text));
+}
+
 class CatalogueProductLineTest : public PurchaseScreensTest, public ::testing::WithParamInterface<Case>
 {
 protected:
@@ -95,6 +102,17 @@ protected:
     {
         return grn ? carts().getAllGrnCartProduct().size() : carts().getAllPrnCartProduct().size();
     }
+
+    /// Goes on from the GRN counter to its save and saves it under `invoice`.
+    void saveGrn(GrnPosScreen *counter, const char *invoice)
+    {
+        QCoreApplication::processEvents();
+        buttonOf(counter, "Next ->")->click();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        ASSERT_NE(save, nullptr);
+        QTest::keyClicks(save->invoiceField(), QString::fromUtf8(invoice));
+        save->saveButton()->click();
+    }
 };
 }
 
@@ -132,8 +150,7 @@ TEST_P(CatalogueProductLineTest, itsLineOpensFilledFromTheCatalogueAndTheSaveKee
         EXPECT_EQ(line->unitChoice()->currentText(), QStringLiteral("Liter"));
     }
 
-    line->field(LineLabel::quantity)->clear();
-    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("3"));
+    retype(line, LineLabel::quantity, "3");
     line->saveButton()->click();
     waitUntil([&] { return cartLines(c.grn) == 1 && lineDialog() == nullptr; });
     QCoreApplication::processEvents();
@@ -186,10 +203,8 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPri
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->field(LineLabel::pp)->text(), QStringLiteral("0.0"));
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
-    line->field(LineLabel::pp)->clear();
-    QTest::keyClicks(line->field(LineLabel::pp), QStringLiteral("30"));
-    line->field(LineLabel::quantity)->clear();
-    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("6"));
+    retype(line, LineLabel::pp, "30");
+    retype(line, LineLabel::quantity, "6");
     line->saveButton()->click();
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
 
@@ -201,19 +216,13 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPri
     waitUntil([&] { return lineDialog() != nullptr; });
     line = lineDialog();
     ASSERT_NE(line, nullptr);
-    line->field(LineLabel::quantity)->clear();
-    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("8"));
+    retype(line, LineLabel::quantity, "8");
     line->saveButton()->click();
     waitUntil([&] { return lineDialog() == nullptr; });
     ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
     EXPECT_EQ(carts().getAllGrnCartProduct().front().quantity, 8.0);
 
-    QCoreApplication::processEvents();
-    buttonOf(counter, "Next ->")->click();
-    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-    ASSERT_NE(save, nullptr);
-    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-12"));
-    save->saveButton()->click();
+    ASSERT_NO_FATAL_FAILURE(saveGrn(counter, "INV-12"));
     waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
 
     const DbRows products = shopFile().select(
@@ -246,18 +255,11 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->field(LineLabel::hsn)->text(), QString());
     line->gstChoice()->setCurrentText(QStringLiteral("5"));
-    line->field(LineLabel::pp)->clear();
-    QTest::keyClicks(line->field(LineLabel::pp), QStringLiteral("40"));
-    line->field(LineLabel::quantity)->clear();
-    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("4"));
+    retype(line, LineLabel::pp, "40");
+    retype(line, LineLabel::quantity, "4");
     line->saveButton()->click();
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
-    QCoreApplication::processEvents();
-    buttonOf(counter, "Next ->")->click();
-    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-    ASSERT_NE(save, nullptr);
-    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-13"));
-    save->saveButton()->click();
+    ASSERT_NO_FATAL_FAILURE(saveGrn(counter, "INV-13"));
     waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
 
     const DbRows lines = shopFile().select("SELECT gst, hsnNo FROM grn WHERE barcode = ?", {teaCode});
@@ -301,16 +303,10 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtI
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
     EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
 
-    line->field(LineLabel::quantity)->clear();
-    QTest::keyClicks(line->field(LineLabel::quantity), QStringLiteral("6"));
+    retype(line, LineLabel::quantity, "6");
     line->saveButton()->click();
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
-    QCoreApplication::processEvents();
-    buttonOf(counter, "Next ->")->click();
-    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-    ASSERT_NE(save, nullptr);
-    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-21"));
-    save->saveButton()->click();
+    ASSERT_NO_FATAL_FAILURE(saveGrn(counter, "INV-21"));
     const char *booked = "SELECT gst, hsnNo, quantity, purchasePrice, productName FROM grn_line WHERE barcode = ?";
     // The back end numbers it; its answer comes before the stand-in goes.
     waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :")); });
