@@ -569,9 +569,11 @@ TEST_F(UnansweredSave, AHistoryOutOfReachAsksItsQuestionAlone)
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << snackText(&nav).toStdString();
     tapInDialog(&nav, HeldNote::dropChoice);
-    QTest::qWait(400);
-    EXPECT_TRUE(dialogTexts(&nav).isEmpty()) << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
+    // ✕ shows "Please wait" while it empties the cart, longer on a busy machine; a dialog of the
+    // look-up's read would stay.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).isEmpty(); }, 5000))
+        << dialogTexts(&nav).toStdString();
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
     EXPECT_EQ(bookedInvoices().size(), 1);
     setConnectionNotice(nullptr);
@@ -1549,13 +1551,13 @@ TEST_P(CancelAfterALostSave, BillsTheGoodsOnce)
         EXPECT_FALSE(provider.showProgressPar());
         const QString answer = QString::fromUtf8(c.answer);
         tapInDialog(&nav, answer);
-        QTest::qWait(400);
         if (answer != HeldNote::keepChoice) {
-            EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+            EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
             EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
             EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
             return;
         }
+        QTest::qWait(400);
         EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
         EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
         EXPECT_TRUE(provider.isVerified());
