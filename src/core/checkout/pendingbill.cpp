@@ -50,9 +50,6 @@ double numberAt(const ordered_json &o, const char *key)
     return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
-// What SKIP NUMBER verifies a bill under.
-const QString skippedMobile = QStringLiteral("11111111");
-
 ordered_json sentJson(const PendingBill::Sent &sent)
 {
     ordered_json rows = ordered_json::array();
@@ -113,7 +110,7 @@ PendingBill::Sent sentFrom(const ordered_json &o)
         // Kept before the customer was: the reply names the mobile it was verified for, the
         // placeholder one for a bill without a customer number.
         const QString mobile = sent.reply->mobile.value_or(QString());
-        sent.skipped = mobile == skippedMobile;
+        sent.skipped = mobile == RegisterRequest::skippedMobile;
         sent.mobile = sent.skipped || mobile == u"null" ? QString() : mobile;
     }
     return sent;

@@ -123,7 +123,7 @@ InvoiceFigures InvoiceFigureRules::fromBill(const CheckoutResponse &reply, const
     f.buyerAddress = unlessNull(reply.customer_address);
     f.buyerGstNo = unlessNull(reply.gstno);
     const QString mobile = reply.mobile.value_or(QString());
-    f.buyerPhone = mobile == u"11111111" ? QString() : mobile;
+    f.buyerPhone = mobile == RegisterRequest::skippedMobile ? QString() : mobile;
     f.orderId = reply.orderId.value_or(QString());
     f.invoiceDate = reply.date.value_or(QString()).section(u' ', 0, 0);
 

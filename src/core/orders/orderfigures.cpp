@@ -93,7 +93,7 @@ OrderFigures::CustomerLines OrderFigures::customerLines(const std::optional<User
     lines.name = u.name.value_or(QStringLiteral("Unkown"));
     lines.address = u.address ? QString(*u.address).replace(QStringLiteral("//"), QStringLiteral(" "))
                               : QStringLiteral("NA");
-    lines.mobile = u.mobile == QLatin1String("11111111") ? QStringLiteral("Unknown")
+    lines.mobile = u.mobile == RegisterRequest::skippedMobile ? QStringLiteral("Unknown")
                                                            : u.mobile.value_or(QStringLiteral("null"));
     return lines;
 }

@@ -141,7 +141,7 @@ ReceiptPage buildPage(const OrderReceipt::Data &data, const Roll &roll)
         if (trimmed != QLatin1String("NA") && trimmed != QLatin1String("null"))
             c.text(QStringLiteral("Name : ") + *user.name, roll.bodySize);
     }
-    const bool withMobile = user.mobile && *user.mobile != QLatin1String("11111111")
+    const bool withMobile = user.mobile && *user.mobile != RegisterRequest::skippedMobile
                             && *user.mobile != QLatin1String("1111111111");
     if (withMobile)
         c.text(QStringLiteral("Mobile : ") + *user.mobile, roll.bodySize);

@@ -151,7 +151,7 @@ ReceiptPage buildPage(const ReceiptData &data, const Roll &roll)
         if (!hidden)
             c.text(QStringLiteral("Name : ") + *reply.customer_name, roll.bodySize);
     }
-    const bool withMobile = reply.mobile && *reply.mobile != QLatin1String("11111111")
+    const bool withMobile = reply.mobile && *reply.mobile != RegisterRequest::skippedMobile
                             && *reply.mobile != QLatin1String("1111111111");
     if (withMobile)
         c.text(QStringLiteral("Mobile : ") + *reply.mobile, roll.bodySize);

@@ -97,6 +97,9 @@ struct Product
 };
 
 namespace RegisterRequest {
+/// The mobile a bill without a customer number (SKIP NUMBER) is checked out under.
+inline const QString skippedMobile = QStringLiteral("11111111");
+
 /// One bill to be priced: by the back end, or by the local checkout engine, which fills in the
 /// priced figures and stores the record.
 struct Info

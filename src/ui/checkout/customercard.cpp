@@ -32,7 +32,6 @@
 #include <chrono>
 
 namespace {
-const QString placeholderMobile = QStringLiteral("11111111");
 
 QString rowText(const Users &user)
 {
@@ -260,7 +259,7 @@ QCoro::Task<> CustomerCard::skipNumberPressed()
         co_return;
     }
     try {
-        auto step = Checkout::hitServerForCheckout(this, placeholderMobile, m_counter);
+        auto step = Checkout::hitServerForCheckout(this, RegisterRequest::skippedMobile, m_counter);
         co_await std::move(step);
     } catch (const Checkout::PendingBillSettled &) {
         co_return;
