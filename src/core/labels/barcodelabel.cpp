@@ -112,7 +112,7 @@ std::optional<int> moduleDots(int modules, const BarRoom &where)
 
 // `barcode`'s bars drawn as filled rectangles, centred across `where.box` from `left`, `top`,
 // `height` high. A printer puts each edge on its own dots, where a scaled picture would be
-// resampled into smeared bars; the bars start on a dot so that each edge falls between two.
+// resampled into smeared bars; the bars start on a dot's edge, so every edge falls on one.
 // Their height is free for a scanner. Throws PosError when they cannot scan there.
 void drawBars(QPainter &painter, const QString &barcode, double boxLeft, double top, double height,
               const BarRoom &where)
