@@ -59,43 +59,75 @@ std::unique_ptr<zint_symbol, SymbolDeleter> encoded(const QString &barcode)
     return symbol;
 }
 
-// The width in points of one module of a symbol `modules` wide, drawn into a box `boxWidth` wide
-// on a label `roomWidth` wide centred on the box.
-//
-// Scanners tell bars apart by their widths relative to each other, so every module must come
-// out the same number of printer dots. At a whole number of a 203-dpi printer's dots every edge
-// falls on a dot there, and at 300 dpi two or more such dots make a module of nearly three dots
-// or more, where the rounding of its edges no longer matters. The module is the widest of these
-// that leaves a quiet zone of ten modules each side within the label, and two dots when the bars
-// fit the box at two but their quiet zones come out narrower: scanners cope with narrow quiet
-// zones better than with uneven bars. A symbol too long for two dots in the box is stretched
-// across it, keeping its quiet zones: it then reads off finer printers only.
-double moduleWidth(int modules, double boxWidth, double roomWidth)
+// A label printer's dot: the coarsest of the printers labels go to prints 203 to the inch.
+constexpr double dot = 72.0 / 203;
+// The white a scanner needs each side of the bars to find where they start, in modules.
+constexpr int quietZone = 10;
+
+// Where a size's bars go: within `box`, on a label `room` wide that holds them and their quiet
+// zones. A one-column label's bars stay inside its margins, which give their quiet zones; each
+// twin label holds its bars and their quiet zones in its own 140 pt.
+struct BarRoom
 {
-    constexpr double dot = 72.0 / 203;
-    constexpr int quietZone = 10;
-    const double inBox = std::floor(boxWidth / modules / dot);
-    if (inBox >= 2) {
-        const double withQuietZones = std::floor(roomWidth / (modules + 2 * quietZone) / dot);
-        return std::clamp(withQuietZones, 2.0, inBox) * dot;
-    }
-    return std::min(boxWidth / modules, roomWidth / (modules + 2 * quietZone));
+    double box;
+    double room;
+};
+
+double oneColumnWidth(const QString &size)
+{
+    return size == BarcodeLabel::size58x100 ? 161.5748031496063 : 226.7716535433071;
 }
 
-// `barcode`'s bars drawn as filled rectangles, centred across `box`, in the part of it above
-// the digits of the barcode picture. A printer puts each edge on its own dots, where a scaled
-// picture would be resampled into smeared bars. The bars take the box's width, not its
-// aspect: their height is free for a scanner.
-void drawBars(QPainter &painter, const QString &barcode, const QRectF &box, double roomWidth)
+BarRoom barRoomOf(double pageWidth)
+{
+    return {std::min(200.0, pageWidth - 2 * labelMargin), pageWidth};
+}
+
+constexpr BarRoom twinBarRoom{140, 140};
+
+BarRoom barRoom(const QString &size)
+{
+    if (size == BarcodeLabel::size58x100 || size == BarcodeLabel::size80x100)
+        return barRoomOf(oneColumnWidth(size));
+    return twinBarRoom;
+}
+
+// The printer dots each module of a symbol `modules` wide takes in `where`, or none when it
+// cannot be printed to scan there.
+//
+// Scanners tell bars apart by their widths relative to each other, so every module must come
+// out the same whole number of a 203-dpi printer's dots; at 300 dpi two or more such dots make
+// a module of nearly three dots or more, where the rounding of its edges no longer matters. One
+// dot (0.125 mm) is finer than most scanners read off a thermal head, so two is the least; the
+// widest that fits the box with full quiet zones on the label reads best.
+std::optional<int> moduleDots(int modules, const BarRoom &where)
+{
+    const int inBox = int(std::floor(where.box / (modules * dot)));
+    const int withQuietZones = int(std::floor(where.room / ((modules + 2 * quietZone) * dot)));
+    const int dots = std::min(inBox, withQuietZones);
+    if (dots < 2)
+        return std::nullopt;
+    return dots;
+}
+
+// `barcode`'s bars drawn as filled rectangles, centred across `where.box` from `left`, `top`,
+// `height` high. A printer puts each edge on its own dots, where a scaled picture would be
+// resampled into smeared bars; the bars start on a dot's edge, so every edge falls on one.
+// Their height is free for a scanner. Throws PosError when they cannot scan there.
+void drawBars(QPainter &painter, const QString &barcode, double boxLeft, double top, double height,
+              const BarRoom &where)
 {
     const std::unique_ptr<zint_symbol, SymbolDeleter> symbol = encoded(barcode);
     const zint_vector &vector = *symbol->vector;
-    const double module = moduleWidth(symbol->width, box.width(), roomWidth);
+    const std::optional<int> dots = moduleDots(symbol->width, where);
+    if (!dots)
+        throw PosError(QStringLiteral("The barcode is too long to scan on this label."));
+    const double module = *dots * dot;
     const double unit = module * symbol->width / vector.width; // points per vector unit
-    const double left = box.center().x() - vector.width * unit / 2;
-    const double height = box.height() * (pictureHeight - digitsHeight) / pictureHeight;
+    const double left = std::round((boxLeft + (where.box - symbol->width * module) / 2) / dot) * dot;
+    const double barsHeight = height * (pictureHeight - digitsHeight) / pictureHeight;
     for (const zint_vector_rect *r = vector.rectangles; r; r = r->next)
-        painter.fillRect(QRectF(left + r->x * unit, box.top(), r->width * unit, height), Qt::black);
+        painter.fillRect(QRectF(left + r->x * unit, top, r->width * unit, barsHeight), Qt::black);
 }
 
 // One page of the given size, drawn by `draw` with the painter in points from the page's
@@ -229,9 +261,8 @@ QByteArray BarcodeLabel::oneColumnLabel(const LabelTexts &texts, double pageWidt
 
     return onePage(pageWidth, std::ceil(height), [&](QPainter &painter) {
         double y = labelMargin;
-        const double boxWidth = std::min(200.0, width);
-        drawBars(painter, texts.barcode,
-                 QRectF(labelMargin + (width - boxWidth) / 2, y, boxWidth, pictureHeightPt), pageWidth);
+        const BarRoom where = barRoomOf(pageWidth);
+        drawBars(painter, texts.barcode, labelMargin + (width - where.box) / 2, y, pictureHeightPt, where);
         y += pictureHeightPt;
         for (const Line &line : lines) {
             const QFont font = labelFont(line.size);
@@ -274,7 +305,7 @@ QByteArray BarcodeLabel::twinLabel(const LabelTexts &texts)
             split(QStringLiteral("Exp date : ") + texts.expiryDate, QStringLiteral("Qty: 1pc"), 8);
             split(QStringLiteral("MRP: ") + texts.mrp + QStringLiteral(" rs"),
                   QStringLiteral("SP: ") + texts.sellingPrice + QStringLiteral(" rs"), 9);
-            drawBars(painter, texts.barcode, QRectF(x, y, labelW, 18), labelW);
+            drawBars(painter, texts.barcode, x, y, 18, twinBarRoom);
             y += 18;
             centred(texts.barcode, 8);
         }
@@ -298,11 +329,34 @@ std::optional<QSizeF> BarcodeLabel::pageSizeOf(const QByteArray &pdf)
     return QSizeF(v[2] - v[0], v[3] - v[1]);
 }
 
+QStringList BarcodeLabel::sizesCarrying(const QString &barcode)
+{
+    const int modules = encoded(barcode)->width;
+    QStringList carrying;
+    for (const QString &size : sizes()) {
+        if (moduleDots(modules, barRoom(size)))
+            carrying << size;
+    }
+    return carrying;
+}
+
+std::optional<QString> BarcodeLabel::refusal(const QString &size, const QString &barcode)
+{
+    if (moduleDots(encoded(barcode)->width, barRoom(size)))
+        return std::nullopt;
+    const QString shown = size == size58x100 || size == size80x100 ? size : size100x25;
+    const QStringList carrying = sizesCarrying(barcode);
+    const QString why = QStringLiteral("The barcode %1 is too long to scan on %2 labels.").arg(barcode, shown);
+    if (carrying.isEmpty())
+        return why + QStringLiteral(" No label size carries it: the product needs a shorter barcode.");
+    return why + QStringLiteral(" Print it on ") + carrying.join(QStringLiteral(" or ")) + u'.';
+}
+
 QByteArray BarcodeLabel::document(const QString &size, const LabelTexts &texts)
 {
-    if (size == size58x100)
-        return oneColumnLabel(texts, 161.5748031496063);
-    if (size == size80x100)
-        return oneColumnLabel(texts, 226.7716535433071);
+    if (const std::optional<QString> why = refusal(size, texts.barcode))
+        throw PosError(*why);
+    if (size == size58x100 || size == size80x100)
+        return oneColumnLabel(texts, oneColumnWidth(size));
     return twinLabel(texts);
 }

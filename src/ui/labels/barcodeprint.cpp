@@ -146,7 +146,18 @@ QByteArray BarcodePrint::makeDocument()
 QCoro::Task<> BarcodePrint::callToPrint()
 {
     QPointer<BarcodePrint> self(this);
+    // A label that would not scan is not printed: the shop is told which size carries the
+    // barcode, before a printer is asked for and again before each copy, as the size may change
+    // while copies print.
+    const auto refused = [this] {
+        const std::optional<QString> why = BarcodeLabel::refusal(selectedSize, labelBarcode);
+        if (why)
+            Comman::showSnackBar(this, *why);
+        return why.has_value();
+    };
     try {
+        if (refused())
+            co_return;
         image = BarcodeLabel::drawBarcode(labelBarcode);
         QByteArray png;
         {
@@ -171,7 +182,7 @@ QCoro::Task<> BarcodePrint::callToPrint()
             co_return;
         }
         for (int i = 0; i < count; ++i) {
-            if (!self)
+            if (!self || refused())
                 co_return;
             auto job = service.print(*labelPrinter, QStringLiteral("POS-58"),
                                      BarcodeLabel::jobPage(selectedSize), [this] { return makeDocument(); });

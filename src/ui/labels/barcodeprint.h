@@ -46,7 +46,8 @@ public:
 
     /// Print: nothing without the printer size preference "58", else callToPrint.
     void onPrint();
-    /// Draws and saves the picture, makes sure of a printer and prints the copies. Failures
+    /// Draws and saves the picture, makes sure of a printer and prints the copies; a barcode the
+    /// chosen size does not carry (BarcodeLabel::refusal) prints nothing and shows why. Failures
     /// go to a crash report and end it with PosError (copies not yet printed are not).
     QCoro::Task<> callToPrint();
     /// The document of the chosen size as the print callback makes it for each copy.

@@ -98,49 +98,69 @@ TEST(BarcodeLabel, JobPageAndCopies)
         EXPECT_EQ(BarcodeLabel::copiesFromText(text), expected) << text.toStdString();
 }
 
-// Every label must scan off a label printer's head, whatever the code's length: a code made up
-// from a product's name runs to twenty characters and more. The page is rendered the way a 203
-// and a 300 dpi printer would print it, in grey levels and in plain black and white, and each
-// label of the page is read on its own. A 21-character code is 266 modules: at two dots of a
-// 203-dpi printer, the least that scans, it needs 66.5 mm, more than the "58*100mm" and
-// "100*25mm" labels give it, so there it scans off finer printers only.
-TEST(BarcodeLabel, EveryLayoutScansAtLabelPrinterResolutions)
+// Every label printed must scan off a label printer's head, or not be printed at all: a code
+// made up from a product's name ("TeaS501E1", the name without blanks, "S" and the shop, "E" and
+// the staff) runs to twenty characters and more. Each size either draws a label that reads at
+// 203 and 300 dpi, in grey levels and in plain black and white, each label of the page on its
+// own, or refuses it naming the sizes that carry it; no size is the twin label.
+TEST(BarcodeLabel, EachSizePrintsWhatScansAtLabelPrinterResolutionsAndRefusesTheRest)
 {
     if (!PdfTools::canScan())
         GTEST_SKIP() << "pdftoppm and zbarimg are needed (scripts/install-deps.sh installs them)";
-    const QString ean = QStringLiteral("8901234567897"), made = QStringLiteral("KajuPackS501E1"),
-                  longMade = QStringLiteral("Left-HandGlovesS501E1");
+    const QString all[] = {BarcodeLabel::size80x100, BarcodeLabel::size58x100, BarcodeLabel::size100x25};
     const struct
     {
-        QString size;
         QString code;
-        std::vector<int> dpis;
-    } cases[] = {{BarcodeLabel::size80x100, ean, {203, 300}},
-                 {BarcodeLabel::size80x100, made, {203, 300}},
-                 {BarcodeLabel::size80x100, longMade, {203, 300}},
-                 {BarcodeLabel::size58x100, ean, {203, 300}},
-                 {BarcodeLabel::size58x100, made, {203, 300}},
-                 {BarcodeLabel::size58x100, longMade, {300}},
-                 {BarcodeLabel::size100x25, ean, {203, 300}},
-                 {BarcodeLabel::size100x25, made, {203, 300}},
-                 {BarcodeLabel::size100x25, longMade, {300}}};
+        QStringList carrying;
+    } cases[] = {{QStringLiteral("8901234567897"), {all[0], all[1], all[2]}},
+                 {QStringLiteral("TeaS501E1"), {all[0], all[1], all[2]}},
+                 {QStringLiteral("MoongS501E12"), {all[0], all[1], all[2]}},
+                 {QStringLiteral("KajuPackS501E1"), {all[0]}},
+                 {QStringLiteral("BasmatiRiceS501E1"), {all[0]}},
+                 {QStringLiteral("Left-HandGlovesS501E1"), {all[0]}},
+                 {QStringLiteral("HaldiramAlooBhujia200gS501E1"), {}}};
     const double half = 283.465 / 2;
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
     for (const auto &c : cases) {
+        const std::string code = c.code.toStdString();
+        EXPECT_EQ(BarcodeLabel::sizesCarrying(c.code), c.carrying) << code;
         BarcodeLabel::LabelTexts texts = tea();
         texts.barcode = c.code;
-        PdfTools::write(pdf, BarcodeLabel::document(c.size, texts));
-        const std::vector<QRectF> labels = c.size == BarcodeLabel::size100x25
-            ? std::vector<QRectF>{QRectF(0, 0, half, 85), QRectF(half, 0, half, 85)}
-            : std::vector<QRectF>{QRectF()};
-        for (const int dpi : c.dpis) {
-            for (const QString &mode : {QStringLiteral("-gray"), QStringLiteral("-mono")}) {
-                for (const QRectF &label : labels) {
-                    EXPECT_EQ(PdfTools::barcodes(pdf, dpi, mode, label).join(u' ').toStdString(),
-                              c.code.toStdString())
-                        << c.size.toStdString() << ' ' << c.code.toStdString() << ' ' << dpi
-                        << " dpi " << mode.toStdString() << " label at " << label.x() << " pt";
+        for (const QString &size : {all[0], all[1], all[2], QString()}) {
+            const bool carried = c.carrying.contains(size.isEmpty() ? BarcodeLabel::size100x25 : size);
+            QByteArray document;
+            QString refused;
+            try {
+                document = BarcodeLabel::document(size, texts);
+            } catch (const PosError &e) {
+                refused = e.text();
+            }
+            EXPECT_EQ(BarcodeLabel::refusal(size, c.code).value_or(QString()), refused) << code;
+            if (!carried) {
+                EXPECT_TRUE(document.isEmpty()) << code << " printed on " << size.toStdString();
+                EXPECT_TRUE(refused.contains(size.isEmpty() ? BarcodeLabel::size100x25 : size))
+                    << refused.toStdString();
+                for (const QString &other : c.carrying)
+                    EXPECT_TRUE(refused.contains(other)) << refused.toStdString();
+                if (c.carrying.isEmpty()) {
+                    EXPECT_TRUE(refused.contains(QStringLiteral("shorter barcode"))) << refused.toStdString();
+                }
+                continue;
+            }
+            ASSERT_TRUE(refused.isEmpty()) << refused.toStdString();
+            PdfTools::write(pdf, document);
+            const bool twin = size != BarcodeLabel::size80x100 && size != BarcodeLabel::size58x100;
+            const std::vector<QRectF> labels = twin
+                ? std::vector<QRectF>{QRectF(0, 0, half, 85), QRectF(half, 0, half, 85)}
+                : std::vector<QRectF>{QRectF()};
+            for (const int dpi : {203, 300}) {
+                for (const QString &mode : {QStringLiteral("-gray"), QStringLiteral("-mono")}) {
+                    for (const QRectF &label : labels) {
+                        EXPECT_EQ(PdfTools::barcodes(pdf, dpi, mode, label).join(u' ').toStdString(), code)
+                            << size.toStdString() << ' ' << dpi << " dpi " << mode.toStdString()
+                            << " label at " << label.x() << " pt";
+                    }
                 }
             }
         }

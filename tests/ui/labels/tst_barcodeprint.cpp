@@ -165,3 +165,41 @@ TEST_F(BarcodePrintTest, TwinLabelsKeepTheirDocumentAndReopeningKeepsSizeAndCopi
     EXPECT_TRUE(text.contains(QStringLiteral("Exp date : 2027-05-01")));
     EXPECT_EQ(PdfTools::barcodes(kept).value(0), QStringLiteral("ABC123"));
 }
+
+// A barcode the chosen size cannot print to scan at a label printer's 203 dpi is not printed:
+// no printer is asked for, no picture is drawn, and the snack bar names the size that carries
+// it, or says that none does. The size that carries it prints a label that reads at 203 dpi.
+TEST_F(BarcodePrintTest, BarcodeTooLongForTheSizeIsRefusedNamingTheSizeThatCarriesIt)
+{
+    BillingPage::Products rice = tea();
+    rice.productName = QStringLiteral("Basmati Rice");
+    rice.barcode = QStringLiteral("BasmatiRiceS501E1");
+    auto *screen = new BarcodePrint(rice, &window);
+    for (const QString &size : {BarcodeLabel::size58x100, BarcodeLabel::size100x25, QString()}) {
+        BarcodePrint::selectedSize = size;
+        runTask(screen->callToPrint());
+        EXPECT_TRUE(snack().contains(BarcodeLabel::size80x100)) << snack().toStdString();
+        SnackBar::current(&window)->deleteLater();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(printer->picks, 0);
+    EXPECT_TRUE(printer->jobs.empty());
+    EXPECT_FALSE(QFile::exists(home.documents() + QStringLiteral("/barcodeimg9090.png")));
+
+    BarcodePrint::selectedSize = BarcodeLabel::size80x100;
+    runTask(screen->callToPrint());
+    ASSERT_EQ(printer->jobs.size(), 1u);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("label.pdf"));
+    PdfTools::write(pdf, printer->jobs.back().document);
+    if (PdfTools::canScan()) {
+        EXPECT_EQ(PdfTools::barcodes(pdf, 203, QStringLiteral("-mono")), QStringList{rice.barcode});
+    }
+
+    BillingPage::Products bhujia = tea();
+    bhujia.barcode = QStringLiteral("HaldiramAlooBhujia200gS501E1");
+    auto *other = new BarcodePrint(bhujia, &window);
+    runTask(other->callToPrint());
+    EXPECT_TRUE(snack().contains(QStringLiteral("shorter barcode"))) << snack().toStdString();
+    EXPECT_EQ(printer->jobs.size(), 1u);
+}

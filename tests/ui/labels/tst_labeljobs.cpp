@@ -90,3 +90,57 @@ INSTANTIATE_TEST_SUITE_P(Sizes, LabelJobs,
                                            JobCase{"fiftyEight", BarcodeLabel::size58x100},
                                            JobCase{"twin", BarcodeLabel::size100x25}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Codes made up from a product's name, printed for real: each size prints a label that the
+// queue's PDF shows scanning at a label printer's 203 dpi, or it prints nothing and says which
+// size carries the code.
+TEST(LabelJobs, MadeUpCodesScanAt203DpiOrAreRefused)
+{
+    QString why;
+    if (!CupsPdfQueue::start(&why))
+        GTEST_SKIP() << "no CUPS PDF queue: " << why.toStdString();
+    if (!PdfTools::canScan())
+        GTEST_SKIP() << "pdftoppm and zbarimg are needed";
+    CupsLabelPrintService service;
+    const double half = 283.465 / 2;
+    for (const QString &code : {QStringLiteral("TeaS501E1"), QStringLiteral("BasmatiRiceS501E1"),
+                               QStringLiteral("Left-HandGlovesS501E1"),
+                               QStringLiteral("HaldiramAlooBhujia200gS501E1")}) {
+        for (const QString &size : BarcodeLabel::sizes()) {
+            const std::string where = code.toStdString() + " on " + size.toStdString();
+            if (const std::optional<QString> refused = BarcodeLabel::refusal(size, code)) {
+                const QStringList carrying = BarcodeLabel::sizesCarrying(code);
+                EXPECT_FALSE(carrying.contains(size)) << where;
+                EXPECT_TRUE(carrying.isEmpty() ? refused->contains(QStringLiteral("shorter barcode"))
+                                               : refused->contains(carrying.first()))
+                    << refused->toStdString();
+                continue;
+            }
+            BarcodeLabel::LabelTexts texts = sample();
+            texts.barcode = code;
+            const QByteArray document = BarcodeLabel::document(size, texts);
+            const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+            const QString title = QStringLiteral("MadeUp_%1_%2")
+                                      .arg(code.size())
+                                      .arg(QCoreApplication::applicationPid())
+                + QString(size).remove(u'*');
+            ASSERT_TRUE(runTask(service.print(CupsPdfQueue::queue, title, BarcodeLabel::jobPage(size),
+                                              [&] { return document; })));
+            const QByteArray printed = CupsPdfQueue::printedPdf(since, title);
+            ASSERT_FALSE(printed.isEmpty()) << where;
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+            PdfTools::write(pdf, printed);
+            const std::vector<QRectF> labels = size == BarcodeLabel::size100x25
+                ? std::vector<QRectF>{QRectF(0, 0, half, 85), QRectF(half, 0, half, 85)}
+                : std::vector<QRectF>{QRectF()};
+            for (const QString &mode : {QStringLiteral("-gray"), QStringLiteral("-mono")}) {
+                for (const QRectF &label : labels) {
+                    EXPECT_EQ(PdfTools::barcodes(pdf, 203, mode, label).join(u' ').toStdString(),
+                              code.toStdString())
+                        << where << ' ' << mode.toStdString() << " label at " << label.x();
+                }
+            }
+        }
+    }
+}
