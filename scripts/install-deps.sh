@@ -16,7 +16,7 @@ packages=(
   # reading back what the program writes (CSV, XLSX) and a comma-decimal locale for tests
   python3 python3-openpyxl locales
   # driving the program under a virtual display and taking screenshots (README, developer notes)
-  xdotool imagemagick
+  xdotool imagemagick openbox
   cups printer-driver-cups-pdf
 )
 
