@@ -751,6 +751,37 @@ protected:
         EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 1u);
     }
 
+    /// Cart 2 holds Toor Dal × 1 for 95, its bill for 9123456780 kept as sent now.
+    void toorDalSentFromCart2()
+    {
+        Database::instance().deleteProductInCart(2);
+        ProductTableData dal;
+        dal.productName = QStringLiteral("Toor Dal");
+        dal.catelogId = QStringLiteral("8");
+        dal.shopId = QStringLiteral("101");
+        dal.cartNo = 2;
+        dal.count = 1;
+        dal.needQuantity = 1;
+        dal.quantity = 1;
+        dal.price = 100;
+        dal.sellingPrice = 95;
+        dal.total = 95;
+        Database::instance().insertProductEntries(dal);
+        PendingBill::Sent sent;
+        sent.rows = Database::instance().getAllCartProduct(2);
+        CheckoutResponse reply;
+        reply.orderId = QStringLiteral("ORD-8");
+        reply.mobile = QStringLiteral("9123456780");
+        reply.total = 95;
+        sent.reply = reply;
+        sent.figures.subtotal = 95;
+        sent.figures.grandTotal = 95;
+        sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("95")}};
+        sent.mobile = QStringLiteral("9123456780");
+        PendingBill::remember(Preferences::instance(), 2, QStringLiteral("ORD-8"), sent);
+        app->registry().get<BillingPageProvider>().setUserMobileInUserSession(sent.mobile, 2);
+    }
+
     static inline const QByteArray historyPath = "/api/booking/shop_history";
     static inline const QByteArray updatePath = "/api/booking/update";
 };
@@ -798,6 +829,62 @@ TEST_F(KilledWhileSaving, ALogoutTellsOfTheBillAndGoesOnWhenItsGoodsAreTakenOut)
     EXPECT_TRUE(PendingBill::cartsWithBills(Preferences::instance()).empty());
     EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
 }
+
+namespace {
+/// Cart 2 holds a second bill kept as sent: not saved either (true), or sent just now, so that a
+/// back end may still book it (false).
+class KilledWithTwoCarts : public KilledWhileSaving, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+// "Take them out" on cart 1 empties it at once, its customer with it: a later answer that
+// stops the logout (cart 2's "Bill them now", or Cancel over cart 2's bill still unknown)
+// leaves no goods in cart 1 for its next customer to pay for, and no bill of them untold.
+TEST_P(KilledWithTwoCarts, ALogoutStoppedAfterACartsGoodsWereTakenOutLeavesThatCartEmpty)
+{
+    const bool cart2NotSaved = GetParam();
+    BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    counter.setUserMobileInUserSession(QStringLiteral("9876543210"), 1);
+    const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
+    if (cart2NotSaved)
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
+    toorDalSentFromCart2();
+    const int landing = int(PendingBill::landingWindow().count());
+    ApiClient::setWriteTimeout(writeLimit);
+    if (cart2NotSaved)
+        QTest::qWait(landing + 50);
+
+    logOutUntilTold();
+    tapAction(PendingBillText::takeOutChoice);
+    if (cart2NotSaved) {
+        ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("Its goods are still in cart 2.")); }))
+            << dialogTexts().join(u'|').toStdString();
+        tapAction(PendingBillText::billNowChoice);
+        ASSERT_TRUE(waitFor([&] { return topName() == u"/billing_screen"; })) << nav().stackNames().join(u',').toStdString();
+        EXPECT_EQ(counter.userMobile(), QStringLiteral("9123456780"));
+    } else {
+        ASSERT_TRUE(waitFor([&] { return dialogTexts().contains(KeptNotes::stayChoice); }))
+            << dialogTexts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogTexts().join(u'|').contains(QStringLiteral("Bill: cart 2, Toor Dal")))
+            << dialogTexts().join(u'|').toStdString();
+        tapAction(KeptNotes::stayChoice);
+        ASSERT_TRUE(waitFor([&] { return !dialogTexts().contains(KeptNotes::stayChoice); }))
+            << dialogTexts().join(u'|').toStdString();
+        EXPECT_EQ(topName(), u"/cart_screen");
+        EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), std::vector<int>{2});
+    }
+    settle();
+    EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+    EXPECT_TRUE(counter.cartMobile(1).isEmpty());
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(Database::instance().getAllCartProduct(2).size(), 1u);
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cart2, KilledWithTwoCarts, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "NotSaved" : "MayStillLand"); });
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
 {
