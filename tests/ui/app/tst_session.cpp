@@ -8,6 +8,7 @@
 #include "common/apppaths.h"
 #include "common/errorlog.h"
 #include "common/async.h"
+#include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
@@ -681,36 +682,15 @@ protected:
         typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
         ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
 
-        Database::instance().deleteProductInCart(1);
-        ProductTableData rice;
-        rice.productName = QStringLiteral("Rice");
-        rice.catelogId = QStringLiteral("5");
-        rice.shopId = QStringLiteral("101");
-        rice.cartNo = 1;
-        rice.count = 1;
-        rice.needQuantity = 2;
-        rice.quantity = 2;
-        rice.price = 120;
-        rice.sellingPrice = 110;
-        rice.total = 220;
-        Database::instance().insertProductEntries(rice);
-        PendingBill::Sent sent;
-        sent.rows = Database::instance().getAllCartProduct(1);
-        CheckoutResponse reply;
-        reply.orderId = QStringLiteral("ORD-7");
-        reply.authId = QStringLiteral("A-9");
-        reply.userId = QStringLiteral("41");
-        reply.mobile = QStringLiteral("9876543210");
-        reply.customer_name = QStringLiteral("Asha Patil");
-        reply.customer_address = QStringLiteral("Pune");
-        reply.total = 220;
-        sent.reply = reply;
-        sent.figures.subtotal = 220;
-        sent.figures.grandTotal = 220;
+        PendingBill::Sent sent =
+            billInCart(1, QStringLiteral("Rice"), 2, 110, QStringLiteral("ORD-7"), QStringLiteral("9876543210"));
+        sent.reply->authId = QStringLiteral("A-9");
+        sent.reply->userId = QStringLiteral("41");
+        sent.reply->customer_name = QStringLiteral("Asha Patil");
+        sent.reply->customer_address = QStringLiteral("Pune");
         sent.figures.creditAction = QStringLiteral("CR");
         sent.figures.creditValue = 70;
         sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("150")}};
-        sent.mobile = QStringLiteral("9876543210");
         // Sent long enough before the kill that a back end that took it would have booked it.
         const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
@@ -751,33 +731,43 @@ protected:
         EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 1u);
     }
 
+    /// Cart `cartNo` holding only `qty` of `name` (MRP 120, sold at `sellingPrice`), and its bill
+    /// for `mobile` as sent: order `orderId`, its whole total in Cash.
+    static PendingBill::Sent billInCart(int cartNo, const QString &name, double qty, double sellingPrice,
+                                        const QString &orderId, const QString &mobile)
+    {
+        Database::instance().deleteProductInCart(cartNo);
+        ProductTableData line;
+        line.productName = name;
+        line.catelogId = QString::number(cartNo + 4);
+        line.shopId = QStringLiteral("101");
+        line.cartNo = cartNo;
+        line.count = 1;
+        line.needQuantity = qty;
+        line.quantity = qty;
+        line.price = 120;
+        line.sellingPrice = sellingPrice;
+        line.total = qty * sellingPrice;
+        Database::instance().insertProductEntries(line);
+        PendingBill::Sent sent;
+        sent.rows = Database::instance().getAllCartProduct(cartNo);
+        CheckoutResponse reply;
+        reply.orderId = orderId;
+        reply.mobile = mobile;
+        reply.total = line.total;
+        sent.reply = reply;
+        sent.figures.subtotal = line.total;
+        sent.figures.grandTotal = line.total;
+        sent.figures.payments = {{QStringLiteral("Cash"), Comman::numberText(line.total)}};
+        sent.mobile = mobile;
+        return sent;
+    }
+
     /// Cart 2 holds Toor Dal × 1 for 95, its bill for 9123456780 kept as sent now.
     void toorDalSentFromCart2()
     {
-        Database::instance().deleteProductInCart(2);
-        ProductTableData dal;
-        dal.productName = QStringLiteral("Toor Dal");
-        dal.catelogId = QStringLiteral("8");
-        dal.shopId = QStringLiteral("101");
-        dal.cartNo = 2;
-        dal.count = 1;
-        dal.needQuantity = 1;
-        dal.quantity = 1;
-        dal.price = 100;
-        dal.sellingPrice = 95;
-        dal.total = 95;
-        Database::instance().insertProductEntries(dal);
-        PendingBill::Sent sent;
-        sent.rows = Database::instance().getAllCartProduct(2);
-        CheckoutResponse reply;
-        reply.orderId = QStringLiteral("ORD-8");
-        reply.mobile = QStringLiteral("9123456780");
-        reply.total = 95;
-        sent.reply = reply;
-        sent.figures.subtotal = 95;
-        sent.figures.grandTotal = 95;
-        sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("95")}};
-        sent.mobile = QStringLiteral("9123456780");
+        const PendingBill::Sent sent =
+            billInCart(2, QStringLiteral("Toor Dal"), 1, 95, QStringLiteral("ORD-8"), QStringLiteral("9123456780"));
         PendingBill::remember(Preferences::instance(), 2, QStringLiteral("ORD-8"), sent);
         app->registry().get<BillingPageProvider>().setUserMobileInUserSession(sent.mobile, 2);
     }
