@@ -17,6 +17,7 @@
 #include "shell/heldnote.h"
 #include "shell/navigator.h"
 #include "shell/textcontroller.h"
+#include "shell/zandrelapp.h"
 
 #include <QPointer>
 
@@ -221,6 +222,17 @@ QCoro::Task<bool> askNotSaved(QWidget *screen, std::vector<PendingBill::Entry> p
     co_return co_await std::move(asking);
 }
 
+/// The goods of a bill found not saved taken out: the cart is emptied as after a cancelled
+/// bill, its customer and payment with it.
+void takeOutGoods(BillingPageProvider &counter, int cartNo)
+{
+    counter.cartStore().deleteProductInCart(cartNo);
+    CounterBill::resetAfterSave(counter, cartNo);
+    CustomerCard::mobileEditingController().clear();
+    PaymentCard::paymentEditingController().clear();
+    PaymentCard::clearSharedSplitFields();
+}
+
 /// The bill was found not saved while its goods still stand in the cart, which is about to
 /// change: the cashier bills them now (the cart stays with the customer and payment it was
 /// sent with, and the change does not go on) or takes them out (the cart is emptied as after a
@@ -238,11 +250,7 @@ QCoro::Task<bool> tellNotSavedBill(QPointer<QWidget> screen, QPointer<BillingPag
         putBackSentBill(counterScreenOf(screen), *holder, cartNo, pending);
         co_return false;
     }
-    holder->cartStore().deleteProductInCart(cartNo);
-    CounterBill::resetAfterSave(*holder, cartNo);
-    CustomerCard::mobileEditingController().clear();
-    PaymentCard::paymentEditingController().clear();
-    PaymentCard::clearSharedSplitFields();
+    takeOutGoods(*holder, cartNo);
     co_return true;
 }
 }
@@ -364,6 +372,14 @@ std::vector<Checkout::KeptBill> Checkout::keptBills()
 QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
 {
     QPointer<QWidget> screen(context);
+    if (!screen)
+        co_return false;
+    // What an answer here promises of a cart is done at once, not left to the logout: a later
+    // answer (another cart's "Bill them now", a note kept) may stop the logout, and a cart left
+    // holding goods it was told would go, its note ended, bills them to its next customer.
+    BillingPosScreen *counterScreen = counterScreenOf(context);
+    QPointer<BillingPageProvider> holder(counterScreen ? &counterScreen->provider()
+                                                       : &ZandrelApp::holder<BillingPageProvider>(context));
     Preferences &prefs = Preferences::instance();
     for (const int cartNo : PendingBill::cartsWithBills(prefs)) {
         const std::vector<PendingBill::Entry> bills = PendingBill::entries(prefs, cartNo);
@@ -374,21 +390,28 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         if (found.status == PendingBill::Lookup::Status::unknown)
             continue;
         PendingBill::end(prefs, cartNo, bills);
-        if (!screen)
-            continue;
+        if (!screen || !holder)
+            co_return false;
         if (found.status == PendingBill::Lookup::Status::notSaved) {
             // Its goods are still in the cart the logout empties: the cashier, told, bills
             // them first or lets them go.
             auto asking = askNotSaved(screen, bills, cartNo);
             const bool takeOut = co_await std::move(asking);
-            if (takeOut)
+            if (!screen || !holder)
+                co_return false;
+            if (takeOut) {
+                takeOutGoods(*holder, cartNo);
                 continue;
-            if (screen)
-                billAfterLogoutStopped(screen, cartNo, bills);
+            }
+            billAfterLogoutStopped(screen, cartNo, bills);
             co_return false;
         }
-        // Found saved: it ends as its save would, its receipt printed when that save was to
-        // print it. The cart itself goes with the logout.
+        // Found saved: it ends as its save would, its cart emptied when it still holds that
+        // bill's goods, its receipt printed when that save was to print it.
+        if (found.entry && PendingBill::standsFor(*found.entry, holder->cartStore().getAllCartProduct(cartNo))) {
+            holder->cartStore().deleteProductInCart(cartNo);
+            CounterBill::resetAfterSave(*holder, cartNo);
+        }
         QString more;
         if (found.entry) {
             QtReceiptPrinter systemPrinter(screen);

@@ -37,6 +37,18 @@ void dropNote(const QString &key, const QJsonObject &note)
     PendingWrite::keep(prefs, key, notes);
 }
 
+// Whether the GRN cart holds the goods `note` was sent with.
+bool holdsGoodsOf(QWidget *context, const QJsonObject &note)
+{
+    return PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllGrnCartProduct());
+}
+
+// The GRN cart and its distributor emptied, as a logout leaves them.
+void emptyGrnCart(QWidget *context)
+{
+    ZandrelApp::holder<GrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
+}
+
 // The GRN notes under `key`; looked up when they went out in the data mode now.
 QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, bool atLogout)
 {
@@ -58,6 +70,10 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
         const QString what = QStringLiteral("the GRN of invoice ") + PendingGrn::invoiceOf(note) + QStringLiteral(" (")
                              + PendingGrn::shownGoodsOf(note) + u')';
         if (found.status == PendingGrn::Lookup::Status::saved) {
+            // Its goods still in the GRN cart were received with it: the cart ends as after
+            // that save now, not with the logout, which a later answer may stop.
+            if (atLogout && holdsGoodsOf(context, note))
+                emptyGrnCart(context);
             dropNote(key, note);
             auto told = PurchaseNotes::tell(context, QStringLiteral("Grn Saved"),
                                         PurchaseNotes::foundSavedText(found.grnNo, PendingGrn::invoiceOf(note)));
@@ -66,16 +82,18 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
             // The outcome is known whatever the user answers next: the note ends first. Its goods
             // still in the GRN cart go with the logout: the user, told, stays to save them or
             // lets them go.
-            const bool inCart = atLogout
-                && PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllGrnCartProduct());
+            const bool inCart = atLogout && holdsGoodsOf(context, note);
             dropNote(key, note);
             if (inCart) {
                 auto asking = Comman::askTwoWays(context, PurchaseNotes::saveNowChoice, PurchaseNotes::letGoChoice,
                                                  PurchaseNotes::notSavedAtLogoutText(what, PendingWrite::sentAtOf(note)),
                                                  PurchaseNotes::notSavedTitle);
                 const bool letGo = co_await std::move(asking);
-                if (!letGo)
+                if (!letGo || !self)
                     co_return false;
+                // Emptied now: a later answer may stop the logout, and a cart left holding
+                // them, told they would go, would have them saved with the next GRN.
+                emptyGrnCart(context);
             }
         } else {
             auto ask = PurchaseNotes::askBeforeDropping(

@@ -8,6 +8,7 @@
 #include "common/apppaths.h"
 #include "common/errorlog.h"
 #include "common/async.h"
+#include "common/comman.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
@@ -681,36 +682,15 @@ protected:
         typeAndLogin(QStringLiteral("Employee"), QStringLiteral("9876500000"), QStringLiteral("1234"));
         ASSERT_TRUE(waitFor([&] { return topName() == u"/cart_screen"; }));
 
-        Database::instance().deleteProductInCart(1);
-        ProductTableData rice;
-        rice.productName = QStringLiteral("Rice");
-        rice.catelogId = QStringLiteral("5");
-        rice.shopId = QStringLiteral("101");
-        rice.cartNo = 1;
-        rice.count = 1;
-        rice.needQuantity = 2;
-        rice.quantity = 2;
-        rice.price = 120;
-        rice.sellingPrice = 110;
-        rice.total = 220;
-        Database::instance().insertProductEntries(rice);
-        PendingBill::Sent sent;
-        sent.rows = Database::instance().getAllCartProduct(1);
-        CheckoutResponse reply;
-        reply.orderId = QStringLiteral("ORD-7");
-        reply.authId = QStringLiteral("A-9");
-        reply.userId = QStringLiteral("41");
-        reply.mobile = QStringLiteral("9876543210");
-        reply.customer_name = QStringLiteral("Asha Patil");
-        reply.customer_address = QStringLiteral("Pune");
-        reply.total = 220;
-        sent.reply = reply;
-        sent.figures.subtotal = 220;
-        sent.figures.grandTotal = 220;
+        PendingBill::Sent sent =
+            billInCart(1, QStringLiteral("Rice"), 2, 110, QStringLiteral("ORD-7"), QStringLiteral("9876543210"));
+        sent.reply->authId = QStringLiteral("A-9");
+        sent.reply->userId = QStringLiteral("41");
+        sent.reply->customer_name = QStringLiteral("Asha Patil");
+        sent.reply->customer_address = QStringLiteral("Pune");
         sent.figures.creditAction = QStringLiteral("CR");
         sent.figures.creditValue = 70;
         sent.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("150")}};
-        sent.mobile = QStringLiteral("9876543210");
         // Sent long enough before the kill that a back end that took it would have booked it.
         const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
@@ -749,6 +729,47 @@ protected:
         EXPECT_EQ(topName(), u"/cart_screen");
         EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
         EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 1u);
+    }
+
+    /// Cart `cartNo` holding only `qty` of `name` (MRP 120, sold at `sellingPrice`), and its bill
+    /// for `mobile` as sent: order `orderId`, its whole total in Cash.
+    static PendingBill::Sent billInCart(int cartNo, const QString &name, double qty, double sellingPrice,
+                                        const QString &orderId, const QString &mobile)
+    {
+        Database::instance().deleteProductInCart(cartNo);
+        ProductTableData line;
+        line.productName = name;
+        line.catelogId = QString::number(cartNo + 4);
+        line.shopId = QStringLiteral("101");
+        line.cartNo = cartNo;
+        line.count = 1;
+        line.needQuantity = qty;
+        line.quantity = qty;
+        line.price = 120;
+        line.sellingPrice = sellingPrice;
+        line.total = qty * sellingPrice;
+        Database::instance().insertProductEntries(line);
+        PendingBill::Sent sent;
+        sent.rows = Database::instance().getAllCartProduct(cartNo);
+        CheckoutResponse reply;
+        reply.orderId = orderId;
+        reply.mobile = mobile;
+        reply.total = line.total;
+        sent.reply = reply;
+        sent.figures.subtotal = line.total;
+        sent.figures.grandTotal = line.total;
+        sent.figures.payments = {{QStringLiteral("Cash"), Comman::numberText(line.total)}};
+        sent.mobile = mobile;
+        return sent;
+    }
+
+    /// Cart 2 holds Toor Dal × 1 for 95, its bill for 9123456780 kept as sent now.
+    void toorDalSentFromCart2()
+    {
+        const PendingBill::Sent sent =
+            billInCart(2, QStringLiteral("Toor Dal"), 1, 95, QStringLiteral("ORD-8"), QStringLiteral("9123456780"));
+        PendingBill::remember(Preferences::instance(), 2, QStringLiteral("ORD-8"), sent);
+        app->registry().get<BillingPageProvider>().setUserMobileInUserSession(sent.mobile, 2);
     }
 
     static inline const QByteArray historyPath = "/api/booking/shop_history";
@@ -798,6 +819,62 @@ TEST_F(KilledWhileSaving, ALogoutTellsOfTheBillAndGoesOnWhenItsGoodsAreTakenOut)
     EXPECT_TRUE(PendingBill::cartsWithBills(Preferences::instance()).empty());
     EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
 }
+
+namespace {
+/// Cart 2 holds a second bill kept as sent: not saved either (true), or sent just now, so that a
+/// back end may still book it (false).
+class KilledWithTwoCarts : public KilledWhileSaving, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+// "Take them out" on cart 1 empties it at once, its customer with it: a later answer that
+// stops the logout (cart 2's "Bill them now", or Cancel over cart 2's bill still unknown)
+// leaves no goods in cart 1 for its next customer to pay for, and no bill of them untold.
+TEST_P(KilledWithTwoCarts, ALogoutStoppedAfterACartsGoodsWereTakenOutLeavesThatCartEmpty)
+{
+    const bool cart2NotSaved = GetParam();
+    BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    counter.setUserMobileInUserSession(QStringLiteral("9876543210"), 1);
+    const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
+    if (cart2NotSaved)
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
+    toorDalSentFromCart2();
+    const int landing = int(PendingBill::landingWindow().count());
+    ApiClient::setWriteTimeout(writeLimit);
+    if (cart2NotSaved)
+        QTest::qWait(landing + 50);
+
+    logOutUntilTold();
+    tapAction(PendingBillText::takeOutChoice);
+    if (cart2NotSaved) {
+        ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("Its goods are still in cart 2.")); }))
+            << dialogTexts().join(u'|').toStdString();
+        tapAction(PendingBillText::billNowChoice);
+        ASSERT_TRUE(waitFor([&] { return topName() == u"/billing_screen"; })) << nav().stackNames().join(u',').toStdString();
+        EXPECT_EQ(counter.userMobile(), QStringLiteral("9123456780"));
+    } else {
+        ASSERT_TRUE(waitFor([&] { return dialogTexts().contains(KeptNotes::stayChoice); }))
+            << dialogTexts().join(u'|').toStdString();
+        EXPECT_TRUE(dialogTexts().join(u'|').contains(QStringLiteral("Bill: cart 2, Toor Dal")))
+            << dialogTexts().join(u'|').toStdString();
+        tapAction(KeptNotes::stayChoice);
+        ASSERT_TRUE(waitFor([&] { return !dialogTexts().contains(KeptNotes::stayChoice); }))
+            << dialogTexts().join(u'|').toStdString();
+        EXPECT_EQ(topName(), u"/cart_screen");
+        EXPECT_EQ(PendingBill::cartsWithBills(Preferences::instance()), std::vector<int>{2});
+    }
+    settle();
+    EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+    EXPECT_TRUE(counter.cartMobile(1).isEmpty());
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(Database::instance().getAllCartProduct(2).size(), 1u);
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cart2, KilledWithTwoCarts, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "NotSaved" : "MayStillLand"); });
 
 TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
 {

@@ -1757,11 +1757,13 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
     answer.reset();
     Async::startGuarded(settleForLogout(screen.data(), &answer));
-    // Found saved, the bill ends as its save would, and nothing is left to ask about.
+    // Found saved, the bill ends as its save would, its goods out of the cart at once (a later
+    // answer may yet stop the logout), and nothing is left to ask about.
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_TRUE(*answer);
     EXPECT_FALSE(dialogTexts(&nav).contains(KeptNotes::dropChoice)) << dialogTexts(&nav).toStdString();
     EXPECT_TRUE(PendingBill::entries(prefs, 1).empty());
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
 }

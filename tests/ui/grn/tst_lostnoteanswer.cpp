@@ -994,6 +994,9 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
     front.answerWith(supplierHistoryPath, [this](const ScriptedServer::Request &r) { return lost.relay(r); });
     settle();
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    // Its goods, still in the GRN cart, were received with it: the cart ends as after that save,
+    // whatever a later answer does to the logout.
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
     OverlayDialog::closeTop(app.window(), 0);
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("other data mode")); });
     ASSERT_TRUE(answerDialog(QStringLiteral("Drop it")));
@@ -1006,7 +1009,9 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
 
 // Before logout, a GRN found not saved whose goods the GRN cart still holds is told rather than
 // dropped unseen, for the logout empties that cart: "Save it now" stops the logout with the cart
-// as it is; "Log out" lets it go on. Either way the note ends, its outcome known.
+// as it is; "Log out" lets it go on with the cart emptied at once, so that a later answer that
+// stops the logout leaves no goods told they would go. Either way the note ends, its outcome
+// known.
 TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
 {
     GrnPosScreen *counter = nullptr;
@@ -1036,7 +1041,12 @@ TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
         waitUntil([&] { return settled.has_value(); });
         EXPECT_EQ(settled, answer == PurchaseNotes::letGoChoice);
         EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
-        EXPECT_EQ(carts().getAllGrnCartProduct(), goods);
+        if (answer == PurchaseNotes::saveNowChoice) {
+            EXPECT_EQ(carts().getAllGrnCartProduct(), goods);
+        } else {
+            EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+            EXPECT_TRUE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+        }
     }
     EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
 }
