@@ -60,3 +60,46 @@ TEST_F(BackendTest, AServerSaleIsBookedPrintedAndTheCartEmptied)
     EXPECT_DOUBLE_EQ(stockAfter->toDouble(), stockBefore->toDouble() - 2);
     ReceiptPrinterSlot::clearForTests();
 }
+
+// Two tills verify a customer who owes: the first save collects the debt, and the stand-in, as
+// a sound back end does, refuses the second bill that would collect it again.
+TEST_F(BackendTest, TheStandinRefusesToCollectAnOldCreditTwice)
+{
+    const LoginResponse session = signInOwner();
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    Database carts(home.path() + QStringLiteral("/carts.sqlite"));
+    StandinDb &db = standin->store().db();
+    db.exec("INSERT INTO customer (shopId, mobile) VALUES (?, '9876500011')", {session.shopId});
+    const auto user = db.query("SELECT userId FROM customer WHERE mobile = '9876500011'");
+    db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 20, 'CR')",
+            {session.shopId, user[0].at(QStringLiteral("userId"))->toLongLong()});
+
+    ProductTableData row = receiptRow(QStringLiteral("Rice"), 1, 120, 110);
+    row.catelogId = QStringLiteral("1");
+    row.barcode = QStringLiteral("8901000000019");
+    row.shopId = session.shopId;
+    const auto verified = [&] {
+        BillSaver::Bill bill;
+        bill.rows = {row};
+        CheckoutRequest request{Checkout::buildCheckoutRequest(bill.rows, 1, QStringLiteral("9876500011"),
+                                                               session, QDateTime::currentDateTime())};
+        bill.reply = runTask(NetworkHelper::checkoutcall(std::move(request)));
+        bill.verified = true;
+        bill.session = session;
+        bill.figures.subtotal = 110;
+        bill.figures.grandTotal = round2(bill.reply->total + 20);
+        bill.figures.payments = {{QStringLiteral("Cash"), Comman::formatDouble(bill.figures.grandTotal)}};
+        return bill;
+    };
+    const BillSaver::Bill first = verified();
+    const BillSaver::Bill second = verified();
+    ASSERT_TRUE(first.reply->creditNote && second.reply->creditNote);
+    BillSaver saver(BillSaver::dataModeSender(nullptr, {}));
+    EXPECT_EQ(runTask(saver.save(second, std::nullopt, carts, Preferences::instance())).outcome,
+              BillSaver::Outcome::saved);
+    EXPECT_EQ(runTask(saver.save(first, std::nullopt, carts, Preferences::instance())).outcome,
+              BillSaver::Outcome::notSaved);
+    EXPECT_EQ(db.query("SELECT 1 FROM orders WHERE state <> 'checkout'").size(), 1u);
+    EXPECT_EQ(db.query("SELECT 1 FROM orders WHERE orderId = ? AND state = 'checkout'", {*first.reply->orderId}).size(),
+              1u);
+}
