@@ -443,6 +443,14 @@ StandinReply checkoutUpdate(StandinStore &store, const json &request)
     const auto &order = orders[0];
     const QString state = text(fields, "state").isEmpty() ? QStringLiteral("purchased")
                                                           : text(fields, "state");
+    // An old credit is collected once: a bill verified while another bill of the customer was
+    // open, and saved after that one settled it, is refused rather than collecting it again.
+    const auto offered = fields.find("pastCredit");
+    if (!column(order, "userId").isEmpty() && offered != fields.end() && offered->is_object()
+        && db.query("SELECT 1 FROM credit WHERE userId = ? AND orderId = ? AND settled = 'N'",
+                    {column(order, "userId"), text(*offered, "orderId")})
+               .empty())
+        return badRequest("Old credit already settled");
     StandinDb::Transaction transaction(db);
     // Each saved bill gets the shop's next invoice number of the month, "yyyyMM" and three digits.
     const QString month = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMM"));

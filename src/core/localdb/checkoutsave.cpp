@@ -1,8 +1,11 @@
 #include "checkoutsave.h"
 
+#include "checkout/creditrecheck.h"
+
 #include "common/comman.h"
 #include "json/codec.h"
 #include "localdb/checkoutengine.h"
+#include "localdb/customers.h"
 #include "localdb/localvalues.h"
 #include "localdb/sqliteconnection.h"
 #include "localdb/stock.h"
@@ -36,6 +39,20 @@ QString wholeUserId(const ordered_json &map)
         return QStringLiteral("0");
     return Comman::wholePartText(*value);
 }
+
+// The customer's open credit is still the one the bill's Verify offered to settle (none when
+// the bill carries no `pastCredit`). Another bill of the customer saved since may have settled
+// it, or left a new one that this save would write over.
+bool creditAsVerified(SqliteConnection &db, const ordered_json &map, const QString &shopId)
+{
+    std::optional<CheckoutWithregisterModel::Records> offered;
+    if (const auto past = map.find("pastCredit"); past != map.end() && !past->is_null()) {
+        const auto credit = Json::read<PastCredit>(*past);
+        offered = CheckoutWithregisterModel::Records{credit.pastAmount, credit.pastFlag, credit.orderId};
+    }
+    return CreditRecheck::sameCredit(offered ? &*offered : nullptr,
+                                     Customers::getusersCreditNote(db, wholeUserId(map), shopId));
+}
 }
 
 int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const LoginResponse &shop)
@@ -65,6 +82,11 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
     // Only a verified order that has not been saved yet is saved, once.
     const QVariant status = db.scalar("SELECT status FROM orders WHERE ordersId = ?", {orderId});
     if (status.isNull() || dbValueText(status) != u"Register")
+        return 0;
+    // A debt is collected once: a bill whose old credit was settled or changed since its
+    // Verify is not saved; verified again, it shows what the customer owes now. A return
+    // leaves the credit row alone and needs no check.
+    if (state != u"returned" && !creditAsVerified(db, map, shopId))
         return 0;
     const QString invoice = invoiceId(db, shopId);
     map["invoiceId"] = invoice.toStdString();

@@ -15,8 +15,9 @@ struct LoginResponse;
 /// Runs on the database worker; checkout_update holds one transaction, so a
 /// save is all done or not at all.
 namespace CheckoutSave {
-/// 1 when saved; 0 when the map lacks `authId`, `order_id`, `state` or `shop_id`, or the order
-/// is unknown or no longer in "Register". Throws (nothing written) when `total` is not a
+/// 1 when saved; 0 when the map lacks `authId`, `order_id`, `state` or `shop_id`, the order
+/// is unknown or no longer in "Register", or (a sale) the customer's open credit is no longer
+/// the one its `pastCredit` settles (none without one). Throws (nothing written) when `total` is not a
 /// number or `shop_id` not a text, and on any database failure.
 int checkout_update(SqliteConnection &db, nlohmann::ordered_json &map, const LoginResponse &shop);
 /// "yyyyMM" and the shop's order count plus one, padded to three digits, moved on past any

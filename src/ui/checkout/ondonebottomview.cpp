@@ -3,6 +3,7 @@
 #include "cartstore/database.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/counterbill.h"
+#include "checkout/creditrecheckstep.h"
 #include "checkout/pendingbill.h"
 #include "checkout/pendingbillcheck.h"
 #include "common/async.h"
@@ -125,6 +126,20 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         co_return BillSaver::Result{BillSaver::Outcome::alreadySaved, {}};
     if (pending == Checkout::PendingCheck::stop)
         co_return BillSaver::Result{};
+    // A debt is collected once: an old credit another till or cart has settled since the Verify
+    // is verified again before anything is sent.
+    if (m_setup.counter->verifiedReply()) {
+        m_lookingUp = true;
+        showBusy(true);
+        auto recheck = Checkout::creditStillAsVerified(this, *m_setup.counter, m_setup.cartNo);
+        const bool goOn = co_await std::move(recheck);
+        if (!self)
+            co_return BillSaver::Result{};
+        m_lookingUp = false;
+        showBusy(false);
+        if (!goOn)
+            co_return BillSaver::Result{};
+    }
     BillingPageProvider &counter = *m_setup.counter;
     // The subtotal the bill is saved with is the open cart's, whatever other carts' totals
     // reached the counter since.

@@ -69,6 +69,15 @@ inline nlohmann::ordered_json panelUpdate(const CheckoutResponse &checkout,
     map["super_cashback_deduct"] = 0.0;
     map["spllit_cashback_deduct"] = 0.0;
     map["clintType"] = "andoidPos";
+    // The panel settles the old credit the Verify offered, on a sale.
+    if (state != u"returned" && checkout.creditNote && checkout.creditNote->records
+        && !checkout.creditNote->records->empty()) {
+        const auto &old = checkout.creditNote->records->front();
+        map["pastCredit"] = {{"pastAmount", old.creditAmount},
+                             {"pastFlag", old.creditFlag.value_or(QString()).toStdString()},
+                             {"orderId", old.orderId.value_or(QString()).toStdString()}};
+        map["past_orderId"] = old.orderId.value_or(QString()).toStdString();
+    }
     if (creditAction) {
         map["creditdata"] = {{"action", creditAction}, {"amount", creditAmount}};
         map["credit_value"] = creditAmount;

@@ -360,3 +360,41 @@ TEST_F(LocalDbTest, AFailureHalfWayThroughASaveLeavesTheFileAsItWas)
     EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(r))), 1);
     EXPECT_DOUBLE_EQ(stockOf(tea), 7);
 }
+
+TEST_F(LocalDbTest, AnOldCreditIsCollectedOnceAcrossTwoCarts)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 10, 10, 0, 0, 10);
+    const QString customer = QStringLiteral("9876543210");
+    const auto verify = [&] {
+        return runTask(helper().checkoutRegister(counterRequest(customer, {counterLine(tea, 10, 10, 1)})));
+    };
+    // The customer owes 20 from an earlier bill.
+    const CheckoutResponse owing = verify();
+    ASSERT_EQ(runTask(helper().checkout_update(panelUpdate(owing, QStringLiteral("purchased"), "CR", 20))), 1);
+    SqliteConnection &db = *file();
+
+    // Cart 1 verifies; cart 2 verifies and saves, collecting the 20; cart 1 then saves.
+    const CheckoutResponse first = verify();
+    const CheckoutResponse second = verify();
+    ASSERT_TRUE(first.creditNote && second.creditNote);
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(second))), 1);
+    const QString afterSecond = dumpOf(db);
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(first))), 0);
+    EXPECT_EQ(dumpOf(db), afterSecond);
+    EXPECT_EQ(db.scalar("SELECT status FROM orders WHERE ordersId = ?", {*first.orderId}).toString(), "Register");
+
+    // Verified again, the bill shows no old credit and saves.
+    const CheckoutResponse again = verify();
+    EXPECT_FALSE(again.creditNote);
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(again))), 1);
+    EXPECT_DOUBLE_EQ(stockOf(tea), 7);
+
+    // A credit left by another cart since the Verify is not written over by a bill that
+    // did not show it: the customer's new debt stays.
+    const CheckoutResponse plain = verify();
+    const CheckoutResponse onCredit = verify();
+    ASSERT_FALSE(plain.creditNote);
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(onCredit, QStringLiteral("purchased"), "CR", 50))), 1);
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(plain))), 0);
+    EXPECT_EQ(db.scalar("SELECT creditFlag || ' ' || creditAmount FROM lending_table").toString(), "CR 50.0");
+}

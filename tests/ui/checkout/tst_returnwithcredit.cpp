@@ -7,7 +7,12 @@
 // and from the order history, under the bill's invoice number.
 #include "customercardfixture.h"
 
+#include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
+#include "checkout/checkoutcall.h"
+#include "checkout/creditrecheck.h"
+#include "common/comman.h"
+#include "common/money.h"
 #include "checkout/checkoutextension.h"
 #include "checkout/creditaction.h"
 #include "checkout/creditpendinglayout.h"
@@ -107,6 +112,13 @@ protected:
     /// of 118 in the return cart.
     void customerReturnsOneItem()
     {
+        customerHasOpenCredit();
+        carts.insertProductEntries(oneItem(Checkout::returnCart));
+    }
+
+    /// The customer owes (or has paid extra) 236 from an earlier bill "old-bill".
+    void customerHasOpenCredit()
+    {
         const QString flag = QString::fromLatin1(GetParam().flag);
         if (standin) {
             StandinDb &db = (*standin)->store().db();
@@ -124,7 +136,6 @@ protected:
                               " VALUES ('old-bill', '12', ?, '236.0', '1', ?)",
                               {userId, flag});
         }
-        carts.insertProductEntries(oneItem(Checkout::returnCart));
     }
 
     void openReturnCart() { openCart(Checkout::returnCart); }
@@ -573,4 +584,97 @@ TEST_P(GroupedCash, IsTheFigureTypedAndTheRestIsCredit)
 
 INSTANTIATE_TEST_SUITE_P(Modes, GroupedCash,
                          ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A customer with an open credit billed at two tills (in the local mode, a second cart of the
+/// same shop file), in either mode.
+class OldCreditOnce : public ReturnWithOpenCredit
+{
+protected:
+    /// The other till verifies one item for the customer and saves it, settling the open credit.
+    void otherTillCollects()
+    {
+        std::vector<ProductTableData> rows = carts.getAllCartProduct(1);
+        ASSERT_EQ(rows.size(), 1u);
+        rows[0].cartNo = 2;
+        auto pricing = Checkout::checkoutInDataMode(Checkout::buildCheckoutRequest(
+            rows, 2, QString::fromLatin1(mobile), *BillingPosScreen::shopInfo, QDateTime::currentDateTime()));
+        BillSaver::Bill bill;
+        bill.reply = runTask(std::move(pricing)).response;
+        ASSERT_TRUE(bill.reply->creditNote);
+        bill.verified = true;
+        bill.session = *BillingPosScreen::shopInfo;
+        bill.cartNo = 2;
+        bill.rows = rows;
+        bill.figures.subtotal = 118;
+        bill.figures.grandTotal = round2(bill.reply->total + 236);
+        bill.figures.payments = {{QStringLiteral("Cash"), Comman::formatDouble(bill.figures.grandTotal)}};
+        BillSaver saver(BillSaver::dataModeSender(nullptr, {}));
+        const auto result = runTask(saver.save(bill, std::nullopt, carts, Preferences::instance()));
+        ASSERT_EQ(result.outcome, BillSaver::Outcome::saved) << result.message.toStdString();
+    }
+
+    /// The saved bills' updates, oldest first.
+    std::vector<nlohmann::ordered_json> savedUpdates()
+    {
+        std::vector<nlohmann::ordered_json> updates;
+        if (standin) {
+            for (const auto &row : (*standin)->store().db().query(
+                     "SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId"))
+                updates.push_back(nlohmann::ordered_json::parse(row.at(QStringLiteral("update_info"))->toStdString()));
+        } else {
+            for (const DbRow &row : shopFile().select(
+                     "SELECT update_raw FROM orders WHERE status <> 'Register' ORDER BY ordersId"))
+                updates.push_back(nlohmann::ordered_json::parse(row.text(u"update_raw").toStdString()));
+        }
+        return updates;
+    }
+};
+}
+
+// The customer's open credit is collected by the first bill saved: a till that verified before
+// that save shows the credit too, and its save verifies the bill again with the new figures
+// before anything is booked. Saved then, it books its own goods alone.
+TEST_P(OldCreditOnce, TheSecondTillIsVerifiedAgainAndCollectsNothingTwice)
+{
+    customerHasOpenCredit();
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(QString::fromLatin1(mobile));
+    ASSERT_EQ(provider.grandTotal(), 354.0);
+    const QString firstOrder = provider.checkoutResponse()->orderId.value_or(QString());
+
+    otherTillCollects();
+    ASSERT_EQ(savedUpdates().size(), 1u);
+    // The other till collected the debt.
+    const auto settled = standin ? std::pair(-1.0, QStringLiteral("0 open rows")) : std::pair(0.0, QStringLiteral("N"));
+    EXPECT_EQ(openCredit(), settled);
+
+    OnDoneBottomView *bottom = panel()->paymentCard()->onDoneBottomView();
+    bottom->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(screen) == CreditRecheckText::changed; }, 5000))
+        << snackText(screen).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(20);
+    // Nothing was booked; the counter shows the bill without the old credit.
+    EXPECT_EQ(savedUpdates().size(), 1u);
+    EXPECT_EQ(nav.top(), screen.data());
+    EXPECT_NE(provider.checkoutResponse()->orderId.value_or(QString()), firstOrder);
+    EXPECT_FALSE(provider.checkoutResponse()->creditNote);
+    EXPECT_EQ(provider.grandTotal(), 118.0);
+    EXPECT_EQ(panel()->paymentCard()->amountField()->text(), QStringLiteral("118.00"));
+
+    bottom->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
+    const std::vector<nlohmann::ordered_json> updates = savedUpdates();
+    ASSERT_EQ(updates.size(), 2u);
+    EXPECT_EQ(updates[0]["pastCredit"].value("orderId", ""), "old-bill");
+    EXPECT_FALSE(updates[1].contains("pastCredit"));
+    EXPECT_EQ(updates[1].value("total", 0.0), 118.0);
+    EXPECT_EQ(openCredit(), settled);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, OldCreditOnce,
+                         ::testing::Values(ReturnCase{"Local", false, "CR"}, ReturnCase{"Server", true, "CR"}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -877,7 +877,9 @@ TEST_F(PanelTest, AScanDuringASlowSaveIsRefusedAndNothingLeavesUnbilled)
     QTest::qWait(50);
     OnDoneBottomView *buttons = panel->paymentCard()->onDoneBottomView();
     QTest::mouseClick(buttons->saveButton(), Qt::LeftButton);
-    ASSERT_EQ(sent, 1);
+    // The save reads the customer's credit in the shop file before it sends.
+    EXPECT_TRUE(screen.busyOverlay()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sent == 1; }, 2000));
     EXPECT_TRUE(screen.busyOverlay()->isVisible());
     // The focus goes back to the scanner's input, not on to an amount field.
     EXPECT_EQ(QApplication::focusWidget(), &screen);

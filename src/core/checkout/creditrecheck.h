@@ -1,0 +1,75 @@
+#pragma once
+
+#include "records/checkout.h"
+#include "records/orders.h"
+
+#include <qcoro/qcorotask.h>
+
+#include <QString>
+
+#include <vector>
+
+class QObject;
+
+/// Whether the old credit a verified bill settles is still the customer's open credit when the
+/// bill is saved. Two tills (or two carts) can verify one customer side by side: the first to
+/// save collects the debt, and the other must not collect it again.
+namespace CreditRecheck {
+
+/// The credit `offered` (none: nullptr) is the open credit `now` shows: the same order, flag and
+/// amount, or none on both sides.
+bool sameCredit(const CheckoutWithregisterModel::Records *offered, const CreditNote &now);
+
+/// Looks through the shop's saved bills, newest first, for another bill that settled the old
+/// credit a Verify reply offers. The bill that left that credit is older than every bill that
+/// can settle it, so the search ends there.
+class SettlementSearch
+{
+public:
+    SettlementSearch(const CheckoutResponse &reply, int cartNo);
+
+    /// The bill settles an old credit, so there is something to look for.
+    bool needed() const { return !m_credit.isEmpty(); }
+
+    enum class Found {
+        /// Nothing decided yet: read the next (older) page.
+        readOn,
+        /// Another saved bill settled it (settledBy names that bill's order).
+        settled,
+        /// It is still open: the search reached the bill that left it, or the end of the history.
+        open,
+    };
+    Found read(const std::vector<OrderHistoryModel::History> &page);
+    QString settledBy() const { return m_settledBy; }
+
+private:
+    QString m_credit;
+    QString m_own;
+    QString m_settledBy;
+};
+
+enum class Standing {
+    /// As the Verify showed it: the save may settle it.
+    asVerified,
+    /// Settled or changed since by another bill: the bill is to be verified again.
+    changed,
+};
+
+/// Looks the customer's old credit up in the data mode: in the shop file, the customer's credit
+/// row; on the back end, its saved bills (a read: it creates no order). A bill that settles no
+/// old credit (a return, a customer who owed nothing) needs no read on the back end. Throws
+/// when the credit cannot be read.
+QCoro::Task<Standing> standing(QObject *context, CheckoutResponse reply, QString shopId, int cartNo);
+}
+
+/// The counter's words when a bill's old credit moved since its Verify.
+namespace CreditRecheckText {
+inline const QString changed = QStringLiteral(
+    "The customer's old credit was settled or changed on another bill since Verify. The bill was "
+    "verified again: check the new figures and save again.");
+inline const QString notVerified = QStringLiteral(
+    "The customer's old credit was settled or changed on another bill since Verify. Nothing was "
+    "saved: verify the customer again.");
+inline const QString unreadable = QStringLiteral(
+    "The customer's old credit could not be checked, so nothing was saved. Please try again.");
+}

@@ -1,0 +1,57 @@
+#include "checkout/creditrecheckstep.h"
+
+#include "backend/quietconnection.h"
+#include "checkout/checkoutstep.h"
+#include "checkout/creditrecheck.h"
+#include "shell/commandialogs.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
+#include "counter/billingpageprovider.h"
+#include "counter/billingposscreen.h"
+
+#include <QPointer>
+#include <QWidget>
+
+QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageProvider &counter, int cartNo)
+{
+    const CheckoutResponse *verified = counter.verifiedReply();
+    if (!verified || !BillingPosScreen::shopInfo)
+        co_return true; // the save's own checks refuse it
+    QPointer<QWidget> screen(context);
+    QPointer<BillingPageProvider> holder(&counter);
+    const QString shopId = BillingPosScreen::shopInfo->shopId;
+    CreditRecheck::Standing standing = CreditRecheck::Standing::asVerified;
+    counter.setShowProgressPar(true);
+    try {
+        // The snack bar tells a failed read; no no-connection dialog besides it.
+        const QuietConnection quiet(context);
+        auto reading = CreditRecheck::standing(context, *verified, shopId, cartNo);
+        standing = co_await std::move(reading);
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("Old credit check failed: ") + exceptionText(std::current_exception()));
+        if (holder)
+            holder->setShowProgressPar(false);
+        if (screen)
+            Comman::showSnackBar(screen, CreditRecheckText::unreadable);
+        co_return false;
+    }
+    if (!holder)
+        co_return false;
+    holder->setShowProgressPar(false);
+    if (standing == CreditRecheck::Standing::asVerified)
+        co_return true;
+    // The credit choice was worked out on the old figures.
+    holder->resetCreditAction();
+    const QString mobile = holder->isSkipNumber() ? RegisterRequest::skippedMobile : holder->userMobile();
+    bool verifiedAgain = false;
+    try {
+        auto step = hitServerForCheckout(context, mobile, *holder);
+        co_await std::move(step);
+        verifiedAgain = true;
+    } catch (...) {
+        // The step has logged its failure and left the counter unverified.
+    }
+    if (screen)
+        Comman::showSnackBar(screen, verifiedAgain ? CreditRecheckText::changed : CreditRecheckText::notVerified);
+    co_return false;
+}
