@@ -1,5 +1,6 @@
 #include "localdb/shopfilecontent.h"
 
+#include "localdb/localschema.h"
 #include "localdb/sqliteconnection.h"
 
 #include <array>
@@ -10,8 +11,7 @@ namespace {
 qint64 rows(SqliteConnection &file, std::string_view table)
 {
     // A file from an older version may lack a later table: it holds none of its rows.
-    if (file.scalar("SELECT 1 FROM pragma_table_info(?) LIMIT 1", {QString::fromLatin1(table.data(), qsizetype(table.size()))})
-            .isNull())
+    if (!LocalSchema::hasTable(file, table))
         return 0;
     return file.scalar("SELECT COUNT(*) FROM \"" + std::string(table) + '"').toLongLong();
 }
