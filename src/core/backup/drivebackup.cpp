@@ -89,11 +89,6 @@ QString DriveBackup::backupFileName(const QString &email)
     return QStringLiteral("velnoOfflineDbBackup_") + name + QStringLiteral(".sqlite");
 }
 
-QString DriveBackup::noBackupWithData(const QString &email)
-{
-    return QStringLiteral("No backup with shop data found for ") + email;
-}
-
 QCoro::Task<std::optional<DriveAccount>> DriveBackup::signIn()
 {
     DriveSignIn signing(DriveClientSettings::fromInstallation(), m_notify);
@@ -184,7 +179,7 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
             }
         }
         if (!offer) {
-            m_notify(noBackupWithData(account->email));
+            m_notify(QStringLiteral("No backup with shop data found for ") + account->email);
             co_return;
         }
         auto reading = db.content();

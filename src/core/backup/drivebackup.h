@@ -46,8 +46,6 @@ public:
 
     /// "velnoOfflineDbBackup_" + the address with "@" as "_at_" + ".sqlite".
     static QString backupFileName(const QString &email);
-    /// Why a restore finds nothing to offer when every backup of the account lacks shop data.
-    static QString noBackupWithData(const QString &email);
 
     QCoro::Task<> _backupToDrive();
     QCoro::Task<> _restoreFromDrive();
