@@ -62,8 +62,8 @@ QString failureText(const std::exception &e)
 }
 }
 
-DriveBackup::DriveBackup(Notify notify, ConfirmRestore confirm)
-    : m_notify(std::move(notify)), m_confirm(std::move(confirm))
+DriveBackup::DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKept)
+    : m_notify(std::move(notify)), m_confirm(std::move(confirm)), m_tellKept(std::move(tellKept))
 {
 }
 
@@ -114,6 +114,14 @@ QCoro::Task<> DriveBackup::_backupToDrive()
     removeLeftovers();
     std::optional<TemporaryShopFile> snapshot;
     try {
+        // A file without the shop's bookings (a new one, or one that only a login wrote to) is
+        // never uploaded: it would be the newest backup, and its restore would empty the shop.
+        auto reading = Databasehelper::instance().content();
+        const ShopFileContent content = co_await std::move(reading);
+        if (!content.holdsShopData()) {
+            m_notify(QStringLiteral("Backup refused: ") + ShopFileContent::noShopData);
+            co_return;
+        }
         snapshot.emplace("backup");
         // A snapshot through the database: the live file misses what its log holds, and may
         // change while it is read.
@@ -138,36 +146,52 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
     const DriveClientSettings settings = DriveClientSettings::fromInstallation();
     removeLeftovers();
     std::optional<TemporaryShopFile> download;
+    QString kept;
     try {
         DriveFiles files(settings.filesUrl, settings.uploadUrl, account->credentials.data);
-        auto listing = files.newestNamed(backupFileName(account->email));
-        const std::optional<DriveFile> newest = co_await std::move(listing);
-        if (!newest) {
+        auto listing = files.newestFirst(backupFileName(account->email));
+        const std::vector<DriveFile> backups = co_await std::move(listing);
+        if (backups.empty()) {
             m_notify(QStringLiteral("No backup found for ") + account->email);
             co_return;
         }
-        // Downloaded beside the shop file, never over it: a broken download changes nothing.
-        download.emplace("restore");
-        QFile target(download->path);
-        if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw PosError(QStringLiteral("cannot write ") + download->path);
-        auto fetching = files.download(newest->id, &target);
-        co_await std::move(fetching);
-        if (!target.flush())
-            throw PosError(QStringLiteral("the download could not be written to the disk"));
-        target.close();
-
         Databasehelper &db = Databasehelper::instance();
-        auto checking = db.checkImportFile(download->path);
-        co_await std::move(checking);
-        auto asking = m_confirm(newest->created());
+        std::optional<Offer> offer;
+        for (const DriveFile &backup : backups) {
+            // Downloaded beside the shop file, never over it: a broken download changes nothing.
+            download.reset();
+            download.emplace("restore");
+            QFile target(download->path);
+            if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                throw PosError(QStringLiteral("cannot write ") + download->path);
+            auto fetching = files.download(backup.id, &target);
+            co_await std::move(fetching);
+            if (!target.flush())
+                throw PosError(QStringLiteral("the download could not be written to the disk"));
+            target.close();
+            auto checking = db.checkImportFile(download->path);
+            const ShopFileContent content = co_await std::move(checking);
+            // A backup of a file without the shop's bookings (one uploaded from a PC that works
+            // on the shop's server) is no state of this shop to go back to.
+            if (content.holdsShopData()) {
+                offer = Offer{backup.created(), content, {}, int(&backup - backups.data())};
+                break;
+            }
+        }
+        if (!offer) {
+            m_notify(QStringLiteral("No backup with shop data found for ") + account->email);
+            co_return;
+        }
+        auto reading = db.content();
+        offer->shop = co_await std::move(reading);
+        auto asking = m_confirm(*offer);
         const bool confirmed = co_await std::move(asking);
         if (!confirmed) {
             m_notify(QStringLiteral("Restore cancelled."));
             co_return;
         }
         auto importing = db.importFrom(download->path);
-        co_await std::move(importing);
+        kept = co_await std::move(importing);
         auto adding = db.updateimport();
         co_await std::move(adding);
     } catch (const std::exception &e) {
@@ -175,4 +199,9 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
         co_return;
     }
     m_notify(QStringLiteral("Backup restored for ") + account->email);
+    if (!kept.isEmpty()) {
+        download.reset();
+        auto telling = m_tellKept(kept);
+        co_await std::move(telling);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "backup/drivesignin.h"
+#include "localdb/shopfilecontent.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,18 +12,32 @@
 
 /// Backup of the shop file to the owner's cloud drive and its restore. Every press signs in
 /// again (DriveSignIn) and reports its outcome through `notify`. A backup uploads a consistent
-/// snapshot of the shop file (never the live file); a restore takes the newest backup of the
-/// account that is not in the trash, downloads it into a temporary file, checks it, asks
-/// before it replaces the shop's data, and then replaces it in one step. Any failure leaves
-/// the shop's data as it was, and no temporary file stays behind.
+/// snapshot of the shop file (never the live file), and only of a file that holds shop data. A
+/// restore offers the newest backup of the account that is not in the trash and holds shop
+/// data (a backup without any is passed over, never offered): it downloads it into a temporary
+/// file, checks it, asks before it replaces the shop's data, and then replaces it in one step,
+/// keeping a copy of what it replaced (Databasehelper::importFrom). Any failure leaves the
+/// shop's data as it was, and no temporary file stays behind.
 class DriveBackup
 {
 public:
     using Notify = std::function<void(const QString &)>;
-    /// Asks whether the backup made at that time (UTC) may replace the shop's data.
-    using ConfirmRestore = std::function<QCoro::Task<bool>(QDateTime created)>;
 
-    DriveBackup(Notify notify, ConfirmRestore confirm);
+    /// What a restore offers: the backup, what it holds and what the shop file holds now.
+    struct Offer
+    {
+        QDateTime created; ///< UTC
+        ShopFileContent backup;
+        ShopFileContent shop;
+        /// Newer backups of the account that hold no shop data, passed over.
+        int passedOver = 0;
+    };
+    /// Asks whether the offered backup may replace the shop's data.
+    using ConfirmRestore = std::function<QCoro::Task<bool>(Offer offer)>;
+    /// Tells where the data a restore replaced is kept.
+    using TellKept = std::function<QCoro::Task<>(QString keptPath)>;
+
+    DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKept);
 
     /// Removes the downloads and snapshots in the data folder that no running backup or restore
     /// holds: those of one the program did not live to finish. Each backup and restore calls
@@ -43,5 +58,6 @@ private:
 
     Notify m_notify;
     ConfirmRestore m_confirm;
+    TellKept m_tellKept;
     QString m_email;
 };

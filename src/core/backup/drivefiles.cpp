@@ -8,6 +8,8 @@
 #include <QHttpMultiPart>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 VELNO_JSON_RECORD(DriveFile)
@@ -57,9 +59,9 @@ QString DriveFiles::nameQuery(const QString &name)
     return QStringLiteral("name='") + escaped + u'\'';
 }
 
-QCoro::Task<std::optional<DriveFile>> DriveFiles::newestNamed(QString name)
+QCoro::Task<std::vector<DriveFile>> DriveFiles::newestFirst(QString name)
 {
-    std::optional<DriveFile> newest;
+    std::vector<DriveFile> found;
     QString pageToken;
     for (int page = 0; page < maxPages; ++page) {
         QUrl url = m_filesUrl;
@@ -87,16 +89,16 @@ QCoro::Task<std::optional<DriveFile>> DriveFiles::newestNamed(QString name)
         // The query asks for the right files already; the choice is still made here, so that
         // a trashed or misnamed file is never restored whatever the list holds.
         for (const DriveFile &file : list.files.value_or(std::vector<DriveFile>{})) {
-            if (file.name != name || file.isTrashed())
-                continue;
-            if (!newest || file.created() > newest->created())
-                newest = file;
+            if (file.name == name && !file.isTrashed())
+                found.push_back(file);
         }
         if (!list.nextPageToken || list.nextPageToken->isEmpty())
             break;
         pageToken = *list.nextPageToken;
     }
-    co_return newest;
+    std::stable_sort(found.begin(), found.end(),
+                     [](const DriveFile &a, const DriveFile &b) { return a.created() > b.created(); });
+    co_return found;
 }
 
 QCoro::Task<> DriveFiles::download(QString fileId, QIODevice *target)

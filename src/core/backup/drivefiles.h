@@ -54,8 +54,8 @@ class DriveFiles
 public:
     DriveFiles(QUrl filesUrl, QUrl uploadUrl, QString accessToken);
 
-    /// The newest file of exactly that name that is not in the trash, if any.
-    QCoro::Task<std::optional<DriveFile>> newestNamed(QString name);
+    /// The files of exactly that name that are not in the trash, the newest first.
+    QCoro::Task<std::vector<DriveFile>> newestFirst(QString name);
     /// The file's whole content into `target`.
     QCoro::Task<> download(QString fileId, QIODevice *target);
     /// A new file in the drive's root whose metadata holds only its name, with the content of

@@ -23,7 +23,9 @@
 #include "records/productimport.h"
 #include "records/session.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -60,6 +62,19 @@ void completeShopFile(SqliteConnection &db)
     db.setUserVersion(LocalSchema::version);
     LocalSchema::hashClearStaffPasswords(db);
     completing.commit();
+}
+
+// "<Documents>/velnodb-replaced-<local time>.sqlite", numbered when a copy of that second is
+// there already: a kept copy is never overwritten by a later one.
+QString unusedReplacedDataPath()
+{
+    const QDir documents(AppPaths::documentsDir());
+    const QString stem = QStringLiteral("velnodb-replaced-")
+                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString path = documents.filePath(stem + QStringLiteral(".sqlite"));
+    for (int n = 2; QFileInfo::exists(path); ++n)
+        path = documents.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".sqlite"));
+    return path;
 }
 }
 
@@ -156,24 +171,41 @@ QCoro::Task<> Databasehelper::exportTo(QString path)
     return m_worker->run([path](SqliteConnection &db) { db.copyTo(path); });
 }
 
-QCoro::Task<> Databasehelper::importFrom(QString path)
+QCoro::Task<QString> Databasehelper::importFrom(QString path)
 {
     return m_worker->run([path](SqliteConnection &db) {
         const auto source = SqliteConnection::openReadOnly(path);
         ShopFileCheck::check(*source);
+        // What the import replaces is kept where the shop can import it again: a backup or a
+        // file of no shop data would otherwise empty the shop beyond recall.
+        QString kept;
+        if (ShopFileContent::of(db).holdsShopData()) {
+            kept = unusedReplacedDataPath();
+            db.copyTo(kept);
+        }
         db.replaceFrom(*source);
         applyJournalMode(db);
         // At once, in the same job; should the program end between the two steps, the next
         // open completes the file instead.
         completeShopFile(db);
         LocalSchema::ensureIndexes(db);
+        return kept;
     });
 }
 
-QCoro::Task<> Databasehelper::checkImportFile(QString path)
+QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)
 {
     // On the worker: a large file's full check reads every page.
-    return m_worker->run([path](SqliteConnection &) { ShopFileCheck::checkFile(path); });
+    return m_worker->run([path](SqliteConnection &) {
+        const auto file = SqliteConnection::openReadOnly(path);
+        ShopFileCheck::check(*file);
+        return ShopFileContent::of(*file);
+    });
+}
+
+QCoro::Task<ShopFileContent> Databasehelper::content()
+{
+    return m_worker->run([](SqliteConnection &db) { return ShopFileContent::of(db); });
 }
 
 QCoro::Task<QVariantMap> Databasehelper::registerUser(RegisterRequest::Info request)

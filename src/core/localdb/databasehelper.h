@@ -1,5 +1,6 @@
 #pragma once
 
+#include "localdb/shopfilecontent.h"
 #include "localdb/sqliteconnection.h"
 
 #include <QMap>
@@ -123,10 +124,16 @@ public:
     /// Replaces the shop's data with the database file at `path`, in one step: a file that is
     /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
     /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.
-    QCoro::Task<> importFrom(QString path);
+    /// When the shop file holds shop data, a copy of it is kept first in the documents folder
+    /// as "velnodb-replaced-<yyyy-MM-dd_HH-mm-ss>.sqlite" (a name no file has yet); a copy that
+    /// cannot be written refuses the import. Answers the copy's path, "" when none was needed.
+    QCoro::Task<QString> importFrom(QString path);
     /// The check `importFrom` applies, alone: throws DbError with the reason when the file at
-    /// `path` is missing, not a database, damaged or holds none of the shop's tables.
-    QCoro::Task<> checkImportFile(QString path);
+    /// `path` is missing, not a database, damaged or holds none of the shop's tables; answers
+    /// what the file holds.
+    QCoro::Task<ShopFileContent> checkImportFile(QString path);
+    /// What the shop file holds (opening it, as every operation does).
+    QCoro::Task<ShopFileContent> content();
 
     // Customers and credit.
     /// The customer of the request's mobile, created when new: "userid", "authiD" (the

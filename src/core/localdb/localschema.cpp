@@ -281,12 +281,6 @@ QString tableName(std::string_view table)
     return QString::fromLatin1(table.data(), static_cast<qsizetype>(table.size()));
 }
 
-// Case as SQLite matches names: "Product" is the table product.
-bool hasTable(SqliteConnection &db, std::string_view table)
-{
-    return !db.scalar("SELECT 1 FROM pragma_table_info(?) LIMIT 1", {tableName(table)}).isNull();
-}
-
 bool isEmpty(SqliteConnection &db, std::string_view table)
 {
     const std::string sql = "SELECT 1 FROM \"" + std::string(table) + "\" LIMIT 1";
@@ -310,6 +304,11 @@ const std::vector<std::pair<std::string_view, QStringList>> &referenceColumns()
     }();
     return columns;
 }
+}
+
+bool LocalSchema::hasTable(SqliteConnection &db, std::string_view table)
+{
+    return !db.scalar("SELECT 1 FROM pragma_table_info(?) LIMIT 1", {tableName(table)}).isNull();
 }
 
 void LocalSchema::create(SqliteConnection &db)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <string_view>
+
 class SqliteConnection;
 
 /// The tables of the shop file. They are an exchanged format (export, import, cloud
@@ -23,6 +25,9 @@ void ensureIndexes(SqliteConnection &db);
 /// The first of the tables that every shop file has held since the first version (`product`,
 /// `user`, `orders`) that the database lacks; "" when it holds them all.
 QString firstLackedCoreTable(SqliteConnection &db);
+/// Whether the database holds the table, its name matched as SQLite does ("Product" is the
+/// table product).
+bool hasTable(SqliteConnection &db, std::string_view table);
 /// Whether the database lacks a table of the local schema.
 bool lacksAnyTable(SqliteConnection &db);
 /// "table.column" of the first column of the local schema that a table of the database lacks

@@ -21,9 +21,3 @@ void ShopFileCheck::check(SqliteConnection &file)
     if (!missing.isEmpty())
         throw DbError(QStringLiteral("the file is not a shop database (no table ") + missing + u')');
 }
-
-void ShopFileCheck::checkFile(const QString &path)
-{
-    const auto file = SqliteConnection::openReadOnly(path);
-    check(*file);
-}

@@ -10,7 +10,4 @@ namespace ShopFileCheck {
 /// each of the shop's tables it holds has every column of the schema, and it holds the tables
 /// every shop file has had (`product`, `user`, `orders`); later tables may be missing.
 void check(SqliteConnection &file);
-/// Opens the file at `path` read-only and checks it; throws DbError with SQLite's reason
-/// ("file is not a database", ...) or the check's.
-void checkFile(const QString &path);
 }

@@ -1,6 +1,6 @@
 #include "admin/exportimportscreen.h"
 
-#include "backup/drivebackup.h"
+#include "admin/adminaccess.h"
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "common/errors.h"
@@ -52,7 +52,8 @@ ExportImportScreenState::ExportImportScreenState(QWidget *context)
               if (m_context)
                   Comman::showSnackBar(m_context, message);
           },
-          [this](QDateTime created) { return confirmRestore(created); }))
+          [this](DriveBackup::Offer offer) { return confirmRestore(std::move(offer)); },
+          [this](QString keptPath) { return tellKept(std::move(keptPath)); }))
 {
 }
 
@@ -61,13 +62,29 @@ QString ExportImportScreenState::email() const
     return m_drive->email();
 }
 
-QString ExportImportScreenState::restoreQuestion(const QDateTime &created)
+QString ExportImportScreenState::restoreQuestion(const DriveBackup::Offer &offer)
 {
-    return QStringLiteral("Replace this shop's data with the backup of ")
-           + created.toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")) + u'?';
+    QString question = QStringLiteral("Replace this shop's data with the backup of ")
+                       + offer.created.toLocalTime().toString(QStringLiteral("dd-MM-yyyy HH:mm")) + u'?';
+    question += QStringLiteral("\nThe backup holds ") + offer.backup.describe() + QStringLiteral("; this shop holds ")
+                + offer.shop.describe() + u'.';
+    if (offer.passedOver > 0)
+        question += QStringLiteral("\n%1 newer backup%2 without shop data %3 not offered.")
+                        .arg(offer.passedOver)
+                        .arg(offer.passedOver == 1 ? QString() : QStringLiteral("s"))
+                        .arg(offer.passedOver == 1 ? QStringLiteral("is") : QStringLiteral("are"));
+    if (offer.shop.holdsShopData())
+        question += QStringLiteral("\nA copy of this shop's data is kept in the documents folder first.");
+    return question;
 }
 
-QCoro::Task<bool> ExportImportScreenState::confirmRestore(QDateTime created)
+QString ExportImportScreenState::keptCopyText(const QString &keptPath)
+{
+    return QStringLiteral("The data it replaced is kept in\n") + QDir::toNativeSeparators(keptPath)
+           + QStringLiteral("\n\"Import (Local)\" brings it back.");
+}
+
+QCoro::Task<bool> ExportImportScreenState::confirmRestore(DriveBackup::Offer offer)
 {
     QPointer<QWidget> context = m_context;
     if (!context)
@@ -79,10 +96,28 @@ QCoro::Task<bool> ExportImportScreenState::confirmRestore(QDateTime created)
     };
     Comman::Callback onCancel = [context] { Comman::closeDialog(context); };
     auto asking = Comman::DialogWithTwoButton(QStringLiteral("RESTORE"), QStringLiteral("CANCEL"), std::move(onRestore),
-                                              std::move(onCancel), context, restoreQuestion(created),
+                                              std::move(onCancel), context, restoreQuestion(offer),
                                               QStringLiteral("Restore from Google Drive"));
     co_await std::move(asking);
     co_return *restore;
+}
+
+QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath)
+{
+    QPointer<QWidget> context = m_context;
+    if (!context)
+        co_return;
+    auto shown = Comman::showAlertDialog({}, context, keptCopyText(keptPath), QStringLiteral("Replaced data kept"));
+    co_await std::move(shown);
+}
+
+bool ExportImportScreenState::refusedInServerMode()
+{
+    if (AdminAccess::isOwnerLogin())
+        return false;
+    if (m_context)
+        Comman::showSnackBar(m_context, serverModeRefusal);
+    return true;
 }
 
 ExportImportScreenState::~ExportImportScreenState() = default;
@@ -94,10 +129,21 @@ QString ExportImportScreenState::exportPath()
 
 QCoro::Task<> ExportImportScreenState::_exportLocal()
 {
+    if (refusedInServerMode())
+        co_return;
     QPointer<QWidget> context = m_context;
     const QString path = exportPath();
     std::exception_ptr failure;
     try {
+        // An empty shop's export would replace an export with data (one brought from another
+        // PC to import, say) with nothing.
+        auto reading = Databasehelper::instance().content();
+        const ShopFileContent content = co_await std::move(reading);
+        if (!content.holdsShopData()) {
+            if (context)
+                Comman::showSnackBar(context, QStringLiteral("Export refused: ") + ShopFileContent::noShopData);
+            co_return;
+        }
         // A copy through the database rather than the file's bytes: the bills still in the
         // write-ahead log are in it, and the copy is one file without a log beside it.
         auto copying = Databasehelper::instance().exportTo(path);
@@ -118,8 +164,11 @@ QCoro::Task<> ExportImportScreenState::_exportLocal()
 
 QCoro::Task<> ExportImportScreenState::_importLocal()
 {
+    if (refusedInServerMode())
+        co_return;
     QPointer<QWidget> context = m_context;
     std::optional<QString> picked;
+    QString kept;
     QString failure;
     try {
         const FilePicker picker = filePicker ? filePicker : FilePicker(&systemFilePicker);
@@ -132,7 +181,7 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
             auto checking = db.checkImportFile(*picked);
             co_await std::move(checking);
             auto importing = db.importFrom(*picked);
-            co_await std::move(importing);
+            kept = co_await std::move(importing);
             auto adding = db.updateimport();
             co_await std::move(adding);
         }
@@ -149,16 +198,27 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
         Comman::showSnackBar(context, QStringLiteral("File selection cancelled."));
     else
         Comman::showSnackBar(context, QStringLiteral("Import done"));
+    if (failure.isEmpty() && !kept.isEmpty()) {
+        auto telling = tellKept(kept);
+        co_await std::move(telling);
+    }
 }
 
 QCoro::Task<> ExportImportScreenState::_backupToDrive()
 {
-    return m_drive->_backupToDrive();
+    // Refused before the sign-in: no browser opens for a backup that cannot be made.
+    if (refusedInServerMode())
+        co_return;
+    auto backingUp = m_drive->_backupToDrive();
+    co_await std::move(backingUp);
 }
 
 QCoro::Task<> ExportImportScreenState::_restoreFromDrive()
 {
-    return m_drive->_restoreFromDrive();
+    if (refusedInServerMode())
+        co_return;
+    auto restoring = m_drive->_restoreFromDrive();
+    co_await std::move(restoring);
 }
 
 ExportImportScreen::ExportImportScreen(QWidget *parent)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "backup/drivebackup.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -12,12 +14,13 @@
 #include <memory>
 #include <optional>
 
-class DriveBackup;
 class QPushButton;
 
 /// The export/import screen's operations. Each reports its outcome on the screen (a snack
 /// bar or a dialog over `context`) and answers nothing. The file work runs on the database
-/// worker; the shop's data is replaced only by a file that has passed the shop-file check.
+/// worker; the shop's data is replaced only by a file that has passed the shop-file check, and
+/// what it replaced is kept in the documents folder (told in a dialog). They work on the owner's
+/// login only: in the server mode this PC's shop file is not the shop's.
 class ExportImportScreenState : public QObject
 {
     Q_OBJECT
@@ -43,11 +46,20 @@ public:
     /// The account of the last sign-in of this screen ("" before one).
     QString email() const;
 
-    /// "Replace this shop's data with the backup of <dd-MM-yyyy HH:mm>?" (local time).
-    static QString restoreQuestion(const QDateTime &created);
+    /// "Replace this shop's data with the backup of <dd-MM-yyyy HH:mm>?" (local time), then
+    /// what the backup and the shop hold, and that a copy of the replaced data is kept.
+    static QString restoreQuestion(const DriveBackup::Offer &offer);
+    /// What every operation says in the server mode, where this PC's file is not the shop's.
+    static inline const QString serverModeRefusal =
+        QStringLiteral("Not in this login: the shop's data is on the shop's server, not in this PC's file.");
+    /// Where the data an import or a restore replaced is kept, and how to bring it back.
+    static QString keptCopyText(const QString &keptPath);
 
 private:
-    QCoro::Task<bool> confirmRestore(QDateTime created);
+    QCoro::Task<bool> confirmRestore(DriveBackup::Offer offer);
+    QCoro::Task<> tellKept(QString keptPath);
+    /// True, after saying so, when the shop's data is not in this PC's file.
+    bool refusedInServerMode();
 
     QPointer<QWidget> m_context;
     std::unique_ptr<DriveBackup> m_drive;

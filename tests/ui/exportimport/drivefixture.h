@@ -2,6 +2,8 @@
 
 #include "exportimportfixture.h"
 
+#include "../../core/localdb/checkoutbuilders.h"
+
 #include "backup/credentialstore.h"
 #include "backup/drivebackup.h"
 #include "backup/drivesignin.h"
@@ -58,6 +60,8 @@ protected:
 
     /// Runs a task that may open the restore question; `answer` is tapped when it shows
     /// (nothing: a tap beside the dialog). Answers the question's texts ("" when none showed).
+    /// A dialog still open when the task has ended (where the replaced data is kept) is read
+    /// into `keptDialog` ("" when none) and closed with "OK".
     QString runAnswering(QCoro::Task<> task, const std::optional<QString> &answer)
     {
         QString question;
@@ -74,18 +78,25 @@ protected:
             }
         }
         EXPECT_TRUE(task.isReady());
+        QCoreApplication::processEvents();
+        keptDialog = dialogTexts(&window);
+        if (!keptDialog.isEmpty())
+            tapInDialog(&window, QStringLiteral("OK"));
         return question;
     }
 
-    /// A shop file holding one product of that name, as bytes.
+    /// A shop file holding one product of that name, as bytes; without a name, a file that holds
+    /// no shop data (what a login in the server mode leaves: categories and the seed rows).
     QByteArray shopFileWith(const QString &productName)
     {
         const QString path = docPath(QStringLiteral("fixture-") + productName + QStringLiteral(".sqlite"));
         runTask(Databasehelper::instance().exportTo(path));
         {
             auto file = SqliteConnection::open(path);
-            file->execScript("DELETE FROM product; DROP TABLE tabs;");
-            file->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) VALUES ('12', ?, '1', 100, 90)", {productName});
+            file->execScript("DELETE FROM product; DELETE FROM orders; DELETE FROM user; DELETE FROM lending_table; DROP TABLE tabs;"
+                             "INSERT INTO category (categoryId, Name, shopId) VALUES ('1', 'Grocery', '12');");
+            if (!productName.isEmpty())
+                file->execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) VALUES ('12', ?, '1', 100, 90)", {productName});
         }
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
@@ -103,6 +114,17 @@ protected:
 
     static QString backupName() { return QStringLiteral("velnoOfflineDbBackup_owner_at_shop.in.sqlite"); }
 
+    /// Books a bill of one Toor Dal in the shop file open now; answers its order id.
+    QString saveBill()
+    {
+        const qint64 pid = shopFile().scalar("SELECT productCatelogId FROM product LIMIT 1").toLongLong();
+        const CheckoutResponse checkout = runTask(Databasehelper::instance().checkoutRegister(
+            counterRequest(QStringLiteral("9876543210"), {counterLine(pid, 120, 110, 1)})));
+        EXPECT_EQ(runTask(Databasehelper::instance().checkout_update(panelUpdate(checkout))), 1);
+        return checkout.orderId.value_or(QString());
+    }
+
+    QString keptDialog;
     InstallSettings previous;
     FakeDrive drive;
     QNetworkAccessManager browser;

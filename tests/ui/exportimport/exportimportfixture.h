@@ -31,13 +31,24 @@ protected:
         return bar ? bar->text() : QString();
     }
 
-    QStringList productNames()
+    QStringList productNames() { return productNamesIn(shopFile()); }
+
+    static QStringList productNamesIn(SqliteConnection &file)
     {
         QStringList names;
-        for (const DbRow &row : shopFile().select("SELECT productName FROM product ORDER BY productCatelogId"))
+        for (const DbRow &row : file.select("SELECT productName FROM product ORDER BY productCatelogId"))
             names.append(row.text(u"productName"));
         return names;
     }
+
+    /// The path that the dialog texts "Replaced data kept|…" name ("" when they name none).
+    static QString keptPathIn(const QString &texts)
+    {
+        const QStringList lines = texts.section(u'|', 1).split(u'\n');
+        return texts.startsWith(QStringLiteral("Replaced data kept|")) && lines.size() == 3 ? lines[1] : QString();
+    }
+    /// The path that the dialog open now names as the kept copy of the replaced data.
+    QString keptPath() { return keptPathIn(dialogTexts(&window)); }
 
     /// The picker answers this path (nothing: a cancelled dialog).
     static void pickFile(std::optional<QString> path)

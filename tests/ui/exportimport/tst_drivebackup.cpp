@@ -101,7 +101,9 @@ TEST_F(DriveTest, RestoreTakesTheNewestBackupOutsideTheTrashAfterAsking)
         SCOPED_TRACE(answer.value_or(QStringLiteral("tap beside")).toStdString());
         const QString question = runAnswering(screen->state()._restoreFromDrive(), answer);
         EXPECT_EQ(question, QStringLiteral("Restore from Google Drive|Replace this shop's data with the backup of "
-                                           "03-12-2026 14:30?|RESTORE|CANCEL"));
+                                           "03-12-2026 14:30?\nThe backup holds 1 product, 0 bills, 0 GRN, 0 expenses;"
+                                           " this shop holds 2 products, 0 bills, 0 GRN, 0 expenses.\n"
+                                           "A copy of this shop's data is kept in the documents folder first.|RESTORE|CANCEL"));
         EXPECT_EQ(snack(), "Restore cancelled.");
         EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
         EXPECT_EQ(leftovers(), QStringList());
@@ -113,6 +115,118 @@ TEST_F(DriveTest, RestoreTakesTheNewestBackupOutsideTheTrashAfterAsking)
     EXPECT_EQ(shopFile().scalar("PRAGMA integrity_check").toString(), "ok");
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM tabs").toInt(), 0) << "missing tables added, empty";
     EXPECT_EQ(leftovers(), QStringList());
+}
+
+TEST_F(DriveTest, AnEmployeesBackupNeverEmptiesTheOwnersShop)
+{
+    const QString bill = saveBill();
+    const auto bills = [this] { return shopFile().scalar("SELECT COUNT(*) FROM orders").toInt(); };
+    ASSERT_EQ(bills(), 1);
+
+    // The employee's PC: the server mode, a shop file holding only what the login wrote.
+    runTask(Databasehelper::instance().close());
+    const QString employeePc = home.path() + QStringLiteral("/employee-pc");
+    QDir().mkpath(employeePc);
+    AppPaths::setDocumentsDir(employeePc);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    runTask(Databasehelper::instance().databse());
+    SqliteConnection::open(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite"))
+        ->execScript("INSERT INTO category (categoryId, Name, shopId) VALUES ('1', 'Grocery', '12')");
+
+    runTask(screen->state()._backupToDrive());
+    EXPECT_EQ(snack(), ExportImportScreenState::serverModeRefusal);
+    EXPECT_EQ(opened, 0) << "no sign-in for a backup that cannot be made";
+    // The same file under an owner's login (a new PC) holds nothing to back up either.
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    runTask(screen->state()._backupToDrive());
+    EXPECT_EQ(snack(), "Backup refused: this shop file holds no shop data (no products, bills, GRN or expenses)");
+    EXPECT_TRUE(drive.files().empty());
+
+    // The owner's PC: the restore finds nothing to put over the shop's data.
+    runTask(Databasehelper::instance().close());
+    AppPaths::setDocumentsDir(home.documents());
+    const QString question = runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_EQ(question, QString());
+    EXPECT_EQ(snack(), "No backup found for owner@shop.in");
+    EXPECT_EQ(bills(), 1);
+    EXPECT_EQ(shopFile().scalar("SELECT status FROM orders WHERE ordersId = ?", {bill}).toString(), "purchased");
+    EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+}
+
+TEST_F(DriveTest, ARestorePassesOverBackupsWithoutShopDataAndKeepsWhatItReplaces)
+{
+    const QString bill = saveBill();
+    const QDateTime day = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+    // What an older program uploaded from a PC in the server mode, twice.
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), day.addDays(1), shopFileWith(QString()));
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), day.addDays(2), shopFileWith(QString()));
+
+    EXPECT_EQ(runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE")), QString());
+    EXPECT_EQ(snack(), "No backup with shop data found for owner@shop.in");
+    EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+    EXPECT_EQ(leftovers(), QStringList());
+
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), day, shopFileWith(QStringLiteral("Basmati Rice")));
+    const QString question = runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_EQ(question, QStringLiteral("Restore from Google Drive|Replace this shop's data with the backup of "
+                                       "01-12-2026 14:30?\nThe backup holds 1 product, 0 bills, 0 GRN, 0 expenses;"
+                                       " this shop holds 2 products, 1 bill, 0 GRN, 0 expenses.\n"
+                                       "2 newer backups without shop data are not offered.\n"
+                                       "A copy of this shop's data is kept in the documents folder first.|RESTORE|CANCEL"));
+    EXPECT_EQ(snack(), "Backup restored for owner@shop.in");
+    EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+    EXPECT_EQ(leftovers(), QStringList());
+
+    // The replaced data, bill and all, lies in the documents folder, named in a dialog.
+    EXPECT_TRUE(keptDialog.startsWith(QStringLiteral("Replaced data kept|The data it replaced is kept in\n")))
+        << keptDialog.toStdString();
+    EXPECT_TRUE(keptDialog.endsWith(QStringLiteral("\n\"Import (Local)\" brings it back."))) << keptDialog.toStdString();
+    const QString kept = keptPathIn(keptDialog);
+    EXPECT_EQ(QFileInfo(kept).absolutePath(), QDir(AppPaths::documentsDir()).absolutePath());
+    EXPECT_TRUE(QFileInfo(kept).fileName().startsWith(QStringLiteral("velnodb-replaced-"))) << kept.toStdString();
+    {
+        auto copy = SqliteConnection::openReadOnly(kept);
+        EXPECT_EQ(copy->scalar("PRAGMA integrity_check").toString(), "ok");
+        EXPECT_EQ(copy->scalar("SELECT status FROM orders WHERE ordersId = ?", {bill}).toString(), "purchased");
+        EXPECT_EQ(copy->scalar("SELECT COUNT(*) FROM product").toInt(), 2);
+    }
+
+    // A second restore keeps its own copy: the first stays as it was.
+    runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    const QString second = keptPathIn(keptDialog);
+    EXPECT_NE(second, kept);
+    EXPECT_EQ(SqliteConnection::openReadOnly(second)->scalar("SELECT productName FROM product").toString(), "Basmati Rice");
+    EXPECT_EQ(SqliteConnection::openReadOnly(kept)->scalar("SELECT COUNT(*) FROM orders").toInt(), 1);
+}
+
+TEST_F(DriveTest, InTheServerModeEveryOperationIsRefusedAndNothingIsTouched)
+{
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), QDateTime::currentDateTimeUtc(),
+                  shopFileWith(QStringLiteral("Basmati Rice")));
+    bool picked = false;
+    ExportImportScreenState::filePicker = [&picked](QWidget *) -> QCoro::Task<std::optional<QString>> {
+        picked = true;
+        co_return std::nullopt;
+    };
+    const struct
+    {
+        const char *name;
+        QCoro::Task<> (ExportImportScreenState::*operation)();
+    } cases[] = {{"export", &ExportImportScreenState::_exportLocal},
+                 {"import", &ExportImportScreenState::_importLocal},
+                 {"backup", &ExportImportScreenState::_backupToDrive},
+                 {"restore", &ExportImportScreenState::_restoreFromDrive}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(runAnswering((screen->state().*c.operation)(), QStringLiteral("RESTORE")), QString());
+        EXPECT_EQ(snack(), ExportImportScreenState::serverModeRefusal);
+    }
+    EXPECT_FALSE(picked);
+    EXPECT_EQ(opened, 0);
+    EXPECT_EQ(drive.files().size(), 1u);
+    EXPECT_FALSE(QFile::exists(ExportImportScreenState::exportPath()));
+    EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
 }
 
 TEST_F(DriveTest, AFailedRestoreSaysWhyAndLeavesTheShopDataAsItWas)

@@ -8,6 +8,7 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 
@@ -99,6 +100,44 @@ TEST_F(ExportImportTest, ImportReplacesTheDataAndAddsTheTablesTheFileLacks)
     EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM expenses").toInt(), 0);
     EXPECT_EQ(shopFile().scalar("PRAGMA integrity_check").toString(), "ok");
+
+    // What it replaced, the expense too, is kept in the documents folder and named in a dialog.
+    EXPECT_EQ(dialogTexts(&window).section(u'|', 0, 0), "Replaced data kept");
+    const QString kept = keptPath();
+    EXPECT_EQ(QFileInfo(kept).absolutePath(), QDir(AppPaths::documentsDir()).absolutePath());
+    {
+        auto copy = SqliteConnection::openReadOnly(kept);
+        EXPECT_EQ(productNamesIn(*copy), QStringList({"Toor Dal", "Green Tea"}));
+        EXPECT_EQ(copy->scalar("SELECT amount FROM expenses").toDouble(), 40);
+    }
+    tapInDialog(&window, QStringLiteral("OK"));
+
+    // The kept copy brings the shop back; an import over a shop without data keeps nothing.
+    pickFile(kept);
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+    EXPECT_NE(keptPath(), kept) << "an earlier copy is never overwritten";
+    tapInDialog(&window, QStringLiteral("OK"));
+    shopFile().execScript("DELETE FROM product; DELETE FROM expenses;");
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    EXPECT_EQ(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-replaced-*")}).size(), 2);
+}
+
+TEST_F(ExportImportTest, AnExportOfAShopWithoutDataLeavesTheEarlierExport)
+{
+    runTask(screen->state()._exportLocal());
+    ASSERT_NE(OverlayDialog::top(&window), nullptr);
+    tapInDialog(&window, QStringLiteral("OK"));
+    shopFile().execScript("DELETE FROM product");
+
+    runTask(screen->state()._exportLocal());
+
+    EXPECT_EQ(snack(), "Export refused: this shop file holds no shop data (no products, bills, GRN or expenses)");
+    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    EXPECT_EQ(productNamesIn(*SqliteConnection::openReadOnly(ExportImportScreenState::exportPath())),
+              QStringList({"Toor Dal", "Green Tea"}));
 }
 
 TEST_F(ExportImportTest, ARefusedOrCancelledImportLeavesTheShopDataAsItWas)
