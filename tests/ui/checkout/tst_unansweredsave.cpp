@@ -1616,6 +1616,40 @@ TEST_P(VerifyPastTheWindow, KeepsTheOrderSentAndBooksItOnce)
 INSTANTIATE_TEST_SUITE_P(Cases, VerifyPastTheWindow, ::testing::Values(true, false),
                          [](const auto &info) { return std::string(info.param ? "FirstSaveLandsLate" : "FirstSaveNeverLands"); });
 
+// The cashier changes the amount of a bill whose save got no answer, and Save is refused by its
+// checks while the first save may still land: nothing was sent, so the note of the bill sent
+// stands as it was sent. Once that save lands, the next touch ends its sale with the figures it
+// was booked with, not those of the refused press.
+TEST_F(UnansweredSave, ASaveItsChecksRefuseKeepsTheNoteOfTheBillSent)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    EditTextWithValue *amount = panel()->paymentCard()->amountField();
+    amount->setFocus();
+    amount->selectAll();
+    TimedKeys::type(amount, QStringLiteral("100"), std::chrono::milliseconds(200), false);
+    QTest::qWait(50);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Due amount should be zero"); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0].sent);
+    EXPECT_EQ(kept[0].sent->figures.payments.front().second, QStringLiteral("220.00"));
+
+    landTheHeldUpdate();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Toor Dal 1kg*1")}; }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("asdf"), QString()), QStringLiteral("220.0"));
+}
+
 // The back end refuses the update with its own reason: the cashier reads it, and so does the
 // error log, at the first save as at the same order sent again after a save without an answer.
 TEST_F(UnansweredSave, ARefusalTellsTheServersOwnWords)
