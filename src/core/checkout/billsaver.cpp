@@ -1,6 +1,7 @@
 #include "checkout/billsaver.h"
 
 #include "backend/apiclient.h"
+#include "backend/backendrefusal.h"
 #include "backend/checkoutupdatenetwork.h"
 #include "cartstore/database.h"
 #include "checkout/refundinfull.h"
@@ -40,7 +41,8 @@ void BillSaver::setBusy(bool busy)
 }
 
 QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSetup> print,
-                                               Database &carts, Preferences &store)
+                                               Database &carts, Preferences &store,
+                                               std::function<void()> aboutToSend)
 {
     if (m_busy)
         co_return Result{};
@@ -64,14 +66,20 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
     setBusy(true);
     int answer = 0;
     QString failure;
+    QString refusedWith;
     bool noReply = false;
     try {
         nlohmann::ordered_json map = Checkout::buildCheckoutUpdate(*bill.reply, bill.figures,
                                                                    *bill.session, bill.cartNo);
+        if (aboutToSend)
+            aboutToSend();
         answer = co_await m_sender(std::move(map));
     } catch (const OutcomeUnknown &e) {
         noReply = true;
         failure = exceptionText(e);
+    } catch (const BackendRefusal &e) {
+        failure = exceptionText(e);
+        refusedWith = e.words();
     } catch (const std::exception &e) {
         failure = exceptionText(e);
     }
@@ -81,7 +89,9 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
             ErrorLog::logToFile(QStringLiteral("Checkout update failed: ") + failure);
         if (noReply)
             co_return Result{Outcome::outcomeUnknown, BillSaveText::outcomeUnknown};
-        co_return Result{Outcome::notSaved, BillSaveText::notSaved};
+        co_return Result{Outcome::notSaved,
+                         refusedWith.isEmpty() ? BillSaveText::notSaved : BillSaveText::refused(refusedWith),
+                         refusedWith};
     }
 
     auto completing = completeSaved(std::move(bill), std::move(print), &carts, store);
@@ -116,4 +126,10 @@ QCoro::Task<BillSaver::Result> BillSaver::completeSaved(Bill bill, std::optional
     if (bill.reply)
         Checkout::storeLastBill(store, *bill.reply, bill.figures);
     co_return result;
+}
+
+QString BillSaveText::refused(const QString &words)
+{
+    return QStringLiteral("The bill was not saved: the server answered \u201C") + words
+        + QStringLiteral("\u201D. Please try again.");
 }

@@ -77,14 +77,19 @@ public:
         Outcome outcome = Outcome::refused;
         /// The text to show the cashier; empty when there is nothing to say.
         QString message;
+        /// The back end's own words for refusing the update (BackendRefusal::words); empty
+        /// when it did not refuse it.
+        QString refusal{};
     };
 
     bool busy() const { return m_busy; }
 
     /// Saves the bill, printing the receipt when `print` is given. The cart store loses the
-    /// cart's rows and the preference store gets the last bill on success.
+    /// cart's rows and the preference store gets the last bill on success. `aboutToSend` runs
+    /// once the checks have passed, right before the update goes out, and only then: what a
+    /// refused press never sent is not to be noted as sent.
     QCoro::Task<Result> save(Bill bill, std::optional<PrintSetup> print, Database &carts,
-                             Preferences &store);
+                             Preferences &store, std::function<void()> aboutToSend = {});
     /// The steps that follow a bill the back end booked, without sending anything: the receipt
     /// when `print` is given, the cart's rows removed (when `carts` is given), the last-bill
     /// preferences written. Answers Outcome::saved, or Outcome::savedPrintFailed when the
@@ -105,6 +110,8 @@ private:
 /// The texts the save shows besides the checks' own.
 namespace BillSaveText {
 inline const QString notSaved = QStringLiteral("The bill was not saved. Please try again.");
+/// A bill the back end refused, with its own words (BackendRefusal::words).
+QString refused(const QString &words);
 /// The counter's words for a Save whose answer was lost.
 inline const QString outcomeUnknown =
     QString::fromUtf16(ErrorText::answerLost)

@@ -186,7 +186,9 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
         write.insert(mayLandUntilKey,
                      double(QDateTime::currentMSecsSinceEpoch() + qint64(landingWindow().count())));
     PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stamped(write), orderIdKey);
-    PendingWrite::add(prefs, sentKeyOf(cartNo), QJsonObject{{orderIdKey, orderId}}, orderIdKey);
+    PendingWrite::add(prefs, sentKeyOf(cartNo),
+                      QJsonObject{{orderIdKey, orderId}, {QStringLiteral("goods"), write.value(QStringLiteral("goods"))}},
+                      orderIdKey);
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
@@ -200,6 +202,18 @@ bool PendingBill::wasSent(const Preferences &prefs, int cartNo, const QString &o
     return !orderId.isEmpty()
         && (isPending(prefs, cartNo, orderId)
             || !PendingWrite::find(prefs, sentKeyOf(cartNo), orderIdKey, orderId).isEmpty());
+}
+
+bool PendingBill::sentWith(const Preferences &prefs, int cartNo, const QString &orderId,
+                           const std::vector<ProductTableData> &rows)
+{
+    if (!wasSent(prefs, cartNo, orderId))
+        return false;
+    QString goods = PendingWrite::find(prefs, sentKeyOf(cartNo), orderIdKey, orderId).value(u"goods").toString();
+    if (goods.isEmpty())
+        goods = PendingWrite::find(prefs, keyOf(cartNo), orderIdKey, orderId).value(u"goods").toString();
+    // Sent by a version that kept no goods with it: the order verified stands for the cart.
+    return goods.isEmpty() || goods == goodsOf(rows);
 }
 
 void PendingBill::notBooked(Preferences &prefs, int cartNo, const QString &orderId)
@@ -459,9 +473,16 @@ QString PendingBillText::notSavedAtLogout(const std::vector<PendingBill::Entry> 
         + takeOutChoice + QStringLiteral(": the logout goes on and empties the cart.");
 }
 
-QString PendingBillText::repeatRefused(const QString &orderId)
+QString PendingBillText::repeatRefused(const QString &orderId, const QString &words)
 {
-    return QStringLiteral("The server did not take this bill again: its first save may have gone "
-                          "through. Look for order ")
-        + orderId + QStringLiteral(" in the order history before saving it again.");
+    return QStringLiteral("The server did not take this bill again")
+        + (words.isEmpty() ? QString() : QStringLiteral(" (\u201C") + words + QStringLiteral("\u201D)"))
+        + QStringLiteral(": its first save may have gone through. Look for order ") + orderId
+        + QStringLiteral(" in the order history before saving it again.");
+}
+
+QString PendingBillText::verifiedAsSent(const QString &orderId)
+{
+    return QStringLiteral("This bill was sent before as order ") + orderId
+        + QStringLiteral(": it stays that order, and Save sends it again, so that it is booked once.");
 }

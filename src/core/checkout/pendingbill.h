@@ -101,6 +101,10 @@ void forget(Preferences &store, int cartNo);
 /// in the cart (found not saved, or dropped by the cashier). The same order sent again may be
 /// refused because its first save was booked after all.
 bool wasSent(const Preferences &store, int cartNo, const QString &orderId);
+/// Whether the order was sent from the cart (wasSent) with the goods of `rows`: sent again under
+/// that order, the cart's bill is booked once, whether or not its first save lands.
+bool sentWith(const Preferences &store, int cartNo, const QString &orderId,
+              const std::vector<ProductTableData> &rows);
 /// The back end refused the bill the first time it was sent: nothing was booked, and the bill
 /// ends as never sent.
 void notBooked(Preferences &store, int cartNo, const QString &orderId);
@@ -175,14 +179,18 @@ QString alreadySaved(const PendingBill::Lookup &found);
 /// The bill is in the order history, but the cart holds other goods than it was sent with (a
 /// bill kept by an older version): the cart is kept as it is.
 QString savedButCartChanged(const PendingBill::Lookup &found);
-/// The back end did not take a bill sent again after a save without a reply.
-QString repeatRefused(const QString &orderId);
+/// Verify on a counter that shows a bill already sent under its order, its goods and customer as
+/// they were sent: nothing new is made of them, and its Save sends that order again.
+QString verifiedAsSent(const QString &orderId);
+/// The back end did not take a bill sent again after a save without a reply; `words` are its
+/// own reason (BackendRefusal::words), when it gave one.
+QString repeatRefused(const QString &orderId, const QString &words = {});
 /// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
 inline const QString notFoundYet =
     QStringLiteral("it is not in the order history yet: the server may still be booking it");
 /// What dropping a kept bill leaves in its cart.
 inline const QString afterDrop = QStringLiteral(
-    "Its goods stay in this cart: verified again, they make a second bill if that save went through.");
+    "Its goods stay in this cart: billed as a new order, they make a second bill if that save went through.");
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid

@@ -5,6 +5,7 @@
 #include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
+#include "checkout/pendingbill.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
@@ -45,6 +46,18 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         if (!holder)
             throw PosError(QStringLiteral("The counter went away during the checkout"));
         const std::vector<ProductTableData> asked = counter.cartStore().getAllCartProduct(cartNo);
+        // The counter still shows a bill already sent, its goods and customer as they went: the
+        // back end may book that save however late it is, and a new order of the same goods
+        // would be booked beside it. Sent again under its own order, it is booked once.
+        if (const CheckoutResponse *shown = counter.verifiedReply();
+            shown && shown->orderId && mobile == counter.userMobile()
+            && PendingBill::sentWith(Preferences::instance(), cartNo, *shown->orderId, asked)) {
+            CheckoutResponse reply = *shown;
+            counter.setShowProgressPar(false);
+            if (screen)
+                Comman::showSnackBar(screen, PendingBillText::verifiedAsSent(*shown->orderId));
+            co_return reply;
+        }
         RegisterRequest::Info info = buildCheckoutRequest(asked, cartNo, mobile,
                                                           *BillingPosScreen::shopInfo,
                                                           QDateTime::currentDateTime());

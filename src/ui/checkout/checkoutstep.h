@@ -37,6 +37,9 @@ namespace Checkout {
 /// (OutcomeUnknown), the cashier is told in a dialog over `context` (VerifyText::noReply). When an
 /// earlier save of the cart's bill got no reply, that bill is looked up first
 /// (settlePendingBill); if the step may not go on it throws PendingBillSettled and sends nothing.
+/// A counter that shows, verified, a bill already sent from the cart with the goods it holds
+/// and for the same customer keeps that order: nothing is sent, and its Save sends the order
+/// again (the cashier is told, PendingBillText::verifiedAsSent).
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
                                                    BillingPageProvider &counter);
 

@@ -160,20 +160,25 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         && ((keptBefore && orderId == verifiedOrder)
             || PendingBill::wasSent(Preferences::instance(), m_setup.cartNo, orderId));
     // Kept before it is sent: a save cut short (the program killed while the shop file or the
-    // back end books it) leaves the bill to be looked up rather than booked again.
-    if (!orderId.isEmpty())
-        PendingBill::remember(Preferences::instance(), m_setup.cartNo, orderId, std::move(sent));
-    BillSaver::Result result =
-        co_await m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance());
-    // Known not booked (nothing sent, or refused the first time it was sent): nothing to keep.
-    // A bill sent again may have been booked the first time, and stays kept.
-    if (!orderId.isEmpty() && !again
-        && (result.outcome == BillSaver::Outcome::refused || result.outcome == BillSaver::Outcome::notSaved))
+    // back end books it) leaves the bill to be looked up rather than booked again. Only what
+    // goes out is kept: a press the checks refuse (not verified, something due) sent nothing,
+    // and its figures are no bill's.
+    const int cartNo = m_setup.cartNo;
+    std::function<void()> keepWhatIsSent = [cartNo, orderId, sent = std::move(sent)]() mutable {
+        if (!orderId.isEmpty())
+            PendingBill::remember(Preferences::instance(), cartNo, orderId, std::move(sent));
+    };
+    auto saving = m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance(),
+                                std::move(keepWhatIsSent));
+    BillSaver::Result result = co_await std::move(saving);
+    // Refused the first time it was sent: nothing was booked, nothing to keep. A bill sent
+    // again may have been booked the first time, and stays kept.
+    if (!orderId.isEmpty() && !again && result.outcome == BillSaver::Outcome::notSaved)
         PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
     // The back end refuses an order it has already closed: a bill sent again after a save
-    // without a reply is not known to be unsaved.
+    // without a reply is not known to be unsaved. Its own reason is told all the same.
     if (again && result.outcome == BillSaver::Outcome::notSaved)
-        result.message = PendingBillText::repeatRefused(orderId);
+        result.message = PendingBillText::repeatRefused(orderId, result.refusal);
     if (result.outcome == BillSaver::Outcome::outcomeUnknown)
         Checkout::showNoReplyInTime(this);
     else if (!result.message.isEmpty())

@@ -318,7 +318,14 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
         auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press);
         learnt->check = co_await std::move(ending);
     };
-    hold.endNotSaved = [cartNo, pending] { PendingBill::end(Preferences::instance(), cartNo, pending); };
+    hold.endNotSaved = [cartNo, pending, learnt, press] {
+        // The same order about to go out again while the first may still land: the note stands
+        // until that send, which keeps it anew; a press its checks then refuse sends nothing, and
+        // the first save may still be booked.
+        if (learnt->found.notFoundYet && press == PendingPress::sameOrder)
+            return;
+        PendingBill::end(Preferences::instance(), cartNo, pending);
+    };
     // A Save or Verify bills the goods found not saved; any other change would mix them with
     // what comes next, unseen, so the cashier decides what they are first.
     if (press == PendingPress::change) {

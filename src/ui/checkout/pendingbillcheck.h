@@ -44,7 +44,8 @@ enum class PendingPress {
     change,
     /// Save of the very order a kept bill was sent with: as `billing`, but a bill not found yet
     /// goes on as one not saved, for the back end books an order once (a second update of it is
-    /// refused), while a Verify would make the same goods a new order.
+    /// refused), while a Verify would make the same goods a new order. Its note stands until
+    /// that update goes out and keeps it anew: a press its checks refuse sends nothing.
     sameOrder,
 };
 

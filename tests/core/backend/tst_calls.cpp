@@ -393,9 +393,10 @@ TEST_F(BackendTest, CheckoutAndUpdateCloseABill)
                   .quantity,
               QStringLiteral("38"));
 
-    // The bill is closed: a second update is refused, and 400 is not 204.
+    // The bill is closed: a second update is refused, and 400 is not 204. The back end's own
+    // reason follows the failure's words.
     EXPECT_EQ(failureText([&] { runTask(CheckoutUpdateNetwork::hitCheckoutUpdate(nullptr, map, {})); }),
-              QStringLiteral("Failed to create album."));
+              QStringLiteral("Failed to create album. The server answered 400: Unknown order"));
 
     pointAtClosedPort();
     EXPECT_EQ(failureText([&] { runTask(CheckoutUpdateNetwork::hitCheckoutUpdate(nullptr, map, [&] { ++retried; })); }),

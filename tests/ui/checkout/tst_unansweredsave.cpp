@@ -19,6 +19,7 @@
 #include "checkout/pdfconverterprovider.h"
 #include "checkout/restpaymodeview.h"
 #include "checkout/veryfy_paymentlayout.h"
+#include "common/comman.h"
 #include "common/errorlog.h"
 #include "backend/shopsession.h"
 #include "localdb/databasehelper.h"
@@ -48,6 +49,7 @@
 #include "timedkeys.h"
 
 #include <QApplication>
+#include <QFile>
 #include <qcoro/qcorotimer.h>
 #include <QPointer>
 #include <QRegularExpression>
@@ -398,7 +400,7 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     front.answer(historyPath, 200, R"({"history": [], "orderDate": "x"})");
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); }, 5000))
         << snackText(&nav).toStdString();
     EXPECT_NE(snackText(&nav), BillSaveText::notSaved);
     EXPECT_FALSE(counterClosed());
@@ -523,7 +525,7 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
 
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); }, 5000))
         << snackText(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
@@ -1472,32 +1474,227 @@ TEST_P(BillThemNowAfterARestart, AVerifyTellsTheCashierAndPutsTheCreditBackAsItW
     EXPECT_EQ(update["pay-modes"], lost["pay-modes"]);
 }
 
-// In the run that sent it the counter still shows the bill, verified for its order: Verify
-// pressed again once the bill is known not saved goes on untold.
-TEST_P(BillThemNowAfterARestart, AVerifyInTheRunThatSentTheBillGoesOnUntold)
-{
-    loseTheFirstUpdateReply(false);
-    goodsInCart();
-    openCart();
-    saveWithoutReply();
-    pastTheLanding();
-    bool toldMeanwhile = false;
-    verify();
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            toldMeanwhile = toldMeanwhile || toldNotSaved() || asked();
-            return front.requestsTo(checkoutPath).size() == 2 && provider.isVerified() && !provider.showProgressPar();
-        },
-        5000))
-        << dialogTexts(&nav).toStdString();
-    EXPECT_FALSE(toldMeanwhile);
-    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
-    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
-}
-
 INSTANTIATE_TEST_SUITE_P(Cases, BillThemNowAfterARestart,
                          ::testing::Values(FoundCase{.name = "Server", .from = Return::restart, .booked = false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A bill put back on the counter (or its note dropped) and then changed.
+class PutBackThenChanged : public BillThemNowAfterARestart
+{};
+} // namespace
+
+// After a save without an answer the cashier bills the goods now ("Bill them now", also after a
+// restart) or drops the note not found yet ("Drop it"), then scans one more item and presses
+// Save before Verify. That Save is refused and notes nothing, for nothing was sent; "Drop it" has
+// ended the note it named. Verify then prices the cart on screen anew, asking nothing, and Save
+// books it once: every unit at its price, paid as the card shows it, the old order never booked
+// with the figures of an unverified counter.
+TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
+{
+    const FoundCase &c = GetParam();
+    const QString answer = QString::fromUtf8(c.answer);
+    const bool drop = answer == HeldNote::dropChoice;
+    // Dropped while the lost save may still land: the scan must come within that time.
+    if (drop)
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    const QString sentOrder = loseTheSave();
+    const double dalBefore = stock("2");
+    if (c.from == Return::restart)
+        restartOnTheCart();
+    if (!drop)
+        pastTheLanding();
+
+    scanOtherGoods();
+    if (drop) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Rice \u00D7 2"))) << dialogTexts(&nav).toStdString();
+        tapInDialog(&nav, HeldNote::dropChoice);
+    } else {
+        answerNotSaved(answer, &counter());
+        ASSERT_TRUE(counter().isVerified());
+        scanOtherGoods();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000))
+        << cartLines().join(u',').toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_FALSE(counter().isVerified());
+
+    QTest::qWait(50);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Click on Verify Number"); }, 5000))
+        << snackText(&nav).toStdString();
+    QTest::qWait(50);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(updatesSent(), 1);
+
+    bool toldMeanwhile = false;
+    counter().setUserMobile(QStringLiteral("9876543210"));
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            toldMeanwhile = toldMeanwhile || toldNotSaved() || asked();
+            return counter().isVerified() && !counter().showProgressPar();
+        },
+        5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(toldMeanwhile) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 2);
+    const double total = carts.getTotalInCart(1);
+    QTest::qWait(50);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+
+    EXPECT_EQ(updatesSent(), 2);
+    const auto update = nlohmann::ordered_json::parse(front.requestsTo(updatePath).back().body.toStdString())["info"];
+    EXPECT_NE(update["order_id"], sentOrder.toStdString());
+    EXPECT_DOUBLE_EQ(update["subtotal"].get<double>(), total);
+    EXPECT_DOUBLE_EQ(update["total"].get<double>(), total);
+    EXPECT_EQ(update["pay-modes"]["Cash"], Comman::formatDouble(total).toStdString()) << update["pay-modes"].dump();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_DOUBLE_EQ(stock("2"), dalBefore - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PutBackThenChanged,
+    ::testing::Values(FoundCase{.name = "BillThemNow", .from = Return::stay, .booked = false, .answer = "Bill them now"},
+                      FoundCase{.name = "DropIt", .from = Return::stay, .booked = false, .answer = "Drop it"},
+                      FoundCase{.name = "BillThemNowAfterARestart", .from = Return::restart, .booked = false,
+                                .answer = "Bill them now"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class VerifyPastTheWindow : public UnansweredSave, public ::testing::WithParamInterface<bool>
+{};
+} // namespace
+
+// A back end slower than twice the write limit: past the landing window the counter still shows
+// the bill, verified for its order. Verify makes no new order of the same goods, which the late
+// first save could be booked beside; Save sends that order again, and the back end books it once,
+// whether the first save lands before the second or never.
+TEST_P(VerifyPastTheWindow, KeepsTheOrderSentAndBooksItOnce)
+{
+    const bool landsLate = GetParam();
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString orderId = *provider.checkoutResponse()->orderId;
+    pastTheLanding();
+
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::verifiedAsSent(orderId); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(provider.showProgressPar());
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_EQ(provider.checkoutResponse()->orderId, orderId);
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    EXPECT_TRUE(dialogTexts(&nav).isEmpty()) << dialogTexts(&nav).toStdString();
+
+    if (landsLate)
+        landTheHeldUpdate();
+    QTest::qWait(20);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
+    if (landsLate) {
+        // The first save was booked meanwhile: the same order is refused, and the next Verify
+        // finds the bill saved.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); },
+            5000))
+            << snackText(&nav).toStdString();
+        verify();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VerifyPastTheWindow, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "FirstSaveLandsLate" : "FirstSaveNeverLands"); });
+
+// The cashier changes the amount of a bill whose save got no answer, and Save is refused by its
+// checks while the first save may still land: nothing was sent, so the note of the bill sent
+// stands as it was sent. Once that save lands, the next touch ends its sale with the figures it
+// was booked with, not those of the refused press.
+TEST_F(UnansweredSave, ASaveItsChecksRefuseKeepsTheNoteOfTheBillSent)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    EditTextWithValue *amount = panel()->paymentCard()->amountField();
+    amount->setFocus();
+    amount->selectAll();
+    TimedKeys::type(amount, QStringLiteral("100"), std::chrono::milliseconds(200), false);
+    QTest::qWait(50);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Due amount should be zero"); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), 1);
+    ASSERT_EQ(kept.size(), 1u);
+    ASSERT_TRUE(kept[0].sent);
+    EXPECT_EQ(kept[0].sent->figures.payments.front().second, QStringLiteral("220.00"));
+
+    landTheHeldUpdate();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Toor Dal 1kg*1")}; }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_EQ(Preferences::instance().getString(QStringLiteral("asdf"), QString()), QStringLiteral("220.0"));
+}
+
+// The back end refuses the update with its own reason: the cashier reads it, and so does the
+// error log, at the first save as at the same order sent again after a save without an answer.
+TEST_F(UnansweredSave, ARefusalTellsTheServersOwnWords)
+{
+    const QString full = QStringLiteral("The till is closed for the day");
+    const QString locked = QStringLiteral("Order Z1 is locked by another till");
+    int updates = 0;
+    front.answerWith(updatePath, [&](const ScriptedServer::Request &) -> QPair<int, QByteArray> {
+        switch (++updates) {
+        case 1:
+            return {409, QByteArray::fromStdString(nlohmann::ordered_json{{"message", full.toStdString()}}.dump())};
+        case 2:
+            return {0, {}};
+        default:
+            return {409, QByteArray::fromStdString(nlohmann::ordered_json{{"message", locked.toStdString()}}.dump())};
+        }
+    });
+    riceInCart();
+    openCart();
+    verifyAndPress(saveButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == BillSaveText::refused(full); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    const QString orderId = *provider.checkoutResponse()->orderId;
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
+    tapInDialog(&nav, QStringLiteral("OK"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, locked); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(updates, 3);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    EXPECT_FALSE(counterClosed());
+
+    QFile log(ErrorLog::filePath());
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString logged = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(logged.contains(QStringLiteral("Failed to create album. The server answered 409: ") + full))
+        << logged.toStdString();
+    EXPECT_TRUE(logged.contains(QStringLiteral("Failed to create album. The server answered 409: ") + locked))
+        << logged.toStdString();
+}
 
 namespace {
 struct CancelCase
