@@ -97,7 +97,7 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
                 const qint64 id = row->value(u"productCatelogId").toLongLong();
                 First candidate{id, {row->text(u"productName"), row->text(u"MeasureUnit")}};
                 const auto [it, added] =
-                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate)}, candidate);
+                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate), QString()}, candidate);
                 if (!added && id < it->second.id)
                     it->second = std::move(candidate);
             }
@@ -114,7 +114,7 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
         }
     }
     return [found](const QString &hsn, int rate) -> std::optional<std::pair<QString, QString>> {
-        const auto it = found->find(MonthSales::HsnKey{hsn, rate});
+        const auto it = found->find(MonthSales::HsnKey{hsn, rate, QString()});
         if (it == found->end())
             return std::nullopt;
         return it->second.nameAndUnit;

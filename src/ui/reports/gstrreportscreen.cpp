@@ -2,6 +2,7 @@
 
 #include "common/async.h"
 #include "common/errorlog.h"
+#include "reports/shopfilereport.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/icons.h"
@@ -85,6 +86,8 @@ GstrReportScreen::GstrReportScreen(QDate month, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("GSTR Report"), this))
+        layout->addWidget(notice);
     layout->addWidget(scroll, 1);
 }
 
@@ -108,6 +111,10 @@ QCoro::Task<> GstrReportScreen::pickMonth()
 QCoro::Task<QString> GstrReportScreen::runExport(Action action)
 {
     QPointer<GstrReportScreen> self(this);
+    // A return made from this computer's file in the server mode would be filled from an
+    // employee's own (empty) file and written as the shop's.
+    if (ShopFileReport::refuse(this, QStringLiteral("GSTR Report")))
+        co_return QString();
     const QDate month = selectedDate;
     const QString path = GstrExport::pathFor(action.kind, month);
     QString failure;

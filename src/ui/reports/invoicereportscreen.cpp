@@ -7,8 +7,8 @@
 #include "records/session.h"
 #include "records/shopreports.h"
 #include "reports/reportexport.h"
+#include "reports/shopfilereport.h"
 #include "reports/shopreportfigures.h"
-#include "scanning/counterlookup.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -57,6 +57,8 @@ InvoiceReportScreen::InvoiceReportScreen(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("Invoice Report"), this))
+        layout->addWidget(notice);
     layout->addSpacing(24);
     layout->addLayout(row);
     layout->addSpacing(16);
@@ -84,10 +86,8 @@ QCoro::Task<> InvoiceReportScreen::pickDate()
 QCoro::Task<QString> InvoiceReportScreen::exportReport()
 {
     QPointer<InvoiceReportScreen> self(this);
-    if (!CounterLookup::isLocalMode()) {
-        Comman::showSnackBar(this, QStringLiteral("Invoice Report is available only when logged in as Owner"));
+    if (ShopFileReport::refuse(this, QStringLiteral("Invoice Report")))
         co_return QString();
-    }
     const QDate month = selectDate();
     InvoiceReportRequest request;
     request.info.month = month.toString(QStringLiteral("yyyy-MM"));
