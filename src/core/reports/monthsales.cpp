@@ -372,10 +372,10 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         const double totalValue = key.rate > 0 ? group.amount : plus(group.amount, group.taxOnTop);
         const double taxableValue = key.rate > 0 ? group.amount / (1 + key.rate / 100.0) : group.amount;
         const double half = (totalValue - taxableValue) / 2;
-        const auto found = product(key.code, key.rate);
+        const std::optional<QString> found = product(key.code, key.rate, key.unit);
         Report_1 row;
         row.HSN = key.code;
-        row.Description = found ? found->first : QStringLiteral("null");
+        row.Description = found.value_or(QStringLiteral("null"));
         row.UQC = key.unit;
         row.TotalQuantity = Json::Value(nlohmann::ordered_json(quantityText(group.quantity).toStdString()));
         row.TotalValue = moneyText(totalValue);

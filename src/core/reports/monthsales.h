@@ -121,9 +121,10 @@ private:
     std::map<QString, HsnGroup> m_category;
 };
 
-/// Name and measure unit of a product with an HSN code and rate, if the shop has one.
+/// Name of a product with an HSN code and rate, sold in the unit if the shop has one, if the
+/// shop has any.
 using HsnProductLookup =
-    std::function<std::optional<std::pair<QString, QString>>(const QString &hsn, int rate)>;
+    std::function<std::optional<QString>(const QString &hsn, int rate, const QString &unit)>;
 
 /// GSTR-1's B2CS section out of the sales by GST.
 B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply);

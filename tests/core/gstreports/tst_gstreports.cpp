@@ -294,7 +294,8 @@ TEST(MonthSalesRate, OwnPercentageMadePositiveAndWhole)
 }
 
 // Eight 1 kg packets counted by pieces and loose rice sold by the gram share HSN 1006 and 5 %:
-// the HSN summary gives each unit its own row, never one quantity of both; the sales report,
+// the HSN summary gives each unit its own row, described by a product sold in it, never one
+// quantity of both; the sales report,
 // whose rows name no unit, keeps one row per code and rate.
 TEST_F(GstReportTest, OneHsnSoldInTwoUnitsHasARowForEach)
 {
@@ -313,7 +314,7 @@ TEST_F(GstReportTest, OneHsnSoldInTwoUnitsHasARowForEach)
             rice.push_back(row);
     }
     EXPECT_EQ(rice, (Rows{{"1006", "Basmati Rice Loose", "GM", "2500.0", "300.0", "285.71", "0", "7.14", "7.14", "0.00"},
-                          {"1006", "Basmati Rice Loose", "U", "8.0", "720.0", "685.71", "0", "17.14", "17.14", "0.00"}}));
+                          {"1006", "Basmati Rice 1kg", "U", "8.0", "720.0", "685.71", "0", "17.14", "17.14", "0.00"}}));
     EXPECT_EQ(hsnRows(reply).back()[3], "2510.0");
 
     EXPECT_EQ(groupedRows(runTask(helper().getSalesbyHsn(info("2024-06")))).at(3),
