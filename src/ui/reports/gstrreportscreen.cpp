@@ -21,6 +21,10 @@
 
 #include <qcoro/qcorofuture.h>
 
+namespace {
+const QString title = QStringLiteral("GSTR Report");
+}
+
 const QList<GstrReportScreen::Action> &GstrReportScreen::actions()
 {
     using GstrExport::Kind;
@@ -39,7 +43,7 @@ const QList<GstrReportScreen::Action> &GstrReportScreen::actions()
 GstrReportScreen::GstrReportScreen(QDate month, QWidget *parent) : QWidget(parent)
 {
     selectedDate = month;
-    auto *bar = new AppBar(QStringLiteral("GSTR Report"), [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -86,7 +90,7 @@ GstrReportScreen::GstrReportScreen(QDate month, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
-    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("GSTR Report"), this))
+    if (QLabel *notice = ShopFileReport::notice(title, this))
         layout->addWidget(notice);
     layout->addWidget(scroll, 1);
 }
@@ -113,7 +117,7 @@ QCoro::Task<QString> GstrReportScreen::runExport(Action action)
     QPointer<GstrReportScreen> self(this);
     // A return made from this computer's file in the server mode would be filled from an
     // employee's own (empty) file and written as the shop's.
-    if (ShopFileReport::refuse(this, QStringLiteral("GSTR Report")))
+    if (ShopFileReport::refuse(this, title))
         co_return QString();
     const QDate month = selectedDate;
     const QString path = GstrExport::pathFor(action.kind, month);

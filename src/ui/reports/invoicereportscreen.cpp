@@ -25,10 +25,14 @@
 
 #include <exception>
 
+namespace {
+const QString title = QStringLiteral("Invoice Report");
+}
+
 InvoiceReportScreen::InvoiceReportScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("InvoiceReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Invoice Report"), [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("Date"), this));
@@ -57,7 +61,7 @@ InvoiceReportScreen::InvoiceReportScreen(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
-    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("Invoice Report"), this))
+    if (QLabel *notice = ShopFileReport::notice(title, this))
         layout->addWidget(notice);
     layout->addSpacing(24);
     layout->addLayout(row);
@@ -86,7 +90,7 @@ QCoro::Task<> InvoiceReportScreen::pickDate()
 QCoro::Task<QString> InvoiceReportScreen::exportReport()
 {
     QPointer<InvoiceReportScreen> self(this);
-    if (ShopFileReport::refuse(this, QStringLiteral("Invoice Report")))
+    if (ShopFileReport::refuse(this, title))
         co_return QString();
     const QDate month = selectDate();
     InvoiceReportRequest request;

@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString title = QStringLiteral("Product Performance Report");
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 const QString sale = QStringLiteral("Invoice No.");
 }
@@ -35,8 +36,7 @@ ProductPerformanceReportScreen::ProductPerformanceReportScreen(ProductPerformanc
       m_endDate(QDate::currentDate())
 {
     setObjectName(QStringLiteral("ProductPerformanceReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Product Performance Report"),
-                           [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
 
     auto *barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(new QLabel(QStringLiteral("Product Barcode"), this));
@@ -89,7 +89,7 @@ ProductPerformanceReportScreen::ProductPerformanceReportScreen(ProductPerformanc
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
-    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("Product Performance Report"), this))
+    if (QLabel *notice = ShopFileReport::notice(title, this))
         layout->addWidget(notice);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 8);
@@ -138,7 +138,7 @@ QCoro::Task<> ProductPerformanceReportScreen::showDetail()
 {
     QPointer<ProductPerformanceReportScreen> self(this);
     // Zeros from this computer's file would read as a product that did not move.
-    if (ShopFileReport::refuse(this, QStringLiteral("Product Performance Report")))
+    if (ShopFileReport::refuse(this, title))
         co_return;
     ProductPerformanceReportRequest request;
     request.info.shopId = ShopSession::restore().shopId;

@@ -25,6 +25,7 @@
 
 namespace {
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
+const QString title = QStringLiteral("Product Wise Sales Report");
 }
 
 EmployeeProductWiseSalesReportScreen::EmployeeProductWiseSalesReportScreen(
@@ -32,7 +33,6 @@ EmployeeProductWiseSalesReportScreen::EmployeeProductWiseSalesReportScreen(
     : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("EmployeeProductWiseSalesReportScreen"));
-    const QString title = QStringLiteral("Product Wise Sales Report");
     auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
     bar->addAction(QStringLiteral("Export"), [this] { exportReport(); });
 
@@ -108,7 +108,7 @@ QCoro::Task<> EmployeeProductWiseSalesReportScreen::pickDate()
         co_return;
     selectDate() = *day;
     m_day->setText(day->toString(dayFormat));
-    if (ShopFileReport::refuse(this, QStringLiteral("Product Wise Sales Report")))
+    if (ShopFileReport::refuse(this, title))
         co_return;
     auto reload = load();
     co_await std::move(reload);
@@ -116,7 +116,7 @@ QCoro::Task<> EmployeeProductWiseSalesReportScreen::pickDate()
 
 QString EmployeeProductWiseSalesReportScreen::exportReport()
 {
-    if (ShopFileReport::refuse(this, QStringLiteral("Product Wise Sales Report")))
+    if (ShopFileReport::refuse(this, title))
         return QString();
     const QString path = ShopReportFigures::productWiseFile(AppPaths::documentsDir(), selectDate());
     if (!exportReportFile(this, path,
