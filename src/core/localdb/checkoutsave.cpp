@@ -14,6 +14,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -88,7 +89,7 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
     // leaves the credit row alone and needs no check.
     if (state != u"returned" && !creditAsVerified(db, map, shopId))
         return 0;
-    const QString invoice = invoiceId(db, shopId);
+    const QString invoice = invoiceId(db, shopId, orderId);
     map["invoiceId"] = invoice.toStdString();
     map["isInvoice"] = state == u"purchased" ? "Y" : "N";
     map["tdr"] = 0;
@@ -108,15 +109,24 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
     return 1;
 }
 
-QString CheckoutSave::invoiceId(SqliteConnection &db, const QString &shopId)
+QString CheckoutSave::invoiceId(SqliteConnection &db, const QString &shopId, const QString &orderId)
 {
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).remove(u'-');
-    const qint64 count =
-        db.scalar("SELECT COUNT(*) FROM orders WHERE shopId = ?", {shopId}).toLongLong();
-    qint64 sequence = count == 0 ? 0 : count + 1;
+    // Only orders that were given a number count: each Verify books an order of its own, so
+    // counting every row would skip one number for each bill verified again or left unsaved,
+    // and the month's range of invoices would hold numbers that no bill carries.
+    const qint64 count = db.scalar("SELECT COUNT(*) FROM orders WHERE shopId = ? "
+                                   "AND (invId IS NOT NULL OR ordersId = ?)",
+                                   {shopId, orderId})
+                             .toLongLong();
+    // A file numbered by every row before holds gaps: the month's numbers still only go up.
+    const qint64 greatest = db.scalar("SELECT MAX(CAST(substr(invId, 7) AS INTEGER)) FROM orders "
+                                      "WHERE shopId = ? AND invId >= ? AND invId < ?",
+                                      {shopId, month, QString(month + u'~')})
+                                .toLongLong();
+    qint64 sequence = std::max(count == 0 ? 0 : count + 1, greatest + 1);
     for (;;) {
         const QString invoice = month + QString::number(sequence).rightJustified(3, u'0');
-        // Two carts verified side by side count the same rows; the later save moves on.
         if (db.scalar("SELECT 1 FROM orders WHERE invId = ? AND shopId = ? LIMIT 1",
                       {invoice, shopId})
                 .isNull())

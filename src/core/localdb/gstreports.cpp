@@ -62,19 +62,35 @@ MonthSales::SalesWalk walk(SqliteConnection &db, int groupings, const QString &s
     return sales;
 }
 
-// Name and unit of the shop's first product (lowest id) of each HSN code and rate asked
-// for. The index (hsn, gstPercent) holds a code's products by stored percentage and
-// then id, so each step below lands on the first product of the code's next percentage: a
-// few look-ups per code, whatever the size of the catalogue. Percentages stored in different
-// forms ("5", 5.0) are steps of their own and meet here, where the lowest id wins.
+// Name of the shop's first product (lowest id) of each HSN code and rate asked for, and of
+// each unit where the code's first product at that rate is sold in another. The index (hsn,
+// gstPercent) holds a code's products by stored percentage and then id, so each step below
+// lands on the first product of the code's next percentage: a few look-ups per code, whatever
+// the size of the catalogue. Percentages stored in different forms ("5", 5.0) are steps of
+// their own and meet here, where the lowest id wins.
 MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &shopId,
                                          const std::map<MonthSales::HsnKey, MonthSales::HsnGroup> &groups)
 {
     struct First
     {
         qint64 id;
-        std::pair<QString, QString> nameAndUnit;
+        QString name;
+        QString unit;
     };
+    auto unitOfRow = [](const DbRow &row) {
+        Product product;
+        product.MeasureUnit = row.text(u"MeasureUnit");
+        product.isMeasurable = row.text(u"isMeasurable");
+        return MonthSales::unitOf(product);
+    };
+    // Bills carry "0" for a product without a code, whose row holds NULL (or, saved by an
+    // older catalogue edit, the text "null", or by an older receipt the empty text): those
+    // products describe the "0" rows too.
+    auto ofCode = [](const QString &code) -> std::string {
+        return code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null' OR hsn = '')" : "hsn = ?";
+    };
+    const std::string columns = "SELECT gstPercent, productName, MeasureUnit, isMeasurable, productCatelogId "
+                                "FROM product WHERE shopId = ? AND ";
     auto found = std::make_shared<std::map<MonthSales::HsnKey, First>>();
     std::optional<QString> lastCode;
     for (const auto &entry : groups) {
@@ -82,42 +98,50 @@ MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &sh
             continue;
         lastCode = entry.first.code;
         const QString &code = entry.first.code;
-        // Bills carry "0" for a product without a code, whose row holds NULL (or, saved by an
-        // older catalogue edit, the text "null", or by an older receipt the empty text): those
-        // products describe the "0" rows too.
-        const std::string ofCode =
-            code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null' OR hsn = '')" : "hsn = ?";
         std::optional<DbRow> row = db.selectFirst(
-            "SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-            "WHERE shopId = ? AND " + ofCode + " ORDER BY gstPercent, productCatelogId LIMIT 1",
-            {shopId, code});
+            columns + ofCode(code) + " ORDER BY gstPercent, productCatelogId LIMIT 1", {shopId, code});
         while (row) {
             const std::optional<double> rate = Comman::tryParseDouble(row->text(u"gstPercent"));
             if (rate && *rate == std::trunc(*rate) && std::fabs(*rate) <= 1e9) {
                 const qint64 id = row->value(u"productCatelogId").toLongLong();
-                First candidate{id, {row->text(u"productName"), row->text(u"MeasureUnit")}};
+                First candidate{id, row->text(u"productName"), unitOfRow(*row)};
                 const auto [it, added] =
-                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate)}, candidate);
+                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate), QString()}, candidate);
                 if (!added && id < it->second.id)
                     it->second = std::move(candidate);
             }
             const QVariant percent = row->value(u"gstPercent");
             row = percent.isNull()
-                ? db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-                                 "WHERE shopId = ? AND " + ofCode + " AND gstPercent IS NOT NULL "
+                ? db.selectFirst(columns + ofCode(code) + " AND gstPercent IS NOT NULL "
                                  "ORDER BY gstPercent, productCatelogId LIMIT 1",
                                  {shopId, code})
-                : db.selectFirst("SELECT gstPercent, productName, MeasureUnit, productCatelogId FROM product "
-                                 "WHERE shopId = ? AND " + ofCode + " AND gstPercent > ? "
+                : db.selectFirst(columns + ofCode(code) + " AND gstPercent > ? "
                                  "ORDER BY gstPercent, productCatelogId LIMIT 1",
                                  {shopId, code, percent});
         }
     }
-    return [found](const QString &hsn, int rate) -> std::optional<std::pair<QString, QString>> {
-        const auto it = found->find(MonthSales::HsnKey{hsn, rate});
+    // A row of a unit the first product is not sold in is described by a product sold in it.
+    for (const auto &entry : groups) {
+        const MonthSales::HsnKey &key = entry.first;
+        const auto first = found->find(MonthSales::HsnKey{key.code, key.rate, QString()});
+        if (first == found->end() || first->second.unit == key.unit)
+            continue;
+        const std::optional<DbRow> row = db.selectFirst(
+            columns + ofCode(key.code) + " AND gstPercent = ? AND (CASE WHEN isMeasurable = 'Y' "
+            "AND MeasureUnit <> 'NA' THEN MeasureUnit WHEN MeasureUnit IN ('K', 'GM', 'L', 'M', '') "
+            "THEN 'U' ELSE MeasureUnit END) = ? ORDER BY productCatelogId LIMIT 1",
+            {shopId, key.code, key.rate, key.unit});
+        if (row)
+            found->emplace(key, First{row->value(u"productCatelogId").toLongLong(), row->text(u"productName"),
+                                      key.unit});
+    }
+    return [found](const QString &hsn, int rate, const QString &unit) -> std::optional<QString> {
+        auto it = found->find(MonthSales::HsnKey{hsn, rate, unit});
+        if (it == found->end())
+            it = found->find(MonthSales::HsnKey{hsn, rate, QString()});
         if (it == found->end())
             return std::nullopt;
-        return it->second.nameAndUnit;
+        return it->second.name;
     };
 }
 

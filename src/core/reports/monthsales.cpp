@@ -2,13 +2,16 @@
 
 #include "billparts.h"
 #include "common/comman.h"
+#include "common/measureunits.h"
 #include "common/money.h"
 #include "common/moneyformat.h"
 #include "json/codec.h"
 #include "localdb/checkoutengine.h"
 #include "localdb/localvalues.h"
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 
 namespace MonthSales {
@@ -125,6 +128,32 @@ StoredBill decodeInFull(const QByteArray &raw, QString status)
                      std::move(status));
 }
 
+QString unitOf(const Product &line)
+{
+    const QString unit = line.MeasureUnit.value_or(QString());
+    if (CheckoutEngine::isMeasured(line))
+        return unit.isEmpty() ? QStringLiteral("null") : unit;
+    return unit.isEmpty() || MeasureUnits::soldByMeasure(unit) ? QStringLiteral("U") : unit;
+}
+
+namespace {
+// The sequence parts of invoice numbers that all share one month ("yyyyMM" and digits);
+// none when any number is of another form or month.
+std::optional<std::set<qint64>> oneSeries(const QStringList &invoiceNumbers)
+{
+    std::set<qint64> sequences;
+    const QString month = invoiceNumbers.isEmpty() ? QString() : invoiceNumbers.first().left(6);
+    for (const QString &number : invoiceNumbers) {
+        const QStringView sequence = QStringView(number).mid(6);
+        if (number.size() < 7 || number.size() > 24 || number.left(6) != month
+            || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+            return std::nullopt;
+        sequences.insert(sequence.toLongLong());
+    }
+    return sequences;
+}
+}
+
 int rateOf(const Product &line)
 {
     const double p = std::fabs(line.gst_percentage);
@@ -172,7 +201,7 @@ void SalesWalk::add(const StoredBill &bill)
         };
         if (m_groupings & byHsn) {
             const QString code = line.hsn.value_or(QStringLiteral("0"));
-            addTo(m_hsn[HsnKey{code, rate}]);
+            addTo(m_hsn[HsnKey{code, rate, unitOf(line)}]);
         }
         if (m_groupings & byCategory)
             addTo(m_category[*line.categoryId]);
@@ -247,7 +276,15 @@ SalesReportResponse SalesWalk::hsnReply() const
     reply.order_detail.emplace();
     reply.order_detail->productWiseArray.emplace();
     double total = 0;
-    for (const auto &[key, group] : m_hsn) {
+    // The sales report keeps one row per code and rate: its rows name no unit.
+    for (auto it = m_hsn.begin(); it != m_hsn.end();) {
+        const HsnKey &key = it->first;
+        HsnGroup group = it->second;
+        for (++it; it != m_hsn.end() && it->first.code == key.code && it->first.rate == key.rate; ++it) {
+            group.quantity = plus(group.quantity, it->second.quantity);
+            group.amount = plus(group.amount, it->second.amount);
+            group.cess = plus(group.cess, it->second.cess);
+        }
         total += group.amount;
         ProductWiseArray row;
         row.catergory = group.categoryId;
@@ -335,11 +372,11 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         const double totalValue = key.rate > 0 ? group.amount : plus(group.amount, group.taxOnTop);
         const double taxableValue = key.rate > 0 ? group.amount / (1 + key.rate / 100.0) : group.amount;
         const double half = (totalValue - taxableValue) / 2;
-        const auto found = product(key.code, key.rate);
+        const std::optional<QString> found = product(key.code, key.rate, key.unit);
         Report_1 row;
         row.HSN = key.code;
-        row.Description = found ? found->first : QStringLiteral("null");
-        row.UQC = found ? found->second : QStringLiteral("null");
+        row.Description = found.value_or(QStringLiteral("null"));
+        row.UQC = key.unit;
         row.TotalQuantity = Json::Value(nlohmann::ordered_json(quantityText(group.quantity).toStdString()));
         row.TotalValue = moneyText(totalValue);
         row.TaxableValue = MoneyFormat::grouped(taxableValue);
@@ -397,6 +434,15 @@ FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count)
     row.SrNoTo = last.value_or(QStringLiteral("null"));
     row.TotalNumber = QString::number(count);
     row.Cancelled = 0;
+    // The return declares every number of its range: one that no sale of the month carries (a
+    // return bill's, or one an older program skipped) is declared cancelled, so that the range
+    // adds up. Numbers outside one series, or bills without a number, leave the count as it is.
+    if (const std::optional<std::set<qint64>> sequences = oneSeries(invoiceNumbers);
+        sequences && !sequences->empty() && invoiceNumbers.size() == count) {
+        const qint64 numbers = *sequences->rbegin() - *sequences->begin() + 1;
+        row.TotalNumber = QString::number(numbers);
+        row.Cancelled = numbers - static_cast<qint64>(sequences->size());
+    }
     FinalDocReport section;
     section.report = std::move(row);
     section.header = docHeader;

@@ -44,16 +44,25 @@ StoredBill decodeInFull(const QByteArray &raw, QString status);
 /// The whole-number rate of a line: its percentage made positive and cut toward zero.
 int rateOf(const Product &line);
 
-/// A line's place in the HSN report: code as text, then rate as a number.
+/// A line's place in the HSN report: code as text, rate as a number, then the unit its
+/// quantity counts in (`unitOf`): quantities of one code in different units are never added.
 struct HsnKey
 {
     QString code;
     int rate = 0;
+    QString unit;
     bool operator<(const HsnKey &other) const
     {
-        return code != other.code ? code < other.code : rate < other.rate;
+        if (code != other.code)
+            return code < other.code;
+        return rate != other.rate ? rate < other.rate : unit < other.unit;
     }
 };
+
+/// The unit a line's quantity counts in: its measure for a line sold by measure, pieces for
+/// a line counted by pieces: its own piece code ("U", "NA"), or "U" where its product's unit
+/// is a measure or none (eight 1 kg packets are eight pieces, not eight kilograms).
+QString unitOf(const Product &line);
 
 /// The sums of one HSN (or category) group; tax on top only for rate-0 lines.
 struct HsnGroup
@@ -112,16 +121,20 @@ private:
     std::map<QString, HsnGroup> m_category;
 };
 
-/// Name and measure unit of a product with an HSN code and rate, if the shop has one.
+/// Name of a product with an HSN code and rate, sold in the unit if the shop has one, if the
+/// shop has any.
 using HsnProductLookup =
-    std::function<std::optional<std::pair<QString, QString>>(const QString &hsn, int rate)>;
+    std::function<std::optional<QString>(const QString &hsn, int rate, const QString &unit)>;
 
 /// GSTR-1's B2CS section out of the sales by GST.
 B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply);
-/// GSTR-1's HSN summary out of the HSN groups, with a closing row of the rows' sums.
+/// GSTR-1's HSN summary out of the HSN groups, one row per code, rate and unit (its UQC),
+/// with a closing row of the rows' sums.
 Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup &product);
 /// GSTR-1's documents section: `count` purchased bills, of which these invoice numbers
-/// (stored texts) were given.
+/// (stored texts) were given. Numbers of one series ("yyyyMM" and a sequence part) are
+/// accounted for whole: Total Number counts every number from the first to the last, and
+/// those no purchased bill of the month carries (a return's, one never issued) are Cancelled.
 FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count);
 
 /// A product's purchase price and catalogue GST percentage, if the shop still has it.

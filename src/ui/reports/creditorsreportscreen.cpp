@@ -10,6 +10,7 @@
 #include "reports/alluserreportprovider.h"
 #include "reports/creditorsreportprovider.h"
 #include "reports/reporttable.h"
+#include "reports/shopfilereport.h"
 #include "shell/appbar.h"
 #include "shell/dialogcard.h"
 #include "shell/icons.h"
@@ -32,6 +33,7 @@ const QString all = QStringLiteral("All");
 const QString creditorReport = QStringLiteral("Creditor Report");
 const QString byMobile = QStringLiteral("Search By Mobile");
 const QString byName = QStringLiteral("Search By Name");
+const QString reportTitle = QStringLiteral("Creditors Report");
 
 QString text(const std::optional<QString> &value)
 {
@@ -62,7 +64,7 @@ CreditorsReportScreen::CreditorsReportScreen(AllUserReportProvider &allUsers,
     : QWidget(parent), m_all(allUsers), m_creditors(creditors)
 {
     setObjectName(QStringLiteral("CreditorsReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Creditors Report"), [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(reportTitle, [this] { Navigator::of(this).pop(); }, this);
 
     auto *filter = new QHBoxLayout;
     filter->setContentsMargins(12, 6, 12, 6);
@@ -112,18 +114,27 @@ CreditorsReportScreen::CreditorsReportScreen(AllUserReportProvider &allUsers,
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(reportTitle, this))
+        layout->addWidget(notice);
     layout->addLayout(filter);
     layout->addWidget(m_lists, 1);
 
     connect(&m_all, &StateHolder::changed, this, &CreditorsReportScreen::rebuild);
     connect(&m_creditors, &StateHolder::changed, this, &CreditorsReportScreen::rebuild);
     rebuild();
-    Async::startGuarded(callNetworkAllUser());
+    if (ShopFileReport::readable())
+        Async::startGuarded(callNetworkAllUser());
 }
 
 void CreditorsReportScreen::rebuild()
 {
     m_lists->setCurrentWidget(dropDownChoice() == creditorReport ? m_creditTable : m_allTable);
+    // Lists kept from an owner's session of this run are not this login's to show.
+    if (!ShopFileReport::readable()) {
+        m_allTable->setRows({});
+        m_creditTable->setRows({});
+        return;
+    }
     QList<QStringList> users;
     for (const auto &u : m_all.allUserReportResponse().users_detail.value_or(std::vector<AllUserReport::Records>{}))
         users.append({blankForNull(u.name), blankForNull(u.mobile), blankForNull(u.address)});
@@ -145,6 +156,8 @@ QCoro::Task<> CreditorsReportScreen::choose(QString choice)
 {
     dropDownChoice() = choice;
     rebuild();
+    if (ShopFileReport::refuse(this, reportTitle))
+        co_return;
     if (choice == creditorReport) {
         auto load = callNetwork();
         co_await std::move(load);
@@ -297,6 +310,8 @@ CreditorsReportSeachScreen::CreditorsReportSeachScreen(UserSearchProvider &provi
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(top);
+    if (QLabel *notice = ShopFileReport::notice(reportTitle, this))
+        layout->addWidget(notice);
     layout->addWidget(m_table, 1);
     connect(&m_provider, &StateHolder::changed, this, &CreditorsReportSeachScreen::rebuild);
     rebuild();
@@ -305,7 +320,9 @@ CreditorsReportSeachScreen::CreditorsReportSeachScreen(UserSearchProvider &provi
 void CreditorsReportSeachScreen::rebuild()
 {
     QList<QStringList> rows;
-    if (const auto &reply = m_provider.customerSearchResponse()) {
+    const auto &reply = m_provider.customerSearchResponse();
+    // Matches kept from an owner's session of this run are not this login's to show.
+    if (reply && ShopFileReport::readable()) {
         for (const Users &u : reply->users.value_or(std::vector<Users>{}))
             rows.append({u.mobile.value_or(QStringLiteral("null")), u.name.value_or(QStringLiteral("null"))});
     }
@@ -314,7 +331,7 @@ void CreditorsReportSeachScreen::rebuild()
 
 void CreditorsReportSeachScreen::textChangeProductSearchListener(const QString &text)
 {
-    if (text.size() < 3)
+    if (text.size() < 3 || ShopFileReport::refuse(this, reportTitle))
         return;
     if (dropDownChoice() == byMobile)
         Async::startGuarded(getShopUser(text, QString()));

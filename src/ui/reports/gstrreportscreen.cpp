@@ -2,6 +2,7 @@
 
 #include "common/async.h"
 #include "common/errorlog.h"
+#include "reports/shopfilereport.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/icons.h"
@@ -19,6 +20,10 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <qcoro/qcorofuture.h>
+
+namespace {
+const QString title = QStringLiteral("GSTR Report");
+}
 
 const QList<GstrReportScreen::Action> &GstrReportScreen::actions()
 {
@@ -38,7 +43,7 @@ const QList<GstrReportScreen::Action> &GstrReportScreen::actions()
 GstrReportScreen::GstrReportScreen(QDate month, QWidget *parent) : QWidget(parent)
 {
     selectedDate = month;
-    auto *bar = new AppBar(QStringLiteral("GSTR Report"), [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -85,6 +90,8 @@ GstrReportScreen::GstrReportScreen(QDate month, QWidget *parent) : QWidget(paren
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(title, this))
+        layout->addWidget(notice);
     layout->addWidget(scroll, 1);
 }
 
@@ -108,6 +115,10 @@ QCoro::Task<> GstrReportScreen::pickMonth()
 QCoro::Task<QString> GstrReportScreen::runExport(Action action)
 {
     QPointer<GstrReportScreen> self(this);
+    // A return made from this computer's file in the server mode would be filled from an
+    // employee's own (empty) file and written as the shop's.
+    if (ShopFileReport::refuse(this, title))
+        co_return QString();
     const QDate month = selectedDate;
     const QString path = GstrExport::pathFor(action.kind, month);
     QString failure;

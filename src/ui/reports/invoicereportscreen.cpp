@@ -7,8 +7,8 @@
 #include "records/session.h"
 #include "records/shopreports.h"
 #include "reports/reportexport.h"
+#include "reports/shopfilereport.h"
 #include "reports/shopreportfigures.h"
-#include "scanning/counterlookup.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -25,10 +25,14 @@
 
 #include <exception>
 
+namespace {
+const QString title = QStringLiteral("Invoice Report");
+}
+
 InvoiceReportScreen::InvoiceReportScreen(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("InvoiceReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Invoice Report"), [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
     row->addWidget(new QLabel(QStringLiteral("Date"), this));
@@ -57,6 +61,8 @@ InvoiceReportScreen::InvoiceReportScreen(QWidget *parent) : QWidget(parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(title, this))
+        layout->addWidget(notice);
     layout->addSpacing(24);
     layout->addLayout(row);
     layout->addSpacing(16);
@@ -84,10 +90,8 @@ QCoro::Task<> InvoiceReportScreen::pickDate()
 QCoro::Task<QString> InvoiceReportScreen::exportReport()
 {
     QPointer<InvoiceReportScreen> self(this);
-    if (!CounterLookup::isLocalMode()) {
-        Comman::showSnackBar(this, QStringLiteral("Invoice Report is available only when logged in as Owner"));
+    if (ShopFileReport::refuse(this, title))
         co_return QString();
-    }
     const QDate month = selectDate();
     InvoiceReportRequest request;
     request.info.month = month.toString(QStringLiteral("yyyy-MM"));

@@ -9,8 +9,8 @@
 #include "records/shopreports.h"
 #include "reports/productperformancereportprovider.h"
 #include "reports/reporttable.h"
+#include "reports/shopfilereport.h"
 #include "reports/shopreportfigures.h"
-#include "scanning/counterlookup.h"
 #include "shell/appbar.h"
 #include "shell/datepicker.h"
 #include "shell/dialogcard.h"
@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString title = QStringLiteral("Product Performance Report");
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
 const QString sale = QStringLiteral("Invoice No.");
 }
@@ -35,8 +36,7 @@ ProductPerformanceReportScreen::ProductPerformanceReportScreen(ProductPerformanc
       m_endDate(QDate::currentDate())
 {
     setObjectName(QStringLiteral("ProductPerformanceReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Product Performance Report"),
-                           [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
 
     auto *barcodeRow = new QHBoxLayout;
     barcodeRow->addWidget(new QLabel(QStringLiteral("Product Barcode"), this));
@@ -89,6 +89,8 @@ ProductPerformanceReportScreen::ProductPerformanceReportScreen(ProductPerformanc
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(title, this))
+        layout->addWidget(notice);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 8, 12, 8);
     body->addLayout(barcodeRow);
@@ -135,18 +137,16 @@ void ProductPerformanceReportScreen::rebuild()
 QCoro::Task<> ProductPerformanceReportScreen::showDetail()
 {
     QPointer<ProductPerformanceReportScreen> self(this);
+    // Zeros from this computer's file would read as a product that did not move.
+    if (ShopFileReport::refuse(this, title))
+        co_return;
     ProductPerformanceReportRequest request;
     request.info.shopId = ShopSession::restore().shopId;
     request.info.barcode = m_barcode->text();
     request.info.startDate = m_startDate.toString(dayFormat);
     request.info.endDate = m_endDate.toString(dayFormat);
-    ProductPerformanceReportResponse reply;
-    if (CounterLookup::isLocalMode()) {
-        auto query = Databasehelper::instance().getProductPerformanceReport(std::move(request));
-        reply = co_await std::move(query);
-    } else {
-        reply.orderWiseArray.emplace();
-    }
+    auto query = Databasehelper::instance().getProductPerformanceReport(std::move(request));
+    const ProductPerformanceReportResponse reply = co_await std::move(query);
     if (!self)
         co_return;
     m_provider.setProductPerformanceReportResponse(reply);

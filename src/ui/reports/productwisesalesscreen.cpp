@@ -10,6 +10,7 @@
 #include "reports/employeeproductsalesreportprovider.h"
 #include "reports/reportexport.h"
 #include "reports/reporttable.h"
+#include "reports/shopfilereport.h"
 #include "reports/shopreportfigures.h"
 #include "shell/appbar.h"
 #include "shell/datepicker.h"
@@ -24,6 +25,7 @@
 
 namespace {
 const QString dayFormat = QStringLiteral("yyyy-MM-dd");
+const QString title = QStringLiteral("Product Wise Sales Report");
 }
 
 EmployeeProductWiseSalesReportScreen::EmployeeProductWiseSalesReportScreen(
@@ -31,8 +33,7 @@ EmployeeProductWiseSalesReportScreen::EmployeeProductWiseSalesReportScreen(
     : QWidget(parent), m_provider(provider)
 {
     setObjectName(QStringLiteral("EmployeeProductWiseSalesReportScreen"));
-    auto *bar = new AppBar(QStringLiteral("Product Wise Sales Report"),
-                           [this] { Navigator::of(this).pop(); }, this);
+    auto *bar = new AppBar(title, [this] { Navigator::of(this).pop(); }, this);
     bar->addAction(QStringLiteral("Export"), [this] { exportReport(); });
 
     auto *row = new QHBoxLayout;
@@ -54,12 +55,15 @@ EmployeeProductWiseSalesReportScreen::EmployeeProductWiseSalesReportScreen(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(title, this))
+        layout->addWidget(notice);
     layout->addLayout(row);
     layout->addWidget(m_table, 1);
 
     connect(&m_provider, &StateHolder::changed, this, &EmployeeProductWiseSalesReportScreen::rebuild);
     rebuild();
-    Async::startGuarded(load());
+    if (ShopFileReport::readable())
+        Async::startGuarded(load());
 }
 
 QDate &EmployeeProductWiseSalesReportScreen::selectDate()
@@ -72,7 +76,11 @@ void EmployeeProductWiseSalesReportScreen::rebuild()
 {
     QList<QStringList> rows;
     const auto &reply = m_provider.salesReportProductAndEmployeeWiseResponse();
-    for (const ProductDetail &d : reply.Product_detail.value_or(std::vector<ProductDetail>{})) {
+    // A list kept from an owner's session of this run is not this login's to show.
+    const std::vector<ProductDetail> details = ShopFileReport::readable()
+        ? reply.Product_detail.value_or(std::vector<ProductDetail>{})
+        : std::vector<ProductDetail>{};
+    for (const ProductDetail &d : details) {
         const auto sp = Comman::tryParseDouble(d.sp);
         rows.append({d.productName, d.quantity, sp ? MoneyFormat::indian(*sp) : d.sp});
     }
@@ -100,12 +108,16 @@ QCoro::Task<> EmployeeProductWiseSalesReportScreen::pickDate()
         co_return;
     selectDate() = *day;
     m_day->setText(day->toString(dayFormat));
+    if (ShopFileReport::refuse(this, title))
+        co_return;
     auto reload = load();
     co_await std::move(reload);
 }
 
 QString EmployeeProductWiseSalesReportScreen::exportReport()
 {
+    if (ShopFileReport::refuse(this, title))
+        return QString();
     const QString path = ShopReportFigures::productWiseFile(AppPaths::documentsDir(), selectDate());
     if (!exportReportFile(this, path,
                           ShopReportFigures::productWiseRows(m_provider.salesReportProductAndEmployeeWiseResponse())))

@@ -6,6 +6,7 @@
 #include "records/session.h"
 #include "reports/creditorsreportscreen.h"
 #include "reports/reporttable.h"
+#include "reports/shopfilereport.h"
 #include "reports/shopreportfigures.h"
 #include "reports/userreportprovider.h"
 #include "shell/appbar.h"
@@ -58,18 +59,25 @@ UserReportScreen::UserReportScreen(UserReportProvider &provider, const QVariant 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(bar);
+    if (QLabel *notice = ShopFileReport::notice(QStringLiteral("User Report"), this))
+        layout->addWidget(notice);
     layout->addWidget(who);
     layout->addWidget(m_table, 1);
 
     connect(&m_provider, &StateHolder::changed, this, &UserReportScreen::rebuild);
     rebuild();
-    Async::startGuarded(callNetwork(customerMobile()));
+    if (ShopFileReport::readable())
+        Async::startGuarded(callNetwork(customerMobile()));
 }
 
 void UserReportScreen::rebuild()
 {
     QList<QStringList> rows;
-    for (const auto &h : m_provider.userReportResponse().history.value_or(std::vector<UserReportModel::History>{})) {
+    // A history kept from an owner's session of this run is not this login's to show.
+    const std::vector<UserReportModel::History> history = ShopFileReport::readable()
+        ? m_provider.userReportResponse().history.value_or(std::vector<UserReportModel::History>{})
+        : std::vector<UserReportModel::History>{};
+    for (const auto &h : history) {
         if (!h.order)
             continue;
         const UserReportModel::Order &o = *h.order;

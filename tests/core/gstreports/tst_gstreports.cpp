@@ -292,3 +292,59 @@ TEST(MonthSalesRate, OwnPercentageMadePositiveAndWhole)
         EXPECT_EQ(MonthSales::rateOf(line), rate) << stored;
     }
 }
+
+// Eight 1 kg packets counted by pieces and loose rice sold by the gram share HSN 1006 and 5 %:
+// the HSN summary gives each unit its own row, described by a product sold in it, never one
+// quantity of both; the sales report,
+// whose rows name no unit, keeps one row per code and rate.
+TEST_F(GstReportTest, OneHsnSoldInTwoUnitsHasARowForEach)
+{
+    items.push_back({"Basmati Rice 1kg", "1006", 5, 85, "3", "K"});
+    ids.push_back(file()->insert(
+        "INSERT INTO product (shopId, productName, barcode, price, sellingPrice, gstPercent, purchaseprice, "
+        "hsn, categoryId, MeasureUnit, isMeasurable, weight) "
+        "VALUES ('12', 'Basmati Rice 1kg', '8999', 95, 90, 5, 85, '1006', '3', 'K', 'N', '1')"));
+    storeBill("P1", "2024061004", "purchased", "2024-06-15 05:30:00", {{5, 8, 90, 95}});
+
+    const GSTROneReportResponse reply = runTask(
+        helper().getgstr1Report(std::nullopt, QStringLiteral("12"), QStringLiteral("2024-06"), QString()));
+    Rows rice;
+    for (const QStringList &row : hsnRows(reply)) {
+        if (row[0] == u"1006")
+            rice.push_back(row);
+    }
+    EXPECT_EQ(rice, (Rows{{"1006", "Basmati Rice Loose", "GM", "2500.0", "300.0", "285.71", "0", "7.14", "7.14", "0.00"},
+                          {"1006", "Basmati Rice 1kg", "U", "8.0", "720.0", "685.71", "0", "17.14", "17.14", "0.00"}}));
+    EXPECT_EQ(hsnRows(reply).back()[3], "2510.0");
+
+    EXPECT_EQ(groupedRows(runTask(helper().getSalesbyHsn(info("2024-06")))).at(3),
+              (QStringList{"1006", "3", "2508.0", "1020.0", "5", "0.0"}));
+}
+
+// The documents summary accounts for every number from the first to the last: a number that no
+// sale of the month carries (a return bill's, one an older program skipped) is declared
+// cancelled. Numbers of another form or of two months are counted as they are.
+TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
+{
+    struct Case
+    {
+        QStringList numbers;
+        qsizetype bills;
+        QStringList expected; // From, To, Total Number, Cancelled
+    };
+    const Case cases[] = {
+        {{"202612002", "202612003", "202612004"}, 3, {"202612002", "202612004", "3", "0"}},
+        {{"202612009", "202612002", "202612004", "202612005"}, 4, {"202612002", "202612009", "8", "4"}},
+        {{"202606999", "2026061001"}, 2, {"202606999", "2026061001", "3", "1"}},
+        {{"202612002", "202701003"}, 2, {"202612002", "202701003", "2", "0"}},
+        {{"202612002", "A-7"}, 2, {"202612002", "A-7", "2", "0"}},
+        {{"202612002", "202612004"}, 3, {"202612002", "202612004", "3", "0"}},
+        {{}, 0, {"null", "null", "0", "0"}},
+    };
+    for (const Case &c : cases) {
+        const Report_2 row = *MonthSales::docSection(c.numbers, c.bills).report;
+        EXPECT_EQ((QStringList{*row.SrNoFrom, *row.SrNoTo, *row.TotalNumber, QString::number(row.Cancelled)}),
+                  c.expected)
+            << c.numbers.join(u',').toStdString();
+    }
+}

@@ -2,9 +2,11 @@
 #include "localdbfixture.h"
 
 #include "common/money.h"
+#include "records/gstreturns.h"
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QStringList>
 
 #include <nlohmann/json.hpp>
 
@@ -289,7 +291,46 @@ TEST_F(LocalDbTest, CartsVerifiedSideBySideGetDifferentInvoiceNumbers)
     const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
     EXPECT_EQ(file()->scalar("SELECT group_concat(invId, ',') FROM (SELECT invId FROM orders ORDER BY invId)")
                   .toString(),
-              month + "003," + month + "004");
+              month + "002," + month + "003");
+}
+
+// A customer adds one more item after Verify and the bill is verified again before its save;
+// another customer walks away after Verify. Neither left order takes a number: the month's
+// invoices run on without a gap, and the return's document summary accounts for each.
+TEST_F(LocalDbTest, BillsVerifiedAgainOrLeftTakeNoInvoiceNumber)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 10, 10);
+    const qint64 rice = addProduct(QStringLiteral("Rice"), QStringLiteral("8902"), 60, 60);
+    auto verify = [&](const char *mobile, std::vector<Product> lines) {
+        return runTask(helper().checkoutRegister(counterRequest(QString::fromLatin1(mobile), std::move(lines))));
+    };
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(verify("9000000010", {counterLine(tea, 10, 10, 1)})))), 1);
+    verify("9000000011", {counterLine(tea, 10, 10, 1)});
+    const CheckoutResponse again =
+        verify("9000000011", {counterLine(tea, 10, 10, 1), counterLine(rice, 60, 60, 1)});
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(again))), 1);
+    verify("9000000012", {counterLine(rice, 60, 60, 2)});
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(verify("9000000013", {counterLine(tea, 10, 10, 3)})))), 1);
+
+    const QString month = QDate::currentDate().toString(QStringLiteral("yyyyMM"));
+    EXPECT_EQ(file()->scalar("SELECT group_concat(invId, ',') FROM (SELECT invId FROM orders "
+                             "WHERE invId IS NOT NULL ORDER BY invId)")
+                  .toString(),
+              month + "002," + month + "003," + month + "004");
+    const FinalDocReport doc = runTask(
+        helper().getgstr1doc(QDate::currentDate().toString(QStringLiteral("yyyy-MM")), QStringLiteral("12")));
+    EXPECT_EQ((QStringList{*doc.report->SrNoFrom, *doc.report->SrNoTo, *doc.report->TotalNumber}),
+              (QStringList{month + "002", month + "004", QStringLiteral("3")}));
+    EXPECT_EQ(doc.report->Cancelled, 0);
+
+    // A file an older program numbered with gaps: the month's numbers still only go up.
+    file()->execute("INSERT INTO orders (ordersId, invId, shopId, status, mobile, raw) "
+                    "VALUES ('older', ?, 12, 'purchased', '9000000014', '{}')",
+                    {QString(month + "009")});
+    const CheckoutResponse next = verify("9000000015", {counterLine(tea, 10, 10, 1)});
+    EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(next))), 1);
+    EXPECT_EQ(file()->scalar("SELECT invId FROM orders WHERE ordersId = ?", {*next.orderId}).toString(),
+              month + "010");
 }
 
 TEST_F(LocalDbTest, AReturnCartSaveRaisesStock)

@@ -6,6 +6,7 @@
 #include "reports/salesreportscreen.h"
 #include "reports/zebratable.h"
 #include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
 #include "shell/theme.h"
 #include "stylesheetwatch.h"
 #include "shell/windowfit.h"
@@ -321,4 +322,30 @@ TEST_F(ReportScreenTest, FailedExportKeepsTheEarlierFile)
     EXPECT_EQ(earlier.readAll(), before);
     EXPECT_EQ(OverlayDialog::top(&window), nullptr);
     EXPECT_EQ(QDir(home.documents()).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".xlsx")).size(), 1);
+}
+
+// In the server mode the shop file here is not the shop's, so no return is made from it, not
+// even over the bills it holds: each button says where the returns are made and writes nothing.
+TEST_F(ReportScreenTest, ServerModeExportsNameTheOwnersPcAndWriteNoFile)
+{
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    auto *screen = show(new GstrReportScreen(QDate(2024, 6, 5)));
+    const QString word = QStringLiteral(
+        "GSTR Report is made from the shop's data on the owner's PC: open it there, signed in as Owner.");
+    auto *notice = screen->findChild<QLabel *>(QStringLiteral("shopFileNotice"));
+    ASSERT_TRUE(notice);
+    EXPECT_EQ(notice->text(), word);
+    for (const GstrReportScreen::Action &action : GstrReportScreen::actions()) {
+        EXPECT_EQ(runTask(screen->runExport(action)), QString()) << action.text.toStdString();
+        ASSERT_TRUE(SnackBar::current(&window));
+        EXPECT_EQ(SnackBar::current(&window)->text(), word);
+        EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    }
+    EXPECT_EQ(QDir(home.documents()).entryList(QDir::Files).filter(QStringLiteral(".xlsx")), QStringList());
+
+    // The owner's login still exports, and shows no such word.
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    auto *owners = show(new GstrReportScreen(QDate(2024, 6, 5)));
+    EXPECT_EQ(owners->findChild<QLabel *>(QStringLiteral("shopFileNotice")), nullptr);
+    EXPECT_FALSE(runTask(owners->runExport(GstrReportScreen::actions().at(0))).isEmpty());
 }

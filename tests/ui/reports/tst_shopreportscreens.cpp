@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QThread>
 
@@ -147,7 +148,8 @@ TEST_F(ReportScreens, InvoiceExportIsTheOwnersOnly)
     EXPECT_FALSE(QFile::exists(expected));
     ASSERT_TRUE(SnackBar::current(screen->window()));
     EXPECT_EQ(SnackBar::current(screen->window())->text(),
-              QStringLiteral("Invoice Report is available only when logged in as Owner"));
+              QStringLiteral("Invoice Report is made from the shop's data on the owner's PC: open it there, "
+                             "signed in as Owner."));
 
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     EXPECT_EQ(runTask(screen->exportReport()), expected);
@@ -231,19 +233,25 @@ TEST_F(ReportScreens, PurchaseReportShowsLooseQuantitiesToTheGramFromTheShopFile
     EXPECT_EQ(served[1], (std::vector<std::string>{"Fresh Traders", "5", "8.3", "276.39"}));
 }
 
-TEST_F(ReportScreens, ProductPerformanceIsEmptyInServerModeAndClearedOnClose)
+TEST_F(ReportScreens, ProductPerformanceNamesTheOwnersPcInServerModeAndIsClearedOnClose)
 {
     auto &holder = app.registry().get<ProductPerformanceReportProvider>();
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     auto *screen = qobject_cast<ProductPerformanceReportScreen *>(
         app.navigator().pushNamed(QStringLiteral("/product_performance_report_screen")));
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->startDate(), QDate::currentDate());
     screen->barcodeField()->setText(QStringLiteral("8900000000101"));
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     runTask(screen->showDetail());
     EXPECT_EQ(screen->table()->rowCount(), 0);
+    // No zeros that would read as a product that did not move: the totals stay blank.
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(screen->totalText(i), QStringLiteral("0.0"));
+        EXPECT_EQ(screen->totalText(i), QString());
+    ASSERT_TRUE(SnackBar::current(screen->window()));
+    EXPECT_EQ(SnackBar::current(screen->window())->text(),
+              QStringLiteral("Product Performance Report is made from the shop's data on the owner's PC: open it "
+                             "there, signed in as Owner."));
+    EXPECT_TRUE(screen->findChild<QLabel *>(QStringLiteral("shopFileNotice")));
 
     ProductPerformanceReportResponse held;
     held.orderWiseArray.emplace(1);
@@ -325,4 +333,75 @@ TEST(ReportTableLayout, TextColumnsKeepTheirHeadingAndShareTheRest)
         else
             EXPECT_TRUE(table.horizontalScrollBar()->isVisible()) << width;
     }
+}
+
+// In the server mode the shop file here is not the shop's: the creditors lists, their customer
+// search, the customer report and the product-wise sales read nothing from it, not even what it
+// holds, show nothing kept from the owner's login of this run, write no file and name where
+// their data is.
+TEST_F(ReportScreens, ShopFileReportsNameTheOwnersPcInServerMode)
+{
+    // The owner's login of this run filled the creditors' holders.
+    CreditorsReportScreen::dropDownChoice() = QStringLiteral("All");
+    auto *owners = qobject_cast<CreditorsReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_report_detail_screen")));
+    ASSERT_TRUE(owners);
+    ASSERT_TRUE(waitUntil([&] { return owners->allTable()->rowCount() == 3; }));
+    EXPECT_FALSE(owners->findChild<QLabel *>(QStringLiteral("shopFileNotice")));
+    app.navigator().pop();
+
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    auto word = [](const char *report) -> QString {
+        return QString::fromLatin1(report)
+            + QStringLiteral(" is made from the shop's data on the owner's PC: open it there, signed in as Owner.");
+    };
+    auto noticeOf = [](QWidget *screen) {
+        auto *notice = screen->findChild<QLabel *>(QStringLiteral("shopFileNotice"));
+        return notice ? notice->text() : QString();
+    };
+    auto snack = [](QWidget *screen) {
+        SnackBar *bar = SnackBar::current(screen->window());
+        return bar ? bar->text() : QString();
+    };
+
+    auto *creditors = qobject_cast<CreditorsReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_report_detail_screen")));
+    ASSERT_TRUE(creditors);
+    EXPECT_EQ(noticeOf(creditors), word("Creditors Report"));
+    EXPECT_EQ(creditors->allTable()->rowCount(), 0);
+    runTask(creditors->choose(QStringLiteral("Creditor Report")));
+    EXPECT_EQ(creditors->creditTable()->rowCount(), 0);
+    EXPECT_EQ(snack(creditors), word("Creditors Report"));
+
+    auto *search = qobject_cast<CreditorsReportSeachScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/creditors_search_screen")));
+    ASSERT_TRUE(search);
+    search->field()->setText(QStringLiteral("980"));
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(search->table()->rowCount(), 0);
+    EXPECT_EQ(noticeOf(search), word("Creditors Report"));
+
+    Users binu;
+    binu.mobile = QStringLiteral("9800000002");
+    binu.name = QStringLiteral("Binu");
+    app.navigator().pushNamed(QStringLiteral("/user_report_screen"), QVariant::fromValue(binu));
+    auto *report = qobject_cast<UserReportScreen *>(app.navigator().top());
+    ASSERT_TRUE(report);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(report->table()->rowCount(), 0);
+    EXPECT_EQ(noticeOf(report), word("User Report"));
+
+    EmployeeProductWiseSalesReportScreen::selectDate() = QDate(2027, 1, 15);
+    auto *sales = qobject_cast<EmployeeProductWiseSalesReportScreen *>(
+        app.navigator().pushNamed(QStringLiteral("/employee_product_wise_sales_report_screen")));
+    ASSERT_TRUE(sales);
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(sales->table()->rowCount(), 0);
+    EXPECT_EQ(noticeOf(sales), word("Product Wise Sales Report"));
+    EXPECT_EQ(sales->exportReport(), QString());
+    EXPECT_FALSE(QFile::exists(AppPaths::documentsDir() + QStringLiteral("/2027-01-15 ProductWiseSalesReport.csv")));
+    EXPECT_EQ(snack(sales), word("Product Wise Sales Report"));
 }
