@@ -199,18 +199,20 @@ FinalDocReport gstr1doc(SqliteConnection &db, const QString &month, const QStrin
 {
     const ReportPeriod period = ReportPeriod::month(month);
     QStringList numbers;
+    QStringList returnNumbers;
     qsizetype count = 0;
     if (!period.from.isEmpty()) {
-        const DbRows rows = db.select("SELECT invId FROM orders WHERE shopId = ? AND status = 'purchased' "
-                                      "AND time >= ? AND time < ?",
+        const DbRows rows = db.select("SELECT invId, status FROM orders WHERE shopId = ? "
+                                      "AND status IN ('purchased', 'returned') AND time >= ? AND time < ?",
                                       {shopId, period.from, period.to});
-        count = static_cast<qsizetype>(rows.size());
         for (const DbRow &row : rows) {
+            const bool sale = row.text(u"status") == u"purchased";
+            count += sale;
             if (!row.value(u"invId").isNull())
-                numbers.append(row.text(u"invId"));
+                (sale ? numbers : returnNumbers).append(row.text(u"invId"));
         }
     }
-    return MonthSales::docSection(numbers, count);
+    return MonthSales::docSection(numbers, count, returnNumbers);
 }
 
 GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &rouge,

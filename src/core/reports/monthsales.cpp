@@ -137,18 +137,27 @@ QString unitOf(const Product &line)
 }
 
 namespace {
-// The sequence parts of invoice numbers that all share one month ("yyyyMM" and digits);
-// none when any number is of another form or month.
+// The sequence part of an invoice number of `month` ("yyyyMM" and digits); none for a number
+// of another form or month.
+std::optional<qint64> sequenceOf(const QString &month, const QString &number)
+{
+    if (number.size() < 7 || number.size() > 24 || number.left(6) != month
+        || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        return std::nullopt;
+    return QStringView(number).mid(6).toLongLong();
+}
+
+// The sequence parts of invoice numbers that all share one month; none when any number is of
+// another form or month.
 std::optional<std::set<qint64>> oneSeries(const QStringList &invoiceNumbers)
 {
     std::set<qint64> sequences;
     const QString month = invoiceNumbers.isEmpty() ? QString() : invoiceNumbers.first().left(6);
     for (const QString &number : invoiceNumbers) {
-        const QStringView sequence = QStringView(number).mid(6);
-        if (number.size() < 7 || number.size() > 24 || number.left(6) != month
-            || !std::all_of(number.begin(), number.end(), [](QChar c) { return c.isDigit() && c.unicode() < 128; }))
+        const std::optional<qint64> sequence = sequenceOf(month, number);
+        if (!sequence)
             return std::nullopt;
-        sequences.insert(sequence.toLongLong());
+        sequences.insert(*sequence);
     }
     return sequences;
 }
@@ -408,7 +417,7 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
     return section;
 }
 
-FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count)
+FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, const QStringList &returnNumbers)
 {
     // Invoice numbers grow a digit once a shop passes 999 bills ("202406999" comes before
     // "2024061000"), so they are ordered by value; texts that are not numbers come last.
@@ -434,14 +443,23 @@ FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count)
     row.SrNoTo = last.value_or(QStringLiteral("null"));
     row.TotalNumber = QString::number(count);
     row.Cancelled = 0;
-    // The return declares every number of its range: one that no sale of the month carries (a
-    // return bill's, or one an older program skipped) is declared cancelled, so that the range
-    // adds up. Numbers outside one series, or bills without a number, leave the count as it is.
+    // The return declares every number of its range: one that no bill of the month carries (one
+    // an older program skipped) is declared cancelled, so that the range adds up; a return bill's
+    // number, issued from the same series, is a document issued and never declared cancelled.
+    // Numbers outside one series, or bills without a number, leave the count as it is.
     if (const std::optional<std::set<qint64>> sequences = oneSeries(invoiceNumbers);
         sequences && !sequences->empty() && invoiceNumbers.size() == count) {
-        const qint64 numbers = *sequences->rbegin() - *sequences->begin() + 1;
+        const qint64 from = *sequences->begin();
+        const qint64 to = *sequences->rbegin();
+        std::set<qint64> returnsInRange;
+        for (const QString &number : returnNumbers) {
+            const std::optional<qint64> sequence = sequenceOf(invoiceNumbers.first().left(6), number);
+            if (sequence && *sequence >= from && *sequence <= to && !sequences->contains(*sequence))
+                returnsInRange.insert(*sequence);
+        }
+        const qint64 numbers = to - from + 1;
         row.TotalNumber = QString::number(numbers);
-        row.Cancelled = numbers - static_cast<qint64>(sequences->size());
+        row.Cancelled = numbers - static_cast<qint64>(sequences->size() + returnsInRange.size());
     }
     FinalDocReport section;
     section.report = std::move(row);

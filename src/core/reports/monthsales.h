@@ -134,8 +134,9 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
 /// GSTR-1's documents section: `count` purchased bills, of which these invoice numbers
 /// (stored texts) were given. Numbers of one series ("yyyyMM" and a sequence part) are
 /// accounted for whole: Total Number counts every number from the first to the last, and
-/// those no purchased bill of the month carries (a return's, one never issued) are Cancelled.
-FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count);
+/// those neither a purchased bill nor a return bill of the month (`returnNumbers`, issued from
+/// the same series) carries, numbers never issued, are Cancelled.
+FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, const QStringList &returnNumbers = {});
 
 /// A product's purchase price and catalogue GST percentage, if the shop still has it.
 using PurchaseLookup = std::function<std::optional<std::pair<double, double>>(const QString &pid)>;

@@ -322,8 +322,9 @@ TEST_F(GstReportTest, OneHsnSoldInTwoUnitsHasARowForEach)
 }
 
 // The documents summary accounts for every number from the first to the last: a number that no
-// sale of the month carries (a return bill's, one an older program skipped) is declared
-// cancelled. Numbers of another form or of two months are counted as they are.
+// bill of the month carries (one an older program skipped) is declared cancelled; a return
+// bill's number of the same series is issued, never cancelled. Numbers of another form or of
+// two months are counted as they are.
 TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
 {
     struct Case
@@ -331,6 +332,7 @@ TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
         QStringList numbers;
         qsizetype bills;
         QStringList expected; // From, To, Total Number, Cancelled
+        QStringList returns{};
     };
     const Case cases[] = {
         {{"202612002", "202612003", "202612004"}, 3, {"202612002", "202612004", "3", "0"}},
@@ -340,9 +342,11 @@ TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
         {{"202612002", "A-7"}, 2, {"202612002", "A-7", "2", "0"}},
         {{"202612002", "202612004"}, 3, {"202612002", "202612004", "3", "0"}},
         {{}, 0, {"null", "null", "0", "0"}},
+        {{"202612002", "202612005"}, 2, {"202612002", "202612005", "4", "1"}, {"202612003", "202612009"}},
+        {{"202612002", "202612004"}, 2, {"202612002", "202612004", "3", "0"}, {"202612003", "R-1"}},
     };
     for (const Case &c : cases) {
-        const Report_2 row = *MonthSales::docSection(c.numbers, c.bills).report;
+        const Report_2 row = *MonthSales::docSection(c.numbers, c.bills, c.returns).report;
         EXPECT_EQ((QStringList{*row.SrNoFrom, *row.SrNoTo, *row.TotalNumber, QString::number(row.Cancelled)}),
                   c.expected)
             << c.numbers.join(u',').toStdString();
