@@ -7,6 +7,18 @@ QString GeneratedBarcode::prefix(const QString &shopId, const QDateTime &localNo
     return shopId + localNow.toString(QStringLiteral("yyMMddHHmm"));
 }
 
+bool GeneratedBarcode::isGenerated(const QString &code, const QString &shopId)
+{
+    if (shopId.isEmpty() || !code.startsWith(shopId) || code.size() < shopId.size() + 11)
+        return false;
+    const QStringView rest = QStringView(code).mid(shopId.size());
+    for (const QChar c : rest) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return QDateTime::fromString(rest.left(10).toString(), QStringLiteral("yyMMddHHmm")).isValid();
+}
+
 QString GeneratedBarcode::pick(const QString &prefix, const QSet<QString> &taken,
                                const std::function<int()> &random)
 {

@@ -337,6 +337,17 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
     EXPECT_EQ(dialogTexts(app->window()), "AllProduct Saved|successfull");
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
 
+    // The same sheet again: its product is already stored, and the dialog names it.
+    OverlayDialog::closeTop(app->window());
+    auto *twice = new AllProductUploadScreen;
+    nav().push(twice);
+    runTask(twice->openExcelPicker());
+    const QString told = dialogTexts(app->window());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("AllProduct Saved|successfull\n\n1 row was not imported: the catalogue "
+                                               "already has its product (an import never changes a product): Milk (")))
+        << told.toStdString();
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
+
     OverlayDialog::closeTop(app->window());
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     auto *again = new AllProductUploadScreen;
