@@ -215,7 +215,7 @@ TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
 
     auto *second = typeKaju();
     auto saving = second->save();
-    QTRY_VERIFY(OverlayDialog::top(&window) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
     EXPECT_TRUE(DialogTaps::texts(&window).contains(
         QStringLiteral("Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3)")))
         << DialogTaps::texts(&window).toStdString();
@@ -229,7 +229,7 @@ TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
 
     auto *beside = typeKaju();
     auto notAnswered = beside->save();
-    QTRY_VERIFY(OverlayDialog::top(&window) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
     OverlayDialog::closeTop(&window, 0);
     runTask(std::move(notAnswered));
     EXPECT_EQ(products().size(), 1u);
@@ -238,7 +238,7 @@ TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
 
     auto *another = typeKaju();
     auto adding = another->save();
-    QTRY_VERIFY(OverlayDialog::top(&window) != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
     DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
     runTask(std::move(adding));
     ASSERT_EQ(products().size(), 2u);

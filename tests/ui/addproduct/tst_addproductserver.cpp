@@ -69,7 +69,7 @@ TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
     addProduct(session, QStringLiteral("Tea Cup"));
     for (const QString &answer : {AddProductAtBillingDialog::samePutInCart, AddProductAtBillingDialog::sameAddAnother}) {
         auto saving = typeProduct(session, QStringLiteral("Tea Cup"))->save();
-        QTRY_VERIFY(OverlayDialog::top(&window) != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
         EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("(barcode ") + base + u')'))
             << DialogTaps::texts(&window).toStdString();
         DialogTaps::tap(&window, answer);
