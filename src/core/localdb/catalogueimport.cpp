@@ -9,6 +9,7 @@
 #include "records/productimport.h"
 #include "records/session.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -30,7 +31,8 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
         return name + u'\x1f' + QString::number(mrp, 'g', 17) + u'\x1f' + QString::number(sellingPrice, 'g', 17)
                + u'\x1f' + QString::number(purchasePrice, 'g', 17);
     };
-    QSet<QString> enteredWithoutCode;
+    // Entries to the code they are stored with.
+    QHash<QString, QString> enteredWithoutCode;
     if (!shopId.isEmpty()) {
         QString upper = shopId;
         upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
@@ -40,7 +42,8 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
             if (GeneratedBarcode::isGenerated(row.text(u"barcode"), shopId))
                 enteredWithoutCode.insert(entries(row.text(u"productName"), row.value(u"price").toDouble(),
                                                   row.value(u"sellingPrice").toDouble(),
-                                                  row.value(u"purchaseprice").toDouble()));
+                                                  row.value(u"purchaseprice").toDouble()),
+                                          row.text(u"barcode"));
         }
     }
     QStringList passedBy;
@@ -60,12 +63,16 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
         const QString code = barcode.toString();
         const bool generated = GeneratedBarcode::isGenerated(code, shopId);
         const QString entered = entries(name.toString(), mrp, sellingPrice, purchasePrice);
-        if (CatalogueOperations::codeStored(db, code) || (generated && enteredWithoutCode.contains(entered))) {
-            passedBy.append(name.toString() + QStringLiteral(" (") + code + u')');
+        // A row without a code is named by the code its product is stored with, not the one
+        // made for it now.
+        const auto stored = generated ? enteredWithoutCode.constFind(entered) : enteredWithoutCode.constEnd();
+        if (stored != enteredWithoutCode.constEnd() || CatalogueOperations::codeStored(db, code)) {
+            passedBy.append(name.toString() + QStringLiteral(" (")
+                            + (stored != enteredWithoutCode.constEnd() ? *stored : code) + u')');
             continue;
         }
         if (generated)
-            enteredWithoutCode.insert(entered);
+            enteredWithoutCode.insert(entered, code);
         // Loose goods are sold by measure, as the upload forms make them.
         const MeasureUnits::Stored measure = MeasureUnits::stored(unit.toString());
         db.insert("INSERT INTO product (shopId, MeasureUnit, barcode, categoryId, gstPercent, "

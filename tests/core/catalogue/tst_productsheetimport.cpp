@@ -288,10 +288,9 @@ TEST_F(ProductImportStoreTest, ARowWithoutABarcodeSentAgainIsTheProductItMadeBef
     const auto outcome = runTask(helper().importProducts(*again.sheet));
     EXPECT_EQ(outcome.result, "success");
     ASSERT_EQ(outcome.passedBy.size(), 3);
-    EXPECT_TRUE(outcome.passedBy[0].startsWith(QStringLiteral("Kaju (") + GeneratedBarcode::prefix("12", minute.addSecs(60))))
-        << outcome.passedBy[0].toStdString();
+    EXPECT_EQ(outcome.passedBy[0], QStringLiteral("Kaju (") + *first.sheet->products[0].barcode + u')');
     EXPECT_EQ(outcome.passedBy[1], QStringLiteral("Kaju (8901)"));
-    EXPECT_TRUE(outcome.passedBy[2].startsWith(QStringLiteral("Badam (")));
+    EXPECT_EQ(outcome.passedBy[2], QStringLiteral("Badam (") + *first.sheet->products[2].barcode + u')');
     const DbRows rows = file()->select("SELECT productName, quantity, sellingPrice FROM product ORDER BY productCatelogId");
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0].text(u"productName"), "Kaju");
