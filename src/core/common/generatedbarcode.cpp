@@ -16,7 +16,11 @@ bool GeneratedBarcode::isGenerated(const QString &code, const QString &shopId)
         if (c < u'0' || c > u'9')
             return false;
     }
-    return QDateTime::fromString(rest.left(10).toString(), QStringLiteral("yyMMddHHmm")).isValid();
+    // The minute's month, day, hour and minute in their ranges; read by hand, for an import
+    // asks this of every row and every stored code of the shop.
+    auto two = [&](qsizetype at) { return (rest[at].unicode() - u'0') * 10 + (rest[at + 1].unicode() - u'0'); };
+    const int month = two(2), day = two(4), hour = two(6), minute = two(8);
+    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59;
 }
 
 QString GeneratedBarcode::pick(const QString &prefix, const QSet<QString> &taken,
