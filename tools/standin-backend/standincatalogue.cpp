@@ -140,7 +140,7 @@ StandinReply insertProduct(StandinStore &store, const json &request)
     if (shopId.isEmpty() || barcode.isEmpty() || name.isEmpty() || !info.contains("price") || !info["price"].is_number()
         || store.db().query("SELECT 1 FROM shop WHERE shopId = ?", {shopId}).empty())
         return StandinStore::reply(400, {{"message", "Bad request"}});
-    if (!store.db().query("SELECT 1 FROM product WHERE shopId = ? AND barcode = ?", {shopId, barcode}).empty())
+    if (!store.db().query("SELECT 1 FROM product WHERE shopId = ? AND barcode = ? COLLATE NOCASE", {shopId, barcode}).empty())
         return StandinStore::reply(400, {{"message", "Product already exists"}});
     store.db().exec("INSERT INTO product (shopId, barcode, productName, price, sellingPrice) VALUES (?, ?, ?, ?, ?)",
                     {shopId, barcode, name, textOf(info, "price").value_or(QStringLiteral("0")),

@@ -290,7 +290,7 @@ StandinReply insertProduct(StandinStore &store, const json &request)
     if (shopId.isEmpty() || barcode.isEmpty() || name.isEmpty()
         || store.db().query("SELECT 1 FROM shop WHERE shopId = ?", {shopId}).empty())
         return badRequest();
-    if (!store.db().query("SELECT 1 FROM product WHERE shopId = ? AND barcode = ?", {shopId, barcode})
+    if (!store.db().query("SELECT 1 FROM product WHERE shopId = ? AND barcode = ? COLLATE NOCASE", {shopId, barcode})
              .empty())
         return badRequest("Product already exists");
     auto orDefault = [&](const char *key, const char *fallback) {

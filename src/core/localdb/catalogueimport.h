@@ -17,7 +17,13 @@ struct ProductFav;
 namespace CatalogueImport {
 /// Inserts every row as a new product in one transaction; throws (nothing stored) when a row
 /// lacks a value, holds a text that is not a number or a GST rate that is not whole.
-void AllProduct(SqliteConnection &db, const Allinfo &sheet);
+/// A row whose product the catalogue already holds is passed by, for a code stands for one
+/// product and an import never changes one: a row of a code stored before (in any letter
+/// case), or, for a code generated for a row without one, a stored product of the same name
+/// and three prices whose code was generated too. Answers those rows as "<name> (<code>)",
+/// the code the product is stored with, in sheet order; rows of the same sheet count as stored
+/// once inserted.
+QStringList AllProduct(SqliteConnection &db, const Allinfo &sheet);
 /// Replaces the rows of the shops the records belong to by the records, in one transaction.
 /// Throws when the categories have no list of records.
 void createCategory(SqliteConnection &db, const Category &categories);

@@ -135,8 +135,21 @@ DbRows CatalogueOperations::getProduct(SqliteConnection &db, const Field &field)
     return CounterLookups::getProductFromSearch(db, QString(), value);
 }
 
+bool CatalogueOperations::codeStored(SqliteConnection &db, const QString &code)
+{
+    return !code.isEmpty()
+           && db.selectFirst("SELECT 1 FROM product WHERE barcode = ? COLLATE NOCASE LIMIT 1", {code}).has_value();
+}
+
+void CatalogueOperations::refuseStoredCode(SqliteConnection &db, const std::optional<QString> &code)
+{
+    if (code && codeStored(db, *code))
+        throw DbError(QStringLiteral("Product already exists"));
+}
+
 qint64 CatalogueOperations::createItem(SqliteConnection &db, const InsertProduct::Info &info)
 {
+    refuseStoredCode(db, info.barcode);
     QStringList columns;
     QVariantList values;
     const nlohmann::ordered_json fields = Json::write(info);

@@ -5,6 +5,8 @@
 #include <QSet>
 #include <QString>
 
+#include <optional>
+
 struct Field;
 namespace InsertProduct { struct Info; }
 namespace ShopProductInfoModel { struct Info; }
@@ -27,7 +29,14 @@ DbRows getAllProduct(SqliteConnection &db, const ShopProductInfoModel::Info &inf
 /// it (any other name); ASCII letters without regard to case.
 DbRows getProduct(SqliteConnection &db, const Field &field);
 /// Inserts the record's non-null keys as a new product ("isAdded" "Z"); answers its key.
+/// Throws "Product already exists" when its code is stored (see codeStored).
 qint64 createItem(SqliteConnection &db, const InsertProduct::Info &info);
+/// Whether a product of the code (active or not, in any letter case, as a scan finds codes) is
+/// stored: a code stands for one product, in the shop file as on the back end, so a new
+/// product of a stored code is refused and an import passes its row by.
+bool codeStored(SqliteConnection &db, const QString &code);
+/// Throws DbError "Product already exists" when a product of the code is stored.
+void refuseStoredCode(SqliteConnection &db, const std::optional<QString> &code);
 /// Sets the record's non-null keys on the product of its catalogue id; rows changed.
 int updateProduct(SqliteConnection &db, const UpdateProductModel::Info &info);
 /// The edit screen's save: as updateProduct, but only on the product the screen was opened

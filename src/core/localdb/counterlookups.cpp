@@ -1,5 +1,6 @@
 #include "counterlookups.h"
 
+#include "localdb/catalogueoperations.h"
 #include "localdb/localvalues.h"
 #include "localdb/productsearchindex.h"
 #include "records/checkout.h"
@@ -128,6 +129,7 @@ DbRows CounterLookups::getProductbyCatelogid(SqliteConnection &db, const QString
 InsertAddedProductResponse CounterLookups::addProduct(SqliteConnection &db,
                                                       const AddProductWhileBillingPkg::Info &info)
 {
+    CatalogueOperations::refuseStoredCode(db, info.barcode);
     const qint64 id = db.insertRow(
         "product",
         {QStringLiteral("shopId"), QStringLiteral("MeasureUnit"), QStringLiteral("barcode"),

@@ -28,5 +28,7 @@ void addfavouriteProduct(SqliteConnection &db, const std::vector<ProductFav> &pr
 TopSellingProductResponse getTopSellingProducts(SqliteConnection &db, const QString &shopId);
 /// The shop's product rows of the given ids, in the ids' order; ids without a row are skipped.
 DbRows getProductbyCatelogid(SqliteConnection &db, const QStringList &ids, const QString &shopId);
+/// Creates the product of the counter's "+"; throws "Product already exists" when a product of
+/// its code (in any letter case) is stored.
 InsertAddedProductResponse addProduct(SqliteConnection &db, const AddProductWhileBillingPkg::Info &info);
 }

@@ -326,14 +326,24 @@ QCoro::Task<InsertAddedProductResponse> Databasehelper::addProduct(AddProductWhi
 
 QCoro::Task<QString> Databasehelper::AllProduct(Allinfo sheet)
 {
+    auto import = importProducts(std::move(sheet));
+    const ImportOutcome outcome = co_await std::move(import);
+    co_return outcome.result;
+}
+
+QCoro::Task<Databasehelper::ImportOutcome> Databasehelper::importProducts(Allinfo sheet)
+{
     // Moved, never copied: a batch can hold 100,000 lines.
     return m_worker->run([sheet = std::move(sheet)](SqliteConnection &db) {
+        ImportOutcome outcome;
         try {
-            CatalogueImport::AllProduct(db, sheet);
+            outcome.passedBy = CatalogueImport::AllProduct(db, sheet);
         } catch (const std::exception &) {
-            return LocalStatus::importResult(false);
+            outcome.result = LocalStatus::importResult(false);
+            return outcome;
         }
-        return LocalStatus::importResult(true);
+        outcome.result = LocalStatus::importResult(true);
+        return outcome;
     });
 }
 

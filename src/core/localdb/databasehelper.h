@@ -184,8 +184,18 @@ public:
 
     // Import and categories.
     /// Stores every row of an imported sheet as a new product: "success", or "error" with
-    /// nothing stored.
+    /// nothing stored. A row whose product is already stored is passed by (see
+    /// CatalogueImport::AllProduct).
     QCoro::Task<QString> AllProduct(Allinfo sheet);
+    struct ImportOutcome
+    {
+        /// "success" or "error".
+        QString result;
+        /// The rows passed by, as "<name> (<code>)".
+        QStringList passedBy;
+    };
+    /// AllProduct, telling the rows it passed by.
+    QCoro::Task<ImportOutcome> importProducts(Allinfo sheet);
     /// Writes the login's categories, replacing the rows of the shops they belong to.
     QCoro::Task<> createCategory(Category categories);
     /// The name of the first stored category with that id; throws when there is none.

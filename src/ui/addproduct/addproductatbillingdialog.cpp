@@ -6,7 +6,9 @@
 #include "catalogue/productnotes.h"
 #include "common/async.h"
 #include "common/errors.h"
+#include "common/moneyformat.h"
 #include "counter/billingpageprovider.h"
+#include "scanning/countercart.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
@@ -142,6 +144,45 @@ void AddProductAtBillingDialog::addToCart(const AddProductWhileBillingPkg::Info 
         m_target.counter->resetChakoutFromCart();
 }
 
+QCoro::Task<AddProductAtBillingDialog::SameChoice>
+AddProductAtBillingDialog::askAboutSame(BillingPage::Products same)
+{
+    QPointer<AddProductAtBillingDialog> self(this);
+    auto choice = std::make_shared<SameChoice>(SameChoice::none);
+    Comman::Callback another = [self, choice] {
+        *choice = SameChoice::addAnother;
+        if (self)
+            Comman::closeDialog(self);
+    };
+    Comman::Callback put = [self, choice] {
+        *choice = SameChoice::putInCart;
+        if (self)
+            Comman::closeDialog(self);
+    };
+    QString message = same.productName + QStringLiteral(" at selling price ")
+                      + MoneyFormat::amountText(same.sellingPrice) + QStringLiteral(" and MRP ")
+                      + MoneyFormat::amountText(same.price)
+                      + QStringLiteral(" is already in the catalogue (barcode ") + same.barcode
+                      + QStringLiteral("). Put that product into the cart, or add another product of the same name "
+                                       "and prices?");
+    auto ask = Comman::DialogWithTwoButton(sameAddAnother, samePutInCart, std::move(another), std::move(put), this,
+                                           std::move(message), QStringLiteral("Product Already Added"));
+    co_await std::move(ask);
+    co_return *choice;
+}
+
+void AddProductAtBillingDialog::putInCart(const BillingPage::Products &product)
+{
+    // As a pick from the search list: a line of it already in the cart is raised by a step.
+    const int cartNo = int(m_target.cartNo);
+    if (m_target.carts)
+        CounterCart::addProductToCart(*m_target.carts, cartNo, product.productCatelogId, [&] {
+            return CounterCart::lineFromProduct(product, cartNo, CounterCart::OfferFlag::DefaultNo);
+        });
+    if (m_target.counter && m_target.counter->isVerified())
+        m_target.counter->resetChakoutFromCart();
+}
+
 void AddProductAtBillingDialog::close(int result)
 {
     for (QObject *o = parent(); o; o = o->parent()) {
@@ -206,6 +247,26 @@ QCoro::Task<> AddProductAtBillingDialog::save()
             const QString staff = m_target.session.staffId.value_or(QStringLiteral("1"));
             QString base = AddProductRules::madeUpBarcode(form.name, m_target.session.shopId, staff,
                                                           random, m_target.timeDigits());
+            // The same entries again are most often the product made before: it is offered
+            // before another product of the same name and prices is made beside it.
+            auto finding = AddProductRules::sameProduct(this, form, base);
+            const std::optional<BillingPage::Products> same = co_await std::move(finding);
+            if (!self)
+                co_return;
+            if (same) {
+                auto asking = askAboutSame(*same);
+                const SameChoice choice = co_await std::move(asking);
+                if (!self)
+                    co_return;
+                if (choice != SameChoice::addAnother) {
+                    finish();
+                    if (choice == SameChoice::putInCart) {
+                        putInCart(*same);
+                        close(2);
+                    }
+                    co_return;
+                }
+            }
             auto pick = AddProductRules::freeBarcode(this, std::move(base), m_target.random,
                                                      m_target.timeDigits);
             barcode = co_await std::move(pick);

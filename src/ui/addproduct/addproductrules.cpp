@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 
+#include <cmath>
+
 namespace {
 bool blank(const QString &text)
 {
@@ -118,6 +120,32 @@ QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base
             co_return candidate;
     }
     throw PosError(QStringLiteral("Could not make a free barcode, type one"));
+}
+
+QCoro::Task<std::optional<BillingPage::Products>> AddProductRules::sameProduct(QObject *context, AddProductForm form,
+                                                                             QString base)
+{
+    if (blank(form.name) || base.isEmpty())
+        co_return std::nullopt;
+    const auto sellingPrice = Comman::tryParseAmount(form.sellingPrice);
+    const auto mrp = Comman::tryParseAmount(blank(form.mrp) ? form.sellingPrice : form.mrp);
+    if (!sellingPrice || !mrp)
+        co_return std::nullopt;
+    const QRegularExpression madeUp(u'^' + QRegularExpression::escape(base) + QStringLiteral("(R\\d+D\\d+)?$"),
+                                    QRegularExpression::CaseInsensitiveOption);
+    auto samePrice = [](const QString &stored, double typed) {
+        const auto value = Comman::tryParseAmount(stored);
+        return value && std::abs(*value - typed) < 0.005;
+    };
+    const QString name = form.name.simplified();
+    auto lookup = CounterLookup::search(context, QString(), name);
+    const std::vector<BillingPage::Products> found = co_await std::move(lookup);
+    for (const BillingPage::Products &product : found) {
+        if (product.productName.simplified() == name && madeUp.match(product.barcode).hasMatch()
+            && samePrice(product.sellingPrice, *sellingPrice) && samePrice(product.price, *mrp))
+            co_return product;
+    }
+    co_return std::nullopt;
 }
 
 QCoro::Task<InsertAddedProductResponse> AddProductRules::create(QObject *context,

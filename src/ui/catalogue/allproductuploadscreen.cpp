@@ -32,6 +32,22 @@ QString pickWithDialog(QWidget *parent)
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Upload All Product"), documents);
 }
 
+// The rows an import passed by, named, so a sheet sent again after adding a row says which
+// products it left as they were.
+QString passedByWords(const QStringList &rows)
+{
+    if (rows.isEmpty())
+        return QString();
+    constexpr qsizetype named = 10;
+    QString words = QStringLiteral("\n\n%1 not imported: the catalogue already has %2 (an import never changes a product): ")
+                        .arg(rows.size() == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(rows.size()),
+                             rows.size() == 1 ? QStringLiteral("its product") : QStringLiteral("their products"));
+    words += rows.mid(0, named).join(QStringLiteral(", "));
+    if (rows.size() > named)
+        words += QStringLiteral(" and %1 more").arg(rows.size() - named);
+    return words + u'.';
+}
+
 // An alert whose OK closes the dialog and then the import screen.
 QCoro::Task<> alertAndLeave(QWidget *screen, QString title, QString message)
 {
@@ -169,21 +185,22 @@ QCoro::Task<> AllProductUploadScreen::importFile(QString path)
         co_await std::move(leave);
         co_return;
     }
-    QString result;
+    Databasehelper::ImportOutcome outcome;
     try {
         if (shopId.isEmpty())
             throw PosError(QStringLiteral("no shop id"));
-        auto save = Databasehelper::instance().AllProduct(std::move(*read.sheet));
-        result = co_await std::move(save);
+        auto save = Databasehelper::instance().importProducts(std::move(*read.sheet));
+        outcome = co_await std::move(save);
     } catch (...) {
         Async::reportUncaught(std::current_exception());
-        result = QStringLiteral("error");
+        outcome.result = QStringLiteral("error");
     }
     if (!self)
         co_return;
     LoadingOverlay::dismiss(self);
-    if (result == u"success") {
-        auto leave = alertAndLeave(self, QStringLiteral("AllProduct Saved"), QStringLiteral("successfull"));
+    if (outcome.result == u"success") {
+        auto leave = alertAndLeave(self, QStringLiteral("AllProduct Saved"),
+                                   QStringLiteral("successfull") + passedByWords(outcome.passedBy));
         co_await std::move(leave);
         co_return;
     }

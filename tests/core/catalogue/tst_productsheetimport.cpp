@@ -261,3 +261,49 @@ TEST_F(ProductImportStoreTest, TheTemplateHoldsTheTitlesAndImportsAsNothing)
     EXPECT_EQ(runTask(helper().AllProduct(*result.sheet)), "success");
     EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM product").toInt(), 0);
 }
+
+// A row without a barcode gets a new code at each import: sent again, a row whose name and
+// three prices are those of a product stored with such a code is that product and is passed
+// by; the same name at another price, or a product with a code of its own, is not.
+TEST_F(ProductImportStoreTest, ARowWithoutABarcodeSentAgainIsTheProductItMadeBefore)
+{
+    const QByteArray bytes = openpyxlWorkbook(
+        header
+        + QStringLiteral("ws.append(['Kaju', None, 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+                         "ws.append(['Kaju', '8901', 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+                         "ws.append(['Badam', None, 'Dairy', 2, 700, 900, 850, 'kilogram', 5, None, '31-03-2027'])"));
+    const auto first = import(bytes);
+    ASSERT_TRUE(first.sheet) << first.problem.toStdString();
+    ASSERT_EQ(runTask(helper().importProducts(*first.sheet)).result, "success");
+
+    // The same file a minute later, with a row of another price added.
+    const QByteArray grown = openpyxlWorkbook(
+        header
+        + QStringLiteral("ws.append(['Kaju', None, 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+                         "ws.append(['Kaju', '8901', 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+                         "ws.append(['Badam', None, 'Dairy', 2, 700, 900, 850, 'kilogram', 5, None, '31-03-2027'])\n"
+                         "ws.append(['Badam', None, 'Dairy', 1, 700, 950, 900, 'kilogram', 5, None, '31-03-2027'])"));
+    const auto again = ProductSheetImport::read(grown, QStringLiteral("12"), categories(), minute.addSecs(60), {});
+    ASSERT_TRUE(again.sheet) << again.problem.toStdString();
+    const auto outcome = runTask(helper().importProducts(*again.sheet));
+    EXPECT_EQ(outcome.result, "success");
+    ASSERT_EQ(outcome.passedBy.size(), 3);
+    EXPECT_EQ(outcome.passedBy[0], QStringLiteral("Kaju (") + *first.sheet->products[0].barcode + u')');
+    EXPECT_EQ(outcome.passedBy[1], QStringLiteral("Kaju (8901)"));
+    EXPECT_EQ(outcome.passedBy[2], QStringLiteral("Badam (") + *first.sheet->products[2].barcode + u')');
+    const DbRows rows = file()->select("SELECT productName, quantity, sellingPrice FROM product ORDER BY productCatelogId");
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0].text(u"productName"), "Kaju");
+    EXPECT_EQ(rows[0].text(u"quantity"), "5.0");
+    EXPECT_EQ(rows[3].text(u"productName"), "Badam");
+    EXPECT_EQ(rows[3].text(u"sellingPrice"), "900.0");
+}
+
+TEST(GeneratedBarcode, KnowsTheShapeOfTheCodesItMakes)
+{
+    const QString made = GeneratedBarcode::pick(GeneratedBarcode::prefix(QStringLiteral("12"), minute), {});
+    EXPECT_TRUE(GeneratedBarcode::isGenerated(made, QStringLiteral("12")));
+    for (const char *other : {"8901000000019", "122603051407", "12260399140712", "12A603051407", "KajuS12E1"})
+        EXPECT_FALSE(GeneratedBarcode::isGenerated(QString::fromLatin1(other), QStringLiteral("12"))) << other;
+    EXPECT_FALSE(GeneratedBarcode::isGenerated(made, QString()));
+}

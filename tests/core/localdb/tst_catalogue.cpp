@@ -75,7 +75,7 @@ TEST_F(LocalDbTest, AnImportIsStoredWholeOrNotAtAll)
     sheet.shopId = QStringLiteral("12");
     sheet.products = {sheetRow(QStringLiteral("Milk"), QStringLiteral("1"), QStringLiteral("5")),
                       sheetRow(QStringLiteral("Curd"), QStringLiteral("2"), QStringLiteral("0")),
-                      sheetRow(QStringLiteral("Ghee"), QStringLiteral("1"), QStringLiteral("12"))};
+                      sheetRow(QStringLiteral("Ghee"), QStringLiteral("3"), QStringLiteral("12"))};
     EXPECT_EQ(runTask(helper().AllProduct(sheet)), "success");
     SqliteConnection &db = *file();
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product WHERE isAdded = 'Z'").toInt(), 3);
@@ -87,19 +87,43 @@ TEST_F(LocalDbTest, AnImportIsStoredWholeOrNotAtAll)
     EXPECT_EQ(milk.text(u"hsn"), "0402");
     EXPECT_EQ(milk.text(u"rouge"), "N");
 
-    // The same sheet again adds every row again.
-    EXPECT_EQ(runTask(helper().AllProduct(sheet)), "success");
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 6);
-
     for (auto spoil : std::vector<std::function<void(SaveGrnModel::Products &)>>{
              [](auto &r) { r.gst = QStringLiteral("5.5"); },
              [](auto &r) { r.mrp = QStringLiteral("thirty"); },
              [](auto &r) { r.barcode.reset(); }}) {
         Allinfo bad = sheet;
+        bad.products.push_back(sheetRow(QStringLiteral("Paneer"), QStringLiteral("4"), QStringLiteral("5")));
         spoil(bad.products.back());
         EXPECT_EQ(runTask(helper().AllProduct(bad)), "error");
-        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 6);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 3);
     }
+}
+
+// A code stands for one product: the sheet sent again after a row was added stores the new
+// row only and names the rows it passed by, whose products keep their stock; a code in
+// another letter case or twice in one sheet is the same code.
+TEST_F(LocalDbTest, ASheetSentAgainStoresOnlyTheProductsNotYetStored)
+{
+    Allinfo sheet;
+    sheet.shopId = QStringLiteral("12");
+    sheet.products = {sheetRow(QStringLiteral("Sugar Loose"), QStringLiteral("2000000000011"), QStringLiteral("5")),
+                      sheetRow(QStringLiteral("Soap"), QStringLiteral("SOAP-1"), QStringLiteral("18"))};
+    sheet.products[0].quantity = QStringLiteral("56");
+    ASSERT_EQ(runTask(helper().AllProduct(sheet)), "success");
+
+    sheet.products[0].quantity = QStringLiteral("50");
+    sheet.products[1].barcode = QStringLiteral("soap-1");
+    sheet.products.push_back(sheetRow(QStringLiteral("Oil"), QStringLiteral("OIL1"), QStringLiteral("5")));
+    sheet.products.push_back(sheetRow(QStringLiteral("Oil 2"), QStringLiteral("oil1"), QStringLiteral("5")));
+    const auto again = runTask(helper().importProducts(sheet));
+    EXPECT_EQ(again.result, "success");
+    EXPECT_EQ(again.passedBy, QStringList({QStringLiteral("Sugar Loose (2000000000011)"),
+                                           QStringLiteral("Soap (soap-1)"), QStringLiteral("Oil 2 (oil1)")}));
+    SqliteConnection &db = *file();
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 3);
+    EXPECT_EQ(db.scalar("SELECT group_concat(quantity) FROM product WHERE barcode = '2000000000011'").toString(), "56.0");
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product WHERE barcode = 'SOAP-1'").toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT productName FROM product WHERE barcode = 'OIL1'").toString(), "Oil");
 }
 
 // An imported row is sold as its unit says: by measure (any quantity, priced per unit of the

@@ -3,6 +3,8 @@
 #include "addproduct/addproductatbillingdialog.h"
 #include "addproduct/addproductrules.h"
 #include "common/errors.h"
+#include "dialogtaps.h"
+#include "shell/overlaydialog.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "shell/snackbar.h"
@@ -192,4 +194,64 @@ TEST_F(AddProductTest, ButtonsDrawTheirWordsBesideTheirIcons)
         button->setText(word);
         EXPECT_NE(drawn, bare) << "the word is not drawn";
     }
+}
+
+// "+" with the entries of a product made before by "+" offers it before making another: "Put
+// In Cart" raises its line, "Add Another" makes a second product of its own code, a tap beside
+// does neither and keeps what was typed. The same name at another price is another product.
+TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
+{
+    auto typeKaju = [this](const char *sellingPrice = "1,140") {
+        auto *dialog = new AddProductAtBillingDialog(target(), QString(), {}, {}, &window);
+        QTest::keyClicks(dialog->sellingPriceField(), QString::fromLatin1(sellingPrice));
+        QTest::keyClicks(dialog->nameField(), QStringLiteral("Kaju Pack"));
+        return dialog;
+    };
+    auto products = [this] {
+        return shopFile().select("SELECT barcode FROM product WHERE productName = 'Kaju Pack' ORDER BY productCatelogId");
+    };
+    runTask(typeKaju()->save());
+    ASSERT_EQ(products().size(), 1u);
+
+    auto *second = typeKaju();
+    auto saving = second->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    EXPECT_TRUE(DialogTaps::texts(&window).contains(
+        QStringLiteral("Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3)")))
+        << DialogTaps::texts(&window).toStdString();
+    DialogTaps::tap(&window, AddProductAtBillingDialog::samePutInCart);
+    runTask(std::move(saving));
+    EXPECT_EQ(products().size(), 1u);
+    auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].needQuantity, 2);
+    EXPECT_EQ(lines[0].total, 2280);
+
+    auto *beside = typeKaju();
+    auto notAnswered = beside->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    OverlayDialog::closeTop(&window, 0);
+    runTask(std::move(notAnswered));
+    EXPECT_EQ(products().size(), 1u);
+    EXPECT_EQ(beside->nameField()->text(), QStringLiteral("Kaju Pack"));
+    EXPECT_TRUE(beside->saveButton()->isEnabled());
+
+    auto *another = typeKaju();
+    auto adding = another->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
+    runTask(std::move(adding));
+    ASSERT_EQ(products().size(), 2u);
+    EXPECT_EQ(products()[1].text(u"barcode"), QStringLiteral("KajuPackS12E3R1D101530"));
+
+    // Another price: no question.
+    draws = {1, 2};
+    runTask(typeKaju("1,100")->save());
+    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    EXPECT_EQ(products().size(), 3u);
+
+    // The shop file itself keeps one product per code, whatever the case of its letters.
+    AddProductWhileBillingPkg::Info again = AddProductRules::info(form("10", "", "kajupacks12e3", "Kaju"), shop12(), {});
+    EXPECT_ANY_THROW(runTask(Databasehelper::instance().addProduct(again)));
+    EXPECT_EQ(products().size(), 3u);
 }

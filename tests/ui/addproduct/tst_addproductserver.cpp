@@ -60,16 +60,28 @@ protected:
 };
 }
 
+// The same entries again are offered the product made before, on the back end as in the shop
+// file; asked for another, a second product gets a code of its own.
 TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
 {
     const LoginResponse session = signInOwner();
     const QString base = QStringLiteral("TeaCupS") + session.shopId + QStringLiteral("E1");
     addProduct(session, QStringLiteral("Tea Cup"));
-    addProduct(session, QStringLiteral("Tea Cup"));
+    for (const QString &answer : {AddProductAtBillingDialog::samePutInCart, AddProductAtBillingDialog::sameAddAnother}) {
+        auto saving = typeProduct(session, QStringLiteral("Tea Cup"))->save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("(barcode ") + base + u')'))
+            << DialogTaps::texts(&window).toStdString();
+        DialogTaps::tap(&window, answer);
+        runTask(std::move(saving));
+    }
 
+    const auto rows = catalogueRows(QStringLiteral("Tea Cup"));
+    ASSERT_EQ(rows.size(), 2u);
     const auto lines = carts.getAllCartProduct(1);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].barcode, base);
+    EXPECT_EQ(lines[0].needQuantity, 2);
     EXPECT_EQ(lines[1].barcode, base + QStringLiteral("R7D101530"));
     EXPECT_NE(lines[0].catelogId, lines[1].catelogId);
     EXPECT_FALSE(lines[1].catelogId.isEmpty());

@@ -322,6 +322,22 @@ TEST_F(CatalogueScreensTest, BarcodeFormQueuesItsMessagesAndUploads)
     waitUntil([&] { return nav().top() != form; });
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE barcode = '8901234567' AND isAdded = 'Z'").toInt(), 1);
     EXPECT_EQ(shopFile().scalar("SELECT categoryId FROM product WHERE barcode = '8901234567'").toInt(), 4);
+
+    // "NEW PRODUCT" for a code the catalogue holds: refused as the back end refuses it.
+    QPointer<BarcodeProductUploadScreen> again = new BarcodeProductUploadScreen(QStringLiteral("8901234567"), std::nullopt);
+    nav().push(again);
+    again->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Dal Again"));
+    again->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("100"));
+    again->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("90"));
+    again->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("80"));
+    again->categoryChoice()->setCurrentText(QStringLiteral("Snacks"));
+    again->onSave();
+    const QString refused = QStringLiteral("Product not uploaded: Product already exists");
+    // A product stored would close the form.
+    auto told = [&] { return again && (snack() == refused || PlainSnackBars::pending(again).contains(refused)); };
+    waitUntil([&] { return !again || told(); });
+    EXPECT_TRUE(told()) << snack().toStdString();
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE barcode = '8901234567'").toInt(), 1);
 }
 
 TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
@@ -335,6 +351,17 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
     nav().push(screen);
     runTask(screen->openExcelPicker());
     EXPECT_EQ(dialogTexts(app->window()), "AllProduct Saved|successfull");
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
+
+    // The same sheet again: its product is already stored, and the dialog names it.
+    OverlayDialog::closeTop(app->window());
+    auto *twice = new AllProductUploadScreen;
+    nav().push(twice);
+    runTask(twice->openExcelPicker());
+    const QString told = dialogTexts(app->window());
+    EXPECT_TRUE(told.startsWith(QStringLiteral("AllProduct Saved|successfull\n\n1 row was not imported: the catalogue "
+                                               "already has its product (an import never changes a product): Milk (")))
+        << told.toStdString();
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
 
     OverlayDialog::closeTop(app->window());
