@@ -52,7 +52,7 @@ protected:
     template<typename T>
     static void settle(const QCoro::Task<T> &task)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(task.isReady(), 2000);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return task.isReady(); }, 2000));
     }
 
     TempHome home;
@@ -359,5 +359,5 @@ TEST_F(DialogTest, SnackBarSitsAtTheBottomForFiveSecondsAndIsReplaced)
     EXPECT_EQ(bar->width(), window.width());
     QTest::qWait(4800);
     EXPECT_EQ(SnackBar::current(&window), bar);
-    QTRY_COMPARE_WITH_TIMEOUT(SnackBar::current(&window), nullptr, 1000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(&window) == nullptr; }, 1000));
 }

@@ -78,7 +78,7 @@ TEST_F(DatePickerTest, TapOpensTheCalendarWithinItsRange)
     calendar()->setSelectedDate(QDate(2101, 1, 2));
     EXPECT_EQ(calendar()->selectedDate(), QDate(2101, 1, 1));
     press("CANCEL");
-    QTRY_COMPARE(OverlayDialog::top(&window), nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) == nullptr; }));
     EXPECT_TRUE(picks.isEmpty());
 }
 

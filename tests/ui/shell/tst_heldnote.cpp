@@ -94,7 +94,7 @@ TEST_F(HeldNoteTest, AnUnreadableOutcomeIsKeptUnlessTheUserKnowinglyDropsIt)
     for (const bool throws : {false, true}) {
         lookUps = endedSaved = endedNotSaved = 0;
         auto before = HeldNote::beforeChange(&window, hold(Outcome::unknown, throws));
-        QTRY_VERIFY(dialog() != nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
         QStringList texts;
         for (QLabel *label : dialog()->findChildren<QLabel *>())
             texts << label->text();
@@ -109,13 +109,13 @@ TEST_F(HeldNoteTest, AnUnreadableOutcomeIsKeptUnlessTheUserKnowinglyDropsIt)
     }
     // Closed beside it: kept, as the default.
     auto beside = HeldNote::beforeChange(&window, hold(Outcome::unknown));
-    QTRY_VERIFY(dialog() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
     QTest::mouseClick(dialog(), Qt::LeftButton, {}, QPoint(4, 4));
     EXPECT_FALSE(runTask(std::move(beside)));
     EXPECT_EQ(endedNotSaved, 0);
 
     auto dropped = HeldNote::beforeChange(&window, hold(Outcome::unknown));
-    QTRY_VERIFY(dialog() != nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
     tap(HeldNote::dropChoice);
     EXPECT_TRUE(runTask(std::move(dropped)));
     EXPECT_EQ(endedNotSaved, 1);
@@ -133,7 +133,7 @@ TEST_F(HeldNoteTest, ALookUpLongerThanAMomentShowsThatWorkGoesOn)
     EXPECT_FALSE(shownQuick);
 
     auto slow = HeldNote::beforeChange(&window, hold(Outcome::notSaved, false, HeldNote::momentMs + 400));
-    QTRY_VERIFY_WITH_TIMEOUT(LoadingOverlay::isShown(&window), 2000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return LoadingOverlay::isShown(&window); }, 2000));
     EXPECT_TRUE(runTask(std::move(slow)));
     EXPECT_FALSE(LoadingOverlay::isShown(&window));
 }
