@@ -98,6 +98,8 @@ TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreat
         OverlayDialog::closeTop(&window, 0);
         delete first;
         Preferences::reset();
+        if (!booked)
+            LostAnswerFront::pastTheLanding();
 
         if (SnackBar *told = SnackBar::current(&window))
             delete told;
