@@ -767,7 +767,7 @@ TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
 {
     goServer();
     // Long enough for the second entry to come while the first may still land.
-    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
     showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -786,6 +786,13 @@ TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
     EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 1);
     EXPECT_FALSE(KeptNotes::outstanding().empty());
     closeDialogs();
+
+    // A logout meanwhile does not take it for missing either: asked, "Stay" keeps it.
+    auto settling = settleExpenses(app.window());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); }, 5000));
+    OverlayDialog::closeTop(app.window(), 0); // Stay
+    EXPECT_FALSE(runTask(std::move(settling)));
+    EXPECT_FALSE(KeptNotes::outstanding().empty());
 
     lost.land();
     LostAnswerFront::pastTheLanding();

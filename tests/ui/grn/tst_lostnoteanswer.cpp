@@ -1063,7 +1063,7 @@ protected:
         ASSERT_NE(saveScreen, nullptr);
         QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
         goServer();
-        ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
         stockBefore = standinStock();
         received = carts().getAllGrnCartProduct().front().quantity;
         lost.landTheNextLate(grnPath);
