@@ -1,5 +1,6 @@
 #include "common/pendingwrite.h"
 
+#include "backend/apiclient.h"
 #include "common/preferences.h"
 
 #include <QDateTime>
@@ -81,6 +82,8 @@ QJsonObject PendingWrite::find(const Preferences &store, const QString &key, con
 
 namespace {
 const QString sentAtKey = QStringLiteral("at");
+// Milliseconds since the epoch.
+const QString mayLandUntilKey = QStringLiteral("mayLandUntil");
 }
 
 std::vector<PendingWrite::Line> PendingWrite::linesOf(const QString &goods)
@@ -101,6 +104,29 @@ QJsonObject PendingWrite::stamped(QJsonObject write)
 {
     write.insert(sentAtKey, QDateTime::currentDateTime().toString(stampFormat));
     return write;
+}
+
+QJsonObject PendingWrite::stampedSend(QJsonObject write)
+{
+    if (Preferences::instance().getString(PrefKey::localMode, QStringLiteral("N")) != u"Y")
+        write.insert(mayLandUntilKey, double(QDateTime::currentMSecsSinceEpoch() + qint64(landingWindow().count())));
+    return stamped(std::move(write));
+}
+
+std::chrono::milliseconds PendingWrite::landingWindow()
+{
+    return 2 * ApiClient::writeTimeout();
+}
+
+bool PendingWrite::mayStillLand(const QJsonObject &write, const QDateTime &now)
+{
+    const QJsonValue until = write.value(mayLandUntilKey);
+    return until.isDouble() && now.toMSecsSinceEpoch() < qint64(until.toDouble());
+}
+
+bool PendingWrite::mayStillLand(const QJsonObject &write)
+{
+    return mayStillLand(write, QDateTime::currentDateTime());
 }
 
 QDateTime PendingWrite::timeOfStamp(const QString &sentAt)

@@ -3,6 +3,7 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <chrono>
 #include <vector>
 
 class Preferences;
@@ -59,6 +60,19 @@ std::vector<Line> linesOf(const QString &goods);
 
 /// `write` with the local date and time now ("dd-MM-yyyy HH:mm") as when it was sent.
 QJsonObject stamped(QJsonObject write);
+/// `write` stamped as sent now in the data mode now: sent to a back end, it also keeps until
+/// when that back end may still carry it out (landingWindow from now, to the millisecond), for a
+/// back end carries a write out whether or not the program still waits for its answer. The shop
+/// file books a write or not within its save: a write to it keeps no such time.
+QJsonObject stampedSend(QJsonObject write);
+/// How long after it was sent a write may still be carried out by a back end: the write limit,
+/// past which the program stops waiting for the answer, and as long again for a back end (or a
+/// gateway answering 502/504 in its stead) slower than that.
+std::chrono::milliseconds landingWindow();
+/// Whether a write (stampedSend) may still be carried out at `now`: a look-up that does not find
+/// it then is no "not saved", only "not found yet".
+bool mayStillLand(const QJsonObject &write, const QDateTime &now);
+bool mayStillLand(const QJsonObject &write);
 /// When a stamped write was sent; empty for one not stamped.
 QString sentAtOf(const QJsonObject &write);
 /// A stamp (sentAtOf) as a local time; invalid when it does not read.

@@ -39,12 +39,12 @@ bool sameAmount(const QString &a, const QString &b)
 QJsonObject PendingGrn::note(const QString &distributorId, const QString &invoiceNo, const QString &invoiceDate,
                              const QString &total, const std::vector<GrnProductTableData> &lines)
 {
-    return PendingWrite::stamped(QJsonObject{{distributorKey, distributorId},
-                                             {invoiceKey, invoiceNo},
-                                             {invoiceDateKey, invoiceDate},
-                                             {totalKey, total},
-                                             {goodsKey, GrnRules::goodsOf(lines)},
-                                             {shownKey, shownOf(lines)}});
+    return PendingWrite::stampedSend(QJsonObject{{distributorKey, distributorId},
+                                                 {invoiceKey, invoiceNo},
+                                                 {invoiceDateKey, invoiceDate},
+                                                 {totalKey, total},
+                                                 {goodsKey, GrnRules::goodsOf(lines)},
+                                                 {shownKey, shownOf(lines)}});
 }
 
 QString PendingGrn::distributorOf(const QJsonObject &note)
@@ -124,6 +124,10 @@ QCoro::Task<PendingGrn::Lookup> PendingGrn::lookUp(QObject *context, QJsonObject
         ErrorLog::logToFile(QStringLiteral("The GRN history could not be read to find invoice ") + invoiceOf(note)
                             + QStringLiteral(": ") + exceptionText(std::current_exception()));
         result.status = Lookup::Status::unknown;
+    }
+    if (result.status == Lookup::Status::notSaved && PendingWrite::mayStillLand(note)) {
+        result.status = Lookup::Status::unknown;
+        result.notFoundYet = true;
     }
     co_return result;
 }

@@ -23,7 +23,8 @@ class QObject;
 /// invoice date (the GRN details call).
 namespace PendingGrn {
 
-/// The kept note of a GRN cart sent with these figures (stamped with the time now).
+/// The kept note of a GRN cart sent with these figures (stamped as sent now,
+/// PendingWrite::stampedSend).
 QJsonObject note(const QString &distributorId, const QString &invoiceNo, const QString &invoiceDate,
                  const QString &total, const std::vector<GrnProductTableData> &lines);
 
@@ -56,10 +57,13 @@ struct Lookup
     using Status = PendingWrite::Outcome;
     Status status = Status::notSaved;
     QString grnNo;
+    /// Unknown because the history does not show it while the back end may still book it
+    /// (PendingWrite::mayStillLand).
+    bool notFoundYet = false;
 };
 
 /// Looks the note up in the GRN history of its distributor in the data mode now, newest first,
 /// reading the lines of each GRN that may be it. A failed read answers Status::unknown (and is
-/// logged).
+/// logged); so does a history without it while the back end may still book it (notFoundYet).
 QCoro::Task<Lookup> lookUp(QObject *context, QJsonObject note);
 }

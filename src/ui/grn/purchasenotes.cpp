@@ -49,6 +49,19 @@ void emptyGrnCart(QWidget *context)
     ZandrelApp::holder<GrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
 }
 
+// Why a GRN note's outcome is not known, told before it may be dropped.
+QString whyUnknown(const PendingGrn::Lookup &found, bool lookedUp)
+{
+    if (!lookedUp)
+        return QStringLiteral("It was sent in the other data mode, where GRN History shows it.");
+    if (!found.notFoundYet)
+        return QStringLiteral("GRN History could not be read to find out: look for the invoice of this distributor "
+                              "there.");
+    QString why = HeldNote::notFoundYetIn(QStringLiteral("GRN History"));
+    why[0] = why[0].toUpper();
+    return why + QStringLiteral(". Look for the invoice of this distributor there later.");
+}
+
 // The GRN notes under `key`; looked up when they went out in the data mode now.
 QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, bool atLogout)
 {
@@ -79,11 +92,12 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
                                         PurchaseNotes::foundSavedText(found.grnNo, PendingGrn::invoiceOf(note)));
             co_await std::move(told);
         } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
-            // The outcome is known whatever the user answers next: the note ends first. Its goods
-            // still in the GRN cart go with the logout: the user, told, stays to save them or
-            // lets them go.
+            // Its goods still in the GRN cart go with the logout: the user, told, stays to save
+            // them or lets them go. Stayed, the note holds the cart until that save looks the GRN
+            // up once more (a back end slower than any wait may book it yet). Let go, the cart is
+            // emptied at once, for a later answer may stop the logout and a cart left holding goods
+            // told they would go would have them saved with the next GRN; the note ends.
             const bool inCart = atLogout && holdsGoodsOf(context, note);
-            dropNote(key, note);
             if (inCart) {
                 auto asking = Comman::askTwoWays(context, PurchaseNotes::saveNowChoice, PurchaseNotes::letGoChoice,
                                                  PurchaseNotes::notSavedAtLogoutText(what, PendingWrite::sentAtOf(note)),
@@ -91,16 +105,12 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
                 const bool letGo = co_await std::move(asking);
                 if (!letGo || !self)
                     co_return false;
-                // Emptied now: a later answer may stop the logout, and a cart left holding
-                // them, told they would go, would have them saved with the next GRN.
                 emptyGrnCart(context);
             }
+            dropNote(key, note);
         } else {
-            auto ask = PurchaseNotes::askBeforeDropping(
-                context, what, PendingWrite::sentAtOf(note),
-                lookUpHere ? QStringLiteral("GRN History could not be read to find out: look for the invoice of this "
-                                            "distributor there.")
-                           : QStringLiteral("It was sent in the other data mode, where GRN History shows it."));
+            auto ask = PurchaseNotes::askBeforeDropping(context, what, PendingWrite::sentAtOf(note),
+                                                        whyUnknown(found, lookUpHere));
             const bool drop = co_await std::move(ask);
             if (!drop)
                 co_return false;
@@ -209,14 +219,17 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     hold.sentAt = PendingWrite::sentAtOf(note);
     hold.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
     QPointer<QWidget> self(context);
-    hold.lookUp = [self, note, grnNo]() -> QCoro::Task<PendingWrite::Outcome> {
+    auto notYet = std::make_shared<bool>(false);
+    hold.lookUp = [self, note, grnNo, notYet]() -> QCoro::Task<PendingWrite::Outcome> {
         if (!self)
             co_return PendingWrite::Outcome::unknown;
         auto lookUp = PendingGrn::lookUp(self, note);
         const PendingGrn::Lookup found = co_await std::move(lookUp);
         *grnNo = found.grnNo;
+        *notYet = found.notFoundYet;
         co_return found.status;
     };
+    hold.notFoundYet = [notYet] { return *notYet ? HeldNote::notFoundYetIn(QStringLiteral("GRN History")) : QString(); };
     hold.endSaved = [key, note, grnNo, invoiceNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
         // Its goods were received with it: the cart ends as after that save. The user is told
         // without the ending waiting for them.

@@ -64,7 +64,9 @@ QCoro::Task<bool> settleGrnNotesHere(QWidget *context);
 /// Before logout, which clears every kept note with the preferences: the notes of both data
 /// modes (a GRN of the other mode cannot be looked up now and is asked about). A GRN found not
 /// saved whose goods the GRN cart still holds is told (notSavedAtLogoutText): "Save it now"
-/// stops the logout (false) with the cart as it is; "Log out" lets it go on.
+/// stops the logout (false) with the cart and its note as they are, so that the save looks the
+/// GRN up again before it sends; "Log out" ends the note and lets the logout go on. A GRN not
+/// found while the back end may still book it is asked about as one that cannot be looked up.
 QCoro::Task<bool> settleGrnNotes(QWidget *context);
 QCoro::Task<bool> settleReturnNotes(QWidget *context);
 QCoro::Task<bool> settleDamageNotes(QWidget *context);

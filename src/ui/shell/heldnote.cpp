@@ -24,6 +24,11 @@ QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
         + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
 }
 
+QString HeldNote::notFoundYetIn(const QString &where)
+{
+    return QStringLiteral("it is not in ") + where + QStringLiteral(" yet: the server may still be booking it");
+}
+
 QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
 {
     QPointer<QWidget> screen(context);

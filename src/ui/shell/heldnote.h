@@ -61,6 +61,9 @@ inline const QString dropChoice = QStringLiteral("Drop it");
 /// function answered it) its write was not found yet.
 QString unknownText(const Hold &hold, const QString &notFoundYet = {});
 inline const QString notFoundYetTitle = QStringLiteral("Not found yet");
+/// Why a note `where` does not show while its write may still be carried out is no "not saved"
+/// ("it is not in GRN History yet: the server may still be booking it"), for Hold::notFoundYet.
+QString notFoundYetIn(const QString &where);
 
 /// Before the first change of a held cart or form: looks the note up. True when the change may
 /// go on: the note was found saved and its cart or form ended (now empty), found not saved and

@@ -7,6 +7,7 @@
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
+#include "shell/heldnote.h"
 #include "shell/loadingoverlay.h"
 #include "shell/writeguard.h"
 
@@ -50,7 +51,17 @@ QCoro::Task<std::optional<QJsonObject>> lookUp(QWidget *context, Kind kind, QJso
 
 void keep(const Kind &kind, const QJsonObject &note)
 {
-    PendingWrite::add(Preferences::instance(), keyOf(kind), PendingWrite::stamped(note), kind.keyField);
+    PendingWrite::add(Preferences::instance(), keyOf(kind), PendingWrite::stampedSend(note), kind.keyField);
+}
+
+namespace {
+QString notFoundYetText(const Kind &kind, const QJsonObject &note)
+{
+    return WriteOutcome::earlierSaveUnanswered(kind.describe(note), PendingWrite::sentAtOf(note))
+        + QStringLiteral(", so it may already be saved, and ") + notFoundYet + QStringLiteral(". ") + kind.whereToLook
+        + QStringLiteral(" Keep it to look it up again later: nothing is sent now. Dropping it sends this one: if "
+                         "that earlier save went through, it is then saved twice.");
+}
 }
 
 void sent(const Kind &kind, const QString &key, std::exception_ptr error)
@@ -93,11 +104,19 @@ QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
         settled(kind, key);
         co_return Answer{Verdict::saved, *found};
     }
-    if (found)
+    if (found && !PendingWrite::mayStillLand(note))
         co_return Answer{};
     // The note stays until the send that follows is answered.
     if (!screen)
         co_return Answer{Verdict::stop, {}};
+    if (found) {
+        // Missing from a list a back end may still add it to: nothing goes out again unless the
+        // user, told so, drops it.
+        auto asking = Comman::askTwoWays(screen, HeldNote::keepChoice, HeldNote::dropChoice, notFoundYetText(kind, note),
+                                         HeldNote::notFoundYetTitle);
+        const bool dropped = co_await std::move(asking);
+        co_return Answer{dropped ? Verdict::send : Verdict::stop, {}};
+    }
     auto ask = WriteOutcome::askBeforeSendingAgain(screen, kind.describe(note), PendingWrite::sentAtOf(note),
                                                    kind.whereToLook);
     const bool again = co_await std::move(ask);
@@ -113,7 +132,8 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
         const QString key = note.value(kind.keyField).toString();
         auto look = lookUp(screen, kind, note);
         const std::optional<QJsonObject> found = co_await std::move(look);
-        if (found) {
+        const bool notYet = found && found->isEmpty() && PendingWrite::mayStillLand(note);
+        if (found && !notYet) {
             (found->isEmpty() ? missing : saved) << kind.describe(note);
             settled(kind, key);
             continue;
@@ -126,11 +146,12 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
         auto ask = Comman::askTwoWays(
             screen, QStringLiteral("Stay"), QStringLiteral("Drop it"),
             WriteOutcome::earlierSaveUnanswered(kind.describe(note), sentAt)
-                + QStringLiteral(", and it could not be looked up now, so it may or "
-                                 "may not be saved. ")
+                + (notYet ? QStringLiteral(", so it may already be saved, and ") + notFoundYet + QStringLiteral(". ")
+                          : QStringLiteral(", and it could not be looked up now, so it may or "
+                                           "may not be saved. "))
                 + kind.whereToLook
                 + QStringLiteral(" Drop it, and enter it again later only if it is missing? Stay keeps it."),
-            QStringLiteral("Saved already?"));
+            notYet ? HeldNote::notFoundYetTitle : QStringLiteral("Saved already?"));
         const bool drop = co_await std::move(ask);
         if (!drop) {
             stay = true;

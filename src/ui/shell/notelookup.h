@@ -38,7 +38,7 @@ struct Kind
 };
 
 /// Keeps `note` (which holds its key under `kind.keyField`) just before it is sent, stamped
-/// with the time now, in the place of an earlier note of the same key.
+/// with the time now (PendingWrite::stampedSend), in the place of an earlier note of the same key.
 void keep(const Kind &kind, const QJsonObject &note);
 /// The send of `key` ended with `error` (none: answered). An answer or a refusal is a known
 /// outcome and ends the note; an answer lost (OutcomeUnknown) keeps it for a look-up.
@@ -55,8 +55,13 @@ QStringList settleShown(const Kind &kind, const std::function<bool(const QJsonOb
 enum class Verdict {
     send,  ///< nothing is kept for the key, or the look-up did not find it: send it (once)
     saved, ///< found saved: the note ended and nothing may be sent; `found` is the record
-    stop,  ///< the list could not be read and the user chose not to send: nothing was sent
+    stop,  ///< the list could not be read, or did not show it while a back end may still save it,
+           ///< and the user chose not to send: nothing was sent and the note stays
 };
+
+/// Why a note the list does not show while a back end may still save it (PendingWrite::
+/// mayStillLand) is no "not saved"; asked under HeldNote::notFoundYetTitle.
+inline const QString notFoundYet = QStringLiteral("it is not listed yet: the server may still be saving it");
 
 struct Answer
 {
@@ -65,13 +70,15 @@ struct Answer
 };
 
 /// Before `key` of `kind` is sent: when a note of it is kept, it is looked up first. Where the
-/// list cannot be read, the user is asked, with what was sent and when, before it goes again.
+/// list cannot be read, the user is asked, with what was sent and when, before it goes again;
+/// where it does not show the note while a back end may still save it, the user is told it is
+/// not found yet and it goes again only when they drop the note ("Keep it" sends nothing).
 /// Found saved ends the note; the screen tells it and ends as after its own save.
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key);
 
 /// Looks up every note of `kind` kept in the data mode now, before they would be left behind
 /// (a logout). Found saved or found missing ends a note, and the user is told which; a note
-/// whose list cannot be read is dropped only when the user, told what may be saved and when,
+/// whose list cannot be read, or that is not found yet, is dropped only when the user, told what may be saved and when,
 /// says so. True when nothing of the kind is outstanding any more; false when the user chose
 /// to stay (the notes not yet seen are kept).
 QCoro::Task<bool> settleAll(QWidget *context, Kind kind);

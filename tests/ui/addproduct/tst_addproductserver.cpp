@@ -110,6 +110,11 @@ TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreat
         OverlayDialog::closeTop(&window, 0);
         delete first;
         Preferences::reset();
+        // The front in this same event loop may take the request in after the program stopped
+        // waiting: a booked one lands then, a moment later.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return lost.front.requestsTo(path).size() == sentBefore + 1; }, 5000));
+        if (!booked)
+            LostAnswerFront::pastTheLanding();
 
         if (SnackBar *told = SnackBar::current(&window))
             delete told;

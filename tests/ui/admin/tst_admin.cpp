@@ -14,8 +14,10 @@
 #include "localstandin.h"
 #include "lostanswer.h"
 #include "records/admin.h"
+#include "shell/heldnote.h"
 #include "shell/keptnotes.h"
 #include "shell/navigator.h"
+#include "shell/notelookup.h"
 #include "shell/overlaydialog.h"
 #include "shell/writeguard.h"
 #include "shell/snackbar.h"
@@ -524,7 +526,7 @@ void PrintTo(const LostSave &c, std::ostream *os)
     *os << c.name;
 }
 
-class LostAdminSave : public AdminScreenTest, public ::testing::WithParamInterface<LostSave>
+class LostAdminFront : public AdminScreenTest
 {
 protected:
     /// An employee of the stand-in's demo shop, through a front that can lose an answer.
@@ -574,6 +576,17 @@ protected:
     LocalStandin standin;
     LostAnswerFront lost{standin};
 };
+
+class LostAdminSave : public LostAdminFront, public ::testing::WithParamInterface<LostSave>
+{
+protected:
+    /// A write not carried out is known missing only once the back end would no longer carry it out.
+    void pastTheLandingUnlessBooked()
+    {
+        if (!GetParam().booked)
+            LostAnswerFront::pastTheLanding();
+    }
+};
 }
 
 // The rent's save got no answer, and no list read has shown it since (the screen shows last
@@ -591,6 +604,7 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
     EXPECT_FALSE(enterRent());
     EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
     EXPECT_FALSE(screen->dialog());
+    pastTheLandingUnlessBooked();
 
     EXPECT_TRUE(enterRent());
     const QString told = closeDialogs();
@@ -635,6 +649,7 @@ TEST_P(LostAdminSave, AnExpenseDifferingOnlyInPayeeOrModeIsSentAtOnce)
     EXPECT_EQ(rentsTo(QStringLiteral("Tea stall")), GetParam().booked ? 2 : 1);
 
     // The tea stall's rent in cash again is the kept one: looked up, booked once.
+    pastTheLandingUnlessBooked();
     EXPECT_TRUE(runTask(enterRent(screen, QStringLiteral("Tea stall"))));
     told = closeDialogs();
     EXPECT_EQ(told.contains(QStringLiteral("already saved")), GetParam().booked) << told.toStdString();
@@ -662,6 +677,7 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseEndsItsNote)
         << snack().toStdString();
     EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
     EXPECT_EQ(KeptNotes::outstanding().empty(), GetParam().booked);
+    pastTheLandingUnlessBooked();
 
     EXPECT_TRUE(runTask(enterRent(screen)));
     const QString told = closeDialogs();
@@ -701,6 +717,7 @@ TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
     file.close();
 
     // Opened on last month, its list does not show the rent: only a look-up finds it.
+    pastTheLandingUnlessBooked();
     showLastMonth();
     screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -729,6 +746,7 @@ TEST_P(LostAdminSave, ARoleSubmittedAgainIsAddedOnce)
     submitPacker();
     EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
     EXPECT_EQ(column(roles->list(), 0).contains(QStringLiteral("Packer")), GetParam().booked);
+    pastTheLandingUnlessBooked();
 
     submitPacker();
     closeDialogs();
@@ -740,6 +758,51 @@ TEST_P(LostAdminSave, ARoleSubmittedAgainIsAddedOnce)
 INSTANTIATE_TEST_SUITE_P(Answers, LostAdminSave,
                          ::testing::Values(LostSave{"Booked", true}, LostSave{"NotBooked", false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The rent is still being booked when the program stops waiting for its answer (a slow back
+// end, or a gateway answering 502 in its stead). Entered again before it lands, the list does not
+// show it yet: the user is told so and, keeping it, sends nothing. Entered again once it landed,
+// it is found saved. The back end holds one rent.
+TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
+{
+    goServer();
+    // Long enough for the second entry to come while the first may still land.
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
+    showLastMonth();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    lost.landTheNextLate(insertPath);
+    EXPECT_FALSE(runTask(enterRent(screen)));
+    EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+
+    auto again = enterRent(screen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); }, 5000));
+    const QString asked = dialogTexts().join(u' ');
+    EXPECT_TRUE(asked.contains(QStringLiteral("the expense Rent of \u20B9252.00"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(NoteLookup::notFoundYet)) << asked.toStdString();
+    OverlayDialog::closeTop(app.window(), 0); // Keep it
+    EXPECT_FALSE(runTask(std::move(again)));
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 1);
+    EXPECT_FALSE(KeptNotes::outstanding().empty());
+    closeDialogs();
+
+    // A logout meanwhile does not take it for missing either: asked, "Stay" keeps it.
+    auto settling = settleExpenses(app.window());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); }, 5000));
+    OverlayDialog::closeTop(app.window(), 0); // Stay
+    EXPECT_FALSE(runTask(std::move(settling)));
+    EXPECT_FALSE(KeptNotes::outstanding().empty());
+
+    lost.land();
+    LostAnswerFront::pastTheLanding();
+    EXPECT_TRUE(runTask(enterRent(screen)));
+    const QString told = closeDialogs();
+    EXPECT_TRUE(told.contains(QStringLiteral("already saved"))) << told.toStdString();
+    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"), 1);
+    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 1);
+    EXPECT_TRUE(KeptNotes::outstanding().empty());
+}
 
 // An older "Packer" of the shop is another role: the lost one is looked for among the roles
 // added after the list the screen showed; the list unreadable, the user is asked first.
@@ -772,7 +835,8 @@ TEST_F(AdminScreenTest, AnOlderRoleOfTheSameNameIsNotTakenForTheLostOne)
     EXPECT_EQ(lost.front.requestsTo(addPath).size(), 1);
     EXPECT_TRUE(roles->dialog());
 
-    // Read again, it is not there: sent once.
+    // Read again once it could no longer be added, it is not there: sent once.
+    LostAnswerFront::pastTheLanding();
     lost.front.answerWith("/api/shop/getAllRoles", [&](const ScriptedServer::Request &r) { return lost.relay(r); });
     runTask(roles->addNewShopRole());
     closeDialogs();

@@ -496,6 +496,8 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
         nav().pop();
         QCoreApplication::processEvents();
         Preferences::reset();
+        if (!booked)
+            LostAnswerFront::pastTheLanding();
 
         CreateCategoryScreen::connectionNotice = false;
         screen = new CreateCategoryScreen;

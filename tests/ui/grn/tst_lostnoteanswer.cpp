@@ -258,6 +258,9 @@ TEST_P(GrnSavedAgain, isLookedUpInTheGrnHistoryFirst)
         saveWithoutAnswer(saveScreen);
         EXPECT_TRUE(told.contains(QStringLiteral("GRN History"))) << told.toStdString();
         EXPECT_FALSE(buttonOf(saveScreen, "SAVE")->isEnabled());
+        // Not booked by then, it is known not saved.
+        if (!c.booked)
+            LostAnswerFront::pastTheLanding();
     } else {
         keepLocalGrnWithoutAnswer(c.booked);
     }
@@ -474,6 +477,8 @@ protected:
         if (GetParam().server) {
             lost.loseTheNextAnswer(grnPath, booked);
             saveWithoutAnswer(saveScreen);
+            if (!booked)
+                LostAnswerFront::pastTheLanding();
         } else {
             keepLocalGrnWithoutAnswer(booked, invoiceNo);
         }
@@ -849,6 +854,7 @@ TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
     if (c.server) {
         lost.loseTheNextAnswer(grnPath, false);
         saveWithoutAnswer(saveScreen);
+        LostAnswerFront::pastTheLanding();
     } else {
         const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
         GrnRules::SaveForm form;
@@ -1009,9 +1015,9 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
 
 // Before logout, a GRN found not saved whose goods the GRN cart still holds is told rather than
 // dropped unseen, for the logout empties that cart: "Save it now" stops the logout with the cart
-// as it is; "Log out" lets it go on with the cart emptied at once, so that a later answer that
-// stops the logout leaves no goods told they would go. Either way the note ends, its outcome
-// known.
+// and its note as they are, for that save to look it up once more; "Log out" ends the note and
+// lets the logout go on with the cart emptied at once, so that a later answer that stops the
+// logout leaves no goods told they would go.
 TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
 {
     GrnPosScreen *counter = nullptr;
@@ -1021,6 +1027,7 @@ TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
     goServer();
     lost.loseTheNextAnswer(grnPath, false);
     saveWithoutAnswer(saveScreen);
+    LostAnswerFront::pastTheLanding();
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     const std::vector<QJsonObject> kept = PendingWrite::entries(Preferences::instance(), key);
     ASSERT_EQ(kept.size(), 1u);
@@ -1040,7 +1047,7 @@ TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
         ASSERT_TRUE(answerDialog(answer));
         waitUntil([&] { return settled.has_value(); });
         EXPECT_EQ(settled, answer == PurchaseNotes::letGoChoice);
-        EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), key).empty());
+        EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).empty(), answer == PurchaseNotes::letGoChoice);
         if (answer == PurchaseNotes::saveNowChoice) {
             EXPECT_EQ(carts().getAllGrnCartProduct(), goods);
         } else {
@@ -1049,6 +1056,124 @@ TEST_F(LostNoteAnswer, aGrnFoundNotSavedAtLogoutIsToldBeforeItsCartGoes)
         }
     }
     EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+}
+
+namespace {
+/// The GRN cart of rice for Sharma Traders saved under `invoice` in the server mode, the save
+/// still being booked by the back end when the program stopped waiting for its answer: it lands
+/// at `lost.land()`. The write limit leaves time to touch the GRN while it may still land.
+class LateGrn : public LostNoteAnswer
+{
+protected:
+    void SetUp() override
+    {
+        LostNoteAnswer::SetUp();
+        QWidget *saveScreen = saveScreenOfRice<GrnPosScreen, GrnLineValues>(QStringLiteral("/grn_pos_screen"), counter);
+        ASSERT_NE(saveScreen, nullptr);
+        QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), invoice);
+        goServer();
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
+        stockBefore = standinStock();
+        received = carts().getAllGrnCartProduct().front().quantity;
+        lost.landTheNextLate(grnPath);
+        saveWithoutAnswer(saveScreen);
+        // Left and opened again: SAVE is on.
+        app.navigator().pop();
+        QCoreApplication::processEvents();
+    }
+
+    /// NEXT from the counter and SAVE of the same invoice.
+    void saveAgain()
+    {
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        ASSERT_NE(save, nullptr);
+        QTest::keyClicks(save->invoiceField(), invoice);
+        buttonOf(save, "SAVE")->click();
+    }
+
+    int grnsOfInvoice()
+    {
+        return standin->store()
+            .db()
+            .query("SELECT COUNT(DISTINCT grnTransactionId) AS n FROM grn_ledger WHERE grnInvoiceNo = ?", {invoice})[0]
+            .at(QStringLiteral("n"))
+            ->toInt();
+    }
+
+    /// Once it landed, the next SAVE finds it saved: one GRN, its goods received once.
+    void landedAndFoundAtSave()
+    {
+        lost.land();
+        LostAnswerFront::pastTheLanding();
+        while (app.navigator().top() != counter)
+            app.navigator().pop();
+        saveAgain();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+        QTest::qWait(200);
+        EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+        EXPECT_EQ(grnsOfInvoice(), 1);
+        EXPECT_DOUBLE_EQ(standinStock(), stockBefore + received);
+        EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+        EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingGrn)).empty());
+    }
+
+    GrnPosScreen *counter = nullptr;
+    double stockBefore = 0;
+    double received = 0;
+};
+}
+
+// SAVE pressed again before the GRN lands finds it not yet in GRN History: told so, "Keep it"
+// sends nothing and leaves the cart as sent; a line added meanwhile is asked about the same way.
+TEST_F(LateGrn, savedAgainBeforeItLandsIsBookedOnce)
+{
+    saveAgain();
+    waitUntil([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); });
+    const QString asked = dialogTexts();
+    EXPECT_TRUE(asked.contains(QStringLiteral("not in GRN History yet"))) << asked.toStdString();
+    ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
+    QTest::qWait(200);
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+
+    app.navigator().pop();
+    counter->newProduct();
+    waitUntil([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); });
+    ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
+    QTest::qWait(200);
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    EXPECT_FALSE(PendingWrite::entries(Preferences::instance(), PendingWrite::keyInDataMode(GrnRules::pendingGrn)).empty());
+
+    landedAndFoundAtSave();
+}
+
+// A logout while the GRN may still land asks about it as one not yet known, and Cancel stays.
+// Later, still not booked, "GRN not saved ... Save it now" stops the logout with its note kept:
+// the SAVE that follows looks the GRN up first, and finds it booked meanwhile by the slow back end.
+TEST_F(LateGrn, saveItNowAtLogoutLooksTheGrnUpBeforeSending)
+{
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    std::optional<bool> settled;
+    Async::startGuarded(settleGrnNotesInto(app.window(), &settled));
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("Saved already?")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("It is not in GRN History yet"))) << dialogTexts().toStdString();
+    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    waitUntil([&] { return settled.has_value(); });
+    EXPECT_EQ(settled, false);
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+
+    LostAnswerFront::pastTheLanding();
+    settled.reset();
+    Async::startGuarded(settleGrnNotesInto(app.window(), &settled));
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(PurchaseNotes::notSavedTitle); });
+    ASSERT_TRUE(answerDialog(PurchaseNotes::saveNowChoice));
+    waitUntil([&] { return settled.has_value(); });
+    EXPECT_EQ(settled, false);
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+
+    landedAndFoundAtSave();
 }
 
 namespace {
@@ -1084,6 +1209,8 @@ TEST_P(DistributorAddedAgain, isLookedUpByItsMobileFirst)
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("No reply from the server")); });
     OverlayDialog::closeTop(app.window(), 0);
     QTest::qWait(100);
+    if (!booked)
+        LostAnswerFront::pastTheLanding();
     ASSERT_TRUE(form);
     ASSERT_TRUE(form->doneButton()->isEnabled());
 
