@@ -1,6 +1,5 @@
 #include "checkout/pendingbill.h"
 
-#include "backend/apiclient.h"
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -125,8 +124,6 @@ bool isStateOfSavedBill(const Json::Value &value)
 // An older version marked a kept bill so once its cart was emptied by hand.
 const QString emptiedKey = QStringLiteral("detached");
 const QString orderIdKey = QStringLiteral("orderId");
-// Milliseconds since the epoch.
-const QString mayLandUntilKey = QStringLiteral("mayLandUntil");
 
 // When a history row's bill was made; invalid when its time does not read.
 QDateTime timeOfRow(const OrderHistoryModel::History &bill)
@@ -182,10 +179,7 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
                       {QStringLiteral("goods"), goodsOf(sent.rows)},
                       {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
     // The shop file books the bill or not within its save; a back end may book it later.
-    if (prefs.getString(PrefKey::localMode, QStringLiteral("N")) != QLatin1String("Y"))
-        write.insert(mayLandUntilKey,
-                     double(QDateTime::currentMSecsSinceEpoch() + qint64(landingWindow().count())));
-    PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stamped(write), orderIdKey);
+    PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stampedSend(write), orderIdKey);
     PendingWrite::add(prefs, sentKeyOf(cartNo),
                       QJsonObject{{orderIdKey, orderId}, {QStringLiteral("goods"), write.value(QStringLiteral("goods"))}},
                       orderIdKey);
@@ -222,11 +216,6 @@ void PendingBill::notBooked(Preferences &prefs, int cartNo, const QString &order
     PendingWrite::drop(prefs, sentKeyOf(cartNo), orderIdKey, orderId);
 }
 
-std::chrono::milliseconds PendingBill::landingWindow()
-{
-    return 2 * ApiClient::writeTimeout();
-}
-
 bool PendingBill::mayStillLand(const std::vector<Entry> &bills, const QDateTime &now)
 {
     return std::any_of(bills.begin(), bills.end(),
@@ -260,8 +249,7 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
     for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
         Entry entry{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString(), std::nullopt,
                     PendingWrite::sentAtOf(o)};
-        if (const QJsonValue until = o.value(mayLandUntilKey); until.isDouble())
-            entry.mayLandUntil = QDateTime::fromMSecsSinceEpoch(qint64(until.toDouble()));
+        entry.mayLandUntil = PendingWrite::mayLandUntil(o);
         // Its cart was emptied, and may have been filled again with the same goods since.
         if (o.value(emptiedKey).toBool())
             entry.goods.clear();

@@ -78,11 +78,8 @@ struct Entry
     QDateTime mayLandUntil{};
 };
 
-/// How long after it was sent a bill's save may still be booked by the back end: the write
-/// limit, past which the counter stops waiting for the answer, and as long again for a back end
-/// that is slower than that.
-std::chrono::milliseconds landingWindow();
-/// Whether one of the bills may still be booked at `now` (Entry::mayLandUntil).
+/// Whether one of the bills may still be booked at `now` (Entry::mayLandUntil, kept by
+/// PendingWrite::stampedSend: the landing window of every kept write).
 bool mayStillLand(const std::vector<Entry> &bills, const QDateTime &now);
 
 /// What the cart holds: catalogue id, quantity and selling price of each row, in a text that

@@ -120,8 +120,14 @@ std::chrono::milliseconds PendingWrite::landingWindow()
 
 bool PendingWrite::mayStillLand(const QJsonObject &write, const QDateTime &now)
 {
+    const QDateTime until = mayLandUntil(write);
+    return until.isValid() && now < until;
+}
+
+QDateTime PendingWrite::mayLandUntil(const QJsonObject &write)
+{
     const QJsonValue until = write.value(mayLandUntilKey);
-    return until.isDouble() && now.toMSecsSinceEpoch() < qint64(until.toDouble());
+    return until.isDouble() ? QDateTime::fromMSecsSinceEpoch(qint64(until.toDouble())) : QDateTime();
 }
 
 bool PendingWrite::mayStillLand(const QJsonObject &write)

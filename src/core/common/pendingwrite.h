@@ -73,6 +73,9 @@ std::chrono::milliseconds landingWindow();
 /// it then is no "not saved", only "not found yet".
 bool mayStillLand(const QJsonObject &write, const QDateTime &now);
 bool mayStillLand(const QJsonObject &write);
+/// Until when a write (stampedSend) may still be carried out; invalid for one kept without that
+/// time (a write to the shop file, or one kept by an older version).
+QDateTime mayLandUntil(const QJsonObject &write);
 /// When a stamped write was sent; empty for one not stamped.
 QString sentAtOf(const QJsonObject &write);
 /// A stamp (sentAtOf) as a local time; invalid when it does not read.

@@ -695,7 +695,7 @@ protected:
         const std::chrono::milliseconds writeLimit = ApiClient::writeTimeout();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
         PendingBill::remember(Preferences::instance(), 1, QStringLiteral("ORD-7"), sent);
-        const int landing = int(PendingBill::landingWindow().count());
+        const int landing = int(PendingWrite::landingWindow().count());
         ApiClient::setWriteTimeout(writeLimit);
         QTest::qWait(landing + 50);
 
@@ -840,7 +840,7 @@ TEST_P(KilledWithTwoCarts, ALogoutStoppedAfterACartsGoodsWereTakenOutLeavesThatC
     if (cart2NotSaved)
         ApiClient::setWriteTimeout(std::chrono::milliseconds(50));
     toorDalSentFromCart2();
-    const int landing = int(PendingBill::landingWindow().count());
+    const int landing = int(PendingWrite::landingWindow().count());
     ApiClient::setWriteTimeout(writeLimit);
     if (cart2NotSaved)
         QTest::qWait(landing + 50);

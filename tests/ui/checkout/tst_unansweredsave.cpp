@@ -201,7 +201,7 @@ protected:
 
     /// Long enough since the lost save that the back end, had it got the save, would have booked
     /// it by now: not in the history, it was not saved.
-    void pastTheLanding() { QTest::qWait(int(PendingBill::landingWindow().count())); }
+    void pastTheLanding() { QTest::qWait(int(PendingWrite::landingWindow().count())); }
 
     /// The first update is taken in and left unanswered, and booked only when the test lands it
     /// (landTheHeldUpdate): a back end slower than the write limit. Later ones are relayed.
