@@ -37,3 +37,24 @@ QString BackendRefusal::words() const
         return m_message;
     return QStringLiteral("the server refused it (status %1)").arg(m_status);
 }
+
+QString refusalWords(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendRefusal &refused) {
+        return refused.words();
+    } catch (...) {
+        return {};
+    }
+}
+
+QString withRefusalWords(const QString &text, std::exception_ptr error)
+{
+    const QString words = refusalWords(error);
+    if (words.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + words + u')';
+}
