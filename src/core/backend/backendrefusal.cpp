@@ -45,7 +45,8 @@ QString refusalWords(std::exception_ptr error)
     try {
         std::rethrow_exception(error);
     } catch (const BackendRefusal &refused) {
-        return refused.words();
+        // A refusal without words of its own adds nothing to what the screen says.
+        return refused.message();
     } catch (...) {
         return {};
     }

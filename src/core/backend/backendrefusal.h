@@ -29,10 +29,10 @@ private:
     QString m_message;
 };
 
-/// The words a screen adds to what it says of a failed call: a refused write's own
-/// (BackendRefusal::words), else an empty text.
+/// The words a screen adds to what it says of a failed call: the message of a write the back
+/// end refused (BackendRefusal::message), else an empty text.
 QString refusalWords(std::exception_ptr error);
 
 /// `text` as a screen says it of a failed call, followed by " (" the refusal's words ")" when
-/// `error` is a write the back end refused.
+/// `error` is a write the back end refused with words of its own.
 QString withRefusalWords(const QString &text, std::exception_ptr error);

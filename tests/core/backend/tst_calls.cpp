@@ -450,10 +450,12 @@ TEST_F(BackendTest, ARefusedWriteCarriesTheBackEndsOwnWordsAndAReadKeepsItsText)
             EXPECT_EQ(refused.text(), lockedText) << write.name;
             EXPECT_EQ(refused.words(), QStringLiteral("Order Z1 is locked by another till")) << write.name;
             EXPECT_EQ(refused.status(), 409) << write.name;
-            EXPECT_EQ(refusalWords(std::current_exception()), refused.words()) << write.name;
+            EXPECT_EQ(withRefusalWords(QStringLiteral("Not saved"), std::current_exception()),
+                      QStringLiteral("Not saved (Order Z1 is locked by another till)"))
+                << write.name;
         }
     }
-    // Without a message the status still says why.
+    // Without a message the log still has the status; the screen's own text stands alone.
     standin->forceReply(QStringLiteral("/api/user/updateUser"), 500, "<html>oops</html>");
     try {
         runTask(UpdateCustomerNameAddress::updateUserDetail(QStringLiteral("7"), QStringLiteral("Asha"),
@@ -462,7 +464,7 @@ TEST_F(BackendTest, ARefusedWriteCarriesTheBackEndsOwnWordsAndAReadKeepsItsText)
     } catch (const BackendRefusal &refused) {
         EXPECT_EQ(refused.text(), QStringLiteral("Failed to create album. The server answered 500"));
         EXPECT_EQ(withRefusalWords(QStringLiteral("Not saved"), std::current_exception()),
-                  QStringLiteral("Not saved (the server refused it (status 500))"));
+                  QStringLiteral("Not saved"));
     }
     // A read that fails keeps its own text, whatever the body says.
     standin->forceReply(QStringLiteral("/api/shop/printerInfo"), 409, locked);
