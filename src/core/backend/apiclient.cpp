@@ -1,4 +1,5 @@
 #include "backend/apiclient.h"
+#include "backend/backendrefusal.h"
 #include "backend/quietconnection.h"
 
 #include "common/installsettings.h"
@@ -42,8 +43,12 @@ QByteArray toUtf8(const QByteArray &raw, const QByteArray &contentType)
     return raw;
 }
 
-[[noreturn]] void failStatus()
+// A refused write tells why in the back end's own words (its text still begins "Failed to create
+// album."); a read fails with that text alone, its body unread.
+[[noreturn]] void failStatus(QNetworkReply &reply, int status, bool readOnly)
 {
+    if (!readOnly)
+        throw BackendRefusal(status, toUtf8(reply.readAll(), reply.rawHeader("Content-Type")));
     throw PosError(QString::fromUtf16(ErrorText::failedToCreateAlbum));
 }
 
@@ -183,18 +188,18 @@ QCoro::Task<ApiReply> ApiClient::post(QString path, QByteArray body, CallForm fo
     case Variant::replyOnSuccess:
     case Variant::severalStatusesRead:
         if (!accepted)
-            failStatus();
+            failStatus(*reply, out.status, form.readOnly);
         out.read = true;
         break;
     case Variant::statusOnSuccess:
     case Variant::statusesHandedBack:
         if (!accepted)
-            failStatus();
+            failStatus(*reply, out.status, form.readOnly);
         out.result = out.status;
         break;
     case Variant::convertedStatus:
         if (!isSuccess)
-            failStatus();
+            failStatus(*reply, out.status, form.readOnly);
         out.result = 1;
         break;
     case Variant::everyStatusRead:

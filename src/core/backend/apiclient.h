@@ -115,8 +115,9 @@ public:
 /// The one form of every call to the back end: a POST of a JSON object to base address + path
 /// with exactly the five fixed headers, and the reply tested as the CallForm says.
 ///
-/// Failures: a status the variant does not accept throws PosError("Failed to create album.")
-/// without reading the body; a connection failure (no HTTP status at all, the transfer
+/// Failures: a status the variant does not accept throws, for a reading call,
+/// PosError("Failed to create album.") without reading the body, and for a write BackendRefusal
+/// (its text begins so, then the status and the back end's own words); a connection failure (no HTTP status at all, the transfer
 /// time-out of a reading call included) opens the no-connection dialog without waiting and throws
 /// ConnectionFailed("No Internet connection"); a writing call whose answer was lost after its
 /// request may have left (see OutcomeUnknown) throws OutcomeUnknown without a dialog, and is

@@ -37,3 +37,25 @@ QString BackendRefusal::words() const
         return m_message;
     return QStringLiteral("the server refused it (status %1)").arg(m_status);
 }
+
+QString refusalWords(std::exception_ptr error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const BackendRefusal &refused) {
+        // A refusal without words of its own adds nothing to what the screen says.
+        return refused.message();
+    } catch (...) {
+        return {};
+    }
+}
+
+QString withRefusalWords(const QString &text, std::exception_ptr error)
+{
+    const QString words = refusalWords(error);
+    if (words.isEmpty())
+        return text;
+    return text + QStringLiteral(" (") + words + u')';
+}

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <exception>
+
 /// A write the back end answered with a status it does not succeed with: it was not carried
 /// out. It keeps the status and the back end's own words (the reply's "message"), so the screen
 /// that sent it can say why; its text, for the error log, begins "Failed to create album.".
@@ -26,3 +28,11 @@ private:
     int m_status;
     QString m_message;
 };
+
+/// The words a screen adds to what it says of a failed call: the message of a write the back
+/// end refused (BackendRefusal::message), else an empty text.
+QString refusalWords(std::exception_ptr error);
+
+/// `text` as a screen says it of a failed call, followed by " (" the refusal's words ")" when
+/// `error` is a write the back end refused with words of its own.
+QString withRefusalWords(const QString &text, std::exception_ptr error);

@@ -97,7 +97,7 @@ QCoro::Task<AddSupplierResponse> addSupplier(AddSupplierRequest request, QObject
         } catch (const Json::ReadError &) {
             // A refusal without a readable body is still a refusal.
         }
-        throw AddSupplierRefused(raised.status(), std::move(reply));
+        throw AddSupplierRefused(raised.status(), raised.body(), std::move(reply));
     }
 }
 }

@@ -3,6 +3,7 @@
 // Distributors (suppliers), goods-received notes, their payment ledger and the received
 // product lines, as the back end exchanges them and as local rows are read into them.
 
+#include "backend/backendrefusal.h"
 #include "common/errors.h"
 #include "json/record.h"
 #include "records/productimport.h"
@@ -118,12 +119,13 @@ struct AddSupplierResponse
     }
 };
 
-/// An add refused by the back end (a status other than 200): the reply read as the record.
-class AddSupplierRefused : public PosError
+/// An add refused by the back end (a status other than 200): the reply read as the record, and
+/// the back end's own words.
+class AddSupplierRefused : public BackendRefusal
 {
 public:
-    AddSupplierRefused(int status, AddSupplierResponse reply)
-        : PosError(QStringLiteral("Failed to create album.")), status(status), reply(std::move(reply))
+    AddSupplierRefused(int status, const QByteArray &body, AddSupplierResponse reply)
+        : BackendRefusal(status, body), status(status), reply(std::move(reply))
     {
     }
     int status;

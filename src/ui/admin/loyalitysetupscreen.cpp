@@ -1,6 +1,7 @@
 #include "admin/loyalitysetupscreen.h"
 
 #include "admin/loyalityprovider.h"
+#include "backend/backendrefusal.h"
 #include "backend/loyalitynetwork.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
@@ -282,6 +283,13 @@ QCoro::Task<> LoyalitySetUpScreen::submitPassword()
     try {
         auto call = LoyalityNetwork::authenticateShopUser(std::move(check), this);
         co_await std::move(call);
+    } catch (const BackendRefusal &) {
+        if (self) {
+            m_busy = false;
+            Comman::showSnackBar(this, withRefusalWords(QStringLiteral("Password not accepted"),
+                                                        std::current_exception()));
+        }
+        co_return;
     } catch (const std::exception &e) {
         if (self) {
             m_busy = false;

@@ -3,6 +3,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
+#include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/errors.h"
@@ -270,6 +271,7 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     LoadingOverlay::show(this);
     int status = 0;
     bool refused = false;
+    std::exception_ptr error;
     try {
         auto call = CatalogueData::editProduct(this, info);
         status = co_await std::move(call);
@@ -292,6 +294,7 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         refused = e.text() != QStringLiteral("No Internet connection");
         if (!refused)
             throw;
+        error = std::current_exception();
     }
     if (!self)
         co_return;
@@ -299,7 +302,7 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     self->m_saving = false;
     if (refused) {
         Comman::Callback done = [] {};
-        QString message = QStringLiteral("Unable to update, Try again after some time");
+        QString message = withRefusalWords(QStringLiteral("Unable to update, Try again after some time"), error);
         QString title = QStringLiteral("Error");
         auto dialog = Comman::showMyDialogOneButton(std::move(done), self, std::move(message), std::move(title));
         co_await std::move(dialog);

@@ -1,5 +1,6 @@
 #include "checkout/creditaction.h"
 
+#include "backend/backendrefusal.h"
 #include "backend/updatecustomernameaddress.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/refundinfull.h"
@@ -78,15 +79,18 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
             co_return;
         }
         int status = 0;
+        std::exception_ptr error;
         try {
             status = co_await saveCustomer(context, userId, newName, newAddress);
         } catch (const std::exception &) {
             status = 0;
+            error = std::current_exception();
         }
         if (!guard)
             co_return;
         if (status != 204) {
-            Comman::showSnackBar(context, QStringLiteral("Problem in update, Try after some time."));
+            Comman::showSnackBar(context, withRefusalWords(QStringLiteral("Problem in update, Try after some time."),
+                                                           error));
             co_return;
         }
         Comman::showSnackBar(context, QStringLiteral("User detail successfully update"));

@@ -8,6 +8,7 @@
 #include "scankeyfilter.h"
 #include "scratchlistframe.h"
 
+#include "backend/backendrefusal.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -299,7 +300,8 @@ QCoro::Task<> FavoriteProducts::save()
         co_await std::move(dialog);
     } else {
         auto dialog = Comman::showMyDialogOneButton(Comman::Callback(), this,
-                                                    QStringLiteral("Try agian!"), QStringLiteral("Error"));
+                                                    withRefusalWords(QStringLiteral("Try agian!"), error),
+                                                    QStringLiteral("Error"));
         co_await std::move(dialog);
     }
 }

@@ -1,5 +1,6 @@
 #include "grn/addsupplierdialog.h"
 
+#include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/errorlog.h"
@@ -236,7 +237,7 @@ QCoro::Task<> AddSupplierDialog::done()
             co_return;
         ErrorLog::logToFile(QStringLiteral("Distributor not added: ") + exceptionText(e));
         if (self)
-            Comman::showSnackBar(this, QStringLiteral("Try agian, Error !!"));
+            Comman::showSnackBar(this, withRefusalWords(QStringLiteral("Try agian, Error !!"), std::current_exception()));
         co_return;
     }
     LoadingOverlay::dismiss(window);

@@ -1,5 +1,6 @@
 #include "grn/purchasewidgets.h"
 
+#include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "cartstore/purchasecartline.h"
 #include "common/async.h"
@@ -442,7 +443,7 @@ QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,
         failed();
         ErrorLog::logToFile(texts.log + failure);
         if (self)
-            Comman::showSnackBar(screen, texts.notSaved);
+            Comman::showSnackBar(screen, withRefusalWords(texts.notSaved, error));
         co_return;
     }
     // Saved: the cart is emptied now, so the button has nothing left to send.

@@ -1,6 +1,7 @@
 #include "backendtesting.h"
 
 #include "backend/apiclient.h"
+#include "backend/backendrefusal.h"
 #include "backend/checkoutupdatenetwork.h"
 #include "backend/damageproductnetwork.h"
 #include "backend/grnnetwork.h"
@@ -71,9 +72,14 @@ TEST_P(CallVariants, AgainstTheStandin)
         EXPECT_EQ(e.body(), QByteArray(c.body));
     } catch (const Json::ReadError &) {
         EXPECT_EQ(c.expect, Expect::readFailure);
-    } catch (const PosError &e) {
+    } catch (const BackendRefusal &e) {
+        // Each case is a write: a refusal says its status after the failure's words.
         EXPECT_EQ(c.expect, Expect::album) << e.what();
-        EXPECT_EQ(e.text(), QStringLiteral("Failed to create album."));
+        EXPECT_EQ(e.status(), c.status);
+        EXPECT_TRUE(e.text().startsWith(QStringLiteral("Failed to create album. The server answered %1").arg(c.status)))
+            << e.what();
+    } catch (const PosError &e) {
+        ADD_FAILURE() << e.what();
     }
     EXPECT_TRUE(notices.shown.empty());
 }

@@ -312,7 +312,7 @@ TEST_F(BackendTest, CustomerSearchAndUpdate)
     EXPECT_EQ(failureText([] {
                   runTask(UpdateCustomerNameAddress::updateUserDetail(QStringLiteral("1"), {}, {}, nullptr));
               }),
-              QStringLiteral("Failed to create album."));
+              QStringLiteral("Failed to create album. The server answered 200"));
 }
 
 // ---- checkout -----------------------------------------------------------------------------
@@ -415,6 +415,70 @@ TEST_F(BackendTest, CheckoutReplyWithoutTotalFailsTheRead)
     EXPECT_THROW(runTask(NetworkHelper::checkoutcall({})), Json::ReadError);
 }
 
+// ---- refusals ----------------------------------------------------------------------------
+
+TEST_F(BackendTest, ARefusedWriteCarriesTheBackEndsOwnWordsAndAReadKeepsItsText)
+{
+    signInOwner();
+    const QByteArray locked = R"({"message": "Order Z1 is locked by another till"})";
+    const QString lockedText = QStringLiteral("Failed to create album. The server answered 409: "
+                                              "Order Z1 is locked by another till");
+    ShopPrinterUpdateModel::Info printer;
+    printer.shopId = QStringLiteral("501");
+    const struct
+    {
+        const char *name;
+        QString path;
+        std::function<void()> call;
+    } writes[] = {
+        {"printer update", QStringLiteral("/api/Printer/updatePrinterSetting"),
+         [&] { runTask(PrinterSettingNetwork::updatePrinterSettingDetail({printer}, nullptr)); }},
+        {"favourites", QStringLiteral("/api/FavoriteProduct/addFavoriteProduct"),
+         [] { runTask(FavoriteProductNetwork::saveFavoriteProducts({}, nullptr)); }},
+        {"customer", QStringLiteral("/api/user/updateUser"),
+         [] {
+             runTask(UpdateCustomerNameAddress::updateUserDetail(QStringLiteral("7"), QStringLiteral("Asha"),
+                                                                 QStringLiteral("MG Road"), nullptr));
+         }},
+    };
+    for (const auto &write : writes) {
+        standin->forceReply(write.path, 409, locked);
+        try {
+            write.call();
+            ADD_FAILURE() << write.name << ": a refusal must fail";
+        } catch (const BackendRefusal &refused) {
+            EXPECT_EQ(refused.text(), lockedText) << write.name;
+            EXPECT_EQ(refused.words(), QStringLiteral("Order Z1 is locked by another till")) << write.name;
+            EXPECT_EQ(refused.status(), 409) << write.name;
+            EXPECT_EQ(withRefusalWords(QStringLiteral("Not saved"), std::current_exception()),
+                      QStringLiteral("Not saved (Order Z1 is locked by another till)"))
+                << write.name;
+        }
+    }
+    // Without a message the log still has the status; the screen's own text stands alone.
+    standin->forceReply(QStringLiteral("/api/user/updateUser"), 500, "<html>oops</html>");
+    try {
+        runTask(UpdateCustomerNameAddress::updateUserDetail(QStringLiteral("7"), QStringLiteral("Asha"),
+                                                            QStringLiteral("MG Road"), nullptr));
+        ADD_FAILURE() << "a refusal must fail";
+    } catch (const BackendRefusal &refused) {
+        EXPECT_EQ(refused.text(), QStringLiteral("Failed to create album. The server answered 500"));
+        EXPECT_EQ(withRefusalWords(QStringLiteral("Not saved"), std::current_exception()),
+                  QStringLiteral("Not saved"));
+    }
+    // A read that fails keeps its own text, whatever the body says.
+    standin->forceReply(QStringLiteral("/api/shop/printerInfo"), 409, locked);
+    try {
+        runTask(PrinterSettingNetwork::getPrinterSettingDetail({{QStringLiteral("501")}}, nullptr));
+        ADD_FAILURE() << "a refused read must fail";
+    } catch (const BackendRefusal &) {
+        ADD_FAILURE() << "a read is no refused write";
+    } catch (const PosError &e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Failed to create album."));
+        EXPECT_TRUE(refusalWords(std::current_exception()).isEmpty());
+    }
+}
+
 // ---- printer settings ---------------------------------------------------------------------
 
 TEST_F(BackendTest, PrinterSettingsFetchAndUpdate)
@@ -443,5 +507,5 @@ TEST_F(BackendTest, PrinterSettingsFetchAndUpdate)
 
     standin->forceReply(QStringLiteral("/api/Printer/updatePrinterSetting"), 201, R"({"code":1})");
     EXPECT_EQ(failureText([&] { runTask(PrinterSettingNetwork::updatePrinterSettingDetail({update}, nullptr)); }),
-              QStringLiteral("Failed to create album."));
+              QStringLiteral("Failed to create album. The server answered 201"));
 }

@@ -117,12 +117,13 @@ TEST_F(CatalogueCallsTest, SuccessStatusesAndConnectionDialogs)
     ShopProductInfoUpdateRequest removal;
     const std::vector<Case> cases{
         {"/api/shop/update_shop_product_info", 200,
-         [&] { runTask(ShopProductInfoNetwork::deleteShopProduct(removal, nullptr)); }, "Failed to create album."},
+         [&] { runTask(ShopProductInfoNetwork::deleteShopProduct(removal, nullptr)); },
+         "Failed to create album. The server answered 200"},
         {"/api/shop/update_shop_product_info", 204,
          [&] { EXPECT_EQ(runTask(ShopProductInfoNetwork::deleteShopProduct(removal, nullptr)), 204); }, ""},
         {"/api/product/_update_product_info", 200,
          [&] { runTask(UpdateProductNetwork::updateProductDetail(UpdateProductRequest{}, nullptr)); },
-         "Failed to create album."},
+         "Failed to create album. The server answered 200"},
         {"/api/shop/fetch_categories", 404,
          [&] { runTask(CreateCategoryNetwork::getCategory(ShopCategoryRequest{}, nullptr)); }, "Failed to create album."},
     };

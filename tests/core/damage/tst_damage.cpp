@@ -180,7 +180,7 @@ TEST_F(DamageServerTest, TheCallSendsFourKeysWithTheSessionsStaffIdAndHandsBackI
         runTask(DamageProductNetwork::saveDamageProducts(entry(id, QStringLiteral("1"), s.shopId), nullptr));
         ADD_FAILURE() << "201 must fail";
     } catch (const PosError &e) {
-        EXPECT_EQ(e.text(), QStringLiteral("Failed to create album."));
+        EXPECT_EQ(e.text(), QStringLiteral("Failed to create album. The server answered 201"));
     }
 }
 

@@ -420,6 +420,28 @@ TEST_F(AdminScreenTest, ExpensesAreCheckedListedInRupeesAndLogged)
     EXPECT_EQ(column(log->list(), 6), (QStringList{"12,34,567.50", "100.00", "100.00"}));
 }
 
+// The back end refuses the expense: the cashier reads its own reason, and what was typed stays.
+TEST_F(AdminScreenTest, ARefusedExpenseShowsTheBackEndsOwnWords)
+{
+    LocalStandin standin;
+    signInEmployee(QStringLiteral("3"), {});
+    standin->forceReply(QStringLiteral("/api/Expenses/insertExpenses"), 409,
+                        R"({"message": "The books of this month are closed"})");
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    screen->showDialogForAddAndEditShopExpanses(std::nullopt);
+    QWidget *dialog = screen->dialog();
+    type(in<QLineEdit>(dialog, "amount"), QStringLiteral("252"));
+    in<QComboBox>(dialog, "expenseType")->setCurrentText(QStringLiteral("Rent"));
+    in<QComboBox>(dialog, "paymentMode")->setCurrentText(QStringLiteral("Cash"));
+    in<QComboBox>(dialog, "flag")->setCurrentText(QStringLiteral("Debit"));
+    EXPECT_FALSE(runTask(screen->save()));
+    settle();
+    EXPECT_TRUE(snack().contains(QStringLiteral("The books of this month are closed"))) << snack().toStdString();
+    ASSERT_EQ(screen->dialog(), dialog);
+    EXPECT_EQ(in<QLineEdit>(dialog, "amount")->text(), QStringLiteral("252"));
+}
+
 TEST_F(AdminScreenTest, LoyaltyIsSetUpBehindTheOwnersPassword)
 {
     LocalStandin standin;

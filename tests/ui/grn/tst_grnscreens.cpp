@@ -144,14 +144,25 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
     EXPECT_EQ(provider().selectedSupplierId(), QStringLiteral("1"));
     EXPECT_TRUE(save->saveButton()->isEnabled());
 
-    // On the back end: a reply that is no saved GRN, then a refusal.
+    // On the back end: a reply that is no saved GRN, then refusals, told in the back end's own
+    // words when it gave any.
     LocalStandin standin;
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
-                                       std::pair{500, QByteArray(R"({"success": "ok", "grnNo": "9"})")}}) {
+    const struct
+    {
+        int status;
+        QByteArray body;
+        QString told;
+    } answers[] = {
+        {200, R"({"success": "ok"})", QStringLiteral("Grn not saved")},
+        {500, R"({"success": "ok", "grnNo": "9"})", QStringLiteral("Grn not saved")},
+        {409, R"({"message": "Invoice A1 of Sharma is already entered"})",
+         QStringLiteral("Grn not saved (Invoice A1 of Sharma is already entered)")},
+    };
+    for (const auto &[status, body, told] : answers) {
         standin->forceReply(QStringLiteral("/api/grn/uploadGrn"), status, body);
         runTask(save->save());
-        EXPECT_EQ(snack(), QStringLiteral("Grn not saved"));
+        EXPECT_EQ(snack(), told) << status;
         EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
         EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
     }
