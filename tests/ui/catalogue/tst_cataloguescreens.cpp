@@ -521,6 +521,8 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
 TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
 {
     const QByteArray path = "/api/product/insertProduct";
+    // Each upload goes through the front to the stand-in and back: room for a loaded machine.
+    const int slowSave = 20000;
     UploadProductScreen::getShopCategory();
     LocalStandin standin;
     LostAnswerFront lost(standin);
@@ -548,7 +550,7 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     };
     lost.loseTheNextAnswer(path, true);
     upload(QStringLiteral("500"));
-    waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
+    waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); }, slowSave);
     ASSERT_TRUE(dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")));
     OverlayDialog::closeTop(app->window(), 0);
     nav().pop();
@@ -557,12 +559,12 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     ASSERT_EQ(teaDust(), 1u);
 
     upload(QStringLiteral("250"));
-    waitUntil([&] { return nav().top() == below; });
+    waitUntil([&] { return nav().top() == below; }, slowSave);
     EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
     EXPECT_EQ(teaDust(), 2u);
 
     upload(QStringLiteral("500"));
-    waitUntil([&] { return nav().top() == below; });
+    waitUntil([&] { return nav().top() == below; }, slowSave);
     EXPECT_EQ(nav().top(), below);
     EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
     EXPECT_EQ(teaDust(), 2u);
