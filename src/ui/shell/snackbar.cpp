@@ -6,6 +6,9 @@
 SnackBar::SnackBar(QWidget *window, const QString &message) : QLabel(message, window), m_window(window)
 {
     setObjectName(QStringLiteral("SnackBar"));
+    // Messages carry names as typed and the back end's own words: shown as they are, never
+    // read as markup.
+    setTextFormat(Qt::PlainText);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setWordWrap(true);
     setStyleSheet(QStringLiteral("#SnackBar { background: #323232; color: white; font-size: 14px;"

@@ -361,3 +361,15 @@ TEST_F(DialogTest, SnackBarSitsAtTheBottomForFiveSecondsAndIsReplaced)
     EXPECT_EQ(SnackBar::current(&window), bar);
     ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(&window) == nullptr; }, 1000));
 }
+
+// A message holds what others typed (a product's name, the back end's words): markup in it is
+// shown as written, never drawn.
+TEST_F(DialogTest, SnackBarShowsMarkupAsWritten)
+{
+    const QString words = QStringLiteral("Grn not saved (<b>Order</b> locked <img src=\"x.png\">)");
+    Comman::showSnackBar(&window, words);
+    SnackBar *bar = SnackBar::current(&window);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), words);
+    EXPECT_EQ(bar->textFormat(), Qt::PlainText);
+}
