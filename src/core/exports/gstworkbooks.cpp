@@ -76,7 +76,7 @@ QList<Sheet> composition(const GstCompositionResponse &reply)
     return {sheet};
 }
 
-QString write(const QString &path, const QList<Sheet> &sheets)
+QString write(const QString &path, const QList<Sheet> &sheets, const QString &about)
 {
     const QFileInfo target(path);
     if (!QDir().mkpath(target.absolutePath()))
@@ -98,7 +98,15 @@ QString write(const QString &path, const QList<Sheet> &sheets)
         return QStringLiteral("cannot start the workbook");
     }
     lxw_error error = LXW_NO_ERROR;
-    for (const Sheet &sheet : sheets) {
+    const QByteArray comments = about.toUtf8();
+    if (!about.isEmpty()) {
+        lxw_doc_properties properties{};
+        // The library copies the texts; it only takes them as char *.
+        properties.comments = const_cast<char *>(comments.constData());
+        error = workbook_set_properties(workbook, &properties);
+    }
+    for (qsizetype s = 0; s < sheets.size() && error == LXW_NO_ERROR; ++s) {
+        const Sheet &sheet = sheets.at(s);
         const QByteArray name = sheet.name.toUtf8();
         lxw_worksheet *worksheet = workbook_add_worksheet(workbook, name.constData());
         if (!worksheet) {

@@ -26,6 +26,8 @@ QList<Sheet> composition(const GstCompositionResponse &reply);
 /// Writes the sheets as an XLSX workbook to `path`, every cell a text cell. The workbook is
 /// made beside `path` and renamed over it only once complete, so a failure leaves an earlier
 /// file as it was. Missing folders are created. Answers an empty text on success, else the
-/// reason. Blocking: call it off the event thread.
-QString write(const QString &path, const QList<Sheet> &sheets);
+/// reason. `about`, when given, is written as the workbook's comments (its document
+/// properties), so the file itself says what it covers; the sheets stay as they are.
+/// Blocking: call it off the event thread.
+QString write(const QString &path, const QList<Sheet> &sheets, const QString &about = {});
 }

@@ -25,7 +25,8 @@ SalesReportResponse salesByCategory(SqliteConnection &db, const QString &shopId,
 GSTROneReportResponse gstr1(SqliteConnection &db, const std::optional<QString> &rouge,
                             const QString &shopId, const QString &month,
                             const QString &placeOfSupply);
-/// The documents issued: the month's "purchased" bills and their invoice numbers.
+/// The documents issued: the month's "purchased" bills and the invoice numbers of its
+/// "purchased" and "returned" bills, which share one series.
 FinalDocReport gstr1doc(SqliteConnection &db, const QString &month, const QString &shopId);
 GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &rouge,
                           const QString &shopId, const QString &month);

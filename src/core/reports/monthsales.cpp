@@ -430,8 +430,12 @@ FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, co
             return x.has_value();
         return a < b;
     };
+    // A return bill takes its number from the same series as a sale: it is a document issued
+    // like any other, so the range runs from the month's first number to its last whichever
+    // bill carries them, and a month of returns alone still declares its numbers.
+    const QStringList issued = invoiceNumbers + returnNumbers;
     std::optional<QString> first, last;
-    for (const QString &number : invoiceNumbers) {
+    for (const QString &number : issued) {
         if (!first || less(number, *first))
             first = number;
         if (!last || less(*last, number))
@@ -441,25 +445,18 @@ FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, co
     row.NatureOfDocument = QStringLiteral("Invoices for outward Supply");
     row.SrNoFrom = first.value_or(QStringLiteral("null"));
     row.SrNoTo = last.value_or(QStringLiteral("null"));
-    row.TotalNumber = QString::number(count);
+    row.TotalNumber = QString::number(count + returnNumbers.size());
     row.Cancelled = 0;
     // The return declares every number of its range: one that no bill of the month carries (one
-    // an older program skipped) is declared cancelled, so that the range adds up; a return bill's
-    // number, issued from the same series, is a document issued and never declared cancelled.
-    // Numbers outside one series, or bills without a number, leave the count as it is.
-    if (const std::optional<std::set<qint64>> sequences = oneSeries(invoiceNumbers);
+    // an older program skipped) is declared cancelled, so that the range adds up. Numbers
+    // outside one series, or sales without a number, leave the documents counted as they are.
+    if (const std::optional<std::set<qint64>> sequences = oneSeries(issued);
         sequences && !sequences->empty() && invoiceNumbers.size() == count) {
         const qint64 from = *sequences->begin();
         const qint64 to = *sequences->rbegin();
-        std::set<qint64> returnsInRange;
-        for (const QString &number : returnNumbers) {
-            const std::optional<qint64> sequence = sequenceOf(invoiceNumbers.first().left(6), number);
-            if (sequence && *sequence >= from && *sequence <= to && !sequences->contains(*sequence))
-                returnsInRange.insert(*sequence);
-        }
         const qint64 numbers = to - from + 1;
         row.TotalNumber = QString::number(numbers);
-        row.Cancelled = numbers - static_cast<qint64>(sequences->size() + returnsInRange.size());
+        row.Cancelled = numbers - static_cast<qint64>(sequences->size());
     }
     FinalDocReport section;
     section.report = std::move(row);

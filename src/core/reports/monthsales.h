@@ -132,10 +132,12 @@ B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply
 /// with a closing row of the rows' sums.
 Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup &product);
 /// GSTR-1's documents section: `count` purchased bills, of which these invoice numbers
-/// (stored texts) were given. Numbers of one series ("yyyyMM" and a sequence part) are
-/// accounted for whole: Total Number counts every number from the first to the last, and
-/// those neither a purchased bill nor a return bill of the month (`returnNumbers`, issued from
-/// the same series) carries, numbers never issued, are Cancelled.
+/// (stored texts) were given, and the numbers of the month's return bills (`returnNumbers`),
+/// issued from the same series. From and To are the lowest and highest of all of them, a
+/// return's included; Total Number counts the bills and numbered returns. Numbers of one series
+/// ("yyyyMM" and a sequence part) are accounted for whole: Total Number counts every number
+/// from the first to the last, and those no bill of the month carries, numbers never issued,
+/// are Cancelled.
 FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, const QStringList &returnNumbers = {});
 
 /// A product's purchase price and catalogue GST percentage, if the shop still has it.

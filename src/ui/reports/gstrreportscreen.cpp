@@ -121,12 +121,15 @@ QCoro::Task<QString> GstrReportScreen::runExport(Action action)
         co_return QString();
     const QDate month = selectedDate;
     const QString path = GstrExport::pathFor(action.kind, month);
+    // The owner's PC holds the bills of its own login only: the workbook and the dialog say so,
+    // lest the file be filed as the whole shop's return.
+    const QString covers = ShopFileReport::coverText(title);
     QString failure;
     try {
         auto gathering = GstrExport::sheets(action.kind, month, action.rouge);
         const QList<GstWorkbooks::Sheet> sheets = co_await std::move(gathering);
         QFuture<QString> writing =
-            QtConcurrent::run([path, sheets] { return GstWorkbooks::write(path, sheets); });
+            QtConcurrent::run([path, sheets, covers] { return GstWorkbooks::write(path, sheets, covers); });
         failure = co_await writing;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -138,7 +141,8 @@ QCoro::Task<QString> GstrReportScreen::runExport(Action action)
         co_return QString();
     }
     if (self) {
-        auto dialog = Comman::showAlertDialog({}, this, path, QStringLiteral("Export Successfully"));
+        auto dialog = Comman::showAlertDialog({}, this, path + QStringLiteral("\n\n") + covers,
+                                              QStringLiteral("Export Successfully"));
         co_await std::move(dialog);
     }
     co_return path;

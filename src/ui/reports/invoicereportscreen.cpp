@@ -111,7 +111,7 @@ QCoro::Task<QString> InvoiceReportScreen::exportReport()
         co_return QString();
     }
     const QString path = ShopReportFigures::invoiceFile(AppPaths::documentsDir(), month);
-    if (!exportReportFile(this, path, ShopReportFigures::invoiceRows(reply)))
+    if (!exportReportFile(this, path, ShopReportFigures::invoiceRows(reply), ShopFileReport::coverText(title)))
         co_return QString();
     co_return path;
 }

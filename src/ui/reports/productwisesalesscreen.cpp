@@ -120,7 +120,8 @@ QString EmployeeProductWiseSalesReportScreen::exportReport()
         return QString();
     const QString path = ShopReportFigures::productWiseFile(AppPaths::documentsDir(), selectDate());
     if (!exportReportFile(this, path,
-                          ShopReportFigures::productWiseRows(m_provider.salesReportProductAndEmployeeWiseResponse())))
+                          ShopReportFigures::productWiseRows(m_provider.salesReportProductAndEmployeeWiseResponse()),
+                          ShopFileReport::coverText(title)))
         return QString();
     return path;
 }

@@ -4,14 +4,16 @@
 #include "reports/shopreportfigures.h"
 #include "shell/commandialogs.h"
 
-bool exportReportFile(QWidget *context, const QString &path, const QList<CsvWriter::Row> &rows)
+bool exportReportFile(QWidget *context, const QString &path, const QList<CsvWriter::Row> &rows,
+                      const QString &covers)
 {
     const QString reason = CsvWriter::write(path, rows);
     if (!reason.isEmpty()) {
         reportExportFailure(context, reason);
         return false;
     }
-    Async::startGuarded(Comman::showAlertDialog({}, context, path, QStringLiteral("Exoprt Successfully")));
+    const QString message = covers.isEmpty() ? path : path + QStringLiteral("\n\n") + covers;
+    Async::startGuarded(Comman::showAlertDialog({}, context, message, QStringLiteral("Exoprt Successfully")));
     return true;
 }
 

@@ -146,6 +146,17 @@ protected:
                          QString::fromStdString(raw.dump()), QString::fromLatin1(utcTime)});
     }
 
+    /// A day of December 2026: 202612002 to 202612009 sold, then the return cart's bill takes
+    /// the day's last number, 202612010.
+    void storeDayEndingWithAReturn()
+    {
+        for (int n = 2; n <= 9; ++n)
+            storeBill(qPrintable(QStringLiteral("D%1").arg(n)), qPrintable(QStringLiteral("20261200%1").arg(n)),
+                      "purchased", qPrintable(QStringLiteral("2026-12-15 05:%1:00").arg(n * 5, 2, 10, QLatin1Char('0'))),
+                      {{1, 1, 100, 120}});
+        storeBill("DR", "202612010", "returned", "2026-12-15 06:00:00", {{1, 1, 100, 120}});
+    }
+
     static SalesReportModel::Info info(const char *month, std::optional<QString> rouge = std::nullopt)
     {
         SalesReportModel::Info info;

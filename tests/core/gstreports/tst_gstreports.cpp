@@ -144,12 +144,33 @@ TEST_F(GstReportTest, JuneGstr1)
     EXPECT_NEAR(hsn.total_C_tax_amount, 22.52, 1e-9);
     const Report_2 &doc = *reply.final_doc_report->report;
     EXPECT_EQ((QStringList{*doc.NatureOfDocument, *doc.SrNoFrom, *doc.SrNoTo, *doc.TotalNumber}),
-              (QStringList{"Invoices for outward Supply", "202406999", "2024061000", "2"}));
+              (QStringList{"Invoices for outward Supply", "202406999", "2024061001", "3"}));
     EXPECT_EQ(doc.Cancelled, 0);
     const nlohmann::ordered_json written = Json::write(reply);
     EXPECT_TRUE(written["month"].is_null());
     EXPECT_TRUE(written["final_hsn_report"]["hsn"]["report"][0]["Rate"].is_null());
     EXPECT_TRUE(written["final_b2cs_report"]["b2cs"]["report"][0]["discount"].is_null());
+}
+
+// The return cart's bill took the month's last number: the documents row reaches it in every
+// GSTR-1 of the month, and a month whose only bill is a return declares its number too.
+TEST_F(GstReportTest, AReturnWithTheMonthsLastNumberIsAmongTheDocumentsIssued)
+{
+    storeDayEndingWithAReturn();
+    auto docRow = [](const FinalDocReport &doc) {
+        return QStringList{*doc.report->SrNoFrom, *doc.report->SrNoTo, *doc.report->TotalNumber,
+                           QString::number(doc.report->Cancelled)};
+    };
+    const QStringList december{"202612002", "202612010", "9", "0"};
+    for (const std::optional<QString> &rouge : {std::optional<QString>(), std::optional<QString>(QStringLiteral("N"))})
+        EXPECT_EQ(docRow(*runTask(helper().getgstr1Report(rouge, QStringLiteral("12"), QStringLiteral("2026-12"),
+                                                          QString()))
+                              .final_doc_report),
+                  december);
+
+    storeBill("JR", "202701011", "returned", "2027-01-05 05:30:00", {{1, 1, 100, 120}});
+    EXPECT_EQ(docRow(runTask(helper().getgstr1doc(QStringLiteral("2027-01"), QStringLiteral("12")))),
+              (QStringList{"202701011", "202701011", "1", "0"}));
 }
 
 TEST_F(GstReportTest, JuneGstr3bAndComposition)
@@ -323,8 +344,9 @@ TEST_F(GstReportTest, OneHsnSoldInTwoUnitsHasARowForEach)
 
 // The documents summary accounts for every number from the first to the last: a number that no
 // bill of the month carries (one an older program skipped) is declared cancelled; a return
-// bill's number of the same series is issued, never cancelled. Numbers of another form or of
-// two months are counted as they are.
+// bill's number of the same series is issued, never cancelled, and may open or close the range
+// (a month of returns alone has one too). Numbers of another form or of two months are counted
+// as they are, returns' included.
 TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
 {
     struct Case
@@ -342,8 +364,18 @@ TEST(MonthSalesDocuments, EveryNumberOfTheRangeIsIssuedOrCancelled)
         {{"202612002", "A-7"}, 2, {"202612002", "A-7", "2", "0"}},
         {{"202612002", "202612004"}, 3, {"202612002", "202612004", "3", "0"}},
         {{}, 0, {"null", "null", "0", "0"}},
-        {{"202612002", "202612005"}, 2, {"202612002", "202612005", "4", "1"}, {"202612003", "202612009"}},
-        {{"202612002", "202612004"}, 2, {"202612002", "202612004", "3", "0"}, {"202612003", "R-1"}},
+        {{"202612002", "202612005"}, 2, {"202612002", "202612009", "8", "4"}, {"202612003", "202612009"}},
+        {{"202612002", "202612004"}, 2, {"202612002", "R-1", "4", "0"}, {"202612003", "R-1"}},
+        // The return cart's bill took the day's last number, or the first.
+        {{"202612002", "202612003", "202612004", "202612005", "202612006", "202612007", "202612008", "202612009"},
+         8,
+         {"202612002", "202612010", "9", "0"},
+         {"202612010"}},
+        {{"202612003", "202612004"}, 2, {"202612002", "202612004", "3", "0"}, {"202612002"}},
+        {{"202606999"}, 1, {"202606999", "2026061000", "2", "0"}, {"2026061000"}},
+        // A month of returns only; one with a sale that has no number keeps the count as it is.
+        {{}, 0, {"202612005", "202612007", "3", "1"}, {"202612007", "202612005"}},
+        {{}, 1, {"202612005", "202612005", "2", "0"}, {"202612005"}},
     };
     for (const Case &c : cases) {
         const Report_2 row = *MonthSales::docSection(c.numbers, c.bills, c.returns).report;

@@ -19,6 +19,12 @@
 namespace {
 using Rows = QList<QStringList>;
 
+// What the owner's returns cover, said on the screen, in the dialog and in each workbook.
+const QString ownersWords = QStringLiteral(
+    "These returns are made from this PC's shop file: they cover the bills made here at the Owner's login "
+    "only, not the bills made at employees' logins, which are on the shop's server (an employee's login "
+    "shows their sales, without this PC's, in the Sales Report).");
+
 // Reads a file the program wrote with a real reader: Python's csv module or openpyxl.
 nlohmann::json readBack(const QString &script, const QString &path)
 {
@@ -51,11 +57,13 @@ print(json.dumps(list(csv.reader(data.splitlines(True)))))
     return out;
 }
 
-// Sheet names in order, the sheet that opens, and every sheet's cells (all must be text).
+// Sheet names in order, the sheet that opens, every sheet's cells (all must be text), and the
+// comments of its document properties.
 struct Workbook
 {
     QStringList sheets;
     QString active;
+    QString about;
     std::map<QString, Rows> cells;
     bool allText = true;
 };
@@ -65,7 +73,8 @@ Workbook workbook(const QString &path)
     const nlohmann::json book = readBack(QStringLiteral(R"(
 import json, sys, openpyxl
 wb = openpyxl.load_workbook(sys.argv[1])
-out = {'sheets': wb.sheetnames, 'active': wb.active.title, 'cells': {}, 'allText': True}
+out = {'sheets': wb.sheetnames, 'active': wb.active.title, 'cells': {}, 'allText': True,
+       'about': wb.properties.description or ''}
 for ws in wb.worksheets:
     rows = []
     for row in ws.iter_rows():
@@ -85,6 +94,7 @@ print(json.dumps(out))
     for (const auto &s : book["sheets"])
         w.sheets << QString::fromStdString(s.get<std::string>());
     w.active = QString::fromStdString(book["active"].get<std::string>());
+    w.about = QString::fromStdString(book["about"].get<std::string>());
     w.allText = book["allText"].get<bool>();
     for (const auto &[name, rows] : book["cells"].items()) {
         Rows &out = w.cells[QString::fromStdString(name)];
@@ -239,10 +249,11 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
     for (QLabel *label : dialog->findChildren<QLabel *>())
         dialogTexts << label->text();
     EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Export Successfully")));
-    EXPECT_TRUE(dialogTexts.contains(gstr1));
+    EXPECT_TRUE(dialogTexts.contains(gstr1 + QStringLiteral("\n\n") + ownersWords)) << dialogTexts.join(u'|').toStdString();
     dialog->close(0);
 
     const Workbook one = workbook(gstr1);
+    EXPECT_EQ(one.about, ownersWords);
     EXPECT_EQ(one.sheets, (QStringList{"B2cs", "Hsn", "Final Doc Report"}));
     EXPECT_EQ(one.active, "B2cs");
     EXPECT_TRUE(one.allText);
@@ -265,10 +276,11 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
                                       "12.00"}));
     EXPECT_EQ(one.cells.at("Final Doc Report"),
               (Rows{{"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"},
-                    {"Invoices for outward Supply", "202406999", "2024061000", "2", "0"}}));
+                    {"Invoices for outward Supply", "202406999", "2024061001", "3", "0"}}));
 
     const Workbook threeB = workbook(runTask(screen->runExport(actions.at(3))));
     EXPECT_EQ(threeB.sheets, QStringList{"Gstr3B"});
+    EXPECT_EQ(threeB.about, ownersWords);
     EXPECT_TRUE(threeB.allText);
     EXPECT_EQ(threeB.cells.at("Gstr3B").at(0).at(6), "Al other ITC");
     EXPECT_EQ(threeB.cells.at("Gstr3B").at(1),
@@ -276,6 +288,7 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
 
     const QString compositionFile = runTask(screen->runExport(actions.at(6)));
     EXPECT_TRUE(compositionFile.endsWith(QStringLiteral("/2024-06 GSTComposition.xlsx")));
+    EXPECT_EQ(workbook(compositionFile).about, ownersWords);
     EXPECT_EQ(workbook(compositionFile).cells.at("GSTComposition"),
               (Rows{{"Total Amount", "Total Tax", "CGST Amount", "SGST Amount"},
                     {"616.00", "6.10", "3.05", "3.05"}}));
@@ -325,16 +338,21 @@ TEST_F(ReportScreenTest, FailedExportKeepsTheEarlierFile)
 }
 
 // In the server mode the shop file here is not the shop's, so no return is made from it, not
-// even over the bills it holds: each button says where the returns are made and writes nothing.
-TEST_F(ReportScreenTest, ServerModeExportsNameTheOwnersPcAndWriteNoFile)
+// even over the bills it holds: each button writes nothing, and the words neither promise the
+// employees' bills on the owner's PC nor leave out where they are. The owner's screen says what
+// its returns lack.
+TEST_F(ReportScreenTest, ServerModeExportsSayWhereEachLoginsSalesAre)
 {
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     auto *screen = show(new GstrReportScreen(QDate(2024, 6, 5)));
     const QString word = QStringLiteral(
-        "GSTR Report is made from the shop's data on the owner's PC: open it there, signed in as Owner.");
+        "GSTR Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it covers the bills "
+        "made there only, not the bills made at employees' logins like this one, which are on the shop's server. "
+        "The sales made at these logins, without the owner's PC's, are in the Sales Report, by GST and by HSN.");
     auto *notice = screen->findChild<QLabel *>(QStringLiteral("shopFileNotice"));
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), word);
+    EXPECT_EQ(screen->findChild<QLabel *>(QStringLiteral("shopFileCover")), nullptr);
     for (const GstrReportScreen::Action &action : GstrReportScreen::actions()) {
         EXPECT_EQ(runTask(screen->runExport(action)), QString()) << action.text.toStdString();
         ASSERT_TRUE(SnackBar::current(&window));
@@ -342,10 +360,35 @@ TEST_F(ReportScreenTest, ServerModeExportsNameTheOwnersPcAndWriteNoFile)
         EXPECT_EQ(OverlayDialog::top(&window), nullptr);
     }
     EXPECT_EQ(QDir(home.documents()).entryList(QDir::Files).filter(QStringLiteral(".xlsx")), QStringList());
+    // The words fit the smallest window: wrapped, never cut.
+    settle();
+    EXPECT_TRUE(notice->wordWrap());
+    EXPECT_LE(notice->heightForWidth(notice->width()), notice->height());
 
-    // The owner's login still exports, and shows no such word.
+    // The owner's login still exports, and says what its returns cover instead.
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     auto *owners = show(new GstrReportScreen(QDate(2024, 6, 5)));
     EXPECT_EQ(owners->findChild<QLabel *>(QStringLiteral("shopFileNotice")), nullptr);
+    auto *cover = owners->findChild<QLabel *>(QStringLiteral("shopFileCover"));
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->text(), ownersWords);
     EXPECT_FALSE(runTask(owners->runExport(GstrReportScreen::actions().at(0))).isEmpty());
+}
+
+// The return cart's bill took the month's last number, 202612010: GSTR-1's documents row, read
+// back from the written workbook, runs to it and counts it.
+TEST_F(ReportScreenTest, AMonthEndingWithAReturnDeclaresItsLastNumber)
+{
+    storeDayEndingWithAReturn();
+    auto *screen = show(new GstrReportScreen(QDate(2026, 12, 15)));
+    for (int action : {0, 1, 2}) {
+        const QString path = runTask(screen->runExport(GstrReportScreen::actions().at(action)));
+        ASSERT_EQ(path, home.documents() + QStringLiteral("/2026-12 GSTR1Report.xlsx"));
+        if (OverlayDialog *dialog = OverlayDialog::top(&window))
+            dialog->close(0);
+        EXPECT_EQ(workbook(path).cells.at("Final Doc Report"),
+                  (Rows{{"Nature of Document", "Sr. No. From", "Sr. No. To", "Total Number", "Cancelled"},
+                        {"Invoices for outward Supply", "202612002", "202612010", "9", "0"}}))
+            << action;
+    }
 }

@@ -33,7 +33,38 @@
 #include <QScrollBar>
 #include <QThread>
 
+#include <map>
+
 namespace {
+
+// The server mode's words of each report made from the owner's shop file alone.
+const std::map<QString, QString> elsewhere{
+    {QStringLiteral("Invoice Report"),
+     QStringLiteral("Invoice Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it "
+                    "covers the bills made there only, not the bills made at employees' logins like this one, "
+                    "which are on the shop's server. The bills made at these logins, without the owner's PC's, "
+                    "are in the Order History.")},
+    {QStringLiteral("Product Performance Report"),
+     QStringLiteral("Product Performance Report on the owner's PC (signed in as Owner) is made from that PC's shop "
+                    "file: it covers the bills and goods received there only, not those of employees' logins like "
+                    "this one, which are on the shop's server. The sales made at these logins, without the owner's "
+                    "PC's, are in the Sales Report, their goods received in the Purchase Report.")},
+    {QStringLiteral("Creditors Report"),
+     QStringLiteral("Creditors Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it "
+                    "covers the customers and credits of the bills made there only, not those of bills made at "
+                    "employees' logins like this one, which are on the shop's server. A customer's open credit "
+                    "from these logins, not from the owner's PC, shows on their next bill here, once verified.")},
+    {QStringLiteral("User Report"),
+     QStringLiteral("User Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it covers "
+                    "the customer's bills and credits made there only, not those made at employees' logins like "
+                    "this one, which are on the shop's server. The customer's bills made at these logins, without "
+                    "the owner's PC's, are in the Order History, by mobile number.")},
+    {QStringLiteral("Product Wise Sales Report"),
+     QStringLiteral("Product Wise Sales Report on the owner's PC (signed in as Owner) is made from that PC's shop "
+                    "file: it covers the bills made there only, not the bills made at employees' logins like this "
+                    "one, which are on the shop's server. The sales made at these logins, without the owner's PC's, "
+                    "are in the Sales Report, by GST, HSN and category.")},
+};
 
 template<class Condition>
 bool waitUntil(Condition condition)
@@ -147,13 +178,22 @@ TEST_F(ReportScreens, InvoiceExportIsTheOwnersOnly)
     EXPECT_TRUE(runTask(screen->exportReport()).isEmpty());
     EXPECT_FALSE(QFile::exists(expected));
     ASSERT_TRUE(SnackBar::current(screen->window()));
-    EXPECT_EQ(SnackBar::current(screen->window())->text(),
-              QStringLiteral("Invoice Report is made from the shop's data on the owner's PC: open it there, "
-                             "signed in as Owner."));
+    EXPECT_EQ(SnackBar::current(screen->window())->text(), elsewhere.at(QStringLiteral("Invoice Report")));
 
+    // The owner's file says, beside its path, which bills it holds and where the others are.
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     EXPECT_EQ(runTask(screen->exportReport()), expected);
     EXPECT_EQ(readCsv(expected).size(), 4u);
+    ASSERT_TRUE(waitUntil([&] { return OverlayDialog::top(screen) != nullptr; }));
+    QStringList dialogTexts;
+    for (QLabel *label : OverlayDialog::top(screen)->findChildren<QLabel *>())
+        dialogTexts << label->text();
+    EXPECT_TRUE(dialogTexts.contains(
+        expected
+        + QStringLiteral("\n\nThis export is made from this PC's shop file: it covers the bills made here at the "
+                         "Owner's login only, not the bills made at employees' logins, which are on the shop's "
+                         "server (an employee's login lists them, without this PC's, in the Order History).")))
+        << dialogTexts.join(u'|').toStdString();
 }
 
 TEST_F(ReportScreens, ASettledCustomerLeavesTheCreditList)
@@ -248,9 +288,7 @@ TEST_F(ReportScreens, ProductPerformanceNamesTheOwnersPcInServerModeAndIsCleared
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(screen->totalText(i), QString());
     ASSERT_TRUE(SnackBar::current(screen->window()));
-    EXPECT_EQ(SnackBar::current(screen->window())->text(),
-              QStringLiteral("Product Performance Report is made from the shop's data on the owner's PC: open it "
-                             "there, signed in as Owner."));
+    EXPECT_EQ(SnackBar::current(screen->window())->text(), elsewhere.at(QStringLiteral("Product Performance Report")));
     EXPECT_TRUE(screen->findChild<QLabel *>(QStringLiteral("shopFileNotice")));
 
     ProductPerformanceReportResponse held;
@@ -348,13 +386,18 @@ TEST_F(ReportScreens, ShopFileReportsNameTheOwnersPcInServerMode)
     ASSERT_TRUE(owners);
     ASSERT_TRUE(waitUntil([&] { return owners->allTable()->rowCount() == 3; }));
     EXPECT_FALSE(owners->findChild<QLabel *>(QStringLiteral("shopFileNotice")));
+    // The owner's lists say which credits they hold.
+    auto *cover = owners->findChild<QLabel *>(QStringLiteral("shopFileCover"));
+    ASSERT_TRUE(cover);
+    EXPECT_EQ(cover->text(),
+              QStringLiteral("These lists are made from this PC's shop file: they cover the customers and credits of "
+                             "the bills made here at the Owner's login only, not those of bills made at employees' "
+                             "logins, which are on the shop's server (an employee's login shows such a credit on "
+                             "the customer's next bill, once verified)."));
     app.navigator().pop();
 
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    auto word = [](const char *report) -> QString {
-        return QString::fromLatin1(report)
-            + QStringLiteral(" is made from the shop's data on the owner's PC: open it there, signed in as Owner.");
-    };
+    auto word = [](const char *report) { return elsewhere.at(QString::fromLatin1(report)); };
     auto noticeOf = [](QWidget *screen) {
         auto *notice = screen->findChild<QLabel *>(QStringLiteral("shopFileNotice"));
         return notice ? notice->text() : QString();
