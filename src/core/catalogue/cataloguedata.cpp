@@ -1,6 +1,7 @@
 #include "cataloguedata.h"
 
 #include "backend/billingpagenetwork.h"
+#include "catalogue/productname.h"
 #include "backend/freeproductnetwork.h"
 #include "backend/productbynameorbarcodenetwork.h"
 #include "backend/shopproductinfonetwork.h"
@@ -83,6 +84,19 @@ QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context,
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name);
     ProductResponse reply = co_await std::move(call);
     co_return std::move(reply.products);
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)
+{
+    // The name search matches a part of the name: one character that every spelling of the
+    // name holds finds them all, however they are spaced, and the list is sifted here.
+    const QString fragment = ProductName::searchFragment(name);
+    if (fragment.isEmpty())
+        co_return {};
+    auto search = searchProducts(context, QString(), fragment);
+    std::vector<BillingPage::Products> found = co_await std::move(search);
+    std::erase_if(found, [&](const BillingPage::Products &p) { return !ProductName::same(p.productName, name); });
+    co_return found;
 }
 
 QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code)

@@ -33,6 +33,11 @@ QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::
 QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
                                                                QString name);
 
+/// The active products the shop sells under `name`, letter case and blanks aside ("Kaju
+/// Pack", "kaju pack", "KajuPack" are one name), whoever made them and whatever their code, in
+/// the search's order. None for a blank name.
+QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name);
+
 /// The product search's scanner lookup: the active products whose barcode is `code` exactly,
 /// in the shop file in the local mode, else on the back end.
 QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code);

@@ -1,5 +1,7 @@
 #include "catalogueimport.h"
 
+#include "catalogue/productname.h"
+#include "common/comman.h"
 #include "common/generatedbarcode.h"
 #include "common/measureunits.h"
 #include "localdb/catalogueoperations.h"
@@ -12,6 +14,9 @@
 #include <QHash>
 #include <QSet>
 
+#include <cmath>
+#include <tuple>
+
 namespace {
 QVariant required(const std::optional<QString> &text, const char *what)
 {
@@ -19,31 +24,131 @@ QVariant required(const std::optional<QString> &text, const char *what)
         throw DbError(QStringLiteral("import row without ") + QLatin1String(what));
     return *text;
 }
+
+// What a product holds of what a sheet's row gives it, to tell a row passed by which of its
+// figures were not applied.
+struct Figures
+{
+    QString code;
+    std::optional<double> mrp, sale, purchase, stock;
+    std::optional<std::int64_t> gst;
+    QString hsn, unit, categoryId, expiry;
+    /// MRP, sale price, purchase price and stock as the sheet writes them.
+    QString shown[4];
+};
+
+const std::string storedColumns =
+    "productName, barcode, price, sellingPrice, purchaseprice, quantity, gstPercent, hsn, MeasureUnit, categoryId, "
+    "expiry_date";
+
+std::optional<double> storedNumber(const DbRow &row, QStringView column)
+{
+    const QVariant value = row.value(column);
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return value.isNull() || !ok ? std::nullopt : std::optional<double>(number);
+}
+
+Figures storedFigures(const DbRow &row)
+{
+    Figures f;
+    f.code = row.text(u"barcode");
+    f.mrp = storedNumber(row, u"price");
+    f.sale = storedNumber(row, u"sellingPrice");
+    f.purchase = storedNumber(row, u"purchaseprice");
+    f.stock = storedNumber(row, u"quantity");
+    if (const auto gst = storedNumber(row, u"gstPercent"))
+        f.gst = std::int64_t(std::llround(*gst));
+    f.hsn = row.text(u"hsn");
+    f.unit = row.text(u"MeasureUnit");
+    f.categoryId = row.text(u"categoryId");
+    f.expiry = row.text(u"expiry_date");
+    return f;
+}
+
+Figures rowFigures(const SaveGrnModel::Products &line, const QString &code)
+{
+    auto number = [](const std::optional<QString> &text) { return Comman::tryParseAmount(text.value_or(QString())); };
+    Figures f;
+    f.code = code;
+    f.mrp = number(line.mrp);
+    f.sale = number(line.sellingPrice);
+    f.purchase = number(line.purchasePrice);
+    f.stock = number(line.quantity);
+    f.gst = LocalValues::wholeNumber(line.gst.value_or(QString()));
+    f.hsn = line.hsnNo.value_or(QString());
+    f.unit = line.measureUnit.value_or(QString());
+    f.categoryId = line.categoryId.value_or(QString());
+    f.expiry = line.exp_time.value_or(QString());
+    f.shown[0] = line.mrp.value_or(QString());
+    f.shown[1] = line.sellingPrice.value_or(QString());
+    f.shown[2] = line.purchasePrice.value_or(QString());
+    f.shown[3] = line.quantity.value_or(QString());
+    return f;
+}
+
+// "<name> (<code>)", and, when the row's figures are not the product's, which were not applied:
+// ": its new sale price 47 and stock 50 were not applied".
+QString passedByWords(const QString &name, const Figures &row, const Figures &stored)
+{
+    QStringList changed;
+    const std::tuple<const char *, std::optional<double>, std::optional<double>> figures[] = {
+        {"MRP", row.mrp, stored.mrp},
+        {"sale price", row.sale, stored.sale},
+        {"purchase price", row.purchase, stored.purchase},
+        {"stock", row.stock, stored.stock}};
+    for (std::size_t i = 0; i < std::size(figures); ++i) {
+        const auto &[what, given, kept] = figures[i];
+        if (given && (!kept || std::abs(*given - *kept) > 1e-6))
+            changed.append(QLatin1String(what) + u' ' + row.shown[i]);
+    }
+    if (row.gst && row.gst != stored.gst)
+        changed.append(QStringLiteral("GST ") + QString::number(*row.gst) + u'%');
+    const std::tuple<const char *, QString, QString> texts[] = {{"HSN", row.hsn, stored.hsn},
+                                                               {"measure unit", row.unit, stored.unit},
+                                                               {"expiry date", row.expiry, stored.expiry}};
+    for (const auto &[what, given, kept] : texts) {
+        if (given != kept)
+            changed.append(QLatin1String(what) + u' ' + given);
+    }
+    if (row.categoryId != stored.categoryId)
+        changed.append(QStringLiteral("category"));
+    QString words = name + QStringLiteral(" (") + stored.code + u')';
+    if (changed.isEmpty())
+        return words;
+    const QString last = changed.takeLast();
+    const QString listed =
+        changed.isEmpty() ? last : QString(changed.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last);
+    return words + QStringLiteral(": its new ") + listed
+           + (changed.isEmpty() ? QStringLiteral(" was not applied") : QStringLiteral(" were not applied"));
+}
 }
 
 QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
 {
     SqliteTransaction transaction(db);
     const QString shopId = sheet.shopId.value_or(QString());
-    // Products entered without a barcode of their own, by what was entered for them: read once,
-    // so a sheet of many such rows costs one pass over them, not one per row.
-    auto entries = [](const QString &name, double mrp, double sellingPrice, double purchasePrice) -> QString {
-        return name + u'\x1f' + QString::number(mrp, 'g', 17) + u'\x1f' + QString::number(sellingPrice, 'g', 17)
-               + u'\x1f' + QString::number(purchasePrice, 'g', 17);
-    };
-    // Entries to the code they are stored with.
-    QHash<QString, QString> enteredWithoutCode;
-    if (!shopId.isEmpty()) {
-        QString upper = shopId;
-        upper[upper.size() - 1] = QChar(upper.at(upper.size() - 1).unicode() + 1);
-        for (const DbRow &row : db.select("SELECT barcode, productName, price, sellingPrice, purchaseprice FROM product "
-                                          "WHERE barcode >= ? AND barcode < ?",
-                                          {shopId, upper})) {
-            if (GeneratedBarcode::isGenerated(row.text(u"barcode"), shopId))
-                enteredWithoutCode.insert(entries(row.text(u"productName"), row.value(u"price").toDouble(),
-                                                  row.value(u"sellingPrice").toDouble(),
-                                                  row.value(u"purchaseprice").toDouble()),
-                                          row.text(u"barcode"));
+    // A row without a code of its own is known by its name: the names of such rows, so the
+    // catalogue is read once for all of them, not once per row.
+    QSet<QString> wanted;
+    for (const SaveGrnModel::Products &line : sheet.products) {
+        if (line.barcode && GeneratedBarcode::isGenerated(*line.barcode, shopId))
+            wanted.insert(ProductName::key(line.productName.value_or(QString())));
+    }
+    wanted.remove(QString());
+    // Name to the product it stands for: the first stored, else the sheet's own row with a code.
+    QHash<QString, Figures> named;
+    if (!wanted.isEmpty()) {
+        for (const DbRow &row : db.select("SELECT " + storedColumns + " FROM product ORDER BY productCatelogId")) {
+            const QString key = ProductName::key(row.text(u"productName"));
+            if (wanted.contains(key) && !named.contains(key))
+                named.insert(key, storedFigures(row));
+        }
+        for (const SaveGrnModel::Products &line : sheet.products) {
+            const QString key = ProductName::key(line.productName.value_or(QString()));
+            if (line.barcode && !GeneratedBarcode::isGenerated(*line.barcode, shopId) && wanted.contains(key)
+                && !named.contains(key))
+                named.insert(key, rowFigures(line, *line.barcode));
         }
     }
     QStringList passedBy;
@@ -62,17 +167,25 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
         const QVariant name = LocalValues::orNull(line.productName);
         const QString code = barcode.toString();
         const bool generated = GeneratedBarcode::isGenerated(code, shopId);
-        const QString entered = entries(name.toString(), mrp, sellingPrice, purchasePrice);
-        // A row without a code is named by the code its product is stored with, not the one
-        // made for it now.
-        const auto stored = generated ? enteredWithoutCode.constFind(entered) : enteredWithoutCode.constEnd();
-        if (stored != enteredWithoutCode.constEnd() || CatalogueOperations::codeStored(db, code)) {
-            passedBy.append(name.toString() + QStringLiteral(" (")
-                            + (stored != enteredWithoutCode.constEnd() ? *stored : code) + u')');
+        const QString key = ProductName::key(name.toString());
+        // A code stands for one product, and so does a name for a row without a code: an
+        // import never changes a product, so a row of one already stored is passed by, and
+        // named with the code its product is stored under and the figures it did not apply.
+        std::optional<Figures> stored;
+        if (generated) {
+            if (const auto found = named.constFind(key); !key.isEmpty() && found != named.constEnd())
+                stored = *found;
+        } else if (const std::optional<DbRow> row = db.selectFirst(
+                       "SELECT " + storedColumns
+                           + " FROM product WHERE barcode = ? COLLATE NOCASE ORDER BY productCatelogId LIMIT 1",
+                       {code})) {
+            stored = storedFigures(*row);
+            stored->code = code;
+        }
+        if (stored) {
+            passedBy.append(passedByWords(name.toString(), rowFigures(line, code), *stored));
             continue;
         }
-        if (generated)
-            enteredWithoutCode.insert(entered, code);
         // Loose goods are sold by measure, as the upload forms make them.
         const MeasureUnits::Stored measure = MeasureUnits::stored(unit.toString());
         db.insert("INSERT INTO product (shopId, MeasureUnit, barcode, categoryId, gstPercent, "
@@ -83,6 +196,8 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
                    QStringLiteral("Z"), name, sellingPrice, mrp, purchasePrice,
                    LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time), measure.flag,
                    measure.flag, measure.weight});
+        if (generated && !key.isEmpty())
+            named.insert(key, rowFigures(line, code));
     }
     transaction.commit();
     return passedBy;

@@ -17,12 +17,13 @@ struct ProductFav;
 namespace CatalogueImport {
 /// Inserts every row as a new product in one transaction; throws (nothing stored) when a row
 /// lacks a value, holds a text that is not a number or a GST rate that is not whole.
-/// A row whose product the catalogue already holds is passed by, for a code stands for one
-/// product and an import never changes one: a row of a code stored before (in any letter
-/// case), or, for a code generated for a row without one, a stored product of the same name
-/// and three prices whose code was generated too. Answers those rows as "<name> (<code>)",
-/// the code the product is stored with, in sheet order; rows of the same sheet count as stored
-/// once inserted.
+/// A row whose product the catalogue already holds is passed by, for an import never changes
+/// a product: a row of a code stored before (in any letter case), or a row without a code of
+/// its own (its code generated) whose name the shop sells, letter case and blanks aside, under
+/// any code. Rows of the same sheet count as stored once inserted, and a row without a code
+/// names the product of a row with a code of the same name. Answers those rows as
+/// "<name> (<code>)", the code the product is stored with, followed by the figures the row
+/// would have changed (": its new sale price 47 was not applied"), in sheet order.
 QStringList AllProduct(SqliteConnection &db, const Allinfo &sheet);
 /// Replaces the rows of the shops the records belong to by the records, in one transaction.
 /// Throws when the categories have no list of records.

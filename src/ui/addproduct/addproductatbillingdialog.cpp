@@ -145,7 +145,7 @@ void AddProductAtBillingDialog::addToCart(const AddProductWhileBillingPkg::Info 
 }
 
 QCoro::Task<AddProductAtBillingDialog::SameChoice>
-AddProductAtBillingDialog::askAboutSame(BillingPage::Products same)
+AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePrices)
 {
     QPointer<AddProductAtBillingDialog> self(this);
     auto choice = std::make_shared<SameChoice>(SameChoice::none);
@@ -162,9 +162,12 @@ AddProductAtBillingDialog::askAboutSame(BillingPage::Products same)
     QString message = same.productName + QStringLiteral(" at selling price ")
                       + MoneyFormat::amountText(same.sellingPrice) + QStringLiteral(" and MRP ")
                       + MoneyFormat::amountText(same.price)
-                      + QStringLiteral(" is already in the catalogue (barcode ") + same.barcode
-                      + QStringLiteral("). Put that product into the cart, or add another product of the same name "
-                                       "and prices?");
+                      + QStringLiteral(" is already in the catalogue (barcode ") + same.barcode + QStringLiteral("). ");
+    if (samePrices)
+        message += QStringLiteral("Put that product into the cart, or add another product of the same name and prices?");
+    else
+        message += QStringLiteral("Put that product into the cart at its own prices, or add another product of the same "
+                                  "name at the prices typed?");
     auto ask = Comman::DialogWithTwoButton(sameAddAnother, samePutInCart, std::move(another), std::move(put), this,
                                            std::move(message), QStringLiteral("Product Already Added"));
     co_await std::move(ask);
@@ -233,8 +236,8 @@ QCoro::Task<> AddProductAtBillingDialog::save()
             close(2);
             co_return;
         }
-        QString barcode = form.barcode;
-        if (!form.barcode.trimmed().isEmpty()) {
+        const bool typed = !form.barcode.trimmed().isEmpty();
+        if (typed) {
             auto check = AddProductRules::barcodeTaken(this, form.barcode);
             const bool taken = co_await std::move(check);
             if (taken) {
@@ -243,30 +246,32 @@ QCoro::Task<> AddProductAtBillingDialog::save()
                     Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode));
                 co_return;
             }
-        } else {
+        }
+        // A name the shop sells is most often that product, whatever road made it, whoever
+        // made it and however its name was typed: it is offered before another is made beside it.
+        auto finding = AddProductRules::sameProduct(this, form);
+        const std::optional<BillingPage::Products> same = co_await std::move(finding);
+        if (!self)
+            co_return;
+        if (same) {
+            auto asking = askAboutSame(*same, AddProductRules::samePrices(*same, form));
+            const SameChoice choice = co_await std::move(asking);
+            if (!self)
+                co_return;
+            if (choice != SameChoice::addAnother) {
+                finish();
+                if (choice == SameChoice::putInCart) {
+                    putInCart(*same);
+                    close(2);
+                }
+                co_return;
+            }
+        }
+        QString barcode = form.barcode;
+        if (!typed) {
             const QString staff = m_target.session.staffId.value_or(QStringLiteral("1"));
             QString base = AddProductRules::madeUpBarcode(form.name, m_target.session.shopId, staff,
                                                           random, m_target.timeDigits());
-            // The same entries again are most often the product made before: it is offered
-            // before another product of the same name and prices is made beside it.
-            auto finding = AddProductRules::sameProduct(this, form, base);
-            const std::optional<BillingPage::Products> same = co_await std::move(finding);
-            if (!self)
-                co_return;
-            if (same) {
-                auto asking = askAboutSame(*same);
-                const SameChoice choice = co_await std::move(asking);
-                if (!self)
-                    co_return;
-                if (choice != SameChoice::addAnother) {
-                    finish();
-                    if (choice == SameChoice::putInCart) {
-                        putInCart(*same);
-                        close(2);
-                    }
-                    co_return;
-                }
-            }
             auto pick = AddProductRules::freeBarcode(this, std::move(base), m_target.random,
                                                      m_target.timeDigits);
             barcode = co_await std::move(pick);

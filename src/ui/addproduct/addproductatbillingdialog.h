@@ -34,8 +34,9 @@ struct AddProductTarget
 /// "Add Product": selling price, MRP, barcode and name; Save creates the product in the data
 /// mode's catalogue and puts one unit of it into the open cart. A typed barcode that the
 /// catalogue already has is refused, and a made-up one is drawn again until it is free; a
-/// product made before from the same name and prices is offered first (put it into the cart,
-/// or add another; a tap beside does neither and the dialog keeps what was typed). The
+/// product the shop sells under the typed name (letter case and blanks aside, whoever made it,
+/// whatever its code or prices) is offered first (put it into the cart, or add another; a tap
+/// beside does neither and the dialog keeps what was typed). The
 /// product is kept as a note while its answer is awaited: the same entries saved again after
 /// a lost answer look it up first and use the product found.
 class AddProductAtBillingDialog : public QFrame
@@ -71,7 +72,7 @@ public:
 
 private:
     enum class SameChoice { none, putInCart, addAnother };
-    QCoro::Task<SameChoice> askAboutSame(BillingPage::Products same);
+    QCoro::Task<SameChoice> askAboutSame(BillingPage::Products same, bool samePrices);
     /// The product offered for the same entries into the open cart, by the add-to-cart rule.
     void putInCart(const BillingPage::Products &product);
     /// One unit of the created product into the open cart; a verified customer is verified again.

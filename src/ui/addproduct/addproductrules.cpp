@@ -1,6 +1,7 @@
 #include "addproduct/addproductrules.h"
 
 #include "backend/addproductnetwork.h"
+#include "catalogue/cataloguedata.h"
 #include "common/comman.h"
 #include "common/errors.h"
 #include "localdb/databasehelper.h"
@@ -122,30 +123,29 @@ QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base
     throw PosError(QStringLiteral("Could not make a free barcode, type one"));
 }
 
-QCoro::Task<std::optional<BillingPage::Products>> AddProductRules::sameProduct(QObject *context, AddProductForm form,
-                                                                             QString base)
+bool AddProductRules::samePrices(const BillingPage::Products &product, const AddProductForm &form)
 {
-    if (blank(form.name) || base.isEmpty())
-        co_return std::nullopt;
     const auto sellingPrice = Comman::tryParseAmount(form.sellingPrice);
     const auto mrp = Comman::tryParseAmount(blank(form.mrp) ? form.sellingPrice : form.mrp);
-    if (!sellingPrice || !mrp)
-        co_return std::nullopt;
-    const QRegularExpression madeUp(u'^' + QRegularExpression::escape(base) + QStringLiteral("(R\\d+D\\d+)?$"),
-                                    QRegularExpression::CaseInsensitiveOption);
-    auto samePrice = [](const QString &stored, double typed) {
+    auto same = [](const QString &stored, const std::optional<double> &typed) {
         const auto value = Comman::tryParseAmount(stored);
-        return value && std::abs(*value - typed) < 0.005;
+        return value && typed && std::abs(*value - *typed) < 0.005;
     };
-    const QString name = form.name.simplified();
-    auto lookup = CounterLookup::search(context, QString(), name);
+    return same(product.sellingPrice, sellingPrice) && same(product.price, mrp);
+}
+
+QCoro::Task<std::optional<BillingPage::Products>> AddProductRules::sameProduct(QObject *context, AddProductForm form)
+{
+    auto lookup = CatalogueData::productsNamed(context, form.name);
     const std::vector<BillingPage::Products> found = co_await std::move(lookup);
+    std::optional<BillingPage::Products> first;
     for (const BillingPage::Products &product : found) {
-        if (product.productName.simplified() == name && madeUp.match(product.barcode).hasMatch()
-            && samePrice(product.sellingPrice, *sellingPrice) && samePrice(product.price, *mrp))
+        if (samePrices(product, form))
             co_return product;
+        if (!first)
+            first = product;
     }
-    co_return std::nullopt;
+    co_return first;
 }
 
 QCoro::Task<InsertAddedProductResponse> AddProductRules::create(QObject *context,

@@ -54,11 +54,14 @@ QCoro::Task<bool> barcodeTaken(QObject *context, QString code);
 QCoro::Task<QString> freeBarcode(QObject *context, QString base, std::function<int()> random,
                                  std::function<QString()> timeDigits);
 
-/// The product the shop sells that the entries describe, made before by "+" from the same
-/// entries: the same name (blanks aside) and prices, its code made up from that name, `base`
-/// alone or followed by "R", a number, "D" and digits. None for a blank name (its code is
-/// drawn, never made from it) or when no product is found. Failures reach the caller.
-QCoro::Task<std::optional<BillingPage::Products>> sameProduct(QObject *context, AddProductForm form, QString base);
+/// The product the shop sells under the typed name, letter case and blanks aside, whatever
+/// road made it, whoever made it and whatever its code or prices: the first found at the
+/// typed prices, else the first found. None for a blank name or when the shop sells no such
+/// name. Failures reach the caller.
+QCoro::Task<std::optional<BillingPage::Products>> sameProduct(QObject *context, AddProductForm form);
+
+/// Whether the product's selling price and MRP are those typed (a blank MRP is the selling price).
+bool samePrices(const BillingPage::Products &product, const AddProductForm &form);
 
 /// Creates the product in the data mode's catalogue; the answer's id is none when it was not.
 QCoro::Task<InsertAddedProductResponse> create(QObject *context, AddProductWhileBillingPkg::Info info);

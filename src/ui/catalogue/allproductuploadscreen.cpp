@@ -42,7 +42,7 @@ QString passedByWords(const QStringList &rows)
     QString words = QStringLiteral("\n\n%1 not imported: the catalogue already has %2 (an import never changes a product): ")
                         .arg(rows.size() == 1 ? QStringLiteral("1 row was") : QStringLiteral("%1 rows were").arg(rows.size()),
                              rows.size() == 1 ? QStringLiteral("its product") : QStringLiteral("their products"));
-    words += rows.mid(0, named).join(QStringLiteral(", "));
+    words += rows.mid(0, named).join(QStringLiteral("; "));
     if (rows.size() > named)
         words += QStringLiteral(" and %1 more").arg(rows.size() - named);
     return words + u'.';

@@ -5,6 +5,7 @@
 #include "catalogue/catalogueui.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
+#include "common/errors.h"
 #include "common/generatedbarcode.h"
 
 #include <QButtonGroup>
@@ -134,6 +135,14 @@ QCoro::Task<int> ProductNameUploadScreen::upload(InsertProduct::Info info)
 
 QCoro::Task<InsertProduct::Info> ProductNameUploadScreen::withBarcode(InsertProduct::Info info)
 {
+    // A product entered by name gets a new code each time, so it is known by its name: one the
+    // shop sells already (letter case and blanks aside, whoever made it and whatever its
+    // code) is changed from its own record, never made a second time beside it.
+    auto named = CatalogueData::productsNamed(this, info.productName.value_or(QString()));
+    const std::vector<BillingPage::Products> same = co_await std::move(named);
+    if (!same.empty())
+        throw PosError(same.front().productName + QStringLiteral(" is already in the catalogue (barcode ")
+                       + same.front().barcode + QStringLiteral("); look it up by its name to change it, or give the new product a name of its own"));
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     QString prefix = GeneratedBarcode::prefix(info.shopId.value_or(QString()), now);
     auto inUse = CatalogueData::barcodesInUse(prefix);

@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
+#include "catalogue/cataloguedata.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -120,6 +121,23 @@ QCoro::Task<> GrnLineDialog::save()
     try {
         const QString shopId = ShopSession::restore().shopId;
         QString barcode = f.barcode;
+        if (barcode.isEmpty() && !m_catelogId) {
+            // A new product without a code is known by its name: one the shop sells already
+            // (letter case and blanks aside) is received as that product, never made again.
+            auto named = CatalogueData::productsNamed(this, f.productName);
+            const std::vector<BillingPage::Products> same = co_await std::move(named);
+            if (!self)
+                co_return;
+            if (!same.empty()) {
+                m_saving = false;
+                m_save->setEnabled(true);
+                Comman::showSnackBar(this, same.front().productName
+                                               + QStringLiteral(" is already in the catalogue (barcode ")
+                                               + same.front().barcode
+                                               + QStringLiteral("): pick it from the search to receive it"));
+                co_return;
+            }
+        }
         if (barcode.isEmpty()) {
             auto draw = GrnData::generatedBarcode(this, shopId, m_carts);
             barcode = co_await std::move(draw);

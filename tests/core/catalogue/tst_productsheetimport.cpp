@@ -262,9 +262,9 @@ TEST_F(ProductImportStoreTest, TheTemplateHoldsTheTitlesAndImportsAsNothing)
     EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM product").toInt(), 0);
 }
 
-// A row without a barcode gets a new code at each import: sent again, a row whose name and
-// three prices are those of a product stored with such a code is that product and is passed
-// by; the same name at another price, or a product with a code of its own, is not.
+// A row without a barcode gets a new code at each import, so it is known by its name: sent
+// again, it is the product it made before, at any price (the price not applied is named); in
+// one sheet it is the product of a row of the same name with a code of its own.
 TEST_F(ProductImportStoreTest, ARowWithoutABarcodeSentAgainIsTheProductItMadeBefore)
 {
     const QByteArray bytes = openpyxlWorkbook(
@@ -274,7 +274,9 @@ TEST_F(ProductImportStoreTest, ARowWithoutABarcodeSentAgainIsTheProductItMadeBef
                          "ws.append(['Badam', None, 'Dairy', 2, 700, 900, 850, 'kilogram', 5, None, '31-03-2027'])"));
     const auto first = import(bytes);
     ASSERT_TRUE(first.sheet) << first.problem.toStdString();
-    ASSERT_EQ(runTask(helper().importProducts(*first.sheet)).result, "success");
+    const auto made = runTask(helper().importProducts(*first.sheet));
+    ASSERT_EQ(made.result, "success");
+    EXPECT_EQ(made.passedBy, QStringList({QStringLiteral("Kaju (8901)")}));
 
     // The same file a minute later, with a row of another price added.
     const QByteArray grown = openpyxlWorkbook(
@@ -287,16 +289,61 @@ TEST_F(ProductImportStoreTest, ARowWithoutABarcodeSentAgainIsTheProductItMadeBef
     ASSERT_TRUE(again.sheet) << again.problem.toStdString();
     const auto outcome = runTask(helper().importProducts(*again.sheet));
     EXPECT_EQ(outcome.result, "success");
-    ASSERT_EQ(outcome.passedBy.size(), 3);
-    EXPECT_EQ(outcome.passedBy[0], QStringLiteral("Kaju (") + *first.sheet->products[0].barcode + u')');
-    EXPECT_EQ(outcome.passedBy[1], QStringLiteral("Kaju (8901)"));
-    EXPECT_EQ(outcome.passedBy[2], QStringLiteral("Badam (") + *first.sheet->products[2].barcode + u')');
+    const QString badam = QStringLiteral("Badam (") + *first.sheet->products[2].barcode + u')';
+    EXPECT_EQ(outcome.passedBy,
+              QStringList({QStringLiteral("Kaju (8901)"), QStringLiteral("Kaju (8901)"), badam,
+                           badam + QStringLiteral(": its new MRP 950, sale price 900 and stock 1 were not applied")}));
     const DbRows rows = file()->select("SELECT productName, quantity, sellingPrice FROM product ORDER BY productCatelogId");
-    ASSERT_EQ(rows.size(), 4u);
+    ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].text(u"productName"), "Kaju");
     EXPECT_EQ(rows[0].text(u"quantity"), "5.0");
-    EXPECT_EQ(rows[3].text(u"productName"), "Badam");
-    EXPECT_EQ(rows[3].text(u"sellingPrice"), "900.0");
+    EXPECT_EQ(rows[1].text(u"productName"), "Badam");
+    EXPECT_EQ(rows[1].text(u"sellingPrice"), "850.0");
+}
+
+// Rows without a code whose names the shop sells under codes of any kind (a maker's EAN, one
+// the counter made), in any letter case and spacing: passed by and named, the figures they
+// would have changed named as not applied; a new name twice in one sheet is one product.
+TEST_F(ProductImportStoreTest, RowsWithoutACodeOfNamesTheShopSellsArePassedByAndNamed)
+{
+    SqliteConnection &db = *file();
+    db.insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, purchaseprice, quantity, "
+              "gstPercent, hsn, MeasureUnit, categoryId, expiry_date) VALUES "
+              "('12', 'Paneer 200g', '8901234500017', 90, 85, 70, 12, 5, '0406', 'U', 3, '31-03-2027'), "
+              "('12', 'Loose Sugar', 'LooseSugarS12E3', 50, 46, 40, 99.25, 0, '1701', 'K', 3, '31-03-2027')");
+    const QByteArray bytes = openpyxlWorkbook(
+        header
+        + QStringLiteral(
+            "ws.append(['paneer  200G', None, 'Dairy', 12, 70, 90, 85, 'unit', 5, '0406', '31-03-2027'])\n"
+            "ws.append(['Loose Sugar', '', 'Dairy', 50, 40, 50, 47, 'kilogram', 0, '1701', '31-03-2027'])\n"
+            "ws.append(['Kaju Pack', None, 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+            "ws.append(['KajuPack', None, 'Dairy', 5, 900, 1200, 1140, 'kilogram', 5, None, '31-03-2027'])\n"
+            "ws.append(['Badam', None, 'Dairy', 2, 700, 900, 850, 'kilogram', 5, None, '31-03-2027'])\n"
+            "ws.append(['badam', '8902', 'Dairy', 2, 700, 900, 850, 'kilogram', 5, None, '31-03-2027'])"));
+    const auto read = import(bytes);
+    ASSERT_TRUE(read.sheet) << read.problem.toStdString();
+    const auto outcome = runTask(helper().importProducts(*read.sheet));
+    ASSERT_EQ(outcome.result, "success");
+    const QString kaju = *read.sheet->products[2].barcode;
+    EXPECT_EQ(outcome.passedBy,
+              QStringList({QStringLiteral("paneer  200G (8901234500017)"),
+                           QStringLiteral("Loose Sugar (LooseSugarS12E3): its new sale price 47 and stock 50 were "
+                                          "not applied"),
+                           QStringLiteral("KajuPack (") + kaju + u')', QStringLiteral("Badam (8902)")}));
+
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-separator"), QStringLiteral("|"), dbPath(),
+                  QStringLiteral("SELECT productName, barcode, quantity, sellingPrice FROM product "
+                                 "ORDER BY productCatelogId")});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()),
+              QStringLiteral("Paneer 200g|8901234500017|12.0|85.0\n"
+                             "Loose Sugar|LooseSugarS12E3|99.25|46.0\n"
+                             "Kaju Pack|%1|5.0|1140.0\n"
+                             "badam|8902|2.0|850.0\n")
+                  .arg(kaju));
 }
 
 TEST(GeneratedBarcode, KnowsTheShapeOfTheCodesItMakes)

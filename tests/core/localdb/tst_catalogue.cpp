@@ -100,8 +100,8 @@ TEST_F(LocalDbTest, AnImportIsStoredWholeOrNotAtAll)
 }
 
 // A code stands for one product: the sheet sent again after a row was added stores the new
-// row only and names the rows it passed by, whose products keep their stock; a code in
-// another letter case or twice in one sheet is the same code.
+// row only and names the rows it passed by, whose products keep their stock (the stock not
+// applied is named); a code in another letter case or twice in one sheet is the same code.
 TEST_F(LocalDbTest, ASheetSentAgainStoresOnlyTheProductsNotYetStored)
 {
     Allinfo sheet;
@@ -117,7 +117,7 @@ TEST_F(LocalDbTest, ASheetSentAgainStoresOnlyTheProductsNotYetStored)
     sheet.products.push_back(sheetRow(QStringLiteral("Oil 2"), QStringLiteral("oil1"), QStringLiteral("5")));
     const auto again = runTask(helper().importProducts(sheet));
     EXPECT_EQ(again.result, "success");
-    EXPECT_EQ(again.passedBy, QStringList({QStringLiteral("Sugar Loose (2000000000011)"),
+    EXPECT_EQ(again.passedBy, QStringList({QStringLiteral("Sugar Loose (2000000000011): its new stock 50 was not applied"),
                                            QStringLiteral("Soap (soap-1)"), QStringLiteral("Oil 2 (oil1)")}));
     SqliteConnection &db = *file();
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 3);

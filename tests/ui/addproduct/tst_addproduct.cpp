@@ -31,12 +31,12 @@ LoginResponse shop12(std::optional<QString> staff = QStringLiteral("3"))
 class AddProductTest : public CounterTest
 {
 protected:
-    AddProductTarget target()
+    AddProductTarget target(const QString &staff = QStringLiteral("3"))
     {
         AddProductTarget t;
         t.carts = &carts;
         t.counter = &provider;
-        t.session = shop12();
+        t.session = shop12(staff);
         t.cartNo = 2;
         t.random = [this] { return draws.empty() ? 1 : draws.takeFirst(); };
         t.timeDigits = [] { return QStringLiteral("101530"); };
@@ -198,7 +198,7 @@ TEST_F(AddProductTest, ButtonsDrawTheirWordsBesideTheirIcons)
 
 // "+" with the entries of a product made before by "+" offers it before making another: "Put
 // In Cart" raises its line, "Add Another" makes a second product of its own code, a tap beside
-// does neither and keeps what was typed. The same name at another price is another product.
+// does neither and keeps what was typed. The same name at another price is asked about too.
 TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
 {
     auto typeKaju = [this](const char *sellingPrice = "1,140") {
@@ -244,14 +244,62 @@ TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
     ASSERT_EQ(products().size(), 2u);
     EXPECT_EQ(products()[1].text(u"barcode"), QStringLiteral("KajuPackS12E3R1D101530"));
 
-    // Another price: no question.
+    // Another price: still asked, with the stored product's prices.
     draws = {1, 2};
-    runTask(typeKaju("1,100")->save());
-    EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    auto *otherPrice = typeKaju("1,100");
+    auto addingAtOtherPrice = otherPrice->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Put that product into the cart at its own prices")))
+        << DialogTaps::texts(&window).toStdString();
+    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
+    runTask(std::move(addingAtOtherPrice));
     EXPECT_EQ(products().size(), 3u);
 
     // The shop file itself keeps one product per code, whatever the case of its letters.
     AddProductWhileBillingPkg::Info again = AddProductRules::info(form("10", "", "kajupacks12e3", "Kaju"), shop12(), {});
     EXPECT_ANY_THROW(runTask(Databasehelper::instance().addProduct(again)));
     EXPECT_EQ(products().size(), 3u);
+}
+
+// A name the shop sells is one product whoever made it, whatever road made it and however the
+// name is cased or spaced: "+" by another member of staff, in another case or spacing, at
+// another price, or of a product that came from the sheet under a maker's code, asks first
+// and "Put In Cart" sells the stored product.
+TEST_F(AddProductTest, ANameTheShopSellsIsAskedAboutWhoeverMadeItAndHoweverItIsTyped)
+{
+    auto type = [this](const QString &staff, const QString &name, const char *sellingPrice) {
+        auto *dialog = new AddProductAtBillingDialog(target(staff), QString(), {}, {}, &window);
+        QTest::keyClicks(dialog->sellingPriceField(), QString::fromLatin1(sellingPrice));
+        QTest::keyClicks(dialog->nameField(), name);
+        return dialog;
+    };
+    runTask(type(QStringLiteral("3"), QStringLiteral("Kaju Pack"), "1140")->save());
+    shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity, isAdded) "
+                      "VALUES ('12', 'Cow Ghee 500ml', '8906000000017', 320, 310, 24, 'Z')");
+    const struct
+    {
+        const char *staff, *name, *sellingPrice, *asked;
+    } cases[] = {
+        {"4", "Kaju Pack", "1140", "Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3)"},
+        {"3", "kaju pack", "1140", "(barcode KajuPackS12E3). Put that product into the cart, or add another product of the same name and prices?"},
+        {"3", "KajuPack", "1140", "(barcode KajuPackS12E3)"},
+        {"4", " KAJU  Pack ", "1100", "Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3). Put that product into the cart at its own prices"},
+        {"3", "cow ghee 500ML", "310", "Cow Ghee 500ml at selling price 310.0 and MRP 320.0 is already in the catalogue (barcode 8906000000017)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto saving = type(QString::fromLatin1(c.staff), QString::fromLatin1(c.name), c.sellingPrice)->save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QString::fromLatin1(c.asked)))
+            << DialogTaps::texts(&window).toStdString();
+        DialogTaps::tap(&window, AddProductAtBillingDialog::samePutInCart);
+        runTask(std::move(saving));
+    }
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 2);
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].barcode, QStringLiteral("KajuPackS12E3"));
+    EXPECT_EQ(lines[0].needQuantity, 5);
+    EXPECT_EQ(lines[1].barcode, QStringLiteral("8906000000017"));
+    EXPECT_EQ(lines[1].total, 310);
 }

@@ -87,6 +87,37 @@ TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
     EXPECT_FALSE(lines[1].catelogId.isEmpty());
 }
 
+// Two members of staff at two tills add one name: the second, whatever the case and spacing of
+// the name, is asked first and "Put In Cart" sells the product the first made.
+TEST_F(AddProductServerTest, TheSameNameByAnotherMemberOfStaffIsAskedFirst)
+{
+    LoginResponse first = signInOwner();
+    LoginResponse second = first;
+    second.staffId = QStringLiteral("2");
+    addProduct(first, QStringLiteral("Kaju Pack"));
+    for (const auto &[session, name] : {std::pair{second, QStringLiteral("Kaju Pack")},
+                                        std::pair{first, QStringLiteral("kaju pack")},
+                                        std::pair{second, QStringLiteral("KajuPack")}}) {
+        SCOPED_TRACE(name.toStdString());
+        auto saving = typeProduct(session, name)->save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Kaju Pack at selling price 25.0 and MRP 25.0 is "
+                                                                       "already in the catalogue (barcode KajuPackS")
+                                                        + first.shopId + QStringLiteral("E1)")))
+            << DialogTaps::texts(&window).toStdString();
+        DialogTaps::tap(&window, AddProductAtBillingDialog::samePutInCart);
+        runTask(std::move(saving));
+    }
+    EXPECT_EQ(standin->store()
+                  .db()
+                  .query("SELECT productCatelogId FROM product WHERE lower(replace(productName, ' ', '')) = 'kajupack'")
+                  .size(),
+              1u);
+    const auto lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].needQuantity, 4);
+}
+
 // A product by name whose answer was lost, saved again with the same entries after a restart:
 // looked up first, created once, and the one created goes into the cart. Booked or not, the
 // catalogue ends with one row and the cart with one line of it; another price is another
@@ -131,13 +162,17 @@ TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreat
             << snack().toStdString();
     }
 
-    // The same name at another price after a lost answer is a product of its own.
+    // The same name at another price after a lost answer is not taken for the first: it is
+    // asked about as a name the shop sells, and made when asked for.
     lost.loseTheNextAnswer(path, true);
     auto *first = typeProduct(session, QStringLiteral("Kismis Pack"));
     runTask(first->save());
     OverlayDialog::closeTop(&window, 0);
     delete first;
-    runTask(typeProduct(session, QStringLiteral("Kismis Pack"), QStringLiteral("30"))->save());
+    auto otherPrice = typeProduct(session, QStringLiteral("Kismis Pack"), QStringLiteral("30"))->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DialogTaps::texts(&window).contains(QStringLiteral("Product Already Added")); }));
+    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
+    runTask(std::move(otherPrice));
     EXPECT_EQ(catalogueRows(QStringLiteral("Kismis Pack")).size(), 2u);
 }
 

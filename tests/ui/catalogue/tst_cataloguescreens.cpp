@@ -517,7 +517,7 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
 
 // A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
 // entered again as it was, is looked up by the barcode it went with, and is not created a
-// second time. The same name of another weight is another product, and is sent.
+// second time. The same name of another weight is refused; a name of its own is sent.
 TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
 {
     const QByteArray path = "/api/product/insertProduct";
@@ -533,8 +533,8 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     lost.serveAsBackEnd();
     auto *below = new QWidget;
     nav().push(below);
-    const auto upload = [&](const QString &weight) {
-        auto *form = new ProductNameUploadScreen(QStringLiteral("Tea Dust"), std::nullopt);
+    const auto upload = [&](const QString &weight, const QString &name = QStringLiteral("Tea Dust")) {
+        auto *form = new ProductNameUploadScreen(name, std::nullopt);
         nav().push(form);
         form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
         form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
@@ -558,17 +558,28 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     Preferences::reset();
     ASSERT_EQ(teaDust(), 1u);
 
-    upload(QStringLiteral("250"));
-    waitUntil([&] { return nav().top() == below; }, slowSave);
-    EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
-    EXPECT_EQ(teaDust(), 2u);
+    // Another weight under the same name (in any letter case and spacing) would be a second
+    // product of one name: refused, naming the one stored, and nothing is sent.
+    upload(QStringLiteral("250"), QStringLiteral("tea  dust"));
+    const QString refused = QStringLiteral("Product not uploaded: Tea Dust is already in the catalogue (barcode ");
+    waitUntil([&] { return snack().startsWith(refused) || PlainSnackBars::pending(nav().top()).join(u'|').contains(refused); },
+              slowSave);
+    EXPECT_TRUE(snack().startsWith(refused)) << snack().toStdString();
+    EXPECT_NE(nav().top(), below);
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 1);
+    nav().pop();
 
     upload(QStringLiteral("500"));
     waitUntil([&] { return nav().top() == below; }, slowSave);
     EXPECT_EQ(nav().top(), below);
-    EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
-    EXPECT_EQ(teaDust(), 2u);
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 1);
+    EXPECT_EQ(teaDust(), 1u);
     EXPECT_TRUE(snack().contains(QStringLiteral("already uploaded"))) << snack().toStdString();
+
+    // A name of its own is another product, and is sent.
+    upload(QStringLiteral("250"), QStringLiteral("Tea Dust 250g"));
+    waitUntil([&] { return nav().top() == below; }, slowSave);
+    EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
 }
 
 // A refused UPLOAD, by barcode and by name, is told on the form in the back end's own words;

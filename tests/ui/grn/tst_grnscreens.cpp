@@ -295,6 +295,42 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     EXPECT_EQ(edited[0].quantity, 3);
 }
 
+// "New Product" with a name the shop sells (in any letter case and spacing, under any code) is
+// that product, to be picked from the search: refused, naming it; a name of its own is a line.
+TEST_F(GrnScreensTest, aNewProductOfANameTheShopSellsIsRefusedNamingIt)
+{
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity) "
+                       "VALUES ('12', 'Green Tea', 'GreenTeaS12E3', 100, 90, 4)");
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    chooseSharma(counter);
+    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
+                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    for (const char *name : {"green  TEA", "Green Tea Bags"}) {
+        SCOPED_TRACE(name);
+        counter->newProduct();
+        QCoreApplication::processEvents();
+        auto *dialog = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        QTest::keyClicks(dialog->field(QStringLiteral("Product Name")), QString::fromLatin1(name));
+        dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+        QTest::keyClicks(dialog->field(QStringLiteral("MRP")), QStringLiteral("100"));
+        QTest::keyClicks(dialog->field(QStringLiteral("Purchase Price")), QStringLiteral("80"));
+        QTest::keyClicks(dialog->field(QStringLiteral("SP")), QStringLiteral("90"));
+        runTask(dialog->save());
+        QCoreApplication::processEvents();
+        if (carts().getAllGrnCartProduct().empty()) {
+            EXPECT_EQ(snack(), QStringLiteral("Green Tea is already in the catalogue (barcode GreenTeaS12E3): pick it "
+                                              "from the search to receive it"));
+            OverlayDialog::closeTop(app.window(), 0);
+            QCoreApplication::processEvents();
+        }
+    }
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].productName, QStringLiteral("Green Tea Bags"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 1);
+}
+
 namespace {
 // The GRN counter with one line received from Sharma, its line dialog open for an edit.
 class GrnLineEditTest : public GrnScreensTest
