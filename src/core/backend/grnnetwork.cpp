@@ -9,14 +9,29 @@ QCoro::Task<SupplierDetailResponse> GrnPageNetwork::getSupplierByName(QObject *c
     return PurchaseCalls::getSupplierByName(context, std::move(name), std::move(listener));
 }
 
+namespace {
+PurchaseCalls::SearchVariant productSearch()
+{
+    return {QStringLiteral("/api/grn/getGrnProduct"), false, "records"};
+}
+}
+
 QCoro::Task<GrnProductResponse> GrnPageNetwork::getProductByNameOrBarcode(
     QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
     QString distributorId, QString barcode)
 {
-    PurchaseCalls::SearchVariant variant{QStringLiteral("/api/grn/getGrnProduct"), false, "records"};
-    return PurchaseCalls::searchReceivedAs<GrnProductResponse>(std::move(variant), context, std::move(barcodeTail),
-                                                  std::move(retryAction), std::move(productName),
-                                                  std::move(distributorId), std::move(barcode));
+    return PurchaseCalls::searchReceivedAs<GrnProductResponse>(productSearch(), context, std::move(barcodeTail),
+                                                           std::move(retryAction), std::move(productName),
+                                                           std::move(distributorId), std::move(barcode));
+}
+
+QCoro::Task<std::optional<GrnProductResponse>> GrnPageNetwork::answeredProducts(
+    QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
+    QString distributorId, QString barcode)
+{
+    return PurchaseCalls::searchAnsweredAs<GrnProductResponse>(productSearch(), context, std::move(barcodeTail),
+                                                           std::move(retryAction), std::move(productName),
+                                                           std::move(distributorId), std::move(barcode));
 }
 
 QCoro::Task<AddSupplierResponse> GrnPageNetwork::addSupplier(AddSupplierRequest request, QObject *context)

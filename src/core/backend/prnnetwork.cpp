@@ -8,14 +8,29 @@ QCoro::Task<SupplierDetailResponse> PrnPageNetwork::getSupplierByName(QObject *c
     return PurchaseCalls::getSupplierByName(context, std::move(name), std::move(listener));
 }
 
+namespace {
+PurchaseCalls::SearchVariant productSearch()
+{
+    return {QStringLiteral("/api/prn/prnProduct"), true, "distributor"};
+}
+}
+
 QCoro::Task<PrnProductResponse> PrnPageNetwork::getProductByNameOrBarcode(
     QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
     QString distributorId, QString barcode)
 {
-    PurchaseCalls::SearchVariant variant{QStringLiteral("/api/prn/prnProduct"), true, "distributor"};
-    return PurchaseCalls::searchReceivedAs<PrnProductResponse>(std::move(variant), context, std::move(barcodeTail),
-                                                  std::move(retryAction), std::move(productName),
-                                                  std::move(distributorId), std::move(barcode));
+    return PurchaseCalls::searchReceivedAs<PrnProductResponse>(productSearch(), context, std::move(barcodeTail),
+                                                           std::move(retryAction), std::move(productName),
+                                                           std::move(distributorId), std::move(barcode));
+}
+
+QCoro::Task<std::optional<PrnProductResponse>> PrnPageNetwork::answeredProducts(
+    QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
+    QString distributorId, QString barcode)
+{
+    return PurchaseCalls::searchAnsweredAs<PrnProductResponse>(productSearch(), context, std::move(barcodeTail),
+                                                           std::move(retryAction), std::move(productName),
+                                                           std::move(distributorId), std::move(barcode));
 }
 
 QCoro::Task<AddSupplierResponse> PrnPageNetwork::addSupplier(AddSupplierRequest request, QObject *context)

@@ -5,6 +5,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -20,6 +21,11 @@ public:
     /// "distributor" list becomes `records`. A refused call or a lost connection (after the
     /// dialog, whose "Ok" runs `retryAction`) answers PrnProductResponse::empty().
     static QCoro::Task<PrnProductResponse> getProductByNameOrBarcode(
+        QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
+        QString distributorId, QString barcode = QString());
+    /// getProductByNameOrBarcode, but none when nothing was answered (a refused call, a lost
+    /// connection after its dialog), so that a caller tells that from a search that found nothing.
+    static QCoro::Task<std::optional<PrnProductResponse>> answeredProducts(
         QObject *context, QString barcodeTail, std::function<void()> retryAction, QString productName,
         QString distributorId, QString barcode = QString());
     /// POST /api/grn/addSuppliers; a status other than 200 throws AddSupplierRefused.

@@ -8,6 +8,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class QObject;
 
@@ -37,18 +38,33 @@ QCoro::Task<QByteArray> searchReceived(SearchVariant variant, QObject *context, 
                                        std::function<void()> retry, QString productName,
                                        QString distributorId, QString barcode);
 
+/// searchReceived read as the kind's reply; none when nothing was answered (the status was not
+/// 200, or the connection failed and its dialog was shown).
+template<class Response>
+QCoro::Task<std::optional<Response>> searchAnsweredAs(SearchVariant variant, QObject *context, QString barcodeTail,
+                                                      std::function<void()> retry, QString productName,
+                                                      QString distributorId, QString barcode)
+{
+    auto search = searchReceived(std::move(variant), context, std::move(barcodeTail), std::move(retry),
+                                 std::move(productName), std::move(distributorId), std::move(barcode));
+    const QByteArray body = co_await std::move(search);
+    if (body.isEmpty())
+        co_return std::nullopt;
+    co_return Json::fromText<Response>(body);
+}
+
 /// searchReceived read as the kind's reply: `Response::empty()` when the search answered nothing.
 template<class Response>
 QCoro::Task<Response> searchReceivedAs(SearchVariant variant, QObject *context, QString barcodeTail,
                                        std::function<void()> retry, QString productName,
                                        QString distributorId, QString barcode)
 {
-    auto search = searchReceived(std::move(variant), context, std::move(barcodeTail), std::move(retry),
-                                 std::move(productName), std::move(distributorId), std::move(barcode));
-    const QByteArray body = co_await std::move(search);
-    if (body.isEmpty())
+    auto search = searchAnsweredAs<Response>(std::move(variant), context, std::move(barcodeTail), std::move(retry),
+                                             std::move(productName), std::move(distributorId), std::move(barcode));
+    std::optional<Response> answered = co_await std::move(search);
+    if (!answered)
         co_return Response::empty();
-    co_return Json::fromText<Response>(body);
+    co_return std::move(*answered);
 }
 
 /// Posts a note's body to the save path; status 200 gives the reply body, any other fails with

@@ -5,6 +5,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/generatedbarcode.h"
+#include "grn/purchaseoffers.h"
 #include "backend/shopsession.h"
 #include "localdb/databasehelper.h"
 #include "localdb/grnoperations.h"
@@ -85,28 +86,6 @@ QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info
 }
 
 namespace {
-// A catalogue product as the GRN counter is offered it: the columns the shop file's offer of a
-// product never received carries (PurchaseNotes::receivedAndCatalogue), an absent HSN empty.
-GrnProduct::Records offerOfProduct(const BillingPage::Products &p)
-{
-    GrnProduct::Records r;
-    r.shopId = p.shopId;
-    r.barcode = p.barcode;
-    r.productName = p.productName;
-    r.purchasePrice = p.purchaseprice;
-    r.gst = p.gstPercent;
-    r.hsnNo = p.hsn.value_or(QString());
-    r.mrp = p.price;
-    r.sellingPrice = p.sellingPrice;
-    r.categoryId = p.categoryId;
-    r.cess = p.cess;
-    r.exp_time = p.expiry_date;
-    r.alertOnProductQuantity = p.alertOnProductQuantity;
-    r.rouge = p.rouge;
-    r.measureUnit = p.MeasureUnit;
-    return r;
-}
-
 GrnProductResponse localProducts(const DbRows &rows)
 {
     GrnProductResponse response;
@@ -140,29 +119,18 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk)
 {
+    std::optional<GrnProductResponse> received;
     if (isLocalMode()) {
         const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearchbyScan(code, shopId());
-        co_return localProducts(rows);
+        received = localProducts(rows);
+    } else {
+        auto call = GrnPageNetwork::answeredProducts(context, QString(), onNoConnectionOk, QString(),
+                                                     std::move(distributorId), code);
+        received = co_await std::move(call);
     }
-    auto call = GrnPageNetwork::getProductByNameOrBarcode(context, QString(), onNoConnectionOk, QString(),
-                                                          std::move(distributorId), code);
-    GrnProductResponse received = co_await std::move(call);
-    // The back end offers lines received before; a product the shop sells but never received
-    // is read from its catalogue, as the counter finds it, so that its line opens with its own
-    // tax and prices instead of an empty form booked at GST 0. A refused search (an empty
-    // list) is not "nothing found" and asks nothing more.
-    if (received.count)
-        co_return received;
-    auto lookup = CounterLookup::byBarcode(context, std::move(code), std::move(onNoConnectionOk));
-    const std::vector<BillingPage::Products> products = co_await std::move(lookup);
-    if (products.empty())
-        co_return received;
-    GrnProductResponse catalogue;
-    catalogue.records.emplace();
-    for (const BillingPage::Products &product : products)
-        catalogue.records->push_back(offerOfProduct(product));
-    catalogue.count = qint64(products.size());
-    co_return catalogue;
+    auto offer = PurchaseOffers::orCatalogue(context, std::move(received), std::move(code),
+                                             std::move(onNoConnectionOk));
+    co_return co_await std::move(offer);
 }
 
 QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note)

@@ -35,9 +35,9 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
 /// The latest line of that code, its letters in any case; when none was received, the
-/// catalogue's products of it, in both modes (from the back end: its counter lookup's, read
-/// into the same records). Nothing found gives a reply without count; the back end's refusal
-/// gives GrnProductResponse::empty().
+/// catalogue's products of it, in both modes (PurchaseOffers::orCatalogue). Nothing found gives
+/// a reply without count, or the back end's reply as it came; the back end's refusal gives
+/// GrnProductResponse::empty().
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 

@@ -2,6 +2,7 @@
 
 #include "backend/prnnetwork.h"
 #include "backend/shopsession.h"
+#include "grn/purchaseoffers.h"
 #include "localdb/databasehelper.h"
 #include "localdb/localvalues.h"
 #include "scanning/counterlookup.h"
@@ -41,14 +42,22 @@ QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcode
 QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk)
 {
+    // Only what this distributor delivered is offered first; a product the shop sells that came
+    // by another road (another distributor, the product sheet, the counter's "+") opens its line
+    // from the catalogue as a goods-received line does, never as a blank form booked at GST 0.
+    std::optional<PrnProductResponse> received;
     if (CounterLookup::isLocalMode()) {
         const QString shopId = ShopSession::restore().shopId;
         const DbRows rows = co_await Databasehelper::instance().getProductFromPrnSearchbyScan(code, distributorId, shopId);
-        co_return localProducts(rows);
+        received = localProducts(rows);
+    } else {
+        auto call = PrnPageNetwork::answeredProducts(context, QString(), onNoConnectionOk, QString(),
+                                                     std::move(distributorId), code);
+        received = co_await std::move(call);
     }
-    auto call = PrnPageNetwork::getProductByNameOrBarcode(context, QString(), std::move(onNoConnectionOk), QString(),
-                                                          std::move(distributorId), std::move(code));
-    co_return co_await std::move(call);
+    auto offer = PurchaseOffers::orCatalogue(context, std::move(received), std::move(code),
+                                             std::move(onNoConnectionOk));
+    co_return co_await std::move(offer);
 }
 
 QCoro::Task<SavePrnResponse> savePrn(QObject *context, std::function<void()> retry, SavePrnModel::Info note)

@@ -22,8 +22,10 @@ namespace PrnData {
 QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of exactly that (cleaned) code from the distributor (locally, else the
-/// catalogue's products of it). Locally nothing found gives a reply without count.
+/// The latest line of that (cleaned) code from the distributor; when none, the catalogue's
+/// products of it, in both modes (PurchaseOffers::orCatalogue). Nothing found gives a reply
+/// without count, or the back end's reply as it came; the back end's refusal gives the empty
+/// reply.
 QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 

@@ -400,13 +400,19 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
     EXPECT_EQ(grnOil.records->at(0).measureUnit, QStringLiteral("L"));
 
     // An earlier line wins over the catalogue; a product received only from another
-    // distributor is not offered for a return; another shop's product is never offered.
+    // distributor is not offered for a return by its line there, but a scan of it opens from
+    // the catalogue (never a blank line); another shop's product is never offered.
     const auto tea = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
     ASSERT_TRUE(tea.records && tea.records->size() == 1);
     EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("18"));
     EXPECT_TRUE(tea.records->at(0).entrydate);
-    EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one)).records);
+    EXPECT_EQ(offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green tea"), one))), QStringList{});
+    const auto teaReturned = runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
+    EXPECT_EQ(offers(teaReturned).join(u'|').toStdString(), "8901234512345 5 0902 0 12.0 9.0 6.0 3");
+    ASSERT_TRUE(teaReturned.records && teaReturned.records->size() == 1);
+    EXPECT_FALSE(teaReturned.records->at(0).entrydate);
     EXPECT_FALSE(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000099999"), one)).records);
+    EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8904000099999"), one)).records);
 }
 
 // A code made from a name keeps its capitals and hyphen; a scanner may deliver its letters in

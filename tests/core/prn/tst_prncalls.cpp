@@ -204,3 +204,65 @@ TEST_F(BackendTest, theServerModeOffersTheDistributorsLinesAndLowersTheirStock)
     ASSERT_EQ(ledger.size(), 2u);
     EXPECT_EQ(ledger[0].at(QStringLiteral("dueAmount")), QStringLiteral("99.5"));
 }
+
+// The back end offers for return only the lines the distributor delivered: a scan of a product
+// the shop sells that came another way reads it from the catalogue into the same record, with
+// its own name, tax and prices. A line the distributor delivered wins; a refused search asks
+// nothing more; a code of no product stays the reply as it came.
+TEST_F(BackendTest, aScanOfAProductTheDistributorNeverDeliveredOffersItFromTheCatalogue)
+{
+    const LoginResponse session = signInOwner();
+    const QString rice = QStringLiteral("8901000000019"); // the demo shop's Basmati Rice 1kg, 5 %
+    const PrnProductResponse offered = runTask(PrnData::scanProduct(nullptr, rice, QStringLiteral("4")));
+    ASSERT_TRUE(offered.records && offered.records->size() == 1);
+    EXPECT_EQ(offered.count, 1);
+    const PrnProduct::Records &r = offered.records->front();
+    const struct
+    {
+        const char *key;
+        std::optional<QString> value;
+        const char *expected;
+    } fields[] = {{"productName", r.productName, "Basmati Rice 1kg"}, {"barcode", r.barcode, "8901000000019"},
+                  {"gst", r.gst, "5"},           {"hsnNo", r.hsnNo, "1006"},
+                  {"cess", r.cess, "0"},         {"mrp", r.mrp, "120"},
+                  {"sellingPrice", r.sellingPrice, "110"}, {"purchasePrice", r.purchasePrice, "90"},
+                  {"categoryId", r.categoryId, "2"}};
+    for (const auto &f : fields)
+        EXPECT_EQ(f.value, QString::fromLatin1(f.expected)) << f.key;
+    EXPECT_EQ(r.shopId, session.shopId);
+
+    // Delivered by the distributor at prices of its own: the delivered line is what a scan finds.
+    SaveGrnModel::Info grn;
+    grn.distributorId = QStringLiteral("4");
+    grn.InvoiceDate = QStringLiteral("2026-12-10");
+    grn.invoiceNo = QStringLiteral("INV-1");
+    grn.paid = QStringLiteral("0");
+    grn.payment = QStringLiteral("Cash");
+    grn.shopId = session.shopId;
+    grn.total = QStringLiteral("950.0");
+    grn.chequeNo = QStringLiteral("0");
+    SaveGrnModel::Products in;
+    in.barcode = rice;
+    in.productName = QStringLiteral("Basmati Rice 1kg");
+    in.quantity = QStringLiteral("10.0");
+    in.purchasePrice = QStringLiteral("95.0");
+    in.mrp = QStringLiteral("125.0");
+    in.sellingPrice = QStringLiteral("115.0");
+    in.gst = QStringLiteral("5");
+    in.hsnNo = QStringLiteral("1006");
+    in.cess = QStringLiteral("0");
+    in.categoryId = QStringLiteral("2");
+    grn.products.push_back(in);
+    ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, grn)).saved());
+    const PrnProductResponse delivered = runTask(PrnData::scanProduct(nullptr, rice, QStringLiteral("4")));
+    ASSERT_TRUE(delivered.records && delivered.records->size() == 1);
+    EXPECT_TRUE(delivered.records->front().entrydate) << "the delivered line";
+    EXPECT_EQ(delivered.records->front().purchasePrice, QStringLiteral("95.0"));
+
+    EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8909999999999"), QStringLiteral("4")))
+                     .count.value_or(0));
+    standin->forceReply(QStringLiteral("/api/prn/prnProduct"), 500, "{}");
+    standin->clearReceived();
+    EXPECT_EQ(runTask(PrnData::scanProduct(nullptr, rice, QStringLiteral("5"))), PrnProductResponse::empty());
+    EXPECT_EQ(standin->received().size(), 1u);
+}

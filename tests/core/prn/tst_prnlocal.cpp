@@ -214,3 +214,26 @@ TEST(PrnCartFigures, aLineSavedWithoutBarcodeIsNamedByItsNameAndPrices)
     EXPECT_EQ(PrnRules::barcodeOrNamePrices(QStringLiteral("8901"), QStringLiteral("Tea Dust"), 120, 100),
               QStringLiteral("8901"));
 }
+
+// A product the shop sells, received only from another distributor (at the prices it is sold
+// at, so no offer of a product never received stands beside it): its scan for this distributor
+// opens from the catalogue with its own tax and prices, never as a blank line booked at GST 0.
+TEST_F(PrnLocalTest, aScanOfAProductDeliveredByAnotherDistributorOffersItFromTheCatalogue)
+{
+    const QString code = QStringLiteral("8902000012345");
+    addProduct(QStringLiteral("Tea Dust"), code, 60, 55, 18, 50, 10);
+    received(code, QStringLiteral("Tea Dust"), QStringLiteral("2"), QStringLiteral("2026-12-06 10:00:00"));
+
+    const PrnProductResponse reply = runTask(PrnData::scanProduct(nullptr, code, QStringLiteral("1")));
+    ASSERT_TRUE(reply.records && reply.records->size() == 1);
+    EXPECT_EQ(reply.count, 1);
+    const PrnProduct::Records &r = reply.records->front();
+    EXPECT_EQ(r.productName, QStringLiteral("Tea Dust"));
+    EXPECT_EQ(r.barcode, code);
+    EXPECT_EQ(r.gst, QStringLiteral("18"));
+    EXPECT_EQ(r.hsnNo, QStringLiteral("HSN8902000012345"));
+    EXPECT_EQ(r.mrp.value_or(QString()).toDouble(), 60);
+    EXPECT_EQ(r.sellingPrice.value_or(QString()).toDouble(), 55);
+    EXPECT_EQ(r.purchasePrice.value_or(QString()).toDouble(), 50);
+    EXPECT_FALSE(r.entrydate) << "no delivered line";
+}

@@ -1,0 +1,31 @@
+#include "grn/purchaseoffers.h"
+
+#include "backend/shopsession.h"
+
+#include <vector>
+
+namespace PurchaseOffers {
+
+void fillFromProduct(PurchaseFields::OfferedLine &line, const BillingPage::Products &p)
+{
+    line.shopId = p.shopId;
+    line.barcode = p.barcode;
+    line.productName = p.productName;
+    line.purchasePrice = p.purchaseprice;
+    line.gst = p.gstPercent;
+    line.hsnNo = p.hsn.value_or(QString());
+    line.mrp = p.price;
+    line.sellingPrice = p.sellingPrice;
+    line.categoryId = p.categoryId;
+    line.cess = p.cess;
+    line.exp_time = p.expiry_date;
+    line.alertOnProductQuantity = p.alertOnProductQuantity;
+    line.rouge = p.rouge;
+}
+
+void keepSessionShop(std::vector<BillingPage::Products> &products)
+{
+    const QString shopId = ShopSession::restore().shopId;
+    std::erase_if(products, [&](const BillingPage::Products &p) { return p.shopId != shopId; });
+}
+}
