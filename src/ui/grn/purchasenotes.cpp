@@ -261,10 +261,10 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     };
     hold.notFoundYet = [notYet] { return *notYet ? HeldNote::notFoundYetIn(QStringLiteral("GRN History")) : QString(); };
     hold.endSaved = [key, note, grnNo, invoiceNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
-        // Its goods were received with it: the cart ends as after that save. The user is told
-        // without the ending waiting for them.
-        dropNote(key, note);
+        // Its goods were received with it: the cart ends as after that save, and the note after
+        // the cart. The user is told without the ending waiting for them.
         provider.resetSuppliers(carts);
+        dropNote(key, note);
         Async::startGuarded(tellSaved(QStringLiteral("Grn Saved"), PurchaseNotes::foundSavedText(*grnNo, invoiceNo)));
         co_return;
     };

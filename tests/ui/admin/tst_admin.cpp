@@ -871,6 +871,9 @@ TEST_F(AdminScreenTest, AnOlderRoleOfTheSameNameIsNotTakenForTheLostOne)
     auto submit = roles->addNewShopRole();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().join(u' ').contains(QStringLiteral("Send it again?")); }));
     EXPECT_TRUE(dialogTexts().join(u' ').contains(QStringLiteral("the role \"Packer\"")));
+    // "Send again" says what it risks.
+    EXPECT_TRUE(dialogTexts().join(u' ').contains(QStringLiteral("If that earlier save went through, it is then saved "
+                                                                 "twice.")));
     OverlayDialog::closeTop(app.window(), 0);
     runTask(std::move(submit));
     EXPECT_EQ(lost.front.requestsTo(addPath).size(), 1);
