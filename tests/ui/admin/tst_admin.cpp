@@ -713,8 +713,15 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseTellsItSavedAndAsksBeforeASeco
         EXPECT_TRUE(KeptNotes::outstanding().empty());
         return;
     }
+    // Entered again, it is asked about: "Don't save" books nothing; after a second lost save found
+    // the same way, "Save another" books one more, as the user chose.
     for (const QString &answer : {NoteLookup::notAgainChoice, NoteLookup::saveAgainChoice}) {
         SCOPED_TRACE(answer.toStdString());
+        if (answer == NoteLookup::saveAgainChoice) {
+            lost.loseTheNextAnswer(insertPath, true);
+            EXPECT_FALSE(runTask(enterRent(screen)));
+            EXPECT_TRUE(closeDialogs().contains(QStringLiteral("Expense saved")));
+        }
         auto again = enterRent(screen);
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(NoteLookup::savedTitle); }, 5000));
         const QString asked = dialogTexts().join(u' ');
@@ -723,11 +730,10 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseTellsItSavedAndAsksBeforeASeco
         DialogTaps::tap(app.window(), answer);
         EXPECT_TRUE(runTask(std::move(again)));
         closeDialogs();
+        EXPECT_EQ(rents(), answer == NoteLookup::notAgainChoice ? 1 : 3);
+        EXPECT_EQ(lost.front.requestsTo(insertPath).size(), answer == NoteLookup::notAgainChoice ? 1 : 3);
     }
-    // One rent for "Don't save", and the second only when the user said so.
-    EXPECT_EQ(rents(), 2);
-    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 2);
-    ASSERT_EQ(screen->list()->rowCount(), 2);
+    ASSERT_EQ(screen->list()->rowCount(), 3);
     EXPECT_TRUE(KeptNotes::outstanding().empty());
 }
 
