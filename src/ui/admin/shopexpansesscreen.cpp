@@ -5,6 +5,8 @@
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
 #include "common/moneyformat.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
@@ -257,12 +259,16 @@ void ShopExpansesScreen::showList(ShopExpensesResponse list)
 {
     const std::vector<ShopExpenses::Records> rows = list.records.value_or(std::vector<ShopExpenses::Records>{});
     m_provider.setExpenses(std::move(list));
-    // A kept expense listed now was saved: its note ends here, and the same values entered again
-    // are an expense of their own.
+    // A kept expense listed now was saved: its note is kept as found, so that the same values
+    // entered again ask whether it is a second one rather than book it untold.
     const QStringList saved = NoteLookup::settleShown(expenseNotes, [&rows](const QJsonObject &note) {
-        return std::any_of(rows.begin(), rows.end(), [&note](const ShopExpenses::Records &r) { return isNoteOf(note, r); });
+        const auto listed = std::find_if(rows.begin(), rows.end(),
+                                         [&note](const ShopExpenses::Records &r) { return isNoteOf(note, r); });
+        return listed == rows.end() ? QJsonObject{}
+                                    : QJsonObject{{QStringLiteral("expenseId"), listed->expenseId.value_or(QString())}};
     });
-    if (!saved.isEmpty())
+    // Read after a save whose answer was lost, the list is told in that save's own dialog.
+    if (!saved.isEmpty() && !m_tellingLost)
         Comman::showSnackBar(this, QStringLiteral("The earlier Save that got no answer was saved: ")
                                        + saved.join(QStringLiteral("; ")) + QStringLiteral(" is listed below."));
 }
@@ -558,21 +564,44 @@ QCoro::Task<bool> ShopExpansesScreen::send(std::optional<ShopExpenses::Records> 
     }
     if (!edited)
         NoteLookup::sent(expenseNotes, key, error);
+    if (error && !edited && WriteOutcome::isUnknown(error)) {
+        if (!self)
+            co_return false;
+        m_busy = false;
+        ErrorLog::logToFile(QStringLiteral("Expense save: ") + exceptionText(error));
+        if (m_dialog)
+            m_dialog->close(0);
+        // The list is read before anything is told, so that what the user reads is what it
+        // showed: a rent told lost while the list already shows it would be entered again.
+        m_tellingLost = true;
+        auto reload = getShopExpenses(monthOnShow());
+        co_await std::move(reload);
+        if (!self)
+            co_return false;
+        m_tellingLost = false;
+        if (NoteLookup::foundSaved(expenseNotes, key)) {
+            Async::startGuarded(Comman::showAlertDialog(
+                {}, this,
+                QStringLiteral("The server's answer did not arrive, but the list read again shows the expense saved: "
+                               "it is listed below. Entering the same expense again asks first whether it is a "
+                               "second one."),
+                QStringLiteral("Expense saved")));
+        } else {
+            WriteOutcome::tell(this, QStringLiteral("the expense was booked"),
+                               QStringLiteral("Look for it in the list below, read again now. Until it is listed, "
+                                              "saving the same expense again first looks it up, so it is not booked "
+                                              "twice."));
+        }
+        co_return false;
+    }
     if (error) {
         if (!self)
             co_return false;
         m_busy = false;
         // A change sent again does no harm.
-        if (WriteOutcome::tellIfUnknown(error, this, nullptr,
-                                        edited ? QStringLiteral("the expense was changed")
-                                               : QStringLiteral("the expense was booked"),
-                                        edited ? QStringLiteral("The list below is read again from the server.")
-                                               : QStringLiteral("The list below is read again: look for it there. "
-                                                                "Until it is listed, saving the same expense again "
-                                                                "first looks it up, so it is not booked twice."),
+        if (WriteOutcome::tellIfUnknown(error, this, nullptr, QStringLiteral("the expense was changed"),
+                                        QStringLiteral("The list below is read again from the server."),
                                         QStringLiteral("Expense save: "))) {
-            if (!edited && m_dialog)
-                m_dialog->close(0);
             // The list shows what the server holds now, the expense too if it was booked.
             auto reload = getShopExpenses(monthOnShow());
             co_await std::move(reload);

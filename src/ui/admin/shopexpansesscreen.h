@@ -73,6 +73,8 @@ private:
     QString m_dialogDate;
     std::optional<int> m_position;
     bool m_busy = false;
+    /// The list is read after a save whose answer was lost: what it shows is told there.
+    bool m_tellingLost = false;
 };
 
 /// Looks up every new expense whose save got no answer (kept in the data mode now), before

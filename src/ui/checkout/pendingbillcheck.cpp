@@ -257,19 +257,22 @@ QCoro::Task<bool> tellNotSavedBill(QPointer<QWidget> screen, QPointer<BillingPag
 
 namespace {
 /// The logout stopped to bill the goods of a bill found not saved: their cart opens from the
-/// cart chooser the logout was asked from, with the bill as it was sent.
-void billAfterLogoutStopped(QWidget *context, int cartNo, const std::vector<PendingBill::Entry> &bills)
+/// cart chooser the logout was asked from, with the bill as it was sent. False when no cart
+/// could be opened.
+bool billAfterLogoutStopped(QWidget *context, int cartNo, const std::vector<PendingBill::Entry> &bills)
 {
     CartScreen *chooser = nullptr;
     for (QWidget *w = context; w && !chooser; w = w->parentWidget())
         chooser = qobject_cast<CartScreen *>(w);
     if (!chooser)
-        return;
+        return false;
     chooser->openCart(cartNo);
     Navigator *nav = navigatorOf(chooser);
     auto *counter = nav ? qobject_cast<BillingPosScreen *>(nav->top()) : nullptr;
-    if (counter && counter->arguments().cartNo == cartNo)
-        putBackSentBill(counter, counter->provider(), cartNo, bills);
+    if (!counter || counter->arguments().cartNo != cartNo)
+        return false;
+    putBackSentBill(counter, counter->provider(), cartNo, bills);
+    return true;
 }
 }
 
@@ -383,7 +386,8 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         co_return false;
     // What an answer here promises of a cart is done at once, not left to the logout: a later
     // answer (another cart's "Bill them now", a note kept) may stop the logout, and a cart left
-    // holding goods it was told would go, its note ended, bills them to its next customer.
+    // holding goods it was told would go, its note ended, bills them to its next customer. A
+    // note ends only once that is done: a kill while a question is open leaves it to ask again.
     BillingPosScreen *counterScreen = counterScreenOf(context);
     QPointer<BillingPageProvider> holder(counterScreen ? &counterScreen->provider()
                                                        : &ZandrelApp::holder<BillingPageProvider>(context));
@@ -396,7 +400,6 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         const PendingBill::Lookup found = co_await std::move(lookup);
         if (found.status == PendingBill::Lookup::Status::unknown)
             continue;
-        PendingBill::end(prefs, cartNo, bills);
         if (!screen || !holder)
             co_return false;
         if (found.status == PendingBill::Lookup::Status::notSaved) {
@@ -408,9 +411,13 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
                 co_return false;
             if (takeOut) {
                 takeOutGoods(*holder, cartNo);
+                PendingBill::end(prefs, cartNo, bills);
                 continue;
             }
-            billAfterLogoutStopped(screen, cartNo, bills);
+            // Put back on its counter, it is billed there as it was sent; a cart that did not
+            // open keeps the note, for its next press to tell it again.
+            if (billAfterLogoutStopped(screen, cartNo, bills))
+                PendingBill::end(prefs, cartNo, bills);
             co_return false;
         }
         // Found saved: it ends as its save would, its cart emptied when it still holds that
@@ -419,6 +426,7 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             holder->cartStore().deleteProductInCart(cartNo);
             CounterBill::resetAfterSave(*holder, cartNo);
         }
+        PendingBill::end(prefs, cartNo, bills);
         QString more;
         if (found.entry) {
             QtReceiptPrinter systemPrinter(screen);

@@ -10,6 +10,7 @@
 #include "grn/grnpageprovider.h"
 #include "grn/pendinggrn.h"
 #include "grn/grnrules.h"
+#include "prn/prnpageprovider.h"
 #include "shell/commandialogs.h"
 #include "shell/dialogcard.h"
 #include "shell/heldnote.h"
@@ -48,6 +49,16 @@ void emptyGrnCart(QWidget *context)
 {
     ZandrelApp::holder<GrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
 }
+
+// Whether the return cart holds the goods `note` was sent with.
+bool returnCartHolds(QWidget *context, const QJsonObject &note)
+{
+    return PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllPrnCartProduct());
+}
+
+// What "Drop it" at a logout does to the cart that holds a note's goods.
+const QString grnCartEmptied = QStringLiteral("the GRN cart is emptied now");
+const QString returnCartEmptied = QStringLiteral("the return cart is emptied now");
 
 // Why a GRN note's outcome is not known, told before it may be dropped.
 QString whyUnknown(const PendingGrn::Lookup &found, bool lookedUp)
@@ -109,11 +120,18 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
             }
             dropNote(key, note);
         } else {
+            // Dropped at a logout, its goods go with it: the cart is emptied at once, for a later
+            // answer may stop the logout, and a cart left full with no note would send them
+            // with no look-up while that save may still land.
+            const bool inCart = atLogout && holdsGoodsOf(context, note);
             auto ask = PurchaseNotes::askBeforeDropping(context, what, PendingWrite::sentAtOf(note),
-                                                        whyUnknown(found, lookUpHere));
+                                                        whyUnknown(found, lookUpHere),
+                                                        inCart ? grnCartEmptied : QString());
             const bool drop = co_await std::move(ask);
-            if (!drop)
+            if (!drop || !self)
                 co_return false;
+            if (inCart && holdsGoodsOf(context, note))
+                emptyGrnCart(context);
             dropNote(key, note);
         }
         if (!self)
@@ -122,17 +140,23 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, b
     co_return true;
 }
 
-// The return notes under `key`, each asked about.
+// The return notes under `key`, each asked about before a logout: dropped, its goods still in
+// the return cart go at once, as a GRN's do.
 QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
 {
+    QPointer<QWidget> self(context);
     const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
     for (const QJsonObject &note : notes) {
+        const bool inCart = returnCartHolds(context, note);
         auto ask = PurchaseNotes::askBeforeDropping(context,
                                                 QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note),
-                                                PendingWrite::sentAtOf(note), PurchaseNotes::returnCheck);
+                                                PendingWrite::sentAtOf(note), PurchaseNotes::returnCheck,
+                                                inCart ? returnCartEmptied : QString());
         const bool drop = co_await std::move(ask);
-        if (!drop)
+        if (!drop || !self)
             co_return false;
+        if (inCart && returnCartHolds(context, note))
+            ZandrelApp::holder<PrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
         dropNote(key, note);
     }
     co_return true;
@@ -169,14 +193,17 @@ QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString messa
     co_await dialog->waitClosed();
 }
 
-QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why)
+QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why,
+                                                   QString emptied)
 {
     return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Drop it"),
                               WriteOutcome::earlierSaveUnanswered(what, sentAt)
                                   + QStringLiteral(", so it may already be saved. ")
                                   + why
-                                  + QStringLiteral(" Dropping it forgets that save: the same goods entered again are "
-                                                   "then sent without a check."),
+                                  + QStringLiteral(" Dropping it forgets that save")
+                                  + (emptied.isEmpty() ? QString() : QStringLiteral(" and ") + emptied)
+                                  + QStringLiteral(": the same goods entered again are then sent with no look-up, "
+                                                   "and if that earlier save went through, they are booked twice."),
                               QStringLiteral("Saved already?"));
 }
 
@@ -205,7 +232,7 @@ QJsonObject PurchaseNotes::returnHolding(Database &carts)
 
 QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     QWidget *context, GrnPageProvider &provider, Database &carts,
-    std::function<QCoro::Task<>(QString title, QString message)> tellSaved)
+    std::function<QCoro::Task<>(QString title, QString message)> tellSaved, bool savePress)
 {
     const QJsonObject note = grnHolding(carts);
     if (note.isEmpty())
@@ -218,6 +245,9 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
                 + u')';
     hold.sentAt = PendingWrite::sentAtOf(note);
     hold.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
+    // A SAVE that goes on sends the GRN at once; any other change goes on in the cart it holds.
+    hold.dropping = savePress ? HeldNote::dropSendsText(QStringLiteral("this GRN now"))
+                              : HeldNote::dropForgetsText(QStringLiteral("the GRN cart"), QStringLiteral("received twice"));
     QPointer<QWidget> self(context);
     auto notYet = std::make_shared<bool>(false);
     hold.lookUp = [self, note, grnNo, notYet]() -> QCoro::Task<PendingWrite::Outcome> {
@@ -231,10 +261,10 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     };
     hold.notFoundYet = [notYet] { return *notYet ? HeldNote::notFoundYetIn(QStringLiteral("GRN History")) : QString(); };
     hold.endSaved = [key, note, grnNo, invoiceNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
-        // Its goods were received with it: the cart ends as after that save. The user is told
-        // without the ending waiting for them.
-        dropNote(key, note);
+        // Its goods were received with it: the cart ends as after that save, and the note after
+        // the cart. The user is told without the ending waiting for them.
         provider.resetSuppliers(carts);
+        dropNote(key, note);
         Async::startGuarded(tellSaved(QStringLiteral("Grn Saved"), PurchaseNotes::foundSavedText(*grnNo, invoiceNo)));
         co_return;
     };
@@ -253,6 +283,7 @@ QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Databa
     hold.what = QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note);
     hold.sentAt = PendingWrite::sentAtOf(note);
     hold.whereToLook = returnCheck;
+    hold.dropping = HeldNote::dropForgetsText(QStringLiteral("the return cart"), QStringLiteral("returned twice"));
     // No screen lists returns: nothing can look one up.
     hold.lookUp = []() -> QCoro::Task<PendingWrite::Outcome> { co_return PendingWrite::Outcome::unknown; };
     hold.endSaved = [key, note]() -> QCoro::Task<> {

@@ -52,8 +52,10 @@ QJsonObject returnHolding(Database &carts);
 /// wait) says foundSavedText; not found, the note ends; not
 /// readable, the user keeps it or drops it. True when the change may go on (on a cart now
 /// empty when the GRN was found); at once when no note holds the cart.
+/// `savePress`: the change is the GRN's SAVE, which "Drop it" lets send the cart at once.
 QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
-                                      std::function<QCoro::Task<>(QString title, QString message)> tellSaved);
+                                      std::function<QCoro::Task<>(QString title, QString message)> tellSaved,
+                                      bool savePress = false);
 /// The same for the return cart: a return cannot be looked up, so the user keeps it or drops it.
 QCoro::Task<bool> beforeReturnCartChange(QWidget *context, Database &carts);
 
@@ -67,6 +69,9 @@ QCoro::Task<bool> settleGrnNotesHere(QWidget *context);
 /// stops the logout (false) with the cart and its note as they are, so that the save looks the
 /// GRN up again before it sends; "Log out" ends the note and lets the logout go on. A GRN not
 /// found while the back end may still book it is asked about as one that cannot be looked up.
+/// Every answer that lets a note's goods go empties the cart that holds them at once, before the
+/// note ends: a later answer may stop the logout, and a full cart with no note would be sent
+/// again with no look-up. A return dropped empties the return cart the same way.
 QCoro::Task<bool> settleGrnNotes(QWidget *context);
 QCoro::Task<bool> settleReturnNotes(QWidget *context);
 QCoro::Task<bool> settleDamageNotes(QWidget *context);
@@ -89,6 +94,8 @@ QCoro::Task<> tell(QWidget *context, QString title, QString message);
 
 /// Asks over `context` before a note whose outcome is unknown is dropped: "An earlier save of
 /// `what` (sent `sentAt`) got no answer from the server, so it may already be saved." then
-/// `why` and what dropping means, with "Cancel" and "Drop it". True only after "Drop it".
-QCoro::Task<bool> askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why);
+/// `why` and what dropping means (`emptied`, when given: what it empties at once, "the GRN cart is
+/// emptied now"), with "Cancel" and "Drop it". True only after "Drop it".
+QCoro::Task<bool> askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why,
+                                    QString emptied = {});
 }

@@ -19,9 +19,25 @@ QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
         + QStringLiteral(", so it may already be saved, and ")
         + (notFoundYet.isEmpty() ? QStringLiteral("whether it was could not be read now") : notFoundYet)
         + QStringLiteral(". ") + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
-        + QStringLiteral("Keep it to look it up again later: nothing changes here. Dropping it forgets "
-                         "that save and changes what it was sent from: if it was saved, it stays booked.")
+        + QStringLiteral("Keep it to look it up again later: nothing changes here. ")
+        + (hold.dropping.isEmpty() ? QStringLiteral("Dropping it forgets that save and changes what it was sent from: "
+                                                    "if it was saved, it stays booked.")
+                                   : hold.dropping)
         + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
+}
+
+QString HeldNote::dropSendsText(const QString &thisOne)
+{
+    return QStringLiteral("Dropping it sends ") + thisOne
+        + QStringLiteral(": if that earlier save went through, it is then saved twice.");
+}
+
+QString HeldNote::dropForgetsText(const QString &cart, const QString &twice)
+{
+    return QStringLiteral("Dropping it forgets that save and lets this change go on in ") + cart
+        + QStringLiteral(", whose next save is sent with no look-up: if that earlier save went through, its goods "
+                         "are then ")
+        + twice + u'.';
 }
 
 QString HeldNote::notFoundYetIn(const QString &where)
@@ -82,13 +98,20 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
         co_return true;
     }
     case PendingWrite::Outcome::notSaved: {
-        // The outcome is known whatever the user answers next: the note ends first.
-        hold.endNotSaved();
-        workDone();
-        if (!hold.tellNotSaved)
+        if (!hold.tellNotSaved) {
+            hold.endNotSaved();
+            workDone();
             co_return true;
+        }
+        workDone();
+        // The note ends once the answer is carried out (the goods taken out, the bill put
+        // back), not before the question: a kill while it is open leaves the note, and the cart
+        // it holds is asked about again rather than taken for new goods.
         auto telling = hold.tellNotSaved();
-        co_return co_await std::move(telling);
+        const bool goOn = co_await std::move(telling);
+        if (screen)
+            hold.endNotSaved();
+        co_return goOn;
     }
     case PendingWrite::Outcome::unknown:
         break;

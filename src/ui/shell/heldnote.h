@@ -34,8 +34,9 @@ struct Hold
     std::function<QCoro::Task<>()> endSaved;
     /// Found not saved, or dropped by the user: ends the note; the cart stays as it is.
     std::function<void()> endNotSaved;
-    /// Found not saved, once the note ended: tells the user what was not saved, before anything
-    /// joins it, and answers whether the change goes on. None: the change goes on untold (what
+    /// Found not saved: tells the user what was not saved, before anything joins it, carries out
+    /// the answer, and answers whether the change goes on; the note ends after it (endNotSaved),
+    /// unless the screen went meanwhile. None: the note ends and the change goes on untold (what
     /// the note held is the user's own work still on screen).
     std::function<QCoro::Task<bool>()> tellNotSaved{};
     /// The look-up read where the note would be and did not find it there, while its write may
@@ -45,6 +46,10 @@ struct Hold
     std::function<QString()> notFoundYet{};
     /// What dropping the note leaves where it was sent from, told in the question.
     QString afterDrop{};
+    /// What "Drop it" does, in the shop's words, with the risk of a second booking when it sends
+    /// (dropSendsText) or lets what it was sent from be sent again. Empty: it forgets that save
+    /// and the change goes on in what it was sent from.
+    QString dropping{};
     /// The screen's own sign of work, which also refuses its input while the look-up runs
     /// (on at once; off after the ending, or before a question); none: a loading overlay after a
     /// moment.
@@ -56,6 +61,15 @@ inline constexpr int momentMs = 300;
 
 inline const QString keepChoice = QStringLiteral("Keep it");
 inline const QString dropChoice = QStringLiteral("Drop it");
+
+/// What "Drop it" says when it sends `thisOne` ("this one", "this GRN now") at once: "Dropping it
+/// sends this one: if that earlier save went through, it is then saved twice." Every question
+/// whose drop sends says it so.
+QString dropSendsText(const QString &thisOne);
+/// What "Drop it" says when it lets the change go on in a cart (`cart`: "the GRN cart") whose
+/// next save then goes with no look-up, the goods of that earlier save booked twice if it went
+/// through (`twice`: "received twice").
+QString dropForgetsText(const QString &cart, const QString &twice);
 
 /// The question when the note's outcome could not be read, or (`notFoundYet`, as the hold's
 /// function answered it) its write was not found yet.

@@ -5,6 +5,7 @@
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
 #include "shell/loadingoverlay.h"
+#include "shell/notelookup.h"
 
 #include "admin/definerolescreen.h"
 #include "admin/shopexpansesscreen.h"
@@ -82,8 +83,12 @@ KeptNotes::Lister KeptNotes::keptUnder(const QString &kind, const QString &what)
         std::vector<Note> notes;
         for (const bool local : {true, false}) {
             for (const QJsonObject &note :
-                 PendingWrite::entries(Preferences::instance(), PendingWrite::keyOf(what, local)))
+                 PendingWrite::entries(Preferences::instance(), PendingWrite::keyOf(what, local))) {
+                // Found saved by a list read: its outcome is known.
+                if (note.contains(NoteLookup::foundField))
+                    continue;
                 notes.push_back({kind, whatOf(note), PendingWrite::sentAtOf(note)});
+            }
         }
         return notes;
     };

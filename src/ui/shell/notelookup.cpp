@@ -59,9 +59,19 @@ QString notFoundYetText(const Kind &kind, const QJsonObject &note)
 {
     return WriteOutcome::earlierSaveUnanswered(kind.describe(note), PendingWrite::sentAtOf(note))
         + QStringLiteral(", so it may already be saved, and ") + notFoundYet + QStringLiteral(". ") + kind.whereToLook
-        + QStringLiteral(" Keep it to look it up again later: nothing is sent now. Dropping it sends this one: if "
-                         "that earlier save went through, it is then saved twice.");
+        + QStringLiteral(" Keep it to look it up again later: nothing is sent now. ")
+        + HeldNote::dropSendsText(QStringLiteral("this one"));
 }
+}
+
+QString foundSavedText(const Kind &kind, const QJsonObject &note)
+{
+    QString what = kind.describe(note);
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    return what + QStringLiteral(" was saved by the earlier save that got no answer: it is listed. ") + notAgainChoice
+        + QStringLiteral(" leaves it at that one. ") + saveAgainChoice
+        + QStringLiteral(" sends this one too: it is then saved twice.");
 }
 
 void sent(const Kind &kind, const QString &key, std::exception_ptr error)
@@ -80,16 +90,25 @@ QJsonObject kept(const Kind &kind, const QString &key)
     return PendingWrite::find(Preferences::instance(), keyOf(kind), kind.keyField, key);
 }
 
-QStringList settleShown(const Kind &kind, const std::function<bool(const QJsonObject &note)> &shows)
+QStringList settleShown(const Kind &kind, const std::function<QJsonObject(const QJsonObject &note)> &recordOf)
 {
-    QStringList ended;
-    for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
-        if (!shows(note))
+    QStringList found;
+    for (QJsonObject note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
+        if (note.contains(foundField))
             continue;
-        settled(kind, note.value(kind.keyField).toString());
-        ended << kind.describe(note);
+        const QJsonObject record = recordOf(note);
+        if (record.isEmpty())
+            continue;
+        found << kind.describe(note);
+        note.insert(foundField, record);
+        PendingWrite::add(Preferences::instance(), keyOf(kind), note, kind.keyField);
     }
-    return ended;
+    return found;
+}
+
+bool foundSaved(const Kind &kind, const QString &key)
+{
+    return kept(kind, key).contains(foundField);
 }
 
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
@@ -98,6 +117,18 @@ QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
     if (note.isEmpty())
         co_return Answer{};
     QPointer<QWidget> screen(context);
+    if (note.contains(foundField)) {
+        // Known saved: nothing to look up, but the same entered again may be a slip as well as a
+        // second one, and only the user knows which.
+        if (!screen)
+            co_return Answer{Verdict::stop, {}};
+        auto asking = Comman::askTwoWays(screen, notAgainChoice, saveAgainChoice, foundSavedText(kind, note), savedTitle);
+        const bool again = co_await std::move(asking);
+        if (again)
+            co_return Answer{};
+        settled(kind, key);
+        co_return Answer{Verdict::saved, note.value(foundField).toObject()};
+    }
     auto look = lookUp(context, kind, note);
     const std::optional<QJsonObject> found = co_await std::move(look);
     if (found && !found->isEmpty()) {
@@ -130,6 +161,11 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
     bool stay = false;
     for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
         const QString key = note.value(kind.keyField).toString();
+        // Found saved by a list read, and told then: known, it ends untold.
+        if (note.contains(foundField)) {
+            settled(kind, key);
+            continue;
+        }
         auto look = lookUp(screen, kind, note);
         const std::optional<QJsonObject> found = co_await std::move(look);
         const bool notYet = found && found->isEmpty() && PendingWrite::mayStillLand(note);

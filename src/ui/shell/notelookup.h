@@ -48,9 +48,17 @@ void settled(const Kind &kind, const QString &key);
 /// The note kept for `key` in the data mode now; an empty object when there is none.
 QJsonObject kept(const Kind &kind, const QString &key);
 /// A read of the data mode's list showed records: every note of `kind` kept in the data mode now
-/// that `shows` finds among them was saved, and ends (its write is known; the same values entered
-/// again after that are a creation of their own). Answers how the user knows each ended note.
-QStringList settleShown(const Kind &kind, const std::function<bool(const QJsonObject &note)> &shows);
+/// whose saved record `recordOf` finds among them (an empty object when it does not) was saved.
+/// Its write is known, but the user may not have seen it told (a snack bar under a dialog): the
+/// note stays as found saved until the same key is entered again, which then asks before a second
+/// one is booked (beforeSending), or until a logout, which ends it untold. Answers how the user
+/// knows each note found now.
+QStringList settleShown(const Kind &kind, const std::function<QJsonObject(const QJsonObject &note)> &recordOf);
+/// The field of a note a list read found saved (settleShown): the record it was found as. Such a
+/// note is no outcome unknown.
+inline const QString foundField = QStringLiteral("foundSaved");
+/// Whether the note of `key` is one a list read found saved (settleShown).
+bool foundSaved(const Kind &kind, const QString &key);
 
 enum class Verdict {
     send,  ///< nothing is kept for the key, or the look-up did not find it: send it (once)
@@ -62,6 +70,11 @@ enum class Verdict {
 /// Why a note the list does not show while a back end may still save it (PendingWrite::
 /// mayStillLand) is no "not saved"; asked under HeldNote::notFoundYetTitle.
 inline const QString notFoundYet = QStringLiteral("it is not listed yet: the server may still be saving it");
+/// The question over the same key entered again after a list read found its note saved.
+inline const QString savedTitle = QStringLiteral("Saved already");
+inline const QString notAgainChoice = QStringLiteral("Don't save");
+inline const QString saveAgainChoice = QStringLiteral("Save another");
+QString foundSavedText(const Kind &kind, const QJsonObject &note);
 
 struct Answer
 {
@@ -73,7 +86,9 @@ struct Answer
 /// list cannot be read, the user is asked, with what was sent and when, before it goes again;
 /// where it does not show the note while a back end may still save it, the user is told it is
 /// not found yet and it goes again only when they drop the note ("Keep it" sends nothing).
-/// Found saved ends the note; the screen tells it and ends as after its own save.
+/// Found saved ends the note; the screen tells it and ends as after its own save. A note a list
+/// read already found saved is not looked up: the user is asked whether the same is booked a
+/// second time (sent) or not (the note ends, answered as found saved).
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key);
 
 /// Looks up every note of `kind` kept in the data mode now, before they would be left behind

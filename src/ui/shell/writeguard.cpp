@@ -126,7 +126,9 @@ QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString 
     return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Send again"),
                               earlierSaveUnanswered(what, sentAt)
                                   + QStringLiteral(", so it may already be saved. ")
-                                  + whatToCheck + QStringLiteral(" Send it again?"),
+                                  + whatToCheck
+                                  + QStringLiteral(" Send it again? If that earlier save went through, it is then "
+                                                   "saved twice."),
                               QStringLiteral("Saved already?"));
 }
 }

@@ -11,6 +11,7 @@
 #include "admin/staffpassword.h"
 #include "counter/scankeyfilter.h"
 #include "common/apppaths.h"
+#include "dialogtaps.h"
 #include "localstandin.h"
 #include "lostanswer.h"
 #include "records/admin.h"
@@ -683,9 +684,10 @@ TEST_P(LostAdminSave, AnExpenseDifferingOnlyInPayeeOrModeIsSentAtOnce)
 }
 
 // The rent's save got no answer, and the list read again at once shows it where it was booked:
-// the note ends there, the user is told, and the same rent entered after that is a rent of its
-// own. Not listed, the note stays and the rent entered again is looked up first.
-TEST_P(LostAdminSave, AListReadThatShowsTheExpenseEndsItsNote)
+// the user is told it saved, in the dialog of that save, and no word promises a look-up. The
+// same rent entered after that is asked about: "Don't save" books nothing, "Save another" books a
+// second rent knowingly. Not listed, the note stays and the rent entered again is looked up first.
+TEST_P(LostAdminSave, AListReadThatShowsTheExpenseTellsItSavedAndAsksBeforeASecond)
 {
     goServer();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
@@ -695,20 +697,43 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseEndsItsNote)
     EXPECT_FALSE(runTask(enterRent(screen)));
     settle();
     EXPECT_EQ(screen->list()->rowCount(), GetParam().booked ? 1 : 0);
-    EXPECT_EQ(snack().contains(QStringLiteral("was saved: the expense Rent of \u20B9252.00")), GetParam().booked)
-        << snack().toStdString();
-    EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+    const QString told = closeDialogs();
+    EXPECT_EQ(told.contains(QStringLiteral("Expense saved")), GetParam().booked) << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("first looks it up")), !GetParam().booked) << told.toStdString();
+    EXPECT_EQ(told.contains(QStringLiteral("not known whether")), !GetParam().booked) << told.toStdString();
     EXPECT_EQ(KeptNotes::outstanding().empty(), GetParam().booked);
     pastTheLandingUnlessBooked();
 
-    EXPECT_TRUE(runTask(enterRent(screen)));
-    const QString told = closeDialogs();
-    EXPECT_FALSE(told.contains(QStringLiteral("already saved"))) << told.toStdString();
-    EXPECT_EQ(rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"),
-              GetParam().booked ? 2 : 1);
-    EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 2);
-    ASSERT_EQ(screen->list()->rowCount(), GetParam().booked ? 2 : 1);
-    EXPECT_EQ(screen->list()->item(0, 5)->text(), QStringLiteral("252.00"));
+    const auto rents = [&] { return rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"); };
+    if (!GetParam().booked) {
+        EXPECT_TRUE(runTask(enterRent(screen)));
+        EXPECT_FALSE(closeDialogs().contains(QStringLiteral("already saved")));
+        EXPECT_EQ(rents(), 1);
+        EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 2);
+        EXPECT_TRUE(KeptNotes::outstanding().empty());
+        return;
+    }
+    // Entered again, it is asked about: "Don't save" books nothing; after a second lost save found
+    // the same way, "Save another" books one more, as the user chose.
+    for (const QString &answer : {NoteLookup::notAgainChoice, NoteLookup::saveAgainChoice}) {
+        SCOPED_TRACE(answer.toStdString());
+        if (answer == NoteLookup::saveAgainChoice) {
+            lost.loseTheNextAnswer(insertPath, true);
+            EXPECT_FALSE(runTask(enterRent(screen)));
+            EXPECT_TRUE(closeDialogs().contains(QStringLiteral("Expense saved")));
+        }
+        auto again = enterRent(screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(NoteLookup::savedTitle); }, 5000));
+        const QString asked = dialogTexts().join(u' ');
+        EXPECT_TRUE(asked.contains(QStringLiteral("The expense Rent of \u20B9252.00"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("saved twice"))) << asked.toStdString();
+        DialogTaps::tap(app.window(), answer);
+        EXPECT_TRUE(runTask(std::move(again)));
+        closeDialogs();
+        EXPECT_EQ(rents(), answer == NoteLookup::notAgainChoice ? 1 : 3);
+        EXPECT_EQ(lost.front.requestsTo(insertPath).size(), answer == NoteLookup::notAgainChoice ? 1 : 3);
+    }
+    ASSERT_EQ(screen->list()->rowCount(), 3);
     EXPECT_TRUE(KeptNotes::outstanding().empty());
 }
 
@@ -852,6 +877,9 @@ TEST_F(AdminScreenTest, AnOlderRoleOfTheSameNameIsNotTakenForTheLostOne)
     auto submit = roles->addNewShopRole();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().join(u' ').contains(QStringLiteral("Send it again?")); }));
     EXPECT_TRUE(dialogTexts().join(u' ').contains(QStringLiteral("the role \"Packer\"")));
+    // "Send again" says what it risks.
+    EXPECT_TRUE(dialogTexts().join(u' ').contains(QStringLiteral("If that earlier save went through, it is then saved "
+                                                                 "twice.")));
     OverlayDialog::closeTop(app.window(), 0);
     runTask(std::move(submit));
     EXPECT_EQ(lost.front.requestsTo(addPath).size(), 1);

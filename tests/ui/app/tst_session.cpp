@@ -725,10 +725,12 @@ protected:
         EXPECT_TRUE(told.contains(QStringLiteral("Its goods are still in cart 1. It was sent for 9876543210 "
                                                  "(Asha Patil), paid Cash 150, with 70.00 on credit.")))
             << told.toStdString();
-        // Told before anything of the session goes.
+        // Told before anything of the session goes, the bill's note too: a kill while the
+        // question is open leaves it to ask again after the restart.
         EXPECT_EQ(topName(), u"/cart_screen");
         EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
         EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 1u);
+        EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
     }
 
     /// Cart `cartNo` holding only `qty` of `name` (MRP 120, sold at `sellingPrice`), and its bill
@@ -850,9 +852,17 @@ TEST_P(KilledWithTwoCarts, ALogoutStoppedAfterACartsGoodsWereTakenOutLeavesThatC
     if (cart2NotSaved) {
         ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("Its goods are still in cart 2.")); }))
             << dialogTexts().join(u'|').toStdString();
+        // Killed now: cart 1 was emptied before its note ended; cart 2 still holds its goods
+        // and its note, which the next press looks up again.
+        EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+        EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+        EXPECT_EQ(Database::instance().getAllCartProduct(2).size(), 1u);
+        EXPECT_EQ(PendingBill::entries(Preferences::instance(), 2).size(), 1u);
         tapAction(PendingBillText::billNowChoice);
         ASSERT_TRUE(waitFor([&] { return topName() == u"/billing_screen"; })) << nav().stackNames().join(u',').toStdString();
         EXPECT_EQ(counter.userMobile(), QStringLiteral("9123456780"));
+        // Put back on its counter as it was sent, the bill is billed there: its note ended.
+        EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 2).empty());
     } else {
         ASSERT_TRUE(waitFor([&] { return dialogTexts().contains(KeptNotes::stayChoice); }))
             << dialogTexts().join(u'|').toStdString();

@@ -21,6 +21,7 @@
 #include "prn/saveprnposscreen.h"
 #include "shell/dialogcard.h"
 #include "shell/heldnote.h"
+#include "shell/keptnotes.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/noconnectiondialog.h"
@@ -1132,6 +1133,10 @@ TEST_F(LateGrn, savedAgainBeforeItLandsIsBookedOnce)
     waitUntil([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); });
     const QString asked = dialogTexts();
     EXPECT_TRUE(asked.contains(QStringLiteral("not in GRN History yet"))) << asked.toStdString();
+    // "Drop it" here sends the GRN at once, and says so.
+    EXPECT_TRUE(asked.contains(QStringLiteral("Dropping it sends this GRN now: if that earlier save went through, it "
+                                              "is then saved twice.")))
+        << asked.toStdString();
     ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
     QTest::qWait(200);
     EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
@@ -1140,6 +1145,9 @@ TEST_F(LateGrn, savedAgainBeforeItLandsIsBookedOnce)
     app.navigator().pop();
     counter->newProduct();
     waitUntil([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("lets this change go on in the GRN cart, whose next save is sent "
+                                                      "with no look-up")))
+        << dialogTexts().toStdString();
     ASSERT_TRUE(answerDialog(HeldNote::keepChoice));
     QTest::qWait(200);
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
@@ -1174,6 +1182,44 @@ TEST_F(LateGrn, saveItNowAtLogoutLooksTheGrnUpBeforeSending)
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
 
     landedAndFoundAtSave();
+}
+
+namespace {
+QCoro::Task<> settleForLogoutInto(QWidget *context, std::optional<bool> *settled)
+{
+    auto settling = KeptNotes::settleBeforeLogout(context);
+    *settled = co_await std::move(settling);
+}
+}
+
+// A logout while the GRN may still land: "Drop it" lets its goods go, and the GRN cart is
+// emptied there and then, for a later answer (Cancel over a damage entry also unanswered) stops
+// the logout, and a GRN cart left full with no note would send them again with no look-up.
+TEST_F(LateGrn, dropItAtALogoutThatALaterAnswerStopsEmptiesTheGrnCart)
+{
+    const QString grnKey = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    const QString damageKey = PendingWrite::keyInDataMode(PurchaseNotes::pendingDamage);
+    PendingWrite::add(Preferences::instance(), damageKey,
+                      PendingWrite::stamped(QJsonObject{{PurchaseNotes::damageProduct, QStringLiteral("1")},
+                                                        {QStringLiteral("quantity"), 2},
+                                                        {PurchaseNotes::damageName, QStringLiteral("Tea")}}),
+                      PurchaseNotes::damageProduct);
+    std::optional<bool> settled;
+    Async::startGuarded(settleForLogoutInto(app.window(), &settled));
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("It is not in GRN History yet")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Dropping it forgets that save and the GRN cart is emptied now")))
+        << dialogTexts().toStdString();
+    ASSERT_TRUE(answerDialog(QStringLiteral("Drop it")));
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("the damage of Tea")); });
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), grnKey).empty());
+    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    waitUntil([&] { return settled.has_value(); });
+    EXPECT_EQ(settled, false);
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    EXPECT_TRUE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+    EXPECT_EQ(PendingWrite::entries(Preferences::instance(), damageKey).size(), 1u);
+    EXPECT_EQ(front.requestsTo(grnPath).size(), 1);
 }
 
 namespace {

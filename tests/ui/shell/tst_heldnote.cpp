@@ -138,11 +138,13 @@ TEST_F(HeldNoteTest, ALookUpLongerThanAMomentShowsThatWorkGoesOn)
     EXPECT_FALSE(LoadingOverlay::isShown(&window));
 }
 
-TEST_F(HeldNoteTest, ANoteFoundNotSavedIsToldAfterItEndsAndTheAnswerDecidesTheChange)
+// Found not saved, the note stands while the user is asked (a kill then leaves it to ask again)
+// and ends once the answer is carried out, whichever it is.
+TEST_F(HeldNoteTest, ANoteFoundNotSavedEndsOnlyOnceTheAnswerIsCarriedOut)
 {
     for (const bool goOn : {true, false}) {
         endedSaved = endedNotSaved = 0;
-        bool endedBeforeTelling = false;
+        bool endedBeforeTelling = true;
         bool workShownWhileTelling = true;
         // Long enough for the sign of work to show: it must go before the telling.
         HeldNote::Hold h = hold(Outcome::notSaved, false, HeldNote::momentMs + 200);
@@ -153,7 +155,8 @@ TEST_F(HeldNoteTest, ANoteFoundNotSavedIsToldAfterItEndsAndTheAnswerDecidesTheCh
         };
         auto before = HeldNote::beforeChange(&window, std::move(h));
         EXPECT_EQ(runTask(std::move(before)), goOn);
-        EXPECT_TRUE(endedBeforeTelling);
+        EXPECT_FALSE(endedBeforeTelling);
+        EXPECT_EQ(endedNotSaved, 1);
         EXPECT_FALSE(workShownWhileTelling);
         EXPECT_EQ(endedSaved, 0);
     }
