@@ -249,7 +249,8 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
     for (QLabel *label : dialog->findChildren<QLabel *>())
         dialogTexts << label->text();
     EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Export Successfully")));
-    EXPECT_TRUE(dialogTexts.contains(gstr1 + QStringLiteral("\n\n") + ownersWords)) << dialogTexts.join(u'|').toStdString();
+    EXPECT_TRUE(dialogTexts.contains(gstr1 + QStringLiteral("\n\n") + ownersWords))
+        << dialogTexts.join(u'|').toStdString();
     dialog->close(0);
 
     const Workbook one = workbook(gstr1);
