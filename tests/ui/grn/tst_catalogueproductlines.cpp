@@ -321,3 +321,71 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtI
     EXPECT_EQ(value("quantity"), QStringLiteral("6.0"));
     EXPECT_EQ(value("purchasePrice"), QStringLiteral("31.0"));
 }
+
+// The back end offers for return only the lines the chosen distributor delivered: a product
+// the shop sells that came another way (here never received at all) opens its return line
+// from the catalogue, as a goods-received line does, and a hurried save (the quantity typed,
+// nothing else) books the return at the product's own GST and HSN, and takes its stock.
+TEST_F(CatalogueProductLineTest, inTheServerModeAReturnOfAProductNotDeliveredIsBookedAtItsOwnGst)
+{
+    LocalStandin standin;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501"); // the stand-in's demo shop, with its categories
+    Category categories;
+    categories.records.emplace();
+    for (const auto &[id, name] : {std::pair{"2", "Grocery"}, std::pair{"4", "Personal Care"}}) {
+        ShopCategory::Records category;
+        category.categoryId = QString::fromLatin1(id);
+        category.Name = Json::Value(nlohmann::ordered_json(name));
+        categories.records->push_back(category);
+    }
+    session.category = std::move(categories);
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    const QString riceCode = QStringLiteral("8901000000019"); // Basmati Rice 1kg, GST 5 %, HSN 1006
+
+    auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
+                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    Async::startGuarded(counter->scanProduct(riceCode));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PurchaseLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    expectFilled(line, {{LineLabel::name, "Basmati Rice 1kg"}, {LineLabel::barcode, "8901000000019"},
+                        {LineLabel::mrp, "120"}, {LineLabel::sp, "110"}, {LineLabel::pp, "90"},
+                        {LineLabel::hsn, "1006"}, {LineLabel::quantity, "1"}});
+    EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("5"));
+    EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
+
+    retype(line, LineLabel::quantity, "3");
+    line->saveButton()->click();
+    waitUntil([&] { return cartLines(false) == 1 && lineDialog() == nullptr; });
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SavePrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    save->saveButton()->click();
+    // The back end numbers it; its answer comes before the stand-in goes.
+    waitUntil([&] { return dialogTexts().contains(QLatin1String("Prn Number :1")); });
+    const auto lines = standin->store().db().query(
+        "SELECT gst, hsnNo, cess, categoryId, quantity, purchasePrice, productName, distributorId FROM prn_line "
+        "WHERE barcode = ?",
+        {riceCode});
+    ASSERT_EQ(lines.size(), 1u);
+    const auto value = [&](const char *column) {
+        return lines[0].at(QString::fromLatin1(column)).value_or(QString());
+    };
+    EXPECT_EQ(value("gst"), QStringLiteral("5"));
+    EXPECT_EQ(value("hsnNo"), QStringLiteral("1006"));
+    EXPECT_EQ(value("cess"), QStringLiteral("0"));
+    EXPECT_EQ(value("categoryId"), QStringLiteral("2"));
+    EXPECT_EQ(value("productName"), QStringLiteral("Basmati Rice 1kg"));
+    EXPECT_EQ(value("quantity"), QStringLiteral("3.0"));
+    EXPECT_EQ(value("purchasePrice"), QStringLiteral("90.0"));
+    EXPECT_EQ(value("distributorId"), QStringLiteral("4"));
+    // The line's prices are the product's: the return takes its stock, 40 less 3.
+    const auto stock = standin->store().db().query("SELECT quantity FROM product WHERE barcode = ?", {riceCode});
+    ASSERT_EQ(stock.size(), 1u);
+    EXPECT_EQ(stock[0].at(QStringLiteral("quantity")).value_or(QString()).toDouble(), 37);
+}
