@@ -19,8 +19,11 @@ QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
         + QStringLiteral(", so it may already be saved, and ")
         + (notFoundYet.isEmpty() ? QStringLiteral("whether it was could not be read now") : notFoundYet)
         + QStringLiteral(". ") + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
-        + QStringLiteral("Keep it to look it up again later: nothing changes here. Dropping it forgets "
-                         "that save and changes what it was sent from: if it was saved, it stays booked.")
+        + QStringLiteral("Keep it to look it up again later: nothing changes here. ")
+        + (hold.dropDoes.isEmpty()
+               ? QStringLiteral("Dropping it forgets that save and changes what it was sent from: if it was saved, "
+                                "it stays booked.")
+               : hold.dropDoes)
         + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
 }
 

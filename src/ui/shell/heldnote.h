@@ -45,6 +45,9 @@ struct Hold
     std::function<QString()> notFoundYet{};
     /// What dropping the note leaves where it was sent from, told in the question.
     QString afterDrop{};
+    /// What dropping the note does, told in place of the general words when the press goes on
+    /// without changing what the write was sent from (a bill sent again under its own order).
+    QString dropDoes{};
     /// The screen's own sign of work, which also refuses its input while the look-up runs
     /// (on at once; off after the ending, or before a question); none: a loading overlay after a
     /// moment.
