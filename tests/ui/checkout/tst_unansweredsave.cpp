@@ -434,12 +434,16 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
     openCart();
     saveWithoutReply();
 
-    const auto keepIt = [this] {
+    // Dropped, a scan makes the goods a new order, a second bill if the save lands; a Verify of the
+    // counter that shows the bill as it was sent keeps its order, booked once.
+    const auto keepIt = [this](bool newOrder) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
         const QString question = dialogTexts(&nav);
         EXPECT_TRUE(question.contains(QStringLiteral("Not found yet"))) << question.toStdString();
         EXPECT_TRUE(question.contains(QStringLiteral("it is not in the order history yet"))) << question.toStdString();
         EXPECT_TRUE(question.contains(QStringLiteral("Its goods stay in this cart"))) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("second bill")), newOrder) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("booked once")), !newOrder) << question.toStdString();
         EXPECT_FALSE(toldNotSaved());
         tapInDialog(&nav, HeldNote::keepChoice);
         QTest::qWait(100);
@@ -447,9 +451,9 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
         EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
     };
     scan(QStringLiteral("8901000000026"));
-    keepIt();
+    keepIt(true);
     verify();
-    keepIt();
+    keepIt(false);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
 
     landTheHeldUpdate();
