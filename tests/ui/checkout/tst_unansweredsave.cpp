@@ -1640,10 +1640,11 @@ TEST_F(UnansweredSave, ASaveItsChecksRefuseKeepsTheNoteOfTheBillSent)
     riceInCart();
     openCart();
     saveWithoutReply();
+    // A short payment on the card: typed, it would be asked about first (the kept bill's figures
+    // wait for its outcome), so it is shown as a field's own text is.
     EditTextWithValue *amount = panel()->paymentCard()->amountField();
-    amount->setFocus();
-    amount->selectAll();
-    TimedKeys::type(amount, QStringLiteral("100"), std::chrono::milliseconds(200), false);
+    PaymentCard::typedInAmount = true;
+    amount->putBack(QStringLiteral("100"));
     QTest::qWait(50);
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Due amount should be zero"); }, 5000))
