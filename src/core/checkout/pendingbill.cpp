@@ -474,3 +474,73 @@ QString PendingBillText::verifiedAsSent(const QString &orderId)
     return QStringLiteral("This bill was sent before as order ") + orderId
         + QStringLiteral(": it stays that order, and Save sends it again, so that it is booked once.");
 }
+
+namespace {
+// The amounts a bill pays, by mode: the modes paid nothing are left out, as the update leaves them.
+std::vector<std::pair<QString, double>> paidByMode(const Checkout::BillFigures &f)
+{
+    std::vector<std::pair<QString, double>> paid;
+    for (const auto &[mode, amount] : f.payments) {
+        const double value = PaymentMath::amountValue(amount).value_or(0);
+        if (std::abs(value) < 0.005)
+            continue;
+        const auto same = std::find_if(paid.begin(), paid.end(), [&](const auto &p) { return p.first == mode; });
+        if (same == paid.end())
+            paid.emplace_back(mode, value);
+        else
+            same->second += value;
+    }
+    return paid;
+}
+
+bool differs(double a, double b)
+{
+    return std::abs(a - b) >= 0.005;
+}
+
+QString rupees(double amount)
+{
+    return QStringLiteral("\u20B9") + Comman::formatDouble(amount);
+}
+
+// "Grand Total ₹85.00, no discount, Cash 85.00, ₹20.00 on credit"
+QString figuresText(const Checkout::BillFigures &f)
+{
+    QStringList parts{QStringLiteral("Grand Total ") + rupees(f.grandTotal)};
+    parts << (std::abs(f.instantDiscount) < 0.005 ? QStringLiteral("no discount")
+                                                  : QStringLiteral("discount ") + rupees(f.instantDiscount));
+    const auto paid = paidByMode(f);
+    if (paid.empty())
+        parts << QStringLiteral("nothing paid");
+    for (const auto &[mode, amount] : paid)
+        parts << mode + u' ' + Comman::formatDouble(amount);
+    const double credit = std::abs(f.creditValue);
+    if (f.creditAction == u"CR" && credit >= 0.005)
+        parts << rupees(credit) + QStringLiteral(" on credit");
+    else if (f.creditAction == u"P" && credit >= 0.005)
+        parts << rupees(credit) + QStringLiteral(" as extras");
+    return parts.join(QStringLiteral(", "));
+}
+}
+
+QString PendingBillText::bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown)
+{
+    const auto credit = [](const Checkout::BillFigures &f) {
+        return f.creditAction == u"CR" || f.creditAction == u"P" ? std::abs(f.creditValue) : 0.0;
+    };
+    const auto paidBooked = paidByMode(booked);
+    const auto paidShown = paidByMode(shown);
+    const bool samePaid = paidBooked.size() == paidShown.size()
+        && std::all_of(paidBooked.begin(), paidBooked.end(), [&](const auto &p) {
+               const auto other = std::find_if(paidShown.begin(), paidShown.end(),
+                                               [&](const auto &q) { return q.first == p.first; });
+               return other != paidShown.end() && !differs(other->second, p.second);
+           });
+    if (samePaid && !differs(booked.grandTotal, shown.grandTotal)
+        && !differs(booked.instantDiscount, shown.instantDiscount) && !differs(credit(booked), credit(shown))
+        && (credit(booked) < 0.005 || booked.creditAction == shown.creditAction))
+        return QString();
+    return QStringLiteral("It was booked as it was sent then: ") + figuresText(booked)
+        + QStringLiteral(". This counter shows ") + figuresText(shown)
+        + QStringLiteral(". Settle the difference with the customer.");
+}

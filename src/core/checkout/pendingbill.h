@@ -185,9 +185,26 @@ QString repeatRefused(const QString &orderId, const QString &words = {});
 /// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
 inline const QString notFoundYet =
     QStringLiteral("it is not in the order history yet: the server may still be booking it");
-/// What dropping a kept bill leaves in its cart.
+/// What dropping a kept bill leaves in its cart, when what comes next bills its goods as a new
+/// order (a change of the goods or of the customer, a Verify of a counter that no longer shows the
+/// bill as it was sent).
 inline const QString afterDrop = QStringLiteral(
     "Its goods stay in this cart: billed as a new order, they make a second bill if that save went through.");
+/// What dropping a kept bill does when the press goes on with the bill as it was sent, under its
+/// own order, which the server books once: no second bill follows.
+inline const QString dropKeepsOrder = QStringLiteral(
+    "Dropping it forgets that save. Its goods stay in this cart under the same order: saved again, "
+    "the bill is booked once.");
+/// The same for a change of the bill's figures (discount, round-off, payment, credit): the change
+/// goes on, and a save that went through keeps the figures it was sent with.
+inline const QString dropKeepsOrderChanged = QStringLiteral(
+    "Dropping it forgets that save and makes this change. Its goods stay in this cart under the same "
+    "order: saved again, the bill is booked once, but if that save went through, the server keeps "
+    "the figures it was sent with then.");
+/// The bill found saved was booked with other figures than the counter shows (its save went
+/// through before a change reached the counter): what was booked, to settle the difference with
+/// the customer. Empty when they are the same.
+QString bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown);
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid

@@ -23,7 +23,7 @@
 #include <QPointer>
 
 QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, QString mobile,
-                                                             BillingPageProvider &counter)
+                                                             BillingPageProvider &counter, bool anew)
 {
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
@@ -39,7 +39,8 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // new order before it is looked up.
         // A bill found saved prints its receipt when its own save was to print it.
         QtReceiptPrinter systemPrinter(context);
-        auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter));
+        auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter),
+                                        anew ? PendingPress::verifyAnew : PendingPress::billing);
         const PendingCheck pending = co_await std::move(settle);
         if (pending != PendingCheck::goOn)
             throw PendingBillSettled(pending);
@@ -50,7 +51,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // back end may book that save however late it is, and a new order of the same goods
         // would be booked beside it. Sent again under its own order, it is booked once.
         if (const CheckoutResponse *shown = counter.verifiedReply();
-            shown && shown->orderId && mobile == counter.userMobile()
+            !anew && shown && shown->orderId && mobile == counter.userMobile()
             && PendingBill::sentWith(Preferences::instance(), cartNo, *shown->orderId, asked)) {
             CheckoutResponse reply = *shown;
             counter.setShowProgressPar(false);

@@ -39,9 +39,11 @@ namespace Checkout {
 /// (settlePendingBill); if the step may not go on it throws PendingBillSettled and sends nothing.
 /// A counter that shows, verified, a bill already sent from the cart with the goods it holds
 /// and for the same customer keeps that order: nothing is sent, and its Save sends the order
-/// again (the cashier is told, PendingBillText::verifiedAsSent).
+/// again (the cashier is told, PendingBillText::verifiedAsSent), unless `anew`: the figures of
+/// that order no longer hold (the customer's old credit moved since), and the goods are priced
+/// afresh as a new order, once the earlier bill was looked up.
 QCoro::Task<CheckoutResponse> hitServerForCheckout(QWidget *context, QString mobile,
-                                                   BillingPageProvider &counter);
+                                                   BillingPageProvider &counter, bool anew = false);
 
 /// Tells the cashier that the answer to a Save was lost and where to look before
 /// saving again (BillSaveText::outcomeUnknown), in a dialog that stays until "OK".

@@ -1,5 +1,7 @@
 #include "checkout/creditaction.h"
 
+#include "checkout/pendingbillcheck.h"
+
 #include "backend/backendrefusal.h"
 #include "backend/updatecustomernameaddress.h"
 #include "checkout/checkoutbuilders.h"
@@ -50,6 +52,17 @@ QCoro::Task<> chooseCreditAction(QWidget *context, BillingPageProvider &counter,
     if (isReturnBill(counter)) {
         Comman::showSnackBar(context, Checkout::refundInFullText(counter.grandTotal()));
         co_return;
+    }
+    {
+        // A bill whose save got no answer may be booked with the figures it was sent with.
+        QPointer<QWidget> asker(context);
+        auto asking = Checkout::mayChangeBill(context, counter, Checkout::BillChange::figures);
+        const bool mayGoOn = co_await std::move(asking);
+        if (!mayGoOn || !asker)
+            co_return;
+        reply = counter.verifiedReply();
+        if (!reply)
+            co_return;
     }
     const QString userId = reply->userId;
     const std::optional<QString> name = reply->customer_name;

@@ -3,6 +3,7 @@
 #include "backend/quietconnection.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/creditrecheck.h"
+#include "checkout/pendingbillcheck.h"
 #include "shell/commandialogs.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -45,9 +46,15 @@ QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageP
     const QString mobile = holder->isSkipNumber() ? RegisterRequest::skippedMobile : holder->userMobile();
     bool verifiedAgain = false;
     try {
-        auto step = hitServerForCheckout(context, mobile, *holder);
+        // Priced afresh: the order verified before answers with the credit it offered then,
+        // however often it is verified, and its Save would be refused for ever. A bill of that
+        // order whose save got no answer is looked up first, and may end the sale.
+        auto step = hitServerForCheckout(context, mobile, *holder, true);
         co_await std::move(step);
         verifiedAgain = true;
+    } catch (const PendingBillSettled &) {
+        // The cashier was told of the earlier bill: found saved, kept, or put back.
+        co_return false;
     } catch (...) {
         // The step has logged its failure and left the counter unverified.
     }

@@ -86,10 +86,14 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
     auto *mobileRow = new QHBoxLayout(m_mobileRow);
     mobileRow->setContentsMargins(0, 0, 0, 0);
     mobileRow->addWidget(new QLabel(QStringLiteral("\u260E"), m_mobileRow));
-    // Digits only, at most 10: the kind's own filters.
-    m_mobile = new EditTextWithValue([this](const QString &text) { onUserNumberChangeListener(text); },
-                                     m_counter.userMobile(), QStringLiteral("Search by mobile"), 5,
-                                     &mobileEditingController(), std::nullopt, false, m_mobileRow);
+    // Digits only, at most 10: the kind's own filters. Another customer is another bill: while
+    // the cart keeps a bill whose save got no answer, the number waits for that bill.
+    m_mobile = new EditTextWithValue(
+        [this](const QString &text) { onUserNumberChangeListener(text); }, m_counter.userMobile(),
+        QStringLiteral("Search by mobile"), 5, &mobileEditingController(),
+        EditTextWithValue::defaultFilters(5)
+            << Checkout::heldBillFilter(m_counter, Checkout::BillChange::customer, this),
+        false, m_mobileRow);
     m_mobile->setObjectName(QStringLiteral("mobile"));
     mobileRow->addWidget(m_mobile, 1);
     m_verify = new QPushButton(QStringLiteral("Verify"), m_mobileRow);
@@ -108,9 +112,12 @@ CustomerCard::CustomerCard(BillingPageProvider &counter, int cartNo, QWidget *pa
     nameRow->addWidget(new QLabel(QStringLiteral("\u263A"), m_nameRow));
     // Letters, digits, point and blank, at most 10: the kind's own filters.
     const TextController &name = userNameEditingController();
-    m_name = new EditTextWithValue([this](const QString &text) { onUserNameChangeListener(text); },
-                                   name.text(), QStringLiteral("Search by Name"), 4,
-                                   &userNameEditingController(), std::nullopt, false, m_nameRow);
+    m_name = new EditTextWithValue(
+        [this](const QString &text) { onUserNameChangeListener(text); }, name.text(),
+        QStringLiteral("Search by Name"), 4, &userNameEditingController(),
+        EditTextWithValue::defaultFilters(4)
+            << Checkout::heldBillFilter(m_counter, Checkout::BillChange::customer, this),
+        false, m_nameRow);
     m_name->setObjectName(QStringLiteral("userName"));
     nameRow->addWidget(m_name, 1);
     column->addWidget(m_nameRow);
@@ -236,6 +243,13 @@ QCoro::Task<> CustomerCard::verify()
 QCoro::Task<> CustomerCard::pickCustomer(Users customer)
 {
     const QString mobile = customer.mobile.value_or(QString());
+    if (mobile != m_counter.userMobile()) {
+        QPointer<CustomerCard> self(this);
+        auto asking = Checkout::mayChangeBill(this, m_counter, Checkout::BillChange::customer);
+        const bool mayGoOn = co_await std::move(asking);
+        if (!mayGoOn || !self)
+            co_return;
+    }
     m_counter.setShowUserList(false);
     m_counter.setUserMobile(mobile);
     m_counter.setUserMobileInUserSession(mobile, m_cartNo);
@@ -251,6 +265,14 @@ QCoro::Task<> CustomerCard::skipNumberPressed()
 {
     QPointer<BillingPageProvider> counter(&m_counter);
     const int cartNo = m_cartNo;
+    {
+        // The bill without a number, or back to one, is another customer's.
+        QPointer<CustomerCard> self(this);
+        auto asking = Checkout::mayChangeBill(this, m_counter, Checkout::BillChange::customer);
+        const bool mayGoOn = co_await std::move(asking);
+        if (!mayGoOn || !self || !counter)
+            co_return;
+    }
     if (m_counter.isSkipNumber()) {
         m_counter.setSkipNumber(false);
         m_counter.setSkipVisiblity(true);

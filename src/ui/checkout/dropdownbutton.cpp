@@ -1,5 +1,7 @@
 #include "checkout/dropdownbutton.h"
 
+#include "checkout/pendingbillcheck.h"
+
 #include "checkout/paymentcard.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
@@ -53,6 +55,15 @@ void DropDownButton::redraw()
 
 void DropDownButton::choose(const QString &mode)
 {
+    if (Checkout::billIsHeld()) {
+        // The box shows the bill's mode until the mode may change.
+        redraw();
+        Checkout::changeBill(this, m_counter, Checkout::BillChange::figures, [this, mode] {
+            choose(mode);
+            redraw();
+        });
+        return;
+    }
     m_counter.setspinnerPayment(mode);
     m_counter.setPaymentValueMap({{mode, PaymentCard::paymentEditingController().text()}});
     PaymentCard::clearSharedSplitFields();

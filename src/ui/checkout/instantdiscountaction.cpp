@@ -1,6 +1,7 @@
 #include "checkout/instantdiscountaction.h"
 
 #include "checkout/paymentmath.h"
+#include "checkout/pendingbillcheck.h"
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -20,9 +21,16 @@ QCoro::Task<> editInstantDiscount(QWidget *context, BillingPageProvider &counter
         Comman::showSnackBar(context, QStringLiteral("First Verify"));
         co_return;
     }
+    QPointer<QWidget> guard(context);
+    {
+        // A bill whose save got no answer may be booked with the figures it was sent with.
+        auto asking = Checkout::mayChangeBill(context, counter, Checkout::BillChange::figures);
+        const bool mayGoOn = co_await std::move(asking);
+        if (!mayGoOn || !guard || !counter.isVerified())
+            co_return;
+    }
     const QString current = Comman::numberText(counter.instantDiscount());
     QString typed = current;
-    QPointer<QWidget> guard(context);
     const int answer = co_await Comman::EditTwoButtonDialog(
         context, current, [&typed](const QString &text) { typed = text; },
         QStringLiteral("Discount"), 7);

@@ -98,14 +98,23 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         else if (holder)
             holder->setShowProgressPar(false);
     };
-    if (lookUp)
+    // What the counter shows of the bill: a bill found saved with other figures is told as booked.
+    std::optional<Checkout::BillFigures> shownBill;
+    if (lookUp) {
+        shownBill = CounterBill::fromCounter(*m_setup.counter, m_setup.cartNo,
+                                         m_setup.shownPayments ? m_setup.shownPayments()
+                                                               : std::vector<PaymentMath::PaymentField>{},
+                                         {})
+                    .figures;
         showBusy(true);
+    }
     Checkout::PendingCheck pending = Checkout::PendingCheck::stop;
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo,
                                                   Checkout::FoundBillReceipt{printSetup(code), false},
                                                   keptBefore ? Checkout::PendingPress::sameOrder
-                                                             : Checkout::PendingPress::billing);
+                                                             : Checkout::PendingPress::billing,
+                                                  std::move(shownBill));
         pending = co_await std::move(settle);
     } catch (...) {
         if (self)

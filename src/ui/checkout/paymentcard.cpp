@@ -5,6 +5,7 @@
 #include "checkout/dropdownbutton.h"
 #include "checkout/dueamountview.h"
 #include "checkout/ondonebottomview.h"
+#include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
 #include "checkout/restpaymodeview.h"
 #include "checkout/roundamountview.h"
@@ -59,7 +60,7 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     m_amount = new EditTextWithValue(
         [this](const QString &text) { m_counter.addPayValue(m_counter.spinnerPayment(), text); },
         paymentEditingController().text(), QString(), 6, &paymentEditingController(),
-        amountFilters(counter), false, this);
+        amountFilters(counter, this), false, this);
     m_amount->setObjectName(QStringLiteral("paymentAmount"));
     m_amount->hide();
     modeRow->addWidget(m_mode, 1);
@@ -180,10 +181,14 @@ InputFilter PaymentCard::amountFormatter(BillingPageProvider &counter)
     };
 }
 
-QList<InputFilter> PaymentCard::amountFilters(BillingPageProvider &counter)
+QList<InputFilter> PaymentCard::amountFilters(BillingPageProvider &counter, QWidget *context)
 {
-    return {InputFilters::lengthLimit(12), InputFilters::allow(QStringLiteral("[0-9.-]")),
-            amountFormatter(counter)};
+    QList<InputFilter> filters{InputFilters::lengthLimit(12), InputFilters::allow(QStringLiteral("[0-9.-]"))};
+    // Before the formatter, which moves the due amount of a key taken.
+    if (context)
+        filters << Checkout::heldBillFilter(counter, Checkout::BillChange::figures, context);
+    filters << amountFormatter(counter);
+    return filters;
 }
 
 std::vector<BusinessBillingSellerDetails> PaymentCard::getseller()

@@ -74,7 +74,9 @@ public:
     /// a text that does not read as a number leaves the due as it was). The text passes as is.
     static InputFilter amountFormatter(BillingPageProvider &counter);
     /// The filters of an amount field: at most 12 characters of "[0-9.-]", then the formatter.
-    static QList<InputFilter> amountFilters(BillingPageProvider &counter);
+    /// With a `context`, a key typed while the open cart keeps a bill whose save got no answer is
+    /// not taken until that bill may change (Checkout::heldBillFilter, asked over `context`).
+    static QList<InputFilter> amountFilters(BillingPageProvider &counter, QWidget *context = nullptr);
 
     /// The seller list of the session record stored under "shop_info"; empty when it holds
     /// none or does not read.

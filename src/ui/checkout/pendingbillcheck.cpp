@@ -20,6 +20,7 @@
 #include "shell/zandrelapp.h"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <exception>
 
@@ -98,7 +99,8 @@ PendingBill::PageReader historyReader(QWidget *context)
 QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
                                                  int cartNo, PendingBill::Lookup found,
                                                  std::vector<PendingBill::Entry> pending,
-                                                 Checkout::FoundBillReceipt receipt, Checkout::PendingPress press)
+                                                 Checkout::FoundBillReceipt receipt, Checkout::PendingPress press,
+                                                 std::optional<Checkout::BillFigures> shown)
 {
     // The back end booked the bill: its goods are sold, and the cart no longer waits on it.
     PendingBill::end(Preferences::instance(), cartNo, pending);
@@ -133,6 +135,12 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         co_return press == Checkout::PendingPress::change ? Checkout::PendingCheck::goOn
                                                           : Checkout::PendingCheck::saleEnded;
     Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
+    // The counter shows other figures than the save that went through booked: the customer paid
+    // or is about to pay what the counter shows, so the cashier is told what was booked before
+    // the next customer comes.
+    const QString otherwise = shown && found.sent
+        ? PendingBillText::bookedOtherwise(found.sent->figures, *shown)
+        : QString();
     if (press == Checkout::PendingPress::change) {
         // The counter stays for the change, the next sale's, which starts without the customer
         // of the bill found saved; its A4 invoice opens over the counter.
@@ -144,6 +152,10 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
     Navigator *nav = closeCounterOf(screen);
     if (found.sent)
         PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
+    if (!otherwise.isEmpty() && nav)
+        Async::startGuarded(Comman::showAlertDialog({}, nav, PendingBillText::alreadySaved(found) + QStringLiteral(". ")
+                                                                  + otherwise,
+                                                    QStringLiteral("Booked otherwise")));
     co_return Checkout::PendingCheck::saleEnded;
 }
 
@@ -209,6 +221,26 @@ bool showsSentBill(const BillingPageProvider &counter, const std::vector<Pending
         return true;
     const CheckoutResponse *shown = counter.verifiedReply();
     return shown && shown->orderId == pending.back().sent->reply->orderId;
+}
+
+/// Whether the press, once the kept bill is dropped, goes on with the bill as it was sent, under
+/// its order: a Save or a change of its figures on the counter that shows it, or a Verify that
+/// keeps that order (the goods and customer as they were sent). Anything else bills the goods
+/// as a new order.
+bool keepsSentOrder(const BillingPageProvider &counter, int cartNo, const std::vector<PendingBill::Entry> &pending,
+                    Checkout::PendingPress press)
+{
+    using Checkout::PendingPress;
+    if (press == PendingPress::change || press == PendingPress::customer || press == PendingPress::verifyAnew)
+        return false;
+    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply || !showsSentBill(counter, pending))
+        return false;
+    if (press == PendingPress::figures || press == PendingPress::sameOrder)
+        return true;
+    const PendingBill::Sent &sent = *pending.back().sent;
+    const QString mobile = counter.isSkipNumber() ? QString() : counter.userMobile();
+    return PendingBill::standsFor(pending.back(), counter.cartStore().getAllCartProduct(cartNo))
+        && mobile == (sent.skipped ? QString() : sent.mobile);
 }
 
 /// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
@@ -289,7 +321,7 @@ Checkout::FoundBillReceipt Checkout::lostSaveReceipt(ReceiptPrinterPort &fallbac
 QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context,
                                                                BillingPageProvider &counter,
                                                                int cartNo, FoundBillReceipt receipt,
-                                                               PendingPress press)
+                                                               PendingPress press, std::optional<BillFigures> shown)
 {
     const std::vector<PendingBill::Entry> pending = PendingBill::entries(Preferences::instance(), cartNo);
     if (pending.empty())
@@ -316,9 +348,16 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
         co_return learnt->found.status;
     };
     hold.notFoundYet = [learnt] { return learnt->found.notFoundYet ? PendingBillText::notFoundYet : QString(); };
-    hold.afterDrop = PendingBillText::afterDrop;
-    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press]() -> QCoro::Task<> {
-        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press);
+    // What a drop leads to: the press goes on with the bill as it was sent, under its own order,
+    // which the server books once; or what comes next bills the goods as a new order.
+    if (keepsSentOrder(counter, cartNo, pending, press)) {
+        hold.dropping = press == PendingPress::figures ? PendingBillText::dropKeepsOrderChanged
+                                                       : PendingBillText::dropKeepsOrder;
+    } else {
+        hold.afterDrop = PendingBillText::afterDrop;
+    }
+    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press, shown]() -> QCoro::Task<> {
+        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press, shown);
         learnt->check = co_await std::move(ending);
     };
     hold.endNotSaved = [cartNo, pending, learnt, press] {
@@ -438,4 +477,74 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
     }
     co_return true;
+}
+
+namespace {
+/// A question about the open cart's kept bill is open for a change of its figures: a second
+/// road (the next key in an amount field) waits for that answer rather than asking again.
+bool billChangeAsked = false;
+}
+
+bool Checkout::billIsHeld()
+{
+    return !PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo).empty();
+}
+
+QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change)
+{
+    const int cartNo = BillingPosScreen::cartNo;
+    if (PendingBill::entries(Preferences::instance(), cartNo).empty())
+        co_return true;
+    if (billChangeAsked)
+        co_return false;
+    billChangeAsked = true;
+    PendingCheck check = PendingCheck::stop;
+    try {
+        // A bill found saved prints its receipt when its own save was to print it.
+        QtReceiptPrinter systemPrinter(context);
+        auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter),
+                                        change == BillChange::customer ? PendingPress::customer
+                                                                       : PendingPress::figures);
+        check = co_await std::move(settle);
+    } catch (...) {
+        billChangeAsked = false;
+        throw;
+    }
+    billChangeAsked = false;
+    co_return check == PendingCheck::goOn;
+}
+
+void Checkout::changeBill(QWidget *context, BillingPageProvider &counter, BillChange change,
+                          std::function<void()> apply)
+{
+    if (!billIsHeld()) {
+        apply();
+        return;
+    }
+    Async::startGuarded([](QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, BillChange change,
+                           std::function<void()> apply) -> QCoro::Task<> {
+        auto asking = mayChangeBill(screen.data(), *holder, change);
+        const bool mayGoOn = co_await std::move(asking);
+        if (mayGoOn && screen && holder)
+            apply();
+    }(context, &counter, change, std::move(apply)));
+}
+
+InputFilter Checkout::heldBillFilter(BillingPageProvider &counter, BillChange change, QWidget *context)
+{
+    QPointer<QWidget> screen(context);
+    QPointer<BillingPageProvider> holder(&counter);
+    return [screen, holder, change](const QString &oldText, const QString &newText) {
+        if (oldText == newText || !screen || !holder || !billIsHeld())
+            return newText;
+        // The key is not taken: what the bill books waits for the answer, and the cashier types
+        // again once it may change.
+        if (!billChangeAsked) {
+            QTimer::singleShot(0, screen.data(), [screen, holder, change] {
+                if (screen && holder)
+                    changeBill(screen, *holder, change, [] {});
+            });
+        }
+        return oldText;
+    };
 }

@@ -3,6 +3,7 @@
 #include "checkout/billsaver.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
+#include "shell/inputfilter.h"
 
 #include <qcoro/qcorotask.h>
 
@@ -47,6 +48,18 @@ enum class PendingPress {
     /// refused), while a Verify would make the same goods a new order. Its note stands until
     /// that update goes out and keeps it anew: a press its checks refuse sends nothing.
     sameOrder,
+    /// A change of what the verified bill books (its discount, round-off, a payment amount or
+    /// mode, a credit choice) while the cart keeps its goods: as `billing` (a bill found saved
+    /// ends the sale, and the change does not go on), and dropped, the change goes on the bill,
+    /// whose Save sends its order again.
+    figures,
+    /// Another customer, or the customer's number taken off: as `figures`, but the bill is then
+    /// verified anew, a new order of the same goods.
+    customer,
+    /// A Verify that must price the goods anew (the customer's old credit moved since the bill
+    /// was sent): as `billing`, but it makes a new order of them even while the counter shows
+    /// the bill sent.
+    verifyAnew,
 };
 
 /// The receipt of a found bill when the press itself asks for none (Verify, a change, logout):
@@ -72,9 +85,40 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// knowingly drops it, told that its goods stay in the cart. A bill kept by an older version on
 /// a cart that changed since leaves the cart as it is: the cashier is told in a dialog that
 /// stays until closed.
+///
+/// `shown` is what the counter shows of the bill at a Save: when the bill found saved was booked
+/// with other figures (total, discount, payment, credit), the cashier is told what was booked,
+/// in a dialog that stays, so that the difference is settled with the customer.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
                                             FoundBillReceipt receipt = {},
-                                            PendingPress press = PendingPress::billing);
+                                            PendingPress press = PendingPress::billing,
+                                            std::optional<BillFigures> shown = std::nullopt);
+
+/// What a change of a verified bill changes (Checkout::mayChangeBill).
+enum class BillChange {
+    /// The discount, the round-off, a payment amount or mode, a credit choice.
+    figures,
+    /// The customer: another number or name, a number skipped or taken back.
+    customer,
+};
+
+/// Before every change of what the open cart's bill books other than its goods (which go through
+/// BillingPageProvider::mayChangeCart): while the cart keeps a bill whose save got no answer, that
+/// save may still be booked with the figures it was sent with, so the change is asked about as a
+/// change of the goods is (settlePendingBill). True when the change may go on: no bill is kept,
+/// or it was found not saved (on the counter that still shows it) or knowingly dropped. A bill
+/// found saved ends its sale, and the change does not go on.
+QCoro::Task<bool> mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change);
+/// Runs `apply` once mayChangeBill lets it and `context` still stands; at once when the open
+/// cart keeps no bill.
+void changeBill(QWidget *context, BillingPageProvider &counter, BillChange change, std::function<void()> apply);
+/// Whether the open cart keeps a bill whose outcome is not known: a typed change waits for
+/// mayChangeBill.
+bool billIsHeld();
+/// The filter of a field whose typing changes the bill (an amount, the customer's number or
+/// name): while billIsHeld, the key is refused and the bill is asked about (mayChangeBill);
+/// once it may change, the cashier types again.
+InputFilter heldBillFilter(BillingPageProvider &counter, BillChange change, QWidget *context);
 
 /// settlePendingBill for a change of the cart: true when the change may go on. The counter's
 /// hook (CounterExtensions::beforeCartChange).

@@ -49,7 +49,7 @@ void RestPayModeView::rebuild(const QStringList &modes)
         const QString mode = r.mode;
         r.field = new EditTextWithValue(
             [this, mode](const QString &text) { m_counter.addPayValue(mode, text); },
-            r.controller->text(), QString(), 6, r.controller, PaymentCard::amountFilters(m_counter),
+            r.controller->text(), QString(), 6, r.controller, PaymentCard::amountFilters(m_counter, this),
             false, r.row);
         r.field->setObjectName(QStringLiteral("splitAmount"));
         r.field->setAccessibleName(mode);

@@ -2,6 +2,7 @@
 
 #include "checkout/paymentcard.h"
 #include "checkout/paymentmath.h"
+#include "checkout/pendingbillcheck.h"
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
 #include "shell/textcontroller.h"
@@ -36,6 +37,12 @@ QString RoundAmountView::roundOffText() const
 }
 
 void RoundAmountView::onPressed()
+{
+    // A bill whose save got no answer may be booked with the figures it was sent with.
+    Checkout::changeBill(this, m_counter, Checkout::BillChange::figures, [this] { roundOff(); });
+}
+
+void RoundAmountView::roundOff()
 {
     TextController &main = PaymentCard::paymentEditingController();
     m_counter.setPaymentValueMap({{QStringLiteral("Cash"), QStringLiteral("0")}});

@@ -24,6 +24,8 @@ public:
     void onPressed();
 
 private:
+    void roundOff();
+
     BillingPageProvider &m_counter;
     QPushButton *m_button;
     QLabel *m_text;

@@ -1,5 +1,7 @@
 #include "checkout/usercheckoutview.h"
 
+#include "checkout/pendingbillcheck.h"
+
 #include "checkout/billingdetailview.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -86,7 +88,11 @@ UserInfoView::UserInfoView(BillingPageProvider &counter, QWidget *parent)
     Comman::guardCustomerEditButton(m_edit);
     connect(m_edit, &QToolButton::clicked, this,
             [this] { Async::startGuarded(Comman::updateCusomerNameAddress(this)); });
-    connect(m_search, &QToolButton::clicked, this, [this] { m_counter.setVerified(false); });
+    // Searching for another customer leaves the bill unverified: a bill whose save got no answer
+    // is asked about first.
+    connect(m_search, &QToolButton::clicked, this, [this] {
+        Checkout::changeBill(this, m_counter, Checkout::BillChange::customer, [this] { m_counter.setVerified(false); });
+    });
     connect(&m_counter, &StateHolder::changed, this, &UserInfoView::refresh);
     refresh();
 }

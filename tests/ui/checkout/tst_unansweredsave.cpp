@@ -9,7 +9,15 @@
 #include "shell/edittextwithvalue.h"
 #include "backend/apiclient.h"
 #include "backend/loginnetwork.h"
+#include "checkout/billingdetailview.h"
 #include "checkout/billsaver.h"
+#include "checkout/checkoutbuilders.h"
+#include "checkout/checkoutcall.h"
+#include "checkout/creditrecheck.h"
+#include "checkout/dropdownbutton.h"
+#include "checkout/roundamountview.h"
+#include "counter/countercontrols.h"
+#include "common/money.h"
 #include "checkout/checkoutextension.h"
 #include "checkout/creditpendinglayout.h"
 #include "checkout/customercard.h"
@@ -49,6 +57,7 @@
 #include "timedkeys.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <qcoro/qcorotimer.h>
 #include <QPointer>
@@ -425,12 +434,16 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
     openCart();
     saveWithoutReply();
 
-    const auto keepIt = [this] {
+    // Dropped, a scan makes the goods a new order, a second bill if the save lands; a Verify of the
+    // counter that shows the bill as it was sent keeps its order, booked once.
+    const auto keepIt = [this](bool newOrder) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
         const QString question = dialogTexts(&nav);
         EXPECT_TRUE(question.contains(QStringLiteral("Not found yet"))) << question.toStdString();
         EXPECT_TRUE(question.contains(QStringLiteral("it is not in the order history yet"))) << question.toStdString();
         EXPECT_TRUE(question.contains(QStringLiteral("Its goods stay in this cart"))) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("second bill")), newOrder) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("booked once")), !newOrder) << question.toStdString();
         EXPECT_FALSE(toldNotSaved());
         tapInDialog(&nav, HeldNote::keepChoice);
         QTest::qWait(100);
@@ -438,9 +451,9 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
         EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
     };
     scan(QStringLiteral("8901000000026"));
-    keepIt();
+    keepIt(true);
     verify();
-    keepIt();
+    keepIt(false);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
 
     landTheHeldUpdate();
@@ -1627,10 +1640,11 @@ TEST_F(UnansweredSave, ASaveItsChecksRefuseKeepsTheNoteOfTheBillSent)
     riceInCart();
     openCart();
     saveWithoutReply();
+    // A short payment on the card: typed, it would be asked about first (the kept bill's figures
+    // wait for its outcome), so it is shown as a field's own text is.
     EditTextWithValue *amount = panel()->paymentCard()->amountField();
-    amount->setFocus();
-    amount->selectAll();
-    TimedKeys::type(amount, QStringLiteral("100"), std::chrono::milliseconds(200), false);
+    PaymentCard::typedInAmount = true;
+    amount->putBack(QStringLiteral("100"));
     QTest::qWait(50);
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Due amount should be zero"); }, 5000))
@@ -2119,4 +2133,231 @@ TEST_F(UnansweredSave, ALogoutWhileTheSaveMayStillLandListsTheBill)
     EXPECT_FALSE(*answer);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
     EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
+}
+
+namespace {
+class KeptBillChange;
+
+/// A change of the bill on the counter while its save, sent and unanswered, may still be booked.
+struct BillRoad
+{
+    const char *name;
+    /// The customer changes (else a figure the bill books).
+    bool customer;
+    std::function<void(KeptBillChange &)> press;
+};
+
+void PrintTo(const BillRoad &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KeptBillChange : public UnansweredSave, public ::testing::WithParamInterface<BillRoad>
+{
+public:
+    PaymentCard *card() const { return panel()->paymentCard(); }
+    EditTextWithValue *split(const char *mode) const
+    {
+        return card()->restPayModeView()->field(QString::fromUtf8(mode));
+    }
+    /// Types `text` over a field at a person's pace.
+    static void typeOver(EditTextWithValue *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
+        QTest::qWait(20);
+    }
+    void pressDiscount()
+    {
+        auto *detail = screen->findChild<BillingDetailView *>();
+        ASSERT_NE(detail, nullptr);
+        QTest::mouseClick(detail->instantDiscountLine(), Qt::LeftButton);
+    }
+    EditTextWithValue *mobileField() const
+    {
+        return panel()->customerCard()->findChild<EditTextWithValue *>(QStringLiteral("mobile"));
+    }
+    void chooseMode(const QString &mode)
+    {
+        auto *box = card()->dropDownButton()->findChild<QComboBox *>(QStringLiteral("paymentMode"));
+        ASSERT_NE(box, nullptr);
+        const int index = box->findText(mode);
+        ASSERT_GE(index, 0);
+        Q_EMIT box->activated(index);
+    }
+    /// The figures the counter shows of the bill: grand total, discount, round-off, mode and the
+    /// payment fields, and the customer.
+    QString shownFigures() const
+    {
+        QStringList paid;
+        for (const auto &[mode, amount] : card()->shownPayments())
+            paid << mode + u'=' + amount;
+        return QStringLiteral("%1 %2 %3 %4 [%5] %6")
+            .arg(provider.grandTotal())
+            .arg(provider.instantDiscount())
+            .arg(provider.roundOff(), provider.spinnerPayment(), paid.join(u','), provider.userMobile());
+    }
+    /// What the stand-in booked of the one bill: its total and payment modes.
+    std::pair<double, std::string> bookedFigures()
+    {
+        const auto rows = standin->store().db().query("SELECT update_info FROM orders WHERE state <> 'checkout'");
+        if (rows.size() != 1)
+            return {-1, "bills booked: " + std::to_string(rows.size())};
+        const auto update = nlohmann::ordered_json::parse(rows[0].at(QStringLiteral("update_info"))->toStdString());
+        return {update.value("total", 0.0), update["pay-modes"].value("Cash", "")};
+    }
+};
+} // namespace
+
+// Every change of what a bill books, made while its first save may still land, is asked about as
+// a scan is: kept, nothing changes, and the Save that finds the bill booked ends the sale at the
+// figures the counter shows, which are those booked.
+TEST_P(KeptBillChange, IsAskedAboutAndKeptTheCounterShowsWhatIsBooked)
+{
+    const BillRoad &c = GetParam();
+    // Long enough that the change comes while the save may still land.
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString before = shownFigures();
+
+    c.press(*this);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    const QString question = dialogTexts(&nav);
+    EXPECT_TRUE(question.contains(HeldNote::notFoundYetTitle)) << question.toStdString();
+    // Dropped, a figure changes the bill that keeps its order, which the server books once; another
+    // customer makes the goods a new order.
+    EXPECT_TRUE(question.contains(c.customer ? PendingBillText::afterDrop : PendingBillText::dropKeepsOrderChanged))
+        << question.toStdString();
+    EXPECT_EQ(question.contains(QStringLiteral("second bill")), c.customer) << question.toStdString();
+    tapInDialog(&nav, HeldNote::keepChoice);
+    QTest::qWait(300);
+    EXPECT_FALSE(asked()) << dialogTexts(&nav).toStdString();
+    // Nothing opened or changed: no discount dialog, the fields and figures as they were sent.
+    EXPECT_EQ(OverlayDialog::top(&nav), nullptr) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(shownFigures(), before);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+
+    landTheHeldUpdate();
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
+    EXPECT_EQ(bookedFigures(), std::pair(220.0, std::string("220.00")));
+    EXPECT_TRUE(before.startsWith(QStringLiteral("220 0 0 Cash [Cash=220.00"))) << before.toStdString();
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, KeptBillChange,
+    ::testing::Values(
+        BillRoad{"InstantDiscount", false, [](KeptBillChange &t) { t.pressDiscount(); }},
+        BillRoad{"RoundOff", false, [](KeptBillChange &t) { t.card()->roundAmountView()->button()->click(); }},
+        BillRoad{"CashTyped", false,
+                 [](KeptBillChange &t) { KeptBillChange::typeOver(t.card()->amountField(), QStringLiteral("50")); }},
+        BillRoad{"SplitTyped", false,
+                 [](KeptBillChange &t) { KeptBillChange::typeOver(t.split("Card"), QStringLiteral("35")); }},
+        BillRoad{"PaymentMode", false, [](KeptBillChange &t) { t.chooseMode(QStringLiteral("Card")); }},
+        BillRoad{"CustomerNumber", true,
+                 [](KeptBillChange &t) {
+                     KeptBillChange::typeOver(t.mobileField(), QStringLiteral("9811000008"));
+                 }}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A road that let the bill change unseen (an older counter, a field not yet guarded): the Save
+// that finds the bill booked tells what was booked, beside what the counter shows, in a dialog that
+// stays until the cashier has settled the difference.
+TEST_F(UnansweredSave, ABillFoundBookedWithOtherFiguresTellsWhatWasBooked)
+{
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    landTheHeldUpdate();
+
+    provider.setInstantDiscount(10);
+    provider.setGarndTotalV2();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return panel()->paymentCard()->amountField()->text() == QStringLiteral("210.00"); }, 5000));
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("booked")); }, 5000))
+        << snackText(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral(
+        "It was booked as it was sent then: Grand Total \u20B9220.00, no discount, Cash 220.00. This counter "
+        "shows Grand Total \u20B9210.00, discount \u20B910.00, Cash 210.00. Settle the difference "
+        "with the customer.")))
+        << told.toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
+
+// The customer's old credit is collected on another till while this till's Save goes unanswered
+// (and unbooked): the Save that follows finds the credit moved and verifies the bill anew, so the
+// counter shows the figures without the credit, and the next Save books them.
+TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSaved)
+{
+    StandinDb &db = standin->store().db();
+    const QString shopId = BillingPosScreen::shopInfo->shopId;
+    const auto user = db.query("SELECT userId FROM customer WHERE mobile = '9876543210'");
+    ASSERT_EQ(user.size(), 1u);
+    db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 20, 'CR')",
+            {shopId, static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong())});
+    loseTheFirstUpdateReply(false);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    const QString firstOrder = provider.checkoutResponse()->orderId.value_or(QString());
+    ASSERT_TRUE(provider.checkoutResponse()->creditNote);
+    ASSERT_DOUBLE_EQ(provider.grandTotal(), 240);
+
+    // The other till bills the customer a dal and collects the 20.
+    {
+        ProductTableData dal = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+        dal.catelogId = QStringLiteral("2");
+        dal.barcode = QStringLiteral("8901000000026");
+        dal.shopId = shopId;
+        dal.cartNo = 2;
+        auto pricing = Checkout::checkoutInDataMode(Checkout::buildCheckoutRequest(
+            {dal}, 2, QStringLiteral("9876543210"), *BillingPosScreen::shopInfo, QDateTime::currentDateTime()));
+        BillSaver::Bill bill;
+        bill.reply = runTask(std::move(pricing)).response;
+        ASSERT_TRUE(bill.reply->creditNote);
+        bill.verified = true;
+        bill.session = *BillingPosScreen::shopInfo;
+        bill.cartNo = 2;
+        bill.rows = {dal};
+        bill.figures.subtotal = 150;
+        bill.figures.grandTotal = round2(bill.reply->total + 20);
+        bill.figures.payments = {{QStringLiteral("Cash"), Comman::formatDouble(bill.figures.grandTotal)}};
+        BillSaver saver(BillSaver::dataModeSender(nullptr, {}));
+        const auto result = runTask(saver.save(bill, std::nullopt, carts, Preferences::instance()));
+        ASSERT_EQ(result.outcome, BillSaver::Outcome::saved) << result.message.toStdString();
+    }
+    pastTheLanding();
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == CreditRecheckText::changed; }, 5000))
+        << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+    QTest::qWait(50);
+    EXPECT_FALSE(provider.checkoutResponse()->creditNote);
+    EXPECT_NE(provider.checkoutResponse()->orderId.value_or(QString()), firstOrder);
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 220);
+    EXPECT_EQ(panel()->paymentCard()->amountField()->text(), QStringLiteral("220.00"));
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    const auto rows = db.query("SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId");
+    ASSERT_EQ(rows.size(), 2u);
+    const auto update = nlohmann::ordered_json::parse(rows[1].at(QStringLiteral("update_info"))->toStdString());
+    EXPECT_EQ(update.value("total", 0.0), 220.0);
+    EXPECT_FALSE(update.contains("pastCredit"));
+    EXPECT_EQ(update["pay-modes"].value("Cash", ""), "220.00");
 }
