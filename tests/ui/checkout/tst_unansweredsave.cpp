@@ -99,6 +99,23 @@ protected:
         ReceiptPrinterSlot::clearForTests();
     }
 
+public:
+    PaymentCard *card() const { return panel()->paymentCard(); }
+    EditTextWithValue *split(const char *mode) const
+    {
+        return card()->restPayModeView()->field(QString::fromUtf8(mode));
+    }
+    /// Types `text` over a field at a person's pace.
+    static void typeOver(EditTextWithValue *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
+        QTest::qWait(20);
+    }
+
+protected:
     QPair<int, QByteArray> relay(const ScriptedServer::Request &r)
     {
         const StandinReply reply = standin->store().handle(QString::fromUtf8(r.path), r.body);
@@ -1311,21 +1328,6 @@ namespace {
 class BillThemNowAfterARestart : public FoundBillEnds
 {
 protected:
-    PaymentCard *card() const { return panel()->paymentCard(); }
-    EditTextWithValue *split(const char *mode) const
-    {
-        return card()->restPayModeView()->field(QString::fromUtf8(mode));
-    }
-    /// Types `text` over a field at a person's pace.
-    static void typeOver(EditTextWithValue *field, const QString &text)
-    {
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        field->selectAll();
-        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
-        QTest::qWait(20);
-    }
-
     /// Verify, `pay` on the card, Save with the answer lost, a restart and `touch` (a scan unless
     /// given): the cashier is told, and the text is answered with "Bill them now". Answers the
     /// order kept.
@@ -2155,20 +2157,6 @@ void PrintTo(const BillRoad &c, std::ostream *os)
 class KeptBillChange : public UnansweredSave, public ::testing::WithParamInterface<BillRoad>
 {
 public:
-    PaymentCard *card() const { return panel()->paymentCard(); }
-    EditTextWithValue *split(const char *mode) const
-    {
-        return card()->restPayModeView()->field(QString::fromUtf8(mode));
-    }
-    /// Types `text` over a field at a person's pace.
-    static void typeOver(EditTextWithValue *field, const QString &text)
-    {
-        ASSERT_NE(field, nullptr);
-        field->setFocus();
-        field->selectAll();
-        TimedKeys::type(field, text, std::chrono::milliseconds(200), false);
-        QTest::qWait(20);
-    }
     void pressDiscount()
     {
         auto *detail = screen->findChild<BillingDetailView *>();
