@@ -2,9 +2,6 @@
 
 #include <QString>
 
-#include <optional>
-#include <vector>
-
 /// A product's name as the shop knows it: "Kaju Pack", "kaju pack", "KajuPack" and
 /// "Kaju  Pack" are one name, whatever road (the counter, the sheet, a form) typed it.
 namespace ProductName {

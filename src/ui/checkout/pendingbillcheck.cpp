@@ -20,6 +20,7 @@
 #include "shell/zandrelapp.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 
 #include <exception>
@@ -492,25 +493,17 @@ bool Checkout::billIsHeld()
 
 QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change)
 {
-    const int cartNo = BillingPosScreen::cartNo;
-    if (PendingBill::entries(Preferences::instance(), cartNo).empty())
+    if (!billIsHeld())
         co_return true;
     if (billChangeAsked)
         co_return false;
     billChangeAsked = true;
-    PendingCheck check = PendingCheck::stop;
-    try {
-        // A bill found saved prints its receipt when its own save was to print it.
-        QtReceiptPrinter systemPrinter(context);
-        auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter),
-                                        change == BillChange::customer ? PendingPress::customer
-                                                                       : PendingPress::figures);
-        check = co_await std::move(settle);
-    } catch (...) {
-        billChangeAsked = false;
-        throw;
-    }
-    billChangeAsked = false;
+    const auto asked = qScopeGuard([] { billChangeAsked = false; });
+    // A bill found saved prints its receipt when its own save was to print it.
+    QtReceiptPrinter systemPrinter(context);
+    auto settle = settlePendingBill(context, counter, BillingPosScreen::cartNo, lostSaveReceipt(systemPrinter),
+                                    change == BillChange::customer ? PendingPress::customer : PendingPress::figures);
+    const PendingCheck check = co_await std::move(settle);
     co_return check == PendingCheck::goOn;
 }
 
