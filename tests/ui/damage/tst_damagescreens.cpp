@@ -291,6 +291,45 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
     EXPECT_FALSE(dialogTexts(app.window()).contains(QStringLiteral("Saved already?")));
 }
 
+// Two products on the list, the answer of the first lost: the turn stops there, the words name
+// the second as not sent, it stays on the list, and SAVE books it alone without asking.
+TEST_F(DamageScreenTest, ProductsLeftUnsentAfterALostAnswerAreNamedAndSavedNext)
+{
+    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
+    LocalStandin standin;
+    LostAnswerFront lost(standin);
+    const ScriptedServer &front = lost.front;
+    lost.loseTheNextAnswer(path, true);
+    signInEmployee();
+    lost.serveAsBackEnd();
+
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    pick(screen, QStringLiteral("Toor"));
+    ASSERT_EQ(chosen(), QStringList({"Basmati Rice 1kg", "Toor Dal 1kg"}));
+    const QString toor = DamageProductScreen::damageProductList.back().productCatelogId;
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("No reply from the server")); }));
+    const QString words = dialogTexts(app.window());
+    EXPECT_TRUE(words.contains(QStringLiteral("the damage of Basmati Rice 1kg was booked"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Not sent, as sending stopped there: Toor Dal 1kg. They stay on the "
+                                              "list: SAVE sends them.")))
+        << words.toStdString();
+    EXPECT_EQ(front.requestsTo(path).size(), 1);
+    EXPECT_EQ(chosen(), QStringList{"Toor Dal 1kg"});
+    OverlayDialog::closeTop(app.window(), 0);
+    settle();
+
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Your update has been saved")); }));
+    ASSERT_EQ(front.requestsTo(path).size(), 2);
+    const auto body = nlohmann::ordered_json::parse(front.requestsTo(path)[1].body.toStdString());
+    EXPECT_EQ(QString::fromStdString(body["info"]["productCatalogId"].get<std::string>()), toor);
+    tapInDialog(app.window(), QStringLiteral("Done"));
+    settle();
+}
+
 // A booking cut short by a kill while its answer was held: it was kept before it went out, so
 // after the restart the product picked again is asked about, and Cancel sends nothing.
 TEST_F(DamageScreenTest, ABookingCutShortByAKillIsAskedAboutAfterTheRestart)
