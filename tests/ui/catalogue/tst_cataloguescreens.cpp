@@ -459,26 +459,40 @@ TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
     EXPECT_EQ(PlainSnackBars::pending(screen), QStringList({"Category Update Failed."}));
 }
 
+// Shop 501 of the stand-in in the server mode, its calls through a front that can lose answers,
+// under a first screen.
+namespace {
+struct CategoryShop
+{
+    explicit CategoryShop(Navigator &nav)
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        lost.serveAsBackEnd();
+        nav.push(new QWidget);
+    }
+    auto categoriesNamed(const QString &name)
+    {
+        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
+                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
+    }
+    LocalStandin standin;
+    LostAnswerFront lost{standin};
+};
+}
+
 // A category whose creation got no answer: its text names where categories really are listed,
 // and saving it again, also after a restart, first looks the name up in the shop's categories.
 // Found, it is told created and not sent; missing, it is sent once.
 TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
 {
     const QByteArray path = "/api/booking/category_update";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
+    CategoryShop shop(nav());
+    LostAnswerFront &lost = shop.lost;
     const ScriptedServer &front = lost.front;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501");
-    ShopSession::store(session);
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    lost.serveAsBackEnd();
-    nav().push(new QWidget);
-
-    const auto rowsNamed = [&](const QString &name) {
-        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
-                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
-    };
+    const auto rowsNamed = [&](const QString &name) { return shop.categoriesNamed(name); };
     for (const bool booked : {true, false}) {
         const QString name = booked ? QStringLiteral("Snacks Corner") : QStringLiteral("Tea Corner");
         SCOPED_TRACE(name.toStdString());
@@ -523,20 +537,10 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
 TEST_F(CatalogueScreensTest, TickedCategoriesCutShortAfterTheFirstAreNamedAndSentAgainOnlyWhereMissing)
 {
     const QByteArray path = "/api/booking/category_update";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
+    CategoryShop shop(nav());
+    LostAnswerFront &lost = shop.lost;
     const ScriptedServer &front = lost.front;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501");
-    ShopSession::store(session);
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    lost.serveAsBackEnd();
-    nav().push(new QWidget);
-
-    const auto rowsNamed = [&](const QString &name) {
-        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
-                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
-    };
+    const auto rowsNamed = [&](const QString &name) { return shop.categoriesNamed(name); };
     const auto ticks = [&]() -> QListWidget * {
         OverlayDialog *top = OverlayDialog::top(app->window());
         return top ? top->findChild<QListWidget *>() : nullptr;

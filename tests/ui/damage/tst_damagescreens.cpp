@@ -121,6 +121,22 @@ protected:
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     }
 
+    static inline const QByteArray bookingPath = "/api/DamagedProduct/damageProductInfo";
+
+    /// The stand-in's demo shop, signed in as an employee, its calls through a front that
+    /// carries out the next damage booking and loses its answer.
+    struct LostBookingShop
+    {
+        LostBookingShop()
+        {
+            lost.loseTheNextAnswer(bookingPath, true);
+            signInEmployee();
+            lost.serveAsBackEnd();
+        }
+        LocalStandin standin;
+        LostAnswerFront lost{standin};
+    };
+
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 };
 }
@@ -238,13 +254,10 @@ TEST_F(DamageScreenTest, OnTheBackEndBookedProductsLeaveTheListAndTheRestStays)
 // says so. Cancelled, nothing is sent.
 TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
 {
-    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
-    const ScriptedServer &front = lost.front;
-    lost.loseTheNextAnswer(path, true);
-    signInEmployee();
-    lost.serveAsBackEnd();
+    const QByteArray &path = bookingPath;
+    LostBookingShop shop;
+    const ScriptedServer &front = shop.lost.front;
+    LocalStandin &standin = shop.standin;
 
     DamageProductScreen *screen = nullptr;
     QString rice;
@@ -295,13 +308,9 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
 // the second as not sent, it stays on the list, and SAVE books it alone without asking.
 TEST_F(DamageScreenTest, ProductsLeftUnsentAfterALostAnswerAreNamedAndSavedNext)
 {
-    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
-    const ScriptedServer &front = lost.front;
-    lost.loseTheNextAnswer(path, true);
-    signInEmployee();
-    lost.serveAsBackEnd();
+    const QByteArray &path = bookingPath;
+    LostBookingShop shop;
+    const ScriptedServer &front = shop.lost.front;
 
     DamageProductScreen *screen = open();
     ASSERT_NE(screen, nullptr);
