@@ -59,30 +59,59 @@ QCoro::Task<QJsonObject> findCategory(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
-const NoteLookup::Kind categoryNotes{QStringLiteral("category"), QStringLiteral("name"), describeCategory,
-                                     findCategory,
-                                     QStringLiteral("New categories reach the program at the next login: look for "
-                                                    "it then in the Category choice of UploadProduct.")};
+const QString whereCategoriesShow = QStringLiteral("New categories reach the program at the next login: look for "
+                                                   "them then in the Category choice of UploadProduct.");
 
-// Tells a creation that got no reply in time; the screen's Save buttons stay off.
-bool categoryOutcomeUnknown(QWidget *screen, std::exception_ptr error)
+const NoteLookup::Kind categoryNotes{QStringLiteral("category"), QStringLiteral("name"), describeCategory,
+                                     findCategory, whereCategoriesShow};
+
+QString quoted(const QString &name)
 {
-    return WriteOutcome::tellIfUnknown(error, screen, nullptr, QStringLiteral("the category was created"),
-                                       QStringLiteral("New categories reach the program at the next login: look for "
-                                                      "it then in the Category choice of UploadProduct. Saving it "
-                                                      "again first looks it up in the shop's categories."),
+    return u'"' + name + u'"';
+}
+
+// Tells a creation that got no reply in time, and the names the turn then left unsent. Save
+// stays on: the note makes the next save of the name look it up before it goes again.
+bool categoryOutcomeUnknown(QWidget *screen, std::exception_ptr error, const QString &name,
+                            const QStringList &notSent)
+{
+    QStringList others;
+    for (const QString &other : notSent)
+        others << quoted(other);
+    const QString lookedUp = QStringLiteral("first looks ") + quoted(name)
+                             + QStringLiteral(" up in the shop's categories: found, it is not sent again; missing, it "
+                                              "is sent (while the server may still be saving it, you are asked "
+                                              "first).");
+    QString next = (others.isEmpty() ? QStringLiteral("Saving it again ") : QStringLiteral("Save, with them ticked, "))
+                   + lookedUp;
+    if (!others.isEmpty())
+        next += QStringLiteral(" Then it sends ") + others.join(QStringLiteral(", ")) + u'.';
+    return WriteOutcome::tellIfUnknown(error, screen, nullptr,
+                                       QStringLiteral("the category ") + quoted(name) + QStringLiteral(" was created"),
+                                       whereCategoriesShow + u' ' + WriteOutcome::restNotSent(others, next),
                                        QStringLiteral("Category creation: "));
 }
 
-// The dialog stays open while its names are sent, and closes after the last.
-QCoro::Task<> sendAndClose(QPointer<CreateCategoryScreen> self, QPointer<OverlayDialog> dialog, QStringList ticked)
+// The dialog stays open while its names are sent, and closes after the last; a turn that
+// stopped short leaves it open with what is still to send ticked.
+QCoro::Task<> sendAndClose(QPointer<CreateCategoryScreen> self, QPointer<OverlayDialog> dialog,
+                           QPointer<QListWidget> list, QStringList ticked)
 {
     if (!self)
         co_return;
     auto send = self->saveTicked(std::move(ticked));
-    co_await std::move(send);
-    if (dialog)
+    const CreateCategoryScreen::TickedOutcome outcome = co_await std::move(send);
+    if (!dialog)
+        co_return;
+    if (outcome.left.isEmpty()) {
         dialog->close(1);
+        co_return;
+    }
+    // What is created leaves the ticks, so that Save sends only what is still to send.
+    for (int i = 0; list && i < list->count(); ++i) {
+        if (outcome.created.contains(list->item(i)->text()))
+            list->item(i)->setCheckState(Qt::Unchecked);
+    }
 }
 }
 
@@ -147,6 +176,7 @@ CreateCategoryScreen::CreateCategoryScreen(QWidget *parent) : QWidget(parent)
     connect(delivery, &QComboBox::textActivated, this, [](const QString &choice) { homeDeliveryChoice = choice; });
     form->addRow(QStringLiteral("HomeDelivery"), delivery);
     m_formSave = new QPushButton(QStringLiteral("Save "), m_form);
+    m_guard.addButton(m_formSave);
     connect(m_formSave, &QPushButton::clicked, this, [this] { Async::startGuarded(saveForm()); });
     form->addRow(m_formSave);
     m_form->hide();
@@ -190,14 +220,6 @@ CreateCategoryScreen::CreateCategoryScreen(QWidget *parent) : QWidget(parent)
 CreateCategoryScreen::~CreateCategoryScreen()
 {
     connectionNotice = true;
-}
-
-void CreateCategoryScreen::setSending(bool sending)
-{
-    m_sending = sending;
-    m_formSave->setEnabled(!sending);
-    if (m_dialogSave)
-        m_dialogSave->setEnabled(!sending);
 }
 
 void CreateCategoryScreen::onStoreType(const QString &storeType)
@@ -284,6 +306,7 @@ void CreateCategoryScreen::showCheckboxDialog(const QStringList &names)
     cancel->setStyleSheet(QStringLiteral("color: white; background: #e53935; padding: 6px 14px;"));
     m_dialogSave = new QPushButton(QStringLiteral("Save"), card);
     m_dialogSave->setStyleSheet(QStringLiteral("color: white; background: #43a047; padding: 6px 14px;"));
+    m_guard.addButton(m_dialogSave);
     QPointer<CreateCategoryScreen> self(this);
     connect(cancel, &QPushButton::clicked, dialog, [self, dialog] {
         if (self)
@@ -291,7 +314,7 @@ void CreateCategoryScreen::showCheckboxDialog(const QStringList &names)
         dialog->close(0);
     });
     connect(m_dialogSave, &QPushButton::clicked, dialog, [self, dialog, list] {
-        if (!self || self->m_sending)
+        if (!self || self->m_guard.blocked())
             return;
         QStringList ticked;
         for (int i = 0; i < list->count(); ++i) {
@@ -305,7 +328,7 @@ void CreateCategoryScreen::showCheckboxDialog(const QStringList &names)
             dialog->close(0);
             return;
         }
-        Async::startGuarded(sendAndClose(self, dialog, ticked));
+        Async::startGuarded(sendAndClose(self, dialog, list, ticked));
     });
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -320,50 +343,61 @@ void CreateCategoryScreen::showCheckboxDialog(const QStringList &names)
     dialog->open();
 }
 
-QCoro::Task<> CreateCategoryScreen::saveTicked(QStringList ticked)
+QCoro::Task<CreateCategoryScreen::TickedOutcome> CreateCategoryScreen::saveTicked(QStringList ticked)
 {
     QPointer<CreateCategoryScreen> self(this);
+    TickedOutcome outcome;
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass) {
+        outcome.left = ticked;
+        co_return outcome;
+    }
     // While they are sent, the ticked names keep each single acceptance quiet.
     selectedItems = ticked;
-    setSending(true);
-    auto settling = namesToSend(ticked);
-    const std::optional<QStringList> toSend = co_await std::move(settling);
+    auto sorting = namesToSend(ticked);
+    const Sorted sorted = co_await std::move(sorting);
     if (!self)
-        co_return;
-    if (!toSend || toSend->isEmpty()) {
-        selectedItems.clear();
-        setSending(false);
-        co_return;
-    }
-    ticked = *toSend;
-    bool allAccepted = true;
-    try {
-        for (const QString &name : ticked) {
+        co_return outcome;
+    outcome.created = sorted.found;
+    outcome.left = sorted.kept;
+    bool allCreated = sorted.kept.isEmpty();
+    for (qsizetype i = 0; i < sorted.send.size(); ++i) {
+        const QString &name = sorted.send[i];
+        bool accepted = false;
+        std::exception_ptr error;
+        try {
             auto send = insertcategory(name, QString(), QStringLiteral("Y"));
-            const bool accepted = co_await std::move(send);
-            allAccepted = accepted && allAccepted;
-            if (!self)
-                co_return;
+            accepted = co_await std::move(send);
+        } catch (...) {
+            error = std::current_exception();
         }
-    } catch (...) {
-        if (self && categoryOutcomeUnknown(self, std::current_exception())) {
-            selectedItems.clear();
-            co_return;
+        if (!self)
+            co_return outcome;
+        if (!error) {
+            if (accepted)
+                outcome.created << name;
+            allCreated = accepted && allCreated;
+            continue;
         }
-        if (self)
-            self->setSending(false);
-        throw;
+        // The turn stops here: this one may be created (its answer was lost) or was not sent
+        // (no connection), and those after it were never sent.
+        const QStringList rest = sorted.send.mid(i + 1);
+        outcome.left << name << rest;
+        selectedItems.clear();
+        if (!categoryOutcomeUnknown(self, error, name, rest))
+            Async::reportUncaught(error);
+        co_return outcome;
     }
     selectedItems.clear();
-    self->setSending(false);
-    // Success only when every ticked category was accepted; each refusal has said so.
-    if (allAccepted)
+    // Success only when every ticked category is there; each refusal has said so.
+    if (allCreated && !sorted.send.isEmpty())
         PlainSnackBars::show(self, {QStringLiteral("Category Updated Successfully.Please login the App")});
+    co_return outcome;
 }
 
 QCoro::Task<> CreateCategoryScreen::saveForm()
 {
-    if (m_sending)
+    if (m_guard.blocked())
         co_return;
     const QString name = categoryNameController().text();
     if (name.isEmpty()) {
@@ -371,35 +405,29 @@ QCoro::Task<> CreateCategoryScreen::saveForm()
         co_return;
     }
     QPointer<CreateCategoryScreen> self(this);
-    setSending(true);
-    auto settling = namesToSend({name});
-    const std::optional<QStringList> toSend = co_await std::move(settling);
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    auto sorting = namesToSend({name});
+    const Sorted sorted = co_await std::move(sorting);
     if (!self)
         co_return;
-    if (!toSend || toSend->isEmpty()) {
-        if (toSend) {
-            // Found created: the form ends as after its own creation.
-            categoryNameController().clear();
-            descriptionController().clear();
-        }
-        setSending(false);
-        co_return;
+    if (!sorted.found.isEmpty()) {
+        // Found created: the form ends as after its own creation.
+        categoryNameController().clear();
+        descriptionController().clear();
     }
+    if (sorted.send.isEmpty())
+        co_return;
     try {
         auto send = insertcategory(name, descriptionController().text(),
                                    homeDeliveryChoice == u"NO" ? QStringLiteral("N") : QStringLiteral("Y"));
         co_await std::move(send);
     } catch (...) {
-        // Without a reply in time the category may have been created: Save stays off while
-        // the screen is open, so that the same press cannot create it twice.
-        if (self && categoryOutcomeUnknown(self, std::current_exception()))
+        // Without a reply in time the category may have been created: its note makes the next
+        // Save look it up before it is sent again.
+        if (self && categoryOutcomeUnknown(self, std::current_exception(), name, {}))
             co_return;
-        if (self)
-            self->setSending(false);
         throw;
     }
-    if (self)
-        self->setSending(false);
 }
 
 QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString description, QString homeDelivery)
@@ -434,27 +462,28 @@ QCoro::Task<bool> CreateCategoryScreen::insertcategory(QString name, QString des
     co_return false;
 }
 
-QCoro::Task<std::optional<QStringList>> CreateCategoryScreen::namesToSend(QStringList names)
+QCoro::Task<CreateCategoryScreen::Sorted> CreateCategoryScreen::namesToSend(QStringList names)
 {
     QPointer<CreateCategoryScreen> self(this);
-    QStringList created;
-    for (const QString &name : QStringList(names)) {
+    Sorted sorted;
+    for (const QString &name : names) {
         auto lookUp = NoteLookup::beforeSending(this, categoryNotes, name);
         const NoteLookup::Answer before = co_await std::move(lookUp);
-        if (!self || before.verdict == NoteLookup::Verdict::stop)
-            co_return std::nullopt;
-        if (before.verdict == NoteLookup::Verdict::saved) {
-            created << name;
-            names.removeAll(name);
-        }
+        if (!self)
+            co_return Sorted{};
+        // A name kept unresolved holds back only itself: a name never sent has nothing to look up.
+        if (before.verdict == NoteLookup::Verdict::stop)
+            sorted.kept << name;
+        else
+            (before.verdict == NoteLookup::Verdict::saved ? sorted.found : sorted.send) << name;
     }
-    if (!created.isEmpty())
+    if (!sorted.found.isEmpty())
         Async::startGuarded(Comman::showAlertDialog(
             {}, this,
-            QStringLiteral("Already created: ") + created.join(QStringLiteral(", "))
+            QStringLiteral("Already created: ") + sorted.found.join(QStringLiteral(", "))
                 + QStringLiteral(". It was not sent again. Please login the App to see it."),
             QStringLiteral("Category Updated")));
-    co_return names;
+    co_return sorted;
 }
 
 QCoro::Task<bool> settleCategories(QWidget *context)

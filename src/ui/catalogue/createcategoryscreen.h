@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/writeguard.h"
+
 #include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
-
-#include <optional>
 
 class QComboBox;
 class QPushButton;
@@ -38,30 +38,46 @@ public:
     QComboBox *storeTypeChoice() const { return m_storeType; }
     QWidget *formArea() const { return m_form; }
     QPushButton *formSave() const { return m_formSave; }
-    bool isSending() const { return m_sending; }
+    bool isSending() const { return m_guard.blocked(); }
 
     void onStoreType(const QString &storeType);
     QCoro::Task<> getCategoryOfShop(QString shopId);
     /// The dialog "Select Categories" with its "Cancel" and "Save".
     void showCheckboxDialog(const QStringList &names);
-    /// The dialog's "Save": sends the ticked names one after another.
-    QCoro::Task<> saveTicked(QStringList ticked);
+    /// What a Save of ticked names came to.
+    struct TickedOutcome
+    {
+        /// Created now, or found created by an earlier save that got no answer.
+        QStringList created;
+        /// Still to be sent: the one whose answer was lost and those after it, which were never
+        /// sent; one whose earlier save the user chose to keep unresolved; or, after a failure
+        /// that sent nothing, it and those after it. Empty when every ticked name was answered.
+        QStringList left;
+    };
+    /// The dialog's "Save": sends the ticked names one after another. The turn stops at a send
+    /// whose answer was lost, and the words name it and the names not sent after it.
+    QCoro::Task<TickedOutcome> saveTicked(QStringList ticked);
     /// The form's "Save ".
     QCoro::Task<> saveForm();
     /// Sends one category; true when the back end accepted it (200 or 204).
     QCoro::Task<bool> insertcategory(QString name, QString description, QString homeDelivery);
-    /// Of `names`, those to send: a name whose creation got no answer (kept in the preferences)
-    /// is looked up in the shop's categories first and, when there, told created and left out.
-    /// None when the categories could not be read (the user is told; nothing may be sent).
-    QCoro::Task<std::optional<QStringList>> namesToSend(QStringList names);
+    /// `names` sorted before a save: a name whose creation got no answer (a kept note) is looked
+    /// up in the shop's categories first; found, it is told created and not sent.
+    struct Sorted
+    {
+        QStringList send;
+        QStringList found;
+        /// Not found, or not readable, and the user chose not to send it (its note stays).
+        QStringList kept;
+    };
+    QCoro::Task<Sorted> namesToSend(QStringList names);
 
 private:
-    void setSending(bool sending);
 
     QComboBox *m_storeType = nullptr;
     QWidget *m_form = nullptr;
     QPushButton *m_formSave = nullptr;
     QPushButton *m_hiddenSave = nullptr;
     QPushButton *m_dialogSave = nullptr;
-    bool m_sending = false;
+    WriteGuard m_guard;
 };

@@ -412,12 +412,17 @@ QCoro::Task<> DamageProductScreen::save()
     if (gone > 0)
         rebuildChosenList();
     if (outcome.outcomeUnknown) {
+        // What is left on the list now is what the turn never sent.
+        QStringList notSent;
+        for (const BillingPage::Products &product : damageProductList)
+            notSent << product.productName;
         WriteOutcome::tell(this, QStringLiteral("the damage of ") + unknownName + QStringLiteral(" was booked"),
                            QStringLiteral("It is off the list: look at its stock and under Damage in Product Info "
                                           "before booking it again; booking it again asks first.")
-                               + (damageProductList.empty() ? QString()
-                                                            : QStringLiteral(" The products left on the list were "
-                                                                             "not sent.")));
+                               + (notSent.isEmpty()
+                                      ? QString()
+                                      : u' ' + WriteOutcome::restNotSent(
+                                            notSent, QStringLiteral("They stay on the list: SAVE sends them."))));
         co_return;
     }
 

@@ -114,6 +114,14 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
     return true;
 }
 
+QString restNotSent(const QStringList &notSent, const QString &nextPress)
+{
+    if (notSent.isEmpty())
+        return nextPress;
+    return QStringLiteral("Not sent, as sending stopped there: ") + notSent.join(QStringLiteral("; "))
+           + QStringLiteral(". ") + nextPress;
+}
+
 QString earlierSaveUnanswered(const QString &what, const QString &sentAt)
 {
     return QStringLiteral("An earlier save of ") + what

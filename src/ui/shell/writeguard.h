@@ -3,6 +3,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <qcoro/qcorotask.h>
@@ -81,6 +82,12 @@ void tell(QWidget *context, const QString &what, const QString &whereToLook);
 /// false and leaves everything to the screen's own handling.
 bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass *pass,
                    const QString &what, const QString &whereToLook, const QString &logLine = {});
+
+/// The words that follow where to look when one press sends several writes in turn and one's
+/// answer was lost: the turn stops there, so the writes after it (`notSent`, how the user knows
+/// each) were never sent; `nextPress` says what the next press does with both. Only `nextPress`
+/// when nothing was left unsent.
+QString restNotSent(const QStringList &notSent, const QString &nextPress);
 
 /// Asks over `context` before a write whose earlier send got no answer is sent again, where the
 /// program cannot look it up itself: "An earlier save of `what` (sent `sentAt`) got no answer

@@ -459,26 +459,40 @@ TEST_F(CatalogueScreensTest, TickedCategoriesSucceedOnlyWhenAllAreAccepted)
     EXPECT_EQ(PlainSnackBars::pending(screen), QStringList({"Category Update Failed."}));
 }
 
+// Shop 501 of the stand-in in the server mode, its calls through a front that can lose answers,
+// under a first screen.
+namespace {
+struct CategoryShop
+{
+    explicit CategoryShop(Navigator &nav)
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        lost.serveAsBackEnd();
+        nav.push(new QWidget);
+    }
+    auto categoriesNamed(const QString &name)
+    {
+        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
+                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
+    }
+    LocalStandin standin;
+    LostAnswerFront lost{standin};
+};
+}
+
 // A category whose creation got no answer: its text names where categories really are listed,
 // and saving it again, also after a restart, first looks the name up in the shop's categories.
 // Found, it is told created and not sent; missing, it is sent once.
 TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSentAgain)
 {
     const QByteArray path = "/api/booking/category_update";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
+    CategoryShop shop(nav());
+    LostAnswerFront &lost = shop.lost;
     const ScriptedServer &front = lost.front;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501");
-    ShopSession::store(session);
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
-    lost.serveAsBackEnd();
-    nav().push(new QWidget);
-
-    const auto rowsNamed = [&](const QString &name) {
-        return standin->store().db().query("SELECT record FROM category WHERE shopId = '501' AND record LIKE ?",
-                                           {QStringLiteral("%\"") + name + QStringLiteral("\"%")}).size();
-    };
+    const auto rowsNamed = [&](const QString &name) { return shop.categoriesNamed(name); };
     for (const bool booked : {true, false}) {
         const QString name = booked ? QStringLiteral("Snacks Corner") : QStringLiteral("Tea Corner");
         SCOPED_TRACE(name.toStdString());
@@ -514,6 +528,91 @@ TEST_F(CatalogueScreensTest, ACategoryWhoseAnswerWasLostIsLookedUpBeforeItIsSent
     }
 }
 
+
+// Two ticked categories, the link lost after the first went out: the words name the one that
+// may be created and the one never sent, and say what Save does next. Save again, in the dialog
+// left open with both still ticked or after the store type is chosen again and both ticked anew,
+// looks the first up: created, it is not sent again; missing once the server can no longer be
+// saving it, it is sent once. The second is sent once either way.
+TEST_F(CatalogueScreensTest, TickedCategoriesCutShortAfterTheFirstAreNamedAndSentAgainOnlyWhereMissing)
+{
+    const QByteArray path = "/api/booking/category_update";
+    CategoryShop shop(nav());
+    LostAnswerFront &lost = shop.lost;
+    const ScriptedServer &front = lost.front;
+    const auto rowsNamed = [&](const QString &name) { return shop.categoriesNamed(name); };
+    const auto ticks = [&]() -> QListWidget * {
+        OverlayDialog *top = OverlayDialog::top(app->window());
+        return top ? top->findChild<QListWidget *>() : nullptr;
+    };
+    const auto tick = [&](const QStringList &names) {
+        QListWidget *list = ticks();
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            list->item(i)->setCheckState(names.contains(list->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
+    };
+    const auto ticked = [&] {
+        QStringList names;
+        QListWidget *list = ticks();
+        for (int i = 0; list && i < list->count(); ++i) {
+            if (list->item(i)->checkState() == Qt::Checked)
+                names << list->item(i)->text();
+        }
+        return names;
+    };
+
+    struct Case
+    {
+        bool booked;
+        bool chosenAgain;
+        QString first, second;
+    };
+    for (const Case &c : {Case{true, false, QStringLiteral("Milk"), QStringLiteral("Curd")},
+                          Case{false, true, QStringLiteral("Paneer"), QStringLiteral("Ghee")}}) {
+        SCOPED_TRACE(c.first.toStdString());
+        const qsizetype sentBefore = front.requestsTo(path).size();
+        lost.loseTheNextAnswer(path, c.booked);
+        CreateCategoryScreen::connectionNotice = false;
+        auto *screen = new CreateCategoryScreen;
+        nav().push(screen);
+        runTask(screen->getCategoryOfShop(QStringLiteral("155")));
+        tick({c.first, c.second});
+        tapInDialog(app->window(), QStringLiteral("Save"));
+        waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("No reply from the server")); });
+        const QString words = dialogTexts(app->window());
+        EXPECT_TRUE(words.contains(QStringLiteral("not known whether the category \"") + c.first
+                                   + QStringLiteral("\" was created")))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("Not sent, as sending stopped there: \"") + c.second + u'"'))
+            << words.toStdString();
+        EXPECT_TRUE(words.contains(QStringLiteral("Then it sends \"") + c.second + u'"')) << words.toStdString();
+        EXPECT_EQ(front.requestsTo(path).size(), sentBefore + 1);
+        OverlayDialog::closeTop(app->window(), 0);
+        // The dialog stays with what is still to send ticked, and Save is on.
+        EXPECT_EQ(ticked(), QStringList({c.first, c.second}));
+        EXPECT_FALSE(screen->isSending());
+        if (!c.booked)
+            LostAnswerFront::pastTheLanding();
+        if (c.chosenAgain) {
+            tapInDialog(app->window(), QStringLiteral("Cancel"));
+            screen->onStoreType(QStringLiteral("Dairy"));
+            waitUntil([&] { return ticks() != nullptr; });
+            tick({c.first, c.second});
+        }
+        tapInDialog(app->window(), QStringLiteral("Save"));
+        waitUntil([&] { return front.requestsTo(path).size() == sentBefore + (c.booked ? 2 : 3) && !screen->isSending(); });
+        QTest::qWait(200);
+        EXPECT_EQ(front.requestsTo(path).size(), sentBefore + (c.booked ? 2 : 3));
+        EXPECT_EQ(rowsNamed(c.first), 1u);
+        EXPECT_EQ(rowsNamed(c.second), 1u);
+        EXPECT_EQ(ticks(), nullptr) << "the dialog closes once every ticked name is answered";
+        EXPECT_EQ(dialogTexts(app->window()).contains(QStringLiteral("Already created: ") + c.first), c.booked)
+            << dialogTexts(app->window()).toStdString();
+        while (OverlayDialog::top(app->window()))
+            OverlayDialog::closeTop(app->window(), 0);
+        nav().pop();
+    }
+}
 
 // A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
 // entered again as it was, is looked up by the barcode it went with, and is not created a

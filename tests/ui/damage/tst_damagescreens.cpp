@@ -121,6 +121,22 @@ protected:
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     }
 
+    static inline const QByteArray bookingPath = "/api/DamagedProduct/damageProductInfo";
+
+    /// The stand-in's demo shop, signed in as an employee, its calls through a front that
+    /// carries out the next damage booking and loses its answer.
+    struct LostBookingShop
+    {
+        LostBookingShop()
+        {
+            lost.loseTheNextAnswer(bookingPath, true);
+            signInEmployee();
+            lost.serveAsBackEnd();
+        }
+        LocalStandin standin;
+        LostAnswerFront lost{standin};
+    };
+
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 };
 }
@@ -238,13 +254,10 @@ TEST_F(DamageScreenTest, OnTheBackEndBookedProductsLeaveTheListAndTheRestStays)
 // says so. Cancelled, nothing is sent.
 TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
 {
-    const QByteArray path = "/api/DamagedProduct/damageProductInfo";
-    LocalStandin standin;
-    LostAnswerFront lost(standin);
-    const ScriptedServer &front = lost.front;
-    lost.loseTheNextAnswer(path, true);
-    signInEmployee();
-    lost.serveAsBackEnd();
+    const QByteArray &path = bookingPath;
+    LostBookingShop shop;
+    const ScriptedServer &front = shop.lost.front;
+    LocalStandin &standin = shop.standin;
 
     DamageProductScreen *screen = nullptr;
     QString rice;
@@ -289,6 +302,41 @@ TEST_F(DamageScreenTest, ABookingWhoseAnswerWasLostIsSentAgainOnlyAfterAsking)
     Async::startGuarded(screen->save());
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(path).size() == 3; }));
     EXPECT_FALSE(dialogTexts(app.window()).contains(QStringLiteral("Saved already?")));
+}
+
+// Two products on the list, the answer of the first lost: the turn stops there, the words name
+// the second as not sent, it stays on the list, and SAVE books it alone without asking.
+TEST_F(DamageScreenTest, ProductsLeftUnsentAfterALostAnswerAreNamedAndSavedNext)
+{
+    const QByteArray &path = bookingPath;
+    LostBookingShop shop;
+    const ScriptedServer &front = shop.lost.front;
+
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    pick(screen, QStringLiteral("Basmati"));
+    pick(screen, QStringLiteral("Toor"));
+    ASSERT_EQ(chosen(), QStringList({"Basmati Rice 1kg", "Toor Dal 1kg"}));
+    const QString toor = DamageProductScreen::damageProductList.back().productCatelogId;
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("No reply from the server")); }));
+    const QString words = dialogTexts(app.window());
+    EXPECT_TRUE(words.contains(QStringLiteral("the damage of Basmati Rice 1kg was booked"))) << words.toStdString();
+    EXPECT_TRUE(words.contains(QStringLiteral("Not sent, as sending stopped there: Toor Dal 1kg. They stay on the "
+                                              "list: SAVE sends them.")))
+        << words.toStdString();
+    EXPECT_EQ(front.requestsTo(path).size(), 1);
+    EXPECT_EQ(chosen(), QStringList{"Toor Dal 1kg"});
+    OverlayDialog::closeTop(app.window(), 0);
+    settle();
+
+    Async::startGuarded(screen->save());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.window()).contains(QStringLiteral("Your update has been saved")); }));
+    ASSERT_EQ(front.requestsTo(path).size(), 2);
+    const auto body = nlohmann::ordered_json::parse(front.requestsTo(path)[1].body.toStdString());
+    EXPECT_EQ(QString::fromStdString(body["info"]["productCatalogId"].get<std::string>()), toor);
+    tapInDialog(app.window(), QStringLiteral("Done"));
+    settle();
 }
 
 // A booking cut short by a kill while its answer was held: it was kept before it went out, so
