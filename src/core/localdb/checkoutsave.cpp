@@ -11,6 +11,7 @@
 #include "localdb/stock.h"
 #include "records/checkout.h"
 #include "records/session.h"
+#include "reports/reportperiod.h"
 
 #include <QDate>
 
@@ -111,7 +112,17 @@ int CheckoutSave::checkout_update(SqliteConnection &db, ordered_json &map, const
 
 QString CheckoutSave::invoiceId(SqliteConnection &db, const QString &shopId, const QString &orderId)
 {
-    const QString month = QDate::currentDate().toString(QStringLiteral("yyyy-MM")).remove(u'-');
+    // The number is drawn for the month the bill is dated in: the order's time, set at its
+    // Verify, which the receipt prints and every report and return files the bill under. A
+    // bill verified before a month's end and saved after it stays that month's, its number
+    // in that month's series.
+    QDate dated;
+    if (const QVariant time = db.scalar("SELECT time FROM orders WHERE ordersId = ?", {orderId});
+        !time.isNull())
+        dated = ReportPeriod::localFromStored(dbValueText(time)).date();
+    if (!dated.isValid())
+        dated = QDate::currentDate();
+    const QString month = dated.toString(QStringLiteral("yyyyMM"));
     // Only orders that were given a number count: each Verify books an order of its own, so
     // counting every row would skip one number for each bill verified again or left unsaved,
     // and the month's range of invoices would hold numbers that no bill carries.

@@ -20,11 +20,12 @@ namespace CheckoutSave {
 /// the one its `pastCredit` settles (none without one). Throws (nothing written) when `total` is not a
 /// number or `shop_id` not a text, and on any database failure.
 int checkout_update(SqliteConnection &db, nlohmann::ordered_json &map, const LoginResponse &shop);
-/// "yyyyMM" and the count of the shop's orders that hold a number, with `orderId` (the order
-/// being saved), plus one, padded to three digits; never below a number the shop has given
-/// this month, and moved on past any number given, so that no two orders of a shop share one.
-/// A verified order that was never saved (verified again after one more item, or left when
-/// the customer went) takes no number.
+/// "yyyyMM" of the local month the order is dated in (its time, set at its Verify; today
+/// when it has none), then the count of the shop's orders that hold a number, with `orderId`
+/// (the order being saved), plus one, padded to three digits; never below a number the shop
+/// has given in that month, and moved on past any number given, so that no two orders of a
+/// shop share one. A verified order that was never saved (verified again after one more
+/// item, or left when the customer went) takes no number.
 QString invoiceId(SqliteConnection &db, const QString &shopId, const QString &orderId);
 bool cart_update(SqliteConnection &db, const QString &orderId, const LoginResponse &shop);
 bool order_update(SqliteConnection &db, const nlohmann::ordered_json &map, const QString &invoice);

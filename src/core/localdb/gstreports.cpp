@@ -1,6 +1,5 @@
 #include "gstreports.h"
 
-#include "common/comman.h"
 #include "localdb/catalogueimport.h"
 #include "localdb/databasehelper.h"
 #include "localdb/dbworker.h"
@@ -13,8 +12,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <cmath>
-#include <map>
 
 namespace GstReports {
 namespace {
@@ -62,89 +59,6 @@ MonthSales::SalesWalk walk(SqliteConnection &db, int groupings, const QString &s
     return sales;
 }
 
-// Name of the shop's first product (lowest id) of each HSN code and rate asked for, and of
-// each unit where the code's first product at that rate is sold in another. The index (hsn,
-// gstPercent) holds a code's products by stored percentage and then id, so each step below
-// lands on the first product of the code's next percentage: a few look-ups per code, whatever
-// the size of the catalogue. Percentages stored in different forms ("5", 5.0) are steps of
-// their own and meet here, where the lowest id wins.
-MonthSales::HsnProductLookup hsnProducts(SqliteConnection &db, const QString &shopId,
-                                         const std::map<MonthSales::HsnKey, MonthSales::HsnGroup> &groups)
-{
-    struct First
-    {
-        qint64 id;
-        QString name;
-        QString unit;
-    };
-    auto unitOfRow = [](const DbRow &row) {
-        Product product;
-        product.MeasureUnit = row.text(u"MeasureUnit");
-        product.isMeasurable = row.text(u"isMeasurable");
-        return MonthSales::unitOf(product);
-    };
-    // Bills carry "0" for a product without a code, whose row holds NULL (or, saved by an
-    // older catalogue edit, the text "null", or by an older receipt the empty text): those
-    // products describe the "0" rows too.
-    auto ofCode = [](const QString &code) -> std::string {
-        return code == u"0" ? "(hsn = ? OR hsn IS NULL OR hsn = 'null' OR hsn = '')" : "hsn = ?";
-    };
-    const std::string columns = "SELECT gstPercent, productName, MeasureUnit, isMeasurable, productCatelogId "
-                                "FROM product WHERE shopId = ? AND ";
-    auto found = std::make_shared<std::map<MonthSales::HsnKey, First>>();
-    std::optional<QString> lastCode;
-    for (const auto &entry : groups) {
-        if (entry.first.code == lastCode)
-            continue;
-        lastCode = entry.first.code;
-        const QString &code = entry.first.code;
-        std::optional<DbRow> row = db.selectFirst(
-            columns + ofCode(code) + " ORDER BY gstPercent, productCatelogId LIMIT 1", {shopId, code});
-        while (row) {
-            const std::optional<double> rate = Comman::tryParseDouble(row->text(u"gstPercent"));
-            if (rate && *rate == std::trunc(*rate) && std::fabs(*rate) <= 1e9) {
-                const qint64 id = row->value(u"productCatelogId").toLongLong();
-                First candidate{id, row->text(u"productName"), unitOfRow(*row)};
-                const auto [it, added] =
-                    found->try_emplace(MonthSales::HsnKey{code, static_cast<int>(*rate), QString()}, candidate);
-                if (!added && id < it->second.id)
-                    it->second = std::move(candidate);
-            }
-            const QVariant percent = row->value(u"gstPercent");
-            row = percent.isNull()
-                ? db.selectFirst(columns + ofCode(code) + " AND gstPercent IS NOT NULL "
-                                 "ORDER BY gstPercent, productCatelogId LIMIT 1",
-                                 {shopId, code})
-                : db.selectFirst(columns + ofCode(code) + " AND gstPercent > ? "
-                                 "ORDER BY gstPercent, productCatelogId LIMIT 1",
-                                 {shopId, code, percent});
-        }
-    }
-    // A row of a unit the first product is not sold in is described by a product sold in it.
-    for (const auto &entry : groups) {
-        const MonthSales::HsnKey &key = entry.first;
-        const auto first = found->find(MonthSales::HsnKey{key.code, key.rate, QString()});
-        if (first == found->end() || first->second.unit == key.unit)
-            continue;
-        const std::optional<DbRow> row = db.selectFirst(
-            columns + ofCode(key.code) + " AND gstPercent = ? AND (CASE WHEN isMeasurable = 'Y' "
-            "AND MeasureUnit <> 'NA' THEN MeasureUnit WHEN MeasureUnit IN ('K', 'GM', 'L', 'M', '') "
-            "THEN 'U' ELSE MeasureUnit END) = ? ORDER BY productCatelogId LIMIT 1",
-            {shopId, key.code, key.rate, key.unit});
-        if (row)
-            found->emplace(key, First{row->value(u"productCatelogId").toLongLong(), row->text(u"productName"),
-                                      key.unit});
-    }
-    return [found](const QString &hsn, int rate, const QString &unit) -> std::optional<QString> {
-        auto it = found->find(MonthSales::HsnKey{hsn, rate, unit});
-        if (it == found->end())
-            it = found->find(MonthSales::HsnKey{hsn, rate, QString()});
-        if (it == found->end())
-            return std::nullopt;
-        return it->second.name;
-    };
-}
-
 QString requiredMonth(const SalesReportModel::Info &info)
 {
     if (!info.month)
@@ -189,8 +103,7 @@ GSTROneReportResponse gstr1(SqliteConnection &db, const std::optional<QString> &
     reply.final_b2cs_report.emplace();
     reply.final_b2cs_report->b2cs = MonthSales::b2csSection(sales.gstReply(month), placeOfSupply);
     reply.final_hsn_report.emplace();
-    reply.final_hsn_report->hsn =
-        MonthSales::hsnSection(sales.hsnGroups(), hsnProducts(db, shopId, sales.hsnGroups()));
+    reply.final_hsn_report->hsn = MonthSales::hsnSection(sales.hsnGroups());
     reply.final_doc_report = gstr1doc(db, month, shopId);
     return reply;
 }
@@ -222,7 +135,7 @@ GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &ro
     forEachBill(db, shopId, month, Statuses::soldAndReturned,
                 [&](StoredBill bill) { bills.push_back(std::move(bill)); });
 
-    // Input credit at today's purchase prices and rates: the products of the month's lines
+    // Input credit at today's purchase prices: the products of the month's lines
     // are read in a few reads by id, then looked up as the lines come.
     std::vector<qint64> ids;
     for (const StoredBill &bill : bills) {
@@ -237,7 +150,7 @@ GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &ro
     constexpr size_t chunk = 500;
     for (size_t start = 0; start < ids.size(); start += chunk) {
         const size_t count = std::min(chunk, ids.size() - start);
-        std::string sql = "SELECT productCatelogId, purchaseprice, gstPercent FROM product "
+        std::string sql = "SELECT productCatelogId, purchaseprice FROM product "
                           "WHERE shopId = ? AND productCatelogId IN (?";
         for (size_t i = 1; i < count; ++i)
             sql += ", ?";
@@ -248,17 +161,16 @@ GSTRThreeBResponse gstr3b(SqliteConnection &db, const std::optional<QString> &ro
         for (DbRow &row : db.select(sql, params))
             stored.insert(row.value(u"productCatelogId").toLongLong(), std::move(row));
     }
-    QHash<QString, std::optional<std::pair<double, double>>> products;
+    QHash<QString, std::optional<double>> products;
     MonthSales::PurchaseLookup purchase = [&](const QString &pid) {
         const auto known = products.constFind(pid);
         if (known != products.constEnd())
             return *known;
-        std::optional<std::pair<double, double>> found;
+        std::optional<double> found;
         const std::optional<qint64> id = LocalValues::wholeNumber(pid);
         const auto row = id ? stored.constFind(*id) : stored.constEnd();
         if (row != stored.constEnd())
-            found = std::pair{LocalValues::number(row->text(u"purchaseprice"), "purchaseprice"),
-                              LocalValues::number(row->text(u"gstPercent"), "gstPercent")};
+            found = LocalValues::number(row->text(u"purchaseprice"), "purchaseprice");
         products.insert(pid, found);
         return found;
     };

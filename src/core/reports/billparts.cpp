@@ -23,7 +23,7 @@ constexpr int deepest = 64;
 constexpr std::string_view lineKeys[] = {
     "pid", "quantity", "selling_price", "price", "transection_type", "isReturn", "rouge",
     "categoryId", "hsn", "hsn_number", "gst_percentage", "cessAmount", "discount",
-    "isMeasurable", "MeasureUnit", "weight"};
+    "isMeasurable", "MeasureUnit", "weight", "productName"};
 constexpr int quantityKey = 1, hsnNumberKey = 9, gstKey = 10, cessKey = 11;
 
 bool isLineKey(std::string_view key)
@@ -37,7 +37,8 @@ std::optional<QString> Product::*textMember(int key)
     static constexpr std::optional<QString> Product::*members[] = {
         &Product::pid, nullptr, &Product::selling_price, &Product::price, &Product::transection_type,
         &Product::isReturn, &Product::rouge, &Product::categoryId, &Product::hsn, nullptr, nullptr,
-        nullptr, &Product::discount, &Product::isMeasurable, &Product::MeasureUnit, &Product::weight};
+        nullptr, &Product::discount, &Product::isMeasurable, &Product::MeasureUnit, &Product::weight,
+        &Product::productName};
     return members[key];
 }
 

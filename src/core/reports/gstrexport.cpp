@@ -15,12 +15,34 @@ QString monthText(const QDate &month)
 }
 }
 
-QString pathFor(Kind kind, const QDate &month)
+QString pathFor(Kind kind, const QDate &month, const std::optional<QString> &rouge)
 {
-    const QString name = kind == Kind::gstr1    ? QStringLiteral(" GSTR1Report.xlsx")
-                         : kind == Kind::gstr3b ? QStringLiteral(" GSTR3BReport.xlsx")
-                                                : QStringLiteral(" GSTComposition.xlsx");
-    return AppPaths::documentsDir() + QLatin1Char('/') + monthText(month) + name;
+    if (kind == Kind::composition)
+        return AppPaths::documentsDir() + QLatin1Char('/') + monthText(month) + QStringLiteral(" GSTComposition.xlsx");
+    const QString name = kind == Kind::gstr1 ? QStringLiteral(" GSTR1Report") : QStringLiteral(" GSTR3BReport");
+    const QString variant = !rouge                ? QString()
+                            : *rouge == u"Y"      ? QStringLiteral(" WITH ROUGE")
+                                                  : QStringLiteral(" WITHOUT ROUGE");
+    return AppPaths::documentsDir() + QLatin1Char('/') + monthText(month) + name + variant
+        + QStringLiteral(".xlsx");
+}
+
+QString holdsText(Kind kind, const QDate &month, const std::optional<QString> &rouge)
+{
+    const QString of = QStringLiteral(" of ") + monthText(month) + QStringLiteral(": ");
+    if (kind == Kind::composition)
+        return QStringLiteral("GST composition summary") + of + QStringLiteral("every sale of the month.");
+    const QString name = kind == Kind::gstr1 ? QStringLiteral("GSTR-1") : QStringLiteral("GSTR-3B");
+    if (!rouge)
+        return name + of + QStringLiteral("every sale of the month.");
+    const bool with = *rouge == u"Y";
+    QString text = name + (with ? QStringLiteral(" WITH ROUGE") : QStringLiteral(" WITHOUT ROUGE")) + of
+        + (with ? QStringLiteral("only the sales of products marked Rouge, not the whole return.")
+                : QStringLiteral("only the sales of products not marked Rouge, not the whole return."));
+    // The documents issued are whole bills, and one bill may hold both kinds of goods.
+    if (kind == Kind::gstr1)
+        text += QStringLiteral(" Its Final Doc Report counts every invoice of the month, Rouge or not.");
+    return text;
 }
 
 QCoro::Task<QList<GstWorkbooks::Sheet>> sheets(Kind kind, QDate month, std::optional<QString> rouge)

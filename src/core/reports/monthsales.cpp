@@ -163,6 +163,36 @@ std::optional<std::set<qint64>> oneSeries(const QStringList &invoiceNumbers)
 }
 }
 
+namespace {
+// Product ids in order of their value ("9" before "10"); ids that are no whole numbers after
+// those, by their text.
+bool lowerId(const QString &a, const QString &b)
+{
+    const std::optional<std::int64_t> x = LocalValues::wholeNumber(a);
+    const std::optional<std::int64_t> y = LocalValues::wholeNumber(b);
+    if (x && y)
+        return *x < *y;
+    if (x.has_value() != y.has_value())
+        return x.has_value();
+    return a < b;
+}
+
+// A row is described by what was sold in it, not by the catalogue of today: a product whose
+// rate or code was corrected since, or that is gone, still names the goods of its old row.
+// Bills come newest first, so a product renamed since is described by its newest name.
+void describe(HsnGroup &group, const Product &line)
+{
+    const QString name = line.productName.value_or(QString()).trimmed();
+    if (name.isEmpty())
+        return;
+    const QString pid = line.pid.value_or(QString());
+    if (group.description && !lowerId(pid, group.describedBy))
+        return;
+    group.description = name;
+    group.describedBy = pid;
+}
+}
+
 int rateOf(const Product &line)
 {
     const double p = std::fabs(line.gst_percentage);
@@ -210,7 +240,9 @@ void SalesWalk::add(const StoredBill &bill)
         };
         if (m_groupings & byHsn) {
             const QString code = line.hsn.value_or(QStringLiteral("0"));
-            addTo(m_hsn[HsnKey{code, rate, unitOf(line)}]);
+            HsnGroup &group = m_hsn[HsnKey{code, rate, unitOf(line)}];
+            addTo(group);
+            describe(group, line);
         }
         if (m_groupings & byCategory)
             addTo(m_category[*line.categoryId]);
@@ -369,7 +401,7 @@ B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply
     return section;
 }
 
-Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup &product)
+Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups)
 {
     Hsn section;
     section.header = hsnHeader;
@@ -381,10 +413,9 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
         const double totalValue = key.rate > 0 ? group.amount : plus(group.amount, group.taxOnTop);
         const double taxableValue = key.rate > 0 ? group.amount / (1 + key.rate / 100.0) : group.amount;
         const double half = (totalValue - taxableValue) / 2;
-        const std::optional<QString> found = product(key.code, key.rate, key.unit);
         Report_1 row;
         row.HSN = key.code;
-        row.Description = found.value_or(QStringLiteral("null"));
+        row.Description = group.description.value_or(QStringLiteral("null"));
         row.UQC = key.unit;
         row.TotalQuantity = Json::Value(nlohmann::ordered_json(quantityText(group.quantity).toStdString()));
         row.TotalValue = moneyText(totalValue);
@@ -489,10 +520,12 @@ void Gstr3bWalk::add(const StoredBill &bill)
         } else {
             m_nilRated = plus(m_nilRated, amount);
         }
+        // The input tax is at the rate the goods were sold at, which the line keeps: the
+        // catalogue's rate of today, once corrected, would change a month already filed.
         if (const auto bought = m_purchase(*line.pid)) {
-            const double value = sign * CheckoutEngine::lineAmount(bought->first, line);
+            const double value = sign * CheckoutEngine::lineAmount(*bought, line);
             m_itc = plus(m_itc, value);
-            m_itcTax = plus(m_itcTax, value * bought->second / 100);
+            m_itcTax = plus(m_itcTax, value * std::fabs(line.gst_percentage) / 100);
         }
     }
 }

@@ -64,7 +64,9 @@ struct HsnKey
 /// is a measure or none (eight 1 kg packets are eight pieces, not eight kilograms).
 QString unitOf(const Product &line);
 
-/// The sums of one HSN (or category) group; tax on top only for rate-0 lines.
+/// The sums of one HSN (or category) group; tax on top only for rate-0 lines. The group is
+/// described by a product sold in it: the one of the lowest id, by the name its newest bill
+/// carries (none when no line of the group carries a name).
 struct HsnGroup
 {
     QString categoryId;
@@ -72,6 +74,8 @@ struct HsnGroup
     double amount = 0;
     double cess = 0;
     double taxOnTop = 0;
+    std::optional<QString> description;
+    QString describedBy; ///< the pid of the product named by `description`
 };
 
 /// The running sums of the sales by GST rate, by HSN code and by category over the bills fed
@@ -121,16 +125,11 @@ private:
     std::map<QString, HsnGroup> m_category;
 };
 
-/// Name of a product with an HSN code and rate, sold in the unit if the shop has one, if the
-/// shop has any.
-using HsnProductLookup =
-    std::function<std::optional<QString>(const QString &hsn, int rate, const QString &unit)>;
-
 /// GSTR-1's B2CS section out of the sales by GST.
 B2cs b2csSection(const SalesReportResponseGst &gst, const QString &placeOfSupply);
 /// GSTR-1's HSN summary out of the HSN groups, one row per code, rate and unit (its UQC),
-/// with a closing row of the rows' sums.
-Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup &product);
+/// each described by the goods sold in it, with a closing row of the rows' sums.
+Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups);
 /// GSTR-1's documents section: `count` purchased bills, of which these invoice numbers
 /// (stored texts) were given, and the numbers of the month's return bills (`returnNumbers`),
 /// issued from the same series. From and To are the lowest and highest of all of them, a
@@ -140,8 +139,8 @@ Hsn hsnSection(const std::map<HsnKey, HsnGroup> &groups, const HsnProductLookup 
 /// are Cancelled.
 FinalDocReport docSection(const QStringList &invoiceNumbers, qsizetype count, const QStringList &returnNumbers = {});
 
-/// A product's purchase price and catalogue GST percentage, if the shop still has it.
-using PurchaseLookup = std::function<std::optional<std::pair<double, double>>(const QString &pid)>;
+/// A product's purchase price, if the shop still has it.
+using PurchaseLookup = std::function<std::optional<double>(const QString &pid)>;
 
 /// The GSTR-3B sums over the bills fed to it.
 class Gstr3bWalk

@@ -9,6 +9,7 @@
 #include "shell/monthpickerdialog.h"
 #include "shell/navigator.h"
 
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -120,16 +121,21 @@ QCoro::Task<QString> GstrReportScreen::runExport(Action action)
     if (ShopFileReport::refuse(this, title))
         co_return QString();
     const QDate month = selectedDate;
-    const QString path = GstrExport::pathFor(action.kind, month);
-    // The owner's PC holds the bills of its own login only: the workbook and the dialog say so,
-    // lest the file be filed as the whole shop's return.
+    const QString path = GstrExport::pathFor(action.kind, month, action.rouge);
+    // Each variant is a file of its own and says which it is, lest a part of the month's sales
+    // be filed as the whole return. The owner's PC holds the bills of its own login only: the
+    // workbook and the dialog say that too, lest the file be filed as the whole shop's return.
+    const QString holds = GstrExport::holdsText(action.kind, month, action.rouge);
     const QString covers = ShopFileReport::coverText(title);
+    const QString about = holds + QLatin1Char(' ') + covers;
+    bool replaced = false;
     QString failure;
     try {
         auto gathering = GstrExport::sheets(action.kind, month, action.rouge);
         const QList<GstWorkbooks::Sheet> sheets = co_await std::move(gathering);
+        replaced = QFileInfo::exists(path);
         QFuture<QString> writing =
-            QtConcurrent::run([path, sheets, covers] { return GstWorkbooks::write(path, sheets, covers); });
+            QtConcurrent::run([path, sheets, about] { return GstWorkbooks::write(path, sheets, about); });
         failure = co_await writing;
     } catch (const std::exception &e) {
         failure = QString::fromUtf8(e.what());
@@ -141,7 +147,11 @@ QCoro::Task<QString> GstrReportScreen::runExport(Action action)
         co_return QString();
     }
     if (self) {
-        auto dialog = Comman::showAlertDialog({}, this, path + QStringLiteral("\n\n") + covers,
+        const QString again = replaced ? QStringLiteral("\nIt replaces this export's earlier file of the month.")
+                                       : QString();
+        auto dialog = Comman::showAlertDialog({}, this,
+                                              path + QStringLiteral("\n\n") + holds + again
+                                                  + QStringLiteral("\n\n") + covers,
                                               QStringLiteral("Export Successfully"));
         co_await std::move(dialog);
     }

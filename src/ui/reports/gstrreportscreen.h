@@ -14,8 +14,8 @@
 class QPushButton;
 
 /// "/gstr_report_screen": the month and seven buttons, each writing one GST return workbook
-/// from the local shop database (in both data modes) into the documents folder, followed by
-/// the dialog "Export Successfully" with the written path.
+/// of its own name from the shop file of the owner's login into the documents folder,
+/// followed by the dialog "Export Successfully" with the written path and what the file holds.
 class GstrReportScreen : public QWidget
 {
     Q_OBJECT

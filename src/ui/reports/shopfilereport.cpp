@@ -16,7 +16,9 @@ struct Words
 
 // Each report sends the reader only where its missing figures really are: the server mode's
 // Sales Report, Purchase Report and Order History ask the back end, which holds the bills of
-// every employee's login and none of the owner's PC.
+// every employee's login and none of the owner's PC. Only views that show those figures are
+// named: the Sales Report's HSN view is not, for the bills sent to the back end carry no HSN
+// code and every one of its rows reads "0".
 const QList<Words> &allWords()
 {
     static const QList<Words> words{
@@ -24,7 +26,7 @@ const QList<Words> &allWords()
          QStringLiteral("GSTR Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it "
                         "covers the bills made there only, not the bills made at employees' logins like this "
                         "one, which are on the shop's server. The sales made at these logins, without the "
-                        "owner's PC's, are in the Sales Report, by GST and by HSN."),
+                        "owner's PC's, are in the Sales Report, by GST."),
          QStringLiteral("These returns are made from this PC's shop file: they cover the bills made here at the "
                         "Owner's login only, not the bills made at employees' logins, which are on the shop's "
                         "server (an employee's login shows their sales, without this PC's, in the Sales Report).")},
@@ -40,7 +42,7 @@ const QList<Words> &allWords()
          QStringLiteral("Product Wise Sales Report on the owner's PC (signed in as Owner) is made from that PC's "
                         "shop file: it covers the bills made there only, not the bills made at employees' logins "
                         "like this one, which are on the shop's server. The sales made at these logins, without the "
-                        "owner's PC's, are in the Sales Report, by GST, HSN and category."),
+                        "owner's PC's, are in the Sales Report, by GST and by category."),
          QStringLiteral("This report is made from this PC's shop file: it covers the bills made here at the "
                         "Owner's login only, not the bills made at employees' logins, which are on the shop's "
                         "server (an employee's login shows their sales, without this PC's, in the Sales Report).")},

@@ -198,6 +198,35 @@ TEST_F(GstReportTest, JuneGstr3bAndComposition)
               (QStringList{"616.00", "6.10", "3.05", "3.05"}));
 }
 
+// June's returns stand as the goods were sold, whatever the catalogue says later: Tea's GST
+// corrected from 5 to 12 %, Paneer's HSN code corrected, Ghee renamed, then Cold Drink removed.
+// Each HSN row is still described by the goods sold in it, and GSTR-3B's input tax keeps the
+// rates the goods were sold at.
+TEST_F(GstReportTest, ACatalogueCorrectedAfterTheMonthLeavesItsReturnsAsSold)
+{
+    auto june = [&] {
+        return hsnRows(runTask(helper().getgstr1Report(std::nullopt, QStringLiteral("12"), QStringLiteral("2024-06"),
+                                                      QString())));
+    };
+    auto threeB = [&] {
+        return Json::write(runTask(helper().getgstr3bReport(std::nullopt, QStringLiteral("12"),
+                                                            QStringLiteral("2024-06"))))
+            .dump();
+    };
+    const Rows hsnBefore = june();
+    const std::string threeBBefore = threeB();
+    EXPECT_EQ(hsnBefore.at(2).mid(0, 3), (QStringList{"0902", "Tea 250g", "NA"}));
+
+    file()->execute("UPDATE product SET gstPercent = 12 WHERE productCatelogId = ?", {ids.at(1)});
+    file()->execute("UPDATE product SET hsn = '0401' WHERE productCatelogId = ?", {ids.at(0)});
+    file()->execute("UPDATE product SET productName = 'Desi Ghee 500ml' WHERE productCatelogId = ?", {ids.at(4)});
+    EXPECT_EQ(june(), hsnBefore);
+    EXPECT_EQ(threeB(), threeBBefore);
+
+    file()->execute("DELETE FROM product WHERE productCatelogId = ?", {ids.at(3)});
+    EXPECT_EQ(june(), hsnBefore);
+}
+
 // A line of 0 % in a bill without a tax-added part (a shop that does not show GST) is
 // nil-rated everywhere; two bills at 18 % from 590 each make 1,000 taxable and 180 tax.
 TEST_F(GstReportTest, NilRatedLinesAndGroupedThousands)

@@ -18,7 +18,8 @@ std::string billWith(const std::string &line, const std::string &split = R"({"in
 {
     return R"({"action":"purchased","clintType":"androidPos","empId":"3","kotId":null,)"
            R"("product":[{"MeasureUnit":"GM","barcode_id":"8901000000019","categoryId":"3","discount":"0.0",)"
-           R"("isMeasurable":"Y","pid":"3","price":"130.0","productName":"Basmati \"Gold\" \\ Loose",)"
+           R"("isMeasurable":"Y","pid":"3","price":"130.0","productName":"Basmati Loose",)"
+           R"("kotCategoryName":"Basmati \"Gold\" \\ Loose",)"
            R"("quantity":2500.0,"rouge":"N","selling_price":"120.0","transection_type":"sell","isReturn":"N",)"
            R"("weight":"1000.0","purchase_price":96.0,"hsn":"1006","gst_percentage":5.0,"cessAmount":0.0,)"
            R"("extra":{"a":[1,2.5e3,-0.0,true,false,null,{"b":"c"}]}},)"
@@ -121,7 +122,9 @@ TEST(StoredBillText, KeptLineValues)
     EXPECT_EQ(lines[0].hsn, "1006");
     EXPECT_EQ(lines[0].weight, "1000.0");
     EXPECT_EQ(lines[0].quantity, 2500.0);
-    EXPECT_FALSE(lines[0].productName.has_value()); // not read by the reports
+    EXPECT_EQ(lines[0].productName, "Basmati Loose"); // the HSN summary's description
+    EXPECT_EQ(lines[1].productName, QStringLiteral("घी 500ml"));
+    EXPECT_FALSE(lines[0].barcode_id.has_value()); // not read by the reports
     EXPECT_EQ(lines[1].hsn, "0405"); // the older spelling when "hsn" is null
     EXPECT_EQ(lines[1].gst_percentage, -12.0);
     EXPECT_EQ(lines[1].cessAmount, -15.0);

@@ -333,6 +333,38 @@ TEST_F(LocalDbTest, BillsVerifiedAgainOrLeftTakeNoInvoiceNumber)
               month + "010");
 }
 
+// India time: a bill verified at 23:59:41 on 30 November and saved after midnight is dated
+// 30 November (its receipt, the reports) and so numbered in November's series; the bill of
+// 00:00:20 that follows opens December's. Each month's GSTR-1 declares its own numbers only.
+TEST_F(LocalDbTest, ABillVerifiedBeforeAMonthsEndAndSavedAfterItIsNumberedInItsOwnMonth)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 10, 10);
+    int customer = 0;
+    // The Verify of `utcTime` (the moment stored with the order), saved later: now.
+    auto billOf = [&](const char *utcTime) {
+        const CheckoutResponse bill = runTask(helper().checkoutRegister(counterRequest(
+            QStringLiteral("90000000%1").arg(++customer, 2, 10, QLatin1Char('0')), {counterLine(tea, 10, 10, 1)})));
+        file()->execute("UPDATE orders SET time = ? WHERE ordersId = ?",
+                        {QString::fromLatin1(utcTime), *bill.orderId});
+        EXPECT_EQ(runTask(helper().checkout_update(panelUpdate(bill))), 1);
+        const DbRow order = *file()->selectFirst("SELECT invId, update_raw FROM orders WHERE ordersId = ?",
+                                                 {*bill.orderId});
+        EXPECT_EQ(ordered_json::parse(order.text(u"update_raw").toStdString())["invoiceId"],
+                  order.text(u"invId").toStdString());
+        return order.text(u"invId");
+    };
+    EXPECT_EQ(billOf("2025-11-30 12:00:00"), "202511002");
+    EXPECT_EQ(billOf("2025-11-30 18:29:41"), "202511003"); // 23:59:41, saved after midnight
+    EXPECT_EQ(billOf("2025-11-30 18:30:20"), "202512004"); // 00:00:20 on 1 December
+
+    auto documents = [&](const char *month) {
+        const Report_2 row = *runTask(helper().getgstr1doc(QString::fromLatin1(month), QStringLiteral("12"))).report;
+        return QStringList{*row.SrNoFrom, *row.SrNoTo, *row.TotalNumber, QString::number(row.Cancelled)};
+    };
+    EXPECT_EQ(documents("2025-11"), (QStringList{"202511002", "202511003", "2", "0"}));
+    EXPECT_EQ(documents("2025-12"), (QStringList{"202512004", "202512004", "1", "0"}));
+}
+
 TEST_F(LocalDbTest, AReturnCartSaveRaisesStock)
 {
     const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118, 18, 90, 5);

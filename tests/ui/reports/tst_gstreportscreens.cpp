@@ -11,6 +11,7 @@
 #include "stylesheetwatch.h"
 #include "shell/windowfit.h"
 
+#include <QFileInfo>
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
@@ -249,12 +250,13 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
     for (QLabel *label : dialog->findChildren<QLabel *>())
         dialogTexts << label->text();
     EXPECT_TRUE(dialogTexts.contains(QStringLiteral("Export Successfully")));
-    EXPECT_TRUE(dialogTexts.contains(gstr1 + QStringLiteral("\n\n") + ownersWords))
+    const QString wholeMonth = QStringLiteral("GSTR-1 of 2024-06: every sale of the month.");
+    EXPECT_TRUE(dialogTexts.contains(gstr1 + QStringLiteral("\n\n") + wholeMonth + QStringLiteral("\n\n") + ownersWords))
         << dialogTexts.join(u'|').toStdString();
     dialog->close(0);
 
     const Workbook one = workbook(gstr1);
-    EXPECT_EQ(one.about, ownersWords);
+    EXPECT_EQ(one.about, wholeMonth + u' ' + ownersWords);
     EXPECT_EQ(one.sheets, (QStringList{"B2cs", "Hsn", "Final Doc Report"}));
     EXPECT_EQ(one.active, "B2cs");
     EXPECT_TRUE(one.allText);
@@ -281,7 +283,7 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
 
     const Workbook threeB = workbook(runTask(screen->runExport(actions.at(3))));
     EXPECT_EQ(threeB.sheets, QStringList{"Gstr3B"});
-    EXPECT_EQ(threeB.about, ownersWords);
+    EXPECT_EQ(threeB.about, QStringLiteral("GSTR-3B of 2024-06: every sale of the month. ") + ownersWords);
     EXPECT_TRUE(threeB.allText);
     EXPECT_EQ(threeB.cells.at("Gstr3B").at(0).at(6), "Al other ITC");
     EXPECT_EQ(threeB.cells.at("Gstr3B").at(1),
@@ -289,7 +291,8 @@ TEST_F(ReportScreenTest, GstrWorkbooks)
 
     const QString compositionFile = runTask(screen->runExport(actions.at(6)));
     EXPECT_TRUE(compositionFile.endsWith(QStringLiteral("/2024-06 GSTComposition.xlsx")));
-    EXPECT_EQ(workbook(compositionFile).about, ownersWords);
+    EXPECT_EQ(workbook(compositionFile).about,
+              QStringLiteral("GST composition summary of 2024-06: every sale of the month. ") + ownersWords);
     EXPECT_EQ(workbook(compositionFile).cells.at("GSTComposition"),
               (Rows{{"Total Amount", "Total Tax", "CGST Amount", "SGST Amount"},
                     {"616.00", "6.10", "3.05", "3.05"}}));
@@ -349,7 +352,7 @@ TEST_F(ReportScreenTest, ServerModeExportsSayWhereEachLoginsSalesAre)
     const QString word = QStringLiteral(
         "GSTR Report on the owner's PC (signed in as Owner) is made from that PC's shop file: it covers the bills "
         "made there only, not the bills made at employees' logins like this one, which are on the shop's server. "
-        "The sales made at these logins, without the owner's PC's, are in the Sales Report, by GST and by HSN.");
+        "The sales made at these logins, without the owner's PC's, are in the Sales Report, by GST.");
     auto *notice = screen->findChild<QLabel *>(QStringLiteral("shopFileNotice"));
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->text(), word);
@@ -377,14 +380,14 @@ TEST_F(ReportScreenTest, ServerModeExportsSayWhereEachLoginsSalesAre)
 }
 
 // The return cart's bill took the month's last number, 202612010: GSTR-1's documents row, read
-// back from the written workbook, runs to it and counts it.
+// back from each variant's workbook, runs to it and counts it.
 TEST_F(ReportScreenTest, AMonthEndingWithAReturnDeclaresItsLastNumber)
 {
     storeDayEndingWithAReturn();
     auto *screen = show(new GstrReportScreen(QDate(2026, 12, 15)));
     for (int action : {0, 1, 2}) {
         const QString path = runTask(screen->runExport(GstrReportScreen::actions().at(action)));
-        ASSERT_EQ(path, home.documents() + QStringLiteral("/2026-12 GSTR1Report.xlsx"));
+        ASSERT_TRUE(path.startsWith(home.documents() + QStringLiteral("/2026-12 GSTR1Report"))) << path.toStdString();
         if (OverlayDialog *dialog = OverlayDialog::top(&window))
             dialog->close(0);
         EXPECT_EQ(workbook(path).cells.at("Final Doc Report"),
@@ -392,4 +395,83 @@ TEST_F(ReportScreenTest, AMonthEndingWithAReturnDeclaresItsLastNumber)
                         {"Invoices for outward Supply", "202612002", "202612010", "9", "0"}}))
             << action;
     }
+}
+
+// Every button writes a file of its own, named for what it holds: a rouge variant never takes
+// the place of the whole return. The dialog and the file's properties name the variant, and a
+// variant of GSTR-1 says that its documents row counts every invoice of the month. A second
+// export of the same return replaces its own file only, and says so.
+TEST_F(ReportScreenTest, EachExportVariantIsAFileOfItsOwn)
+{
+    auto *screen = show(new GstrReportScreen(QDate(2024, 6, 5)));
+    auto exportOf = [&](int action, QString *said = nullptr) {
+        const QString path = runTask(screen->runExport(GstrReportScreen::actions().at(action)));
+        OverlayDialog *dialog = OverlayDialog::top(&window);
+        EXPECT_NE(dialog, nullptr) << action;
+        if (!dialog)
+            return path;
+        for (QLabel *label : dialog->findChildren<QLabel *>()) {
+            if (said && label->text().startsWith(path))
+                *said = label->text();
+        }
+        dialog->close(0);
+        QTest::qWait(20);
+        return path;
+    };
+    QStringList names;
+    QStringList said(7);
+    for (int action = 0; action < 7; ++action)
+        names << QFileInfo(exportOf(action, &said[action])).fileName();
+    EXPECT_EQ(names, (QStringList{"2024-06 GSTR1Report.xlsx", "2024-06 GSTR1Report WITH ROUGE.xlsx",
+                                  "2024-06 GSTR1Report WITHOUT ROUGE.xlsx", "2024-06 GSTR3BReport.xlsx",
+                                  "2024-06 GSTR3BReport WITH ROUGE.xlsx", "2024-06 GSTR3BReport WITHOUT ROUGE.xlsx",
+                                  "2024-06 GSTComposition.xlsx"}));
+    const QString dir = home.documents() + u'/';
+    EXPECT_EQ(QDir(home.documents()).entryList(QDir::Files).filter(QStringLiteral(".xlsx")).size(), 7);
+
+    const QString withRouge = QStringLiteral(
+        "GSTR-1 WITH ROUGE of 2024-06: only the sales of products marked Rouge, not the whole return. Its Final "
+        "Doc Report counts every invoice of the month, Rouge or not.");
+    const QString withoutRouge = QStringLiteral(
+        "GSTR-1 WITHOUT ROUGE of 2024-06: only the sales of products not marked Rouge, not the whole return. Its "
+        "Final Doc Report counts every invoice of the month, Rouge or not.");
+    EXPECT_EQ(said[1], dir + names[1] + QStringLiteral("\n\n") + withRouge + QStringLiteral("\n\n") + ownersWords);
+    EXPECT_TRUE(said[2].contains(withoutRouge)) << said[2].toStdString();
+    EXPECT_TRUE(said[4].contains(QStringLiteral("GSTR-3B WITH ROUGE of 2024-06: only the sales of products "
+                                                "marked Rouge, not the whole return.")))
+        << said[4].toStdString();
+
+    // Each file, read back, holds its own lines; the documents row is the month's in all three.
+    auto rates = [](const Workbook &book) {
+        QStringList out;
+        for (const QStringList &row : book.cells.at("B2cs").mid(1))
+            out << row.at(2);
+        return out;
+    };
+    const Workbook all = workbook(dir + names[0]);
+    const Workbook flagged = workbook(dir + names[1]);
+    const Workbook unflagged = workbook(dir + names[2]);
+    EXPECT_EQ(rates(all), (QStringList{"5", "12", "28", "5.0"}));
+    EXPECT_EQ(rates(flagged), QStringList{"28"});
+    EXPECT_EQ(rates(unflagged), (QStringList{"5", "12", "5.0"}));
+    EXPECT_EQ(flagged.about, withRouge + u' ' + ownersWords);
+    EXPECT_EQ(unflagged.about, withoutRouge + u' ' + ownersWords);
+    for (const Workbook *book : {&flagged, &unflagged})
+        EXPECT_EQ(book->cells.at("Final Doc Report"), all.cells.at("Final Doc Report"));
+    EXPECT_EQ(workbook(dir + names[3]).cells.at("Gstr3B").at(1).at(0), "580.95");
+    EXPECT_EQ(workbook(dir + names[4]).cells.at("Gstr3B").at(1).at(0), "100.0");
+
+    // The whole return again: its own file is replaced, with a word; the variants stay.
+    QFile variant(dir + names[1]);
+    ASSERT_TRUE(variant.open(QIODevice::ReadOnly));
+    const QByteArray variantBytes = variant.readAll();
+    variant.close();
+    QString again;
+    EXPECT_EQ(exportOf(0, &again), dir + names[0]);
+    EXPECT_TRUE(again.contains(QStringLiteral("It replaces this export's earlier file of the month.")))
+        << again.toStdString();
+    EXPECT_FALSE(said[0].contains(QStringLiteral("replaces")));
+    EXPECT_EQ(rates(workbook(dir + names[0])), rates(all));
+    ASSERT_TRUE(variant.open(QIODevice::ReadOnly));
+    EXPECT_EQ(variant.readAll(), variantBytes);
 }

@@ -63,7 +63,7 @@ const std::map<QString, QString> elsewhere{
      QStringLiteral("Product Wise Sales Report on the owner's PC (signed in as Owner) is made from that PC's shop "
                     "file: it covers the bills made there only, not the bills made at employees' logins like this "
                     "one, which are on the shop's server. The sales made at these logins, without the owner's PC's, "
-                    "are in the Sales Report, by GST, HSN and category.")},
+                    "are in the Sales Report, by GST and by category.")},
 };
 
 template<class Condition>
