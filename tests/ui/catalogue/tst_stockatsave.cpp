@@ -45,9 +45,12 @@ const char *roadName(Road road)
 class StockAtSaveTest : public CatalogueScreensTest
 {
 protected:
-    // The shop's "Full Cream Milk": MRP 35, selling price 32, purchase price 25, stock 54.
+    // The shop's "Full Cream Milk": MRP 35, selling price 32, purchase price 25, stock 54; and
+    // a screen for its forms to close back to.
     void stock(bool server, bool active = true)
     {
+        m_below = new QWidget;
+        nav().push(m_below);
         m_server = server;
         // A code of its own each time: the local shop file stays from one case to the next.
         barcode = QStringLiteral("89012620100%1").arg(++m_made, 2, 10, QChar(u'0'));
@@ -205,6 +208,21 @@ protected:
             static_cast<ProductUploadForm *>(form)->onSave();
     }
 
+    // UPDATE went through and the form closed.
+    bool closed()
+    {
+        waitUntil([&] { return nav().top() == m_below; }, 20000);
+        return nav().top() == m_below;
+    }
+
+    // Back to no product, no stand-in.
+    void done()
+    {
+        nav().pop();
+        closedWith.reset();
+        m_standin.reset();
+    }
+
     QString question()
     {
         waitUntil([&] { return dialogTexts(app->window()).startsWith(QStringLiteral("Stock changed|")); });
@@ -213,6 +231,7 @@ protected:
 
     QString barcode;
     int m_made = 0;
+    QWidget *m_below = nullptr;
     QString id;
     bool m_server = false;
     std::unique_ptr<LocalStandin> m_standin;
@@ -229,8 +248,6 @@ TEST_F(StockAtSaveTest, APriceChangeKeepsWhatOtherTillsSoldDamagedAndReceived)
         for (const Road road : {Road::editScreen, Road::barcodeForm, Road::nameForm}) {
             SCOPED_TRACE(std::string(server ? "server, " : "local, ") + roadName(road));
             stock(server);
-            auto *below = new QWidget;
-            nav().push(below);
             QWidget *form = open(road);
             ASSERT_NE(form, nullptr);
             EXPECT_EQ(field(form, road, "stock").text().toDouble(), 54.0);
@@ -240,17 +257,14 @@ TEST_F(StockAtSaveTest, APriceChangeKeepsWhatOtherTillsSoldDamagedAndReceived)
             ASSERT_EQ(storedStock(), 61.0);
             field(form, road, "sp").setText(QStringLiteral("31"));
             press(form, road);
-            waitUntil([&] { return nav().top() == below; }, 20000);
-            ASSERT_EQ(nav().top(), below) << dialogTexts(app->window()).toStdString();
+            ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
             EXPECT_EQ(storedStock(), 61.0);
             EXPECT_EQ(stored("sellingPrice").toDouble(), 31.0);
             if (road == Road::editScreen) {
                 ASSERT_TRUE(closedWith && *closedWith);
                 EXPECT_EQ((*closedWith)->quantity.value_or(QString()).toDouble(), 61.0);
             }
-            nav().pop();
-            closedWith.reset();
-            m_standin.reset();
+            done();
         }
     }
 }
@@ -261,18 +275,14 @@ TEST_F(StockAtSaveTest, AnInactiveProductsEditKeepsTheDamageBookedMeanwhile)
     for (const bool server : {false, true}) {
         SCOPED_TRACE(server ? "server" : "local");
         stock(server, false);
-        auto *below = new QWidget;
-        nav().push(below);
         QWidget *form = open(Road::editScreen);
         ASSERT_NE(form, nullptr);
         damageOne();
         field(form, Road::editScreen, "sp").setText(QStringLiteral("31"));
         press(form, Road::editScreen);
-        waitUntil([&] { return nav().top() == below; }, 20000);
-        ASSERT_EQ(nav().top(), below) << dialogTexts(app->window()).toStdString();
+        ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
         EXPECT_EQ(storedStock(), 53.0);
-        nav().pop();
-        m_standin.reset();
+        done();
     }
 }
 
@@ -285,15 +295,12 @@ TEST_F(StockAtSaveTest, AStockTypedOverOneThatMovedIsAskedFirst)
         for (const Road road : {Road::editScreen, Road::barcodeForm}) {
             SCOPED_TRACE(std::string(server ? "server, " : "local, ") + roadName(road));
             stock(server);
-            auto *below = new QWidget;
-            nav().push(below);
 
             QWidget *form = open(road);
             ASSERT_NE(form, nullptr);
             field(form, road, "stock").setText(QStringLiteral("58"));
             press(form, road);
-            waitUntil([&] { return nav().top() == below; }, 20000);
-            ASSERT_EQ(nav().top(), below) << dialogTexts(app->window()).toStdString();
+            ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
             EXPECT_EQ(storedStock(), 58.0);
 
             form = open(road);
@@ -317,11 +324,9 @@ TEST_F(StockAtSaveTest, AStockTypedOverOneThatMovedIsAskedFirst)
             press(form, road);
             EXPECT_TRUE(question().contains(QStringLiteral("the form read 58.0, the shop holds 55.0 now"))) << question().toStdString();
             tapInDialog(app->window(), QStringLiteral("Save stock 60.0"));
-            waitUntil([&] { return nav().top() == below; }, 20000);
-            ASSERT_EQ(nav().top(), below);
+            ASSERT_TRUE(closed());
             EXPECT_EQ(storedStock(), 60.0);
-            nav().pop();
-            m_standin.reset();
+            done();
         }
     }
 }
