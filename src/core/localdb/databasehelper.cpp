@@ -380,6 +380,12 @@ QCoro::Task<double> Databasehelper::getProductQuantity(QString productId)
         [productId](SqliteConnection &db) { return Stock::getProductQuantity(db, productId); });
 }
 
+QCoro::Task<std::optional<QString>> Databasehelper::heldQuantity(QString productId, QString barcode)
+{
+    return m_worker->run(
+        [productId, barcode](SqliteConnection &db) { return Stock::heldQuantity(db, productId, barcode); });
+}
+
 QCoro::Task<bool> Databasehelper::setProductQuantity(QString productId, double quantity)
 {
     return m_worker->run([productId, quantity](SqliteConnection &db) {

@@ -6,6 +6,8 @@
 #include "localdb/sqliteconnection.h"
 #include "records/damagedstock.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 double Stock::getProductQuantity(SqliteConnection &db, const QString &productId)
@@ -15,6 +17,20 @@ double Stock::getProductQuantity(SqliteConnection &db, const QString &productId)
     if (!row)
         throw DbError(QStringLiteral("no product with id ") + productId);
     return LocalValues::number(row->text(u"quantity"), "quantity");
+}
+
+std::optional<QString> Stock::heldQuantity(SqliteConnection &db, const QString &productId, const QString &barcode)
+{
+    const std::optional<DbRow> row =
+        barcode.isEmpty()
+            ? db.selectFirst("SELECT quantity FROM product WHERE productCatelogId = ?", {productId})
+            : db.selectFirst("SELECT quantity FROM product WHERE productCatelogId = ? AND barcode = ?",
+                             {productId, barcode});
+    if (!row)
+        return std::nullopt;
+    if (row->value(u"quantity").isNull())
+        return QStringLiteral("0");
+    return QString::fromStdString(LocalValues::rowAsTexts(*row)["quantity"].get<std::string>());
 }
 
 void Stock::setProductQuantity(SqliteConnection &db, const QString &productId, double quantity)

@@ -61,7 +61,7 @@ void BarcodeProductUploadScreen::onSave()
     if (m_record && m_record->productName) {
         const UpdateProductModel::Info info =
             ProductForms::barcodeUpdate(f, *m_record, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return CatalogueData::changeProduct(self, info); },
+        Async::startGuarded(runSave([self, info]() { return self->change(info); },
                                     QStringLiteral("Product Updated Successfully"),
                                     QStringLiteral("Product not updated")));
     } else {

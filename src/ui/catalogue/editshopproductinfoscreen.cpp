@@ -3,6 +3,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
+#include "catalogue/stockatsave.h"
 #include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
@@ -119,6 +120,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
         s.hasCategory = p.categoryId.has_value();
     }
     m_isMeasurable = s.isMeasurable;
+    m_openedStock = s.stock;
 
     auto *bar = new AppBar(QStringLiteral("EditShopProductInfo"), [this] { close(std::nullopt); }, this);
     auto *body = new QWidget;
@@ -268,12 +270,25 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
 {
     m_saving = true;
     QPointer<EditShopProductInfoScreen> self(this);
-    LoadingOverlay::show(this);
     int status = 0;
     bool refused = false;
     std::exception_ptr error;
+    // Other tills and windows go on selling, booking damage and receiving while the form is
+    // open: the stock goes out as it is held now unless the user typed another.
+    std::optional<QString> held;
     try {
-        auto call = CatalogueData::editProduct(this, info);
+        auto settling = StockAtSave::settle(this, std::move(info), m_openedStock, m_product.barcode.value_or(QString()));
+        StockAtSave::Settled settled = co_await std::move(settling);
+        if (!self)
+            co_return;
+        if (!settled.info) {
+            self->m_saving = false;
+            co_return;
+        }
+        info = std::move(*settled.info);
+        held = std::move(settled.held);
+        LoadingOverlay::show(self);
+        auto call = CatalogueData::editProduct(self, info);
         status = co_await std::move(call);
     } catch (const PosError &e) {
         if (self)
@@ -289,8 +304,8 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
                                                        "again."),
                                         QStringLiteral("Product edit: ")))
             co_return;
-        // A refused save keeps the screen and its entries; a lost connection has had its
-        // own dialog.
+        // A refused save (or a stock that could not be read) keeps the screen and its
+        // entries; a lost connection has had its own dialog.
         refused = e.text() != QStringLiteral("No Internet connection");
         if (!refused)
             throw;
@@ -313,6 +328,9 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         if (self->m_record) {
             edited = *self->m_record;
             ProductForms::applyEdit(*edited, self->form(), info);
+            // A change that left the stock alone: the record shows the stock read just before.
+            if (!info.quantity)
+                edited->quantity = held;
         }
         self->close(std::move(edited));
         co_return;

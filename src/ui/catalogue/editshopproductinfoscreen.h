@@ -66,6 +66,8 @@ private:
     QPushButton *m_update = nullptr;
     std::map<QString, QButtonGroup *> m_flags;
     QString m_isMeasurable;
+    /// The stock the form read when it opened.
+    QString m_openedStock;
     bool m_saving = false;
     bool m_closed = false;
 };

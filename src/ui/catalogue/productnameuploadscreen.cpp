@@ -112,7 +112,7 @@ void ProductNameUploadScreen::onSave()
     QPointer<ProductNameUploadScreen> self(this);
     if (update) {
         const UpdateProductModel::Info info = ProductForms::nameUpdate(f, *m_record, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return CatalogueData::changeProduct(self, info); },
+        Async::startGuarded(runSave([self, info]() { return self->change(info); },
                                     QStringLiteral("Product Updated Successfully"),
                                     QStringLiteral("Product not updated")));
         return;

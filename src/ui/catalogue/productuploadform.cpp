@@ -6,6 +6,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/productnotes.h"
+#include "catalogue/stockatsave.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
 #include "shell/appbar.h"
@@ -161,6 +162,22 @@ void ProductUploadForm::onDelete()
     Async::startGuarded(runSave([self, info]() -> QCoro::Task<int> {
         return CatalogueData::removeProduct(self, info);
     }, QStringLiteral("Product Deleted Successfully"), QStringLiteral("Product not deleted")));
+}
+
+QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
+{
+    QPointer<ProductUploadForm> self(this);
+    // The stock field starts with the stock the look-up found.
+    const QString opened = m_record ? m_record->quantity.value_or(QStringLiteral("0")) : QStringLiteral("0");
+    const QString barcode = m_record ? m_record->barcode.value_or(QString()) : QString();
+    auto settling = StockAtSave::settle(this, std::move(info), opened, barcode);
+    StockAtSave::Settled settled = co_await std::move(settling);
+    if (!self || !settled.info)
+        co_return 0;
+    LoadingOverlay::show(self);
+    auto call = CatalogueData::changeProduct(self, std::move(*settled.info));
+    const int status = co_await std::move(call);
+    co_return status;
 }
 
 QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed)

@@ -67,6 +67,11 @@ protected:
     QCoro::Task<int> createOnce(QString key, InsertProduct::Info info,
                                 std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete = {});
 
+    /// UPDATE of the product the form was opened with: the stock goes out as held now unless
+    /// the user typed another (asked first over a stock that moved since the form opened); 0
+    /// when the user chose not to send it.
+    QCoro::Task<int> change(UpdateProductModel::Info info);
+
     QFormLayout *m_rows = nullptr;
     std::optional<ProductByNameOrBarcode::Records> m_record;
 
