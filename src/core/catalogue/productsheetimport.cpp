@@ -2,6 +2,7 @@
 
 #include "common/comman.h"
 #include "common/generatedbarcode.h"
+#include "common/gstrates.h"
 #include "exports/xlsxreader.h"
 #include "localdb/localvalues.h"
 
@@ -102,8 +103,11 @@ Result read(const QByteArray &bytes, const QString &shopId,
         result.problem = e.text();
         return result;
     }
-    GeneratedBarcode::Sequence codes(GeneratedBarcode::prefix(shopId, now), taken, random);
     Allinfo sheet;
+    // The codes the sheet's own cells give: a code made for a row without one must be none of
+    // them, for a code stands for one product.
+    const QString prefix = GeneratedBarcode::prefix(shopId, now);
+    QSet<QString> inUse = taken;
     sheet.shopId = shopId;
     bool headerSeen = false;
     auto problem = [&](const Xlsx::Sheet &s, std::size_t row, int column, const QString &reason) {
@@ -143,11 +147,11 @@ Result read(const QByteArray &bytes, const QString &shopId,
                 }
             }
             line.productName = values[name];
-            if (values[barcode].isEmpty()) {
-                line.barcode = codes.next();
-            } else {
-                line.barcode = values[barcode];
-            }
+            // Only an empty cell leaves a row without a code; its code is made once every
+            // row's own code is known.
+            line.barcode = values[barcode];
+            if (!values[barcode].isEmpty() && values[barcode].startsWith(prefix))
+                inUse.insert(values[barcode]);
             const std::optional<QString> categoryId = categoryIdOf(categories, values[category]);
             if (!categoryId) {
                 problem(s, r, category, QStringLiteral("no such category"));
@@ -176,8 +180,14 @@ Result read(const QByteArray &bytes, const QString &shopId,
                 return result;
             }
             line.measureUnit = *code;
-            if (!LocalValues::wholeNumber(values[gst])) {
+            const std::optional<std::int64_t> rate = LocalValues::wholeNumber(values[gst]);
+            if (!rate) {
                 problem(s, r, gst, QStringLiteral("not a whole number"));
+                return result;
+            }
+            if (!GstRates::isOffered(*rate)) {
+                problem(s, r, gst, QStringLiteral("GST ") + values[gst] + QStringLiteral(" is not one of the rates ")
+                                       + GstRates::offeredWords());
                 return result;
             }
             line.gst = values[gst];
@@ -189,6 +199,7 @@ Result read(const QByteArray &bytes, const QString &shopId,
             line.discount = QStringLiteral("0");
             line.parentPosition = QStringLiteral("1");
             line.rouge = QStringLiteral("N");
+            sheet.codeMade.push_back(values[barcode].isEmpty());
             sheet.products.push_back(std::move(line));
         }
     }
@@ -196,6 +207,11 @@ Result read(const QByteArray &bytes, const QString &shopId,
         const QString sheetName = workbook.sheets.empty() ? QString() : workbook.sheets.front().name;
         result.problem = sheetName + QStringLiteral(", row 1, column A: should be ") + titles().at(0);
         return result;
+    }
+    GeneratedBarcode::Sequence codes(prefix, std::move(inUse), random);
+    for (std::size_t i = 0; i < sheet.products.size(); ++i) {
+        if (sheet.codeMade[i])
+            sheet.products[i].barcode = codes.next();
     }
     result.sheet = std::move(sheet);
     return result;

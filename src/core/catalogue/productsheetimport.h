@@ -45,10 +45,12 @@ struct Result
 };
 
 /// Reads and checks the workbook. A cell holding only blanks counts as empty; the quantity
-/// and the three prices must read as finite numbers not below zero and the GST rate as a
-/// whole number, as the local save requires. A row without a barcode gets one made of the shop id, the minute
-/// `now` ("yyMMddHHmm") and a number from 0 to 99 that neither `taken` (the catalogue's codes
-/// with that start) nor an earlier row holds; `random` draws it (uniform when not given).
+/// and the three prices must read as finite numbers not below zero, as the local save
+/// requires, and the GST rate as a whole number that the product forms offer
+/// (GstRates::offered). A row whose barcode cell is empty gets a code made of the shop id, the
+/// minute `now` ("yyMMddHHmm") and a number from 0 to 99 that neither `taken` (the catalogue's
+/// codes with that start) nor another row holds, and is marked in `Allinfo::codeMade`; `random`
+/// draws it (uniform when not given).
 Result read(const QByteArray &bytes, const QString &shopId,
             const std::vector<ShopCategory::Records> &categories, const QDateTime &now,
             const QSet<QString> &taken, const std::function<int()> &random = {});

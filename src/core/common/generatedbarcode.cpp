@@ -7,22 +7,6 @@ QString GeneratedBarcode::prefix(const QString &shopId, const QDateTime &localNo
     return shopId + localNow.toString(QStringLiteral("yyMMddHHmm"));
 }
 
-bool GeneratedBarcode::isGenerated(const QString &code, const QString &shopId)
-{
-    if (shopId.isEmpty() || !code.startsWith(shopId) || code.size() < shopId.size() + 11)
-        return false;
-    const QStringView rest = QStringView(code).mid(shopId.size());
-    for (const QChar c : rest) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    // The minute's month, day, hour and minute in their ranges; read by hand, for an import
-    // asks this of every row and every stored code of the shop.
-    auto two = [&](qsizetype at) { return (rest[at].unicode() - u'0') * 10 + (rest[at + 1].unicode() - u'0'); };
-    const int month = two(2), day = two(4), hour = two(6), minute = two(8);
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31 && hour <= 23 && minute <= 59;
-}
-
 QString GeneratedBarcode::pick(const QString &prefix, const QSet<QString> &taken,
                                const std::function<int()> &random)
 {

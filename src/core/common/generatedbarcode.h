@@ -14,11 +14,6 @@ namespace GeneratedBarcode {
 /// read the codes in use that start with it (catalogue, carts) and hand them to `pick`.
 QString prefix(const QString &shopId, const QDateTime &localNow);
 
-/// Whether `code` has the shape of a code generated for the shop: its id, a minute as
-/// "yyMMddHHmm" and a number, digits only. A product stored with one was entered without a
-/// barcode of its own, so the same entries entered again carry another such code.
-bool isGenerated(const QString &code, const QString &shopId);
-
 /// `prefix` followed by a random number from 0 to 99 not in `taken`, drawn again while it
 /// is; when 0 to 99 are all taken, the first free of 100, 101, … . `random` answers 0–99
 /// (a uniform draw when not given).

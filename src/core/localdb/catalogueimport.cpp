@@ -2,7 +2,7 @@
 
 #include "catalogue/productname.h"
 #include "common/comman.h"
-#include "common/generatedbarcode.h"
+#include "common/gstrates.h"
 #include "common/measureunits.h"
 #include "localdb/catalogueoperations.h"
 #include "localdb/localvalues.h"
@@ -29,7 +29,7 @@ QVariant required(const std::optional<QString> &text, const char *what)
 // figures were not applied.
 struct Figures
 {
-    QString code;
+    QString name, code;
     std::optional<double> mrp, sale, purchase, stock;
     std::optional<std::int64_t> gst;
     QString hsn, unit, categoryId, expiry;
@@ -52,6 +52,7 @@ std::optional<double> storedNumber(const DbRow &row, QStringView column)
 Figures storedFigures(const DbRow &row)
 {
     Figures f;
+    f.name = row.text(u"productName");
     f.code = row.text(u"barcode");
     f.mrp = storedNumber(row, u"price");
     f.sale = storedNumber(row, u"sellingPrice");
@@ -70,6 +71,7 @@ Figures rowFigures(const SaveGrnModel::Products &line, const QString &code)
 {
     auto number = [](const std::optional<QString> &text) { return Comman::tryParseAmount(text.value_or(QString())); };
     Figures f;
+    f.name = line.productName.value_or(QString());
     f.code = code;
     f.mrp = number(line.mrp);
     f.sale = number(line.sellingPrice);
@@ -87,9 +89,10 @@ Figures rowFigures(const SaveGrnModel::Products &line, const QString &code)
     return f;
 }
 
-// "<name> (<code>)", and, when the row's figures are not the product's, which were not applied:
-// ": its new sale price 47 and stock 50 were not applied".
-QString passedByWords(const QString &name, const Figures &row, const Figures &stored)
+// "<name> (<code>)", with the name the product is stored under when it is another ("<name>
+// (<code>, stored as <stored name>)"), and, when the row's figures are not the product's, which
+// were not applied: ": its new sale price 47 and stock 50 were not applied".
+QString passedByWords(const Figures &row, const Figures &stored)
 {
     QStringList changed;
     const std::tuple<const char *, std::optional<double>, std::optional<double>> figures[] = {
@@ -113,7 +116,10 @@ QString passedByWords(const QString &name, const Figures &row, const Figures &st
     }
     if (row.categoryId != stored.categoryId)
         changed.append(QStringLiteral("category"));
-    QString words = name + QStringLiteral(" (") + stored.code + u')';
+    QString words = row.name + QStringLiteral(" (") + stored.code;
+    if (ProductName::key(row.name) != ProductName::key(stored.name))
+        words += QStringLiteral(", stored as ") + stored.name;
+    words += u')';
     if (changed.isEmpty())
         return words;
     const QString last = changed.takeLast();
@@ -127,13 +133,13 @@ QString passedByWords(const QString &name, const Figures &row, const Figures &st
 QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
 {
     SqliteTransaction transaction(db);
-    const QString shopId = sheet.shopId.value_or(QString());
-    // A row without a code of its own is known by its name: the names of such rows, so the
-    // catalogue is read once for all of them, not once per row.
+    // A row without a code of its own (its cell was empty, whatever shape the code made for it
+    // has) is known by its name: the names of such rows, so the catalogue is read once for all
+    // of them, not once per row.
     QSet<QString> wanted;
-    for (const SaveGrnModel::Products &line : sheet.products) {
-        if (line.barcode && GeneratedBarcode::isGenerated(*line.barcode, shopId))
-            wanted.insert(ProductName::key(line.productName.value_or(QString())));
+    for (std::size_t i = 0; i < sheet.products.size(); ++i) {
+        if (sheet.madeCode(i))
+            wanted.insert(ProductName::key(sheet.products[i].productName.value_or(QString())));
     }
     wanted.remove(QString());
     // Name to the product it stands for: the first stored, else the sheet's own row with a code.
@@ -144,19 +150,22 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
             if (wanted.contains(key) && !named.contains(key))
                 named.insert(key, storedFigures(row));
         }
-        for (const SaveGrnModel::Products &line : sheet.products) {
+        for (std::size_t i = 0; i < sheet.products.size(); ++i) {
+            const SaveGrnModel::Products &line = sheet.products[i];
             const QString key = ProductName::key(line.productName.value_or(QString()));
-            if (line.barcode && !GeneratedBarcode::isGenerated(*line.barcode, shopId) && wanted.contains(key)
-                && !named.contains(key))
+            if (line.barcode && !sheet.madeCode(i) && wanted.contains(key) && !named.contains(key))
                 named.insert(key, rowFigures(line, *line.barcode));
         }
     }
     QStringList passedBy;
-    for (const SaveGrnModel::Products &line : sheet.products) {
+    for (std::size_t i = 0; i < sheet.products.size(); ++i) {
+        const SaveGrnModel::Products &line = sheet.products[i];
         const std::optional<std::int64_t> gst =
             LocalValues::wholeNumber(required(line.gst, "gst").toString());
         if (!gst)
             throw DbError(QStringLiteral("import row with a GST rate that is not whole: ") + *line.gst);
+        if (!GstRates::isOffered(*gst))
+            throw DbError(QStringLiteral("import row with a GST rate no product form offers: ") + *line.gst);
         const QVariant unit = required(line.measureUnit, "measureUnit");
         const QVariant barcode = required(line.barcode, "barcode");
         const QVariant categoryId = required(line.categoryId, "categoryId");
@@ -166,7 +175,7 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
         const double purchasePrice = LocalValues::amount(line.purchasePrice, "purchasePrice");
         const QVariant name = LocalValues::orNull(line.productName);
         const QString code = barcode.toString();
-        const bool generated = GeneratedBarcode::isGenerated(code, shopId);
+        const bool generated = sheet.madeCode(i);
         const QString key = ProductName::key(name.toString());
         // A code stands for one product, and so does a name for a row without a code: an
         // import never changes a product, so a row of one already stored is passed by, and
@@ -183,7 +192,7 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
             stored->code = code;
         }
         if (stored) {
-            passedBy.append(passedByWords(name.toString(), rowFigures(line, code), *stored));
+            passedBy.append(passedByWords(rowFigures(line, code), *stored));
             continue;
         }
         // Loose goods are sold by measure, as the upload forms make them.

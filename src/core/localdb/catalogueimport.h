@@ -16,14 +16,15 @@ struct ProductFav;
 /// category and HSN lookups of the reports. Runs on the database worker.
 namespace CatalogueImport {
 /// Inserts every row as a new product in one transaction; throws (nothing stored) when a row
-/// lacks a value, holds a text that is not a number or a GST rate that is not whole.
+/// lacks a value, holds a text that is not a number or a GST rate that no product form offers.
 /// A row whose product the catalogue already holds is passed by, for an import never changes
-/// a product: a row of a code stored before (in any letter case), or a row without a code of
-/// its own (its code generated) whose name the shop sells, letter case and blanks aside, under
-/// any code. Rows of the same sheet count as stored once inserted, and a row without a code
+/// a product: a row of a code stored before (in any letter case, whatever its shape), or a row
+/// without a code of its own (`Allinfo::codeMade`) whose name the shop sells, letter case and
+/// blanks aside, under any code. Rows of the same sheet count as stored once inserted, and a row without a code
 /// names the product of a row with a code of the same name. Answers those rows as
-/// "<name> (<code>)", the code the product is stored with, followed by the figures the row
-/// would have changed (": its new sale price 47 was not applied"), in sheet order.
+/// "<name> (<code>)", the code the product is stored with (and ", stored as <its name>" when
+/// that name is another), followed by the figures the row would have changed (": its new
+/// sale price 47 was not applied"), in sheet order.
 QStringList AllProduct(SqliteConnection &db, const Allinfo &sheet);
 /// Replaces the rows of the shops the records belong to by the records, in one transaction.
 /// Throws when the categories have no list of records.

@@ -80,6 +80,13 @@ struct Allinfo
 {
     std::vector<SaveGrnModel::Products> products;
     std::optional<QString> shopId;
+    /// Per line of `products`: its code cell was empty, so the import made its code and the
+    /// line is known by its name. A line past the end had a code of its own. Not a key of the
+    /// wire form.
+    std::vector<bool> codeMade;
+
+    /// Whether the import made the code of line `index`.
+    bool madeCode(std::size_t index) const { return index < codeMade.size() && codeMade[index]; }
 
     bool operator==(const Allinfo &) const = default;
     static constexpr auto fields()

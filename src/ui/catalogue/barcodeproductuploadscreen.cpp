@@ -6,6 +6,7 @@
 #include "catalogue/catalogueui.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
+#include "common/gstrates.h"
 
 namespace {
 QString or0(const std::optional<QString> &text)
@@ -35,7 +36,7 @@ BarcodeProductUploadScreen::BarcodeProductUploadScreen(const QString &barcode,
     addField(QStringLiteral("HSN Number"), QStringLiteral("Enter HSN Number"), existing ? or0(r.hsn) : QStringLiteral("0"), 15,
              QStringLiteral("[0-9]"));
     finish(QStringLiteral("CANCEL"), existing ? r.gstPercent.value_or(QStringLiteral("0")) : QStringLiteral("0"),
-           {QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("18"), QStringLiteral("28")},
+           GstRates::offeredWithoutThree(),
            existing ? ProductForms::categoryNameOf(UploadProductScreen::categoryList, r.categoryId) : QStringLiteral("None"),
            existing ? r.homeDelivery == QStringLiteral("Y") : true, existing && r.rouge == QStringLiteral("Y"));
 }

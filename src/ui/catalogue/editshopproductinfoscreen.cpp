@@ -8,6 +8,7 @@
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/errors.h"
+#include "common/gstrates.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -30,7 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QStringList gstItems{"0", "3", "5", "12", "18", "28"};
 const QStringList unitItems{"Kg", "Meter", "Liter", "Gram", "Unit", "NA"};
 
 QList<InputFilter> numberFilters(int maxLength, const QString &characters)
@@ -162,9 +162,9 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
                                                             s.hasCategory ? std::optional(s.categoryId) : std::nullopt));
     form->addRow(QStringLiteral("Category"), m_category);
     m_gst = new QComboBox(body);
-    m_gst->addItems(gstItems);
+    m_gst->addItems(GstRates::offered());
     // A rate outside the six stays as it is until another is chosen.
-    if (!gstItems.contains(s.gst))
+    if (!GstRates::offered().contains(s.gst))
         m_gst->insertItem(0, s.gst);
     m_gst->setCurrentText(s.gst);
     form->addRow(QStringLiteral("GST"), m_gst);

@@ -7,6 +7,7 @@
 #include "common/async.h"
 #include "common/errors.h"
 #include "common/generatedbarcode.h"
+#include "common/gstrates.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -62,8 +63,7 @@ ProductNameUploadScreen::ProductNameUploadScreen(const QString &name, std::optio
     addField(QStringLiteral("HSN Number"), QStringLiteral("Enter HSN Number"), value(r.hsn, QStringLiteral("0")), 15,
              QStringLiteral("[0-9]"));
     finish(QStringLiteral("CANCEL  "), value(r.gstPercent, QStringLiteral("0")),
-           {QStringLiteral("0"), QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("18"),
-            QStringLiteral("28")},
+           GstRates::offered(),
            withRecord ? ProductForms::categoryNameOf(UploadProductScreen::categoryList, r.categoryId) : QStringLiteral("None"),
            withRecord && r.homeDelivery ? *r.homeDelivery == u"Y" : true, withRecord && r.rouge == QStringLiteral("Y"));
 }

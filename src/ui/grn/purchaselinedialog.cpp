@@ -1,6 +1,7 @@
 #include "grn/purchaselinedialog.h"
 
 #include "backend/shopsession.h"
+#include "common/gstrates.h"
 #include "common/moneyformat.h"
 #include "counter/scankeyfilter.h"
 #include "grn/grnpageprovider.h"
@@ -93,8 +94,7 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     m_category->addItem(QStringLiteral("None"));
     choose(m_category, GrnRules::categoryName(categories, start.categoryId));
     m_gst = new QComboBox(this);
-    m_gst->addItems({QStringLiteral("0"), QStringLiteral("5"), QStringLiteral("12"), QStringLiteral("18"),
-                     QStringLiteral("28")});
+    m_gst->addItems(GstRates::offeredWithoutThree());
     choose(m_gst, start.gst);
     m_cess = new QComboBox(this);
     m_cess->addItems({QStringLiteral("0"), QStringLiteral("12")});

@@ -2,11 +2,14 @@
 
 #include "catalogue/productsheetimport.h"
 #include "common/generatedbarcode.h"
+#include "common/gstrates.h"
 #include "exports/producttemplate.h"
 #include "exports/xlsxreader.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <array>
 
 #include <nlohmann/json.hpp>
 
@@ -346,11 +349,87 @@ TEST_F(ProductImportStoreTest, RowsWithoutACodeOfNamesTheShopSellsArePassedByAnd
                   .arg(kaju));
 }
 
-TEST(GeneratedBarcode, KnowsTheShapeOfTheCodesItMakes)
+// A code stands for one product whatever its shape. A code the import made for an empty cell,
+// typed into a later sheet under another name, is the product stored with it; so is a code
+// repeated in one sheet; and a code made for an empty cell is none of the codes the sheet's
+// cells hold.
+TEST_F(ProductImportStoreTest, ACodeTheImportMadeIsOneProductWhenASheetCarriesIt)
 {
-    const QString made = GeneratedBarcode::pick(GeneratedBarcode::prefix(QStringLiteral("12"), minute), {});
-    EXPECT_TRUE(GeneratedBarcode::isGenerated(made, QStringLiteral("12")));
-    for (const char *other : {"8901000000019", "122603051407", "12260399140712", "12A603051407", "KajuS12E1"})
-        EXPECT_FALSE(GeneratedBarcode::isGenerated(QString::fromLatin1(other), QStringLiteral("12"))) << other;
-    EXPECT_FALSE(GeneratedBarcode::isGenerated(made, QString()));
+    const QString prefix = GeneratedBarcode::prefix(QStringLiteral("12"), minute);
+    const QList<QByteArray> books = openpyxlWorkbooks(
+        {header + QStringLiteral("ws.append(['Sona Masoori 5kg', None, 'Dairy', 10, 300, 400, 380, 'unit', 5, '1006', "
+                                 "'31-03-2027'])"),
+         header
+             + QStringLiteral(
+                 "ws.append(['Sona Masoori Rice 5kg', '%1', 'Dairy', 6, 300, 400, 380, 'unit', 5, '1006', '31-03-2027'])\n"
+                 "ws.append(['Sona Masoori Rice 5kg', '%1', 'Dairy', 6, 300, 400, 380, 'unit', 5, '1006', '31-03-2027'])\n"
+                 "ws.append(['Ajwain 100g', None, 'Dairy', 4, 20, 30, 28, 'unit', 5, '0909', '31-03-2027'])\n"
+                 "ws.append(['Jeera 100g', '%2', 'Dairy', 3, 40, 55, 50, 'unit', 5, '0909', '31-03-2027'])\n"
+                 "ws.append(['Jeera Pouch 100g', '%2', 'Dairy', 3, 40, 55, 50, 'unit', 5, '0909', '31-03-2027'])")
+                 .arg(prefix + u'7', prefix + QStringLiteral("88"))});
+    ASSERT_EQ(books.size(), 2);
+    const auto first = ProductSheetImport::read(books[0], QStringLiteral("12"), categories(), minute, {}, [] { return 7; });
+    ASSERT_TRUE(first.sheet) << first.problem.toStdString();
+    ASSERT_EQ(first.sheet->products[0].barcode, prefix + u'7');
+    ASSERT_EQ(runTask(helper().importProducts(*first.sheet)).result, "success");
+
+    // The catalogue's codes of the minute are taken; the draws that hit the sheet's own codes
+    // are drawn again.
+    int draw = 0;
+    const auto second = ProductSheetImport::read(books[1], QStringLiteral("12"), categories(), minute,
+                                                 {prefix + u'7'}, [&] { return std::array{7, 88, 5}[draw++ % 3]; });
+    ASSERT_TRUE(second.sheet) << second.problem.toStdString();
+    EXPECT_EQ(second.sheet->products[2].barcode, prefix + u'5');
+    const auto outcome = runTask(helper().importProducts(*second.sheet));
+    ASSERT_EQ(outcome.result, "success");
+    const QString sona = QStringLiteral("Sona Masoori Rice 5kg (%1, stored as Sona Masoori 5kg): its new stock 6 was not "
+                                        "applied")
+                             .arg(prefix + u'7');
+    EXPECT_EQ(outcome.passedBy,
+              QStringList({sona, sona,
+                           QStringLiteral("Jeera Pouch 100g (%1, stored as Jeera 100g)").arg(prefix + QStringLiteral("88"))}));
+
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-separator"), QStringLiteral("|"), dbPath(),
+                  QStringLiteral("SELECT productName, barcode, quantity FROM product ORDER BY productCatelogId")});
+    ASSERT_TRUE(client.waitForFinished(30000));
+    ASSERT_EQ(client.exitCode(), 0) << client.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()),
+              QStringLiteral("Sona Masoori 5kg|%1|10.0\nAjwain 100g|%2|4.0\nJeera 100g|%3|3.0\n")
+                  .arg(prefix + u'7', prefix + u'5', prefix + QStringLiteral("88")));
+}
+
+// The sheet takes only the GST rates the product forms offer: any other whole rate refuses
+// the file, naming its row, beside rows of every rate offered; and the shop file's batch
+// refuses such a rate too.
+TEST_F(ProductImportStoreTest, AGstRateNoProductFormOffersRefusesTheSheetNamingItsRow)
+{
+    QString valid;
+    for (const QString &rate : GstRates::offered())
+        valid += QStringLiteral("ws.append(['Rate %1', '89%1', 'Dairy', 1, 2, 3, 3, 'U', %1, '', 'x'])\n").arg(rate);
+    const char *refused[] = {"7", "-5", "100", "17", "2"};
+    QStringList bodies{header + valid};
+    for (const char *rate : refused)
+        bodies.append(header + valid
+                      + QStringLiteral("ws.append(['Slip', '8999', 'Dairy', 1, 2, 3, 3, 'U', %1, '', 'x'])\n")
+                            .arg(QLatin1String(rate)));
+    const QList<QByteArray> books = openpyxlWorkbooks(bodies);
+    ASSERT_EQ(books.size(), bodies.size());
+    for (std::size_t i = 0; i < std::size(refused); ++i) {
+        const auto result = import(books.at(qsizetype(i + 1)));
+        EXPECT_FALSE(result.sheet) << refused[i];
+        EXPECT_EQ(result.problem, QStringLiteral("Sheet1, row 8, column I: GST %1 is not one of the rates 0, 3, 5, 12, "
+                                                 "18 or 28")
+                                      .arg(QLatin1String(refused[i])));
+    }
+
+    const auto read = import(books.front());
+    ASSERT_TRUE(read.sheet) << read.problem.toStdString();
+    Allinfo slipped = *read.sheet;
+    slipped.products.back().gst = QStringLiteral("-5");
+    EXPECT_EQ(runTask(helper().AllProduct(slipped)), "error");
+    EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM product").toInt(), 0);
+    EXPECT_EQ(runTask(helper().AllProduct(*read.sheet)), "success");
+    EXPECT_EQ(file()->scalar("SELECT group_concat(gstPercent, ',') FROM product").toString(), "0,3,5,12,18,28");
 }

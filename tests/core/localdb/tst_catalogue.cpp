@@ -118,7 +118,8 @@ TEST_F(LocalDbTest, ASheetSentAgainStoresOnlyTheProductsNotYetStored)
     const auto again = runTask(helper().importProducts(sheet));
     EXPECT_EQ(again.result, "success");
     EXPECT_EQ(again.passedBy, QStringList({QStringLiteral("Sugar Loose (2000000000011): its new stock 50 was not applied"),
-                                           QStringLiteral("Soap (soap-1)"), QStringLiteral("Oil 2 (oil1)")}));
+                                           QStringLiteral("Soap (soap-1)"),
+                                           QStringLiteral("Oil 2 (oil1, stored as Oil)")}));
     SqliteConnection &db = *file();
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 3);
     EXPECT_EQ(db.scalar("SELECT group_concat(quantity) FROM product WHERE barcode = '2000000000011'").toString(), "56.0");

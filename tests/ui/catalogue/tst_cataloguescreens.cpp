@@ -372,6 +372,21 @@ TEST_F(CatalogueScreensTest, ImportShowsItsOutcomeInBothModes)
     QTest::qWait(50);
     EXPECT_EQ(dialogTexts(app->window()), "AllProduct Data Error|Import works only in the local mode; nothing was stored");
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Milk'").toInt(), 1);
+
+    // A GST rate no product form offers is refused, its row named, in either mode.
+    ASSERT_TRUE(writeProductBook(book, "'Curd', '8907', 'Dairy', 2, 20, 30, 28, 'unit', 7, '', '2026-03-31'"));
+    for (const char *mode : {"N", "Y"}) {
+        OverlayDialog::closeTop(app->window());
+        Preferences::instance().setString(PrefKey::localMode, QLatin1String(mode));
+        auto *slip = new AllProductUploadScreen;
+        nav().push(slip);
+        runTask(slip->openExcelPicker());
+        QTest::qWait(50);
+        EXPECT_EQ(dialogTexts(app->window()),
+                  "Product Data Error|failed\nSheet, row 2, column I: GST 7 is not one of the rates 0, 3, 5, 12, 18 or 28")
+            << mode;
+    }
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE productName = 'Curd'").toInt(), 0);
     AllProductUploadScreen::pickFile = {};
 }
 
