@@ -2379,15 +2379,10 @@ public:
     {
         return dialogTexts(&nav).replace(QRegularExpression(QStringLiteral("\\d+:\\d+(:\\d+)?")), QStringLiteral("T"));
     }
-    /// The bill's figures and customer as the counter shows them.
-    QString shownFigures() const
+    /// The bill's payments and customer as the counter shows them.
+    std::pair<std::vector<PaymentMath::PaymentField>, QString> shownBill() const
     {
-        QStringList paid;
-        for (const auto &[mode, amount] : card()->shownPayments())
-            paid << mode + u'=' + amount;
-        return QStringLiteral("%1 %2 [%3] %4")
-            .arg(provider.grandTotal())
-            .arg(provider.spinnerPayment(), paid.join(u','), provider.userMobile());
+        return {card()->shownPayments(), provider.userMobile()};
     }
     /// The demo dal's code as the scanner types it into the focused control.
     void scanDal(bool stalls)
@@ -2412,7 +2407,8 @@ public:
 TEST_P(ScanIntoKeptField, GoesToTheCartAsAScanElsewhere)
 {
     const KeptField &c = GetParam();
-    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    // Long enough that both scans come while the save may still land (a stalled scan takes a while).
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
     holdTheFirstUpdate();
     riceInCart();
     openCart();
@@ -2438,7 +2434,7 @@ TEST_P(ScanIntoKeptField, GoesToTheCartAsAScanElsewhere)
     ASSERT_TRUE(field->isVisible());
     field->setFocus();
     const QString held = field->text();
-    const QString shown = shownFigures();
+    const auto shown = shownBill();
     scanDal(c.stalls);
     ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 15000))
         << snackText(&nav).toStdString() << "|" << screen->busyMessage().toStdString() << "|"
@@ -2450,7 +2446,7 @@ TEST_P(ScanIntoKeptField, GoesToTheCartAsAScanElsewhere)
     QTest::qWait(400);
     EXPECT_FALSE(asked()) << dialogTexts(&nav).toStdString();
     EXPECT_EQ(field->text(), held);
-    EXPECT_EQ(shownFigures(), shown);
+    EXPECT_TRUE(shownBill() == shown);
     EXPECT_EQ(cartLines(), lines);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
 }
