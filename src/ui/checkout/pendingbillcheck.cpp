@@ -11,6 +11,7 @@
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
 #include "counter/cartscreen.h"
+#include "counter/scankeyfilter.h"
 #include "orders/orderhistoryservice.h"
 #include "printing/orderreceipt.h"
 #include "shell/commandialogs.h"
@@ -21,7 +22,6 @@
 
 #include <QPointer>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <exception>
 
@@ -531,9 +531,10 @@ InputFilter Checkout::heldBillFilter(BillingPageProvider &counter, BillChange ch
         if (oldText == newText || !screen || !holder || !billIsHeld())
             return newText;
         // The key is not taken: what the bill books waits for the answer, and the cashier types
-        // again once it may change.
+        // again once it may change. The question waits for the keys to be a person's: a scan
+        // that started here goes to the cart, with the cart's own question.
         if (!billChangeAsked) {
-            QTimer::singleShot(0, screen.data(), [screen, holder, change] {
+            ScanKeyFilter::unlessScan(screen.data(), [screen, holder, change] {
                 if (screen && holder)
                     changeBill(screen, *holder, change, [] {});
             });

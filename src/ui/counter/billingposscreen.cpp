@@ -20,6 +20,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
@@ -68,6 +69,12 @@ protected:
     {
         QPainter painter(this);
         painter.fillRect(rect(), QColor(128, 128, 128, 77));
+    }
+    // A click the wait takes is told as a refused key is: a "+" pressed then does nothing.
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        event->accept();
+        tell(CounterKeyGuard::busyText);
     }
 };
 }
@@ -177,9 +184,9 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
 {
     QPointer<BillingPosScreen> self(this);
     QPointer<BillingPageProvider> provider(&m_provider);
+    const QString cleaned = ScanKeyBuffer::cleanCode(code);
     try {
         m_provider.setShowProgressPar(true);
-        const QString cleaned = ScanKeyBuffer::cleanCode(code);
         std::vector<BillingPage::Products> found;
         try {
             found = co_await CounterLookup::byBarcode(this, cleaned);
@@ -189,9 +196,12 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
                 provider->setShowProgressPar(false);
             throw;
         }
+        // The wait ends with the lookup, also for a counter closed meanwhile: the holder
+        // outlives it, and the next counter would open busy.
+        if (provider)
+            provider->setShowProgressPar(false);
         if (!self || !provider)
             co_return;
-        m_provider.setShowProgressPar(false);
         if (found.empty()) {
             co_await showNotFound(cleaned);
             co_return;
@@ -224,6 +234,9 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
         const QString trace = exceptionText(std::current_exception()) + u'\n'
             + CrashReport::currentStackTrace();
         CrashReport::send(trace);
+        // A scan that adds nothing is never left unsaid: the goods would go unbilled.
+        if (self)
+            Comman::showSnackBar(self, ScanKeyFilter::notAddedText(cleaned));
         throw PosError(trace);
     }
 }

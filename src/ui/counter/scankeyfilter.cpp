@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,6 +37,12 @@ public:
         connect(&m_loose, &ScanKeyBuffer::scanDropped, this, [this] { m_looseDropped = true; });
         // A focus move ends every burst: keys on either side of one never join.
         connect(qApp, &QApplication::focusChanged, this, [this] { interruptAll(); });
+        m_askLater.setSingleShot(true);
+        connect(&m_askLater, &QTimer::timeout, this, [this] {
+            std::function<void()> ask = std::exchange(m_ask, {});
+            if (ask && m_askContext)
+                ask();
+        });
     }
 
     static Watch &instance()
@@ -56,6 +63,23 @@ public:
         filter->m_buffer->pressedBefore(m_lastPress, m_lastRefused);
     }
     void remove(ScanKeyFilter *filter) { std::erase(m_filters, filter); }
+
+    void askUnlessScan(QObject *context, std::function<void()> ask)
+    {
+        m_ask = std::move(ask);
+        m_askContext = context;
+        if (m_pressStamped)
+            askAfterPause();
+        else
+            m_askLater.start(0);
+    }
+
+    /// A scan took the keys a person's question waited on: it is not asked.
+    void scanTookKeys()
+    {
+        m_askLater.stop();
+        m_ask = {};
+    }
 
     void elsewhere(const QKeyEvent &event, bool refused, const std::vector<ScanKeyFilter *> &heard = {})
     {
@@ -100,13 +124,25 @@ protected:
             }
         }
         if (type == QEvent::KeyPress) {
+            m_pressStamped = key.timestamp() != 0;
             elsewhere(key, false, heard);
-            return scanNobodyTakes(receiver, key, heard.empty());
+            const bool swallowed = scanNobodyTakes(receiver, key, heard.empty());
+            if (m_ask && m_pressStamped)
+                askAfterPause();
+            return swallowed;
         }
         return false;
     }
 
 private:
+    /// Asks once no key has come for longer than a scanner leaves between two, or than the
+    /// stall it is forgiven; a little more, for keys the window hands on late.
+    void askAfterPause()
+    {
+        constexpr std::chrono::milliseconds lateDelivery{40};
+        m_askLater.start(std::max(ScanKeyBuffer::maxKeyGap, m_loose.stallForgiven()) + lateDelivery);
+    }
+
     /// Follows every stamped key of the program; true when `key` is the Enter of a scan that
     /// no scanning screen heard and that went into a control which does not take codes: the
     /// scan's text is taken out again and its Enter swallowed.
@@ -124,6 +160,7 @@ private:
             return false;
         const bool dropped = std::exchange(m_looseDropped, false);
         m_looseScan = false;
+        scanTookKeys();
         Keeping kept = std::exchange(m_looseKept, {});
         if (!unheard || isCodeField(receiver))
             return false;
@@ -178,6 +215,11 @@ private:
     bool m_looseWithBefore = false; ///< ... together with the burst a stall broke off before it
     bool m_looseDropped = false; ///< ... and was not taken whole
     int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
+    bool m_pressStamped = false; ///< the last key press carried its time
+
+    std::function<void()> m_ask; ///< a question waiting to know whether its key was a scan's
+    QPointer<QObject> m_askContext;
+    QTimer m_askLater;
 };
 
 /// The values of one holder, found under a screen as its child.
@@ -226,6 +268,11 @@ QString ScanKeyFilter::scanAgainText(const QWidget *field)
                                 .arg(name);
 }
 
+QString ScanKeyFilter::notAddedText(const QString &code)
+{
+    return QStringLiteral("Barcode %1 could not be looked up: the product was not added. Scan it again.").arg(code);
+}
+
 void ScanKeyFilter::takesCodes(QWidget *field)
 {
     field->setProperty("velnoTakesCodes", true);
@@ -259,6 +306,11 @@ ScanKeyFilter::ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer)
 ScanKeyFilter::~ScanKeyFilter()
 {
     Watch::instance().remove(this);
+}
+
+void ScanKeyFilter::unlessScan(QObject *context, std::function<void()> ask)
+{
+    Watch::instance().askUnlessScan(context, std::move(ask));
 }
 
 void ScanKeyFilter::watchKeys()
@@ -428,5 +480,6 @@ void ScanKeyFilter::keepFields(bool afterStall)
 
 void ScanKeyFilter::restoreFields(bool withBurstBefore)
 {
+    Watch::instance().scanTookKeys();
     m_kept.putBackScan(withBurstBefore);
 }

@@ -81,6 +81,8 @@ public:
     static QString checkFieldText(const QWidget *field);
     /// ... on a scanning screen, which does not look the code up either: scan again.
     static QString scanAgainText(const QWidget *field);
+    /// What a scanning screen says of a code whose product could not be looked up or added.
+    static QString notAddedText(const QString &code);
 
     /// Takes the values a screen's fields cannot give back: `keep` is called at the first key of
     /// every burst that may be a scan into `holder`'s dialog or screen and answers what puts them
@@ -89,6 +91,14 @@ public:
     /// one), or that the keys' owners moved beside the field (a due amount, a credit choice).
     using Keeper = std::function<std::function<void()>()>;
     static void keepsValues(QWidget *holder, Keeper keep);
+
+    /// For a field that asks before it takes a typed key (a bill whose save got no answer):
+    /// runs `ask`, while `context` stands, once the key just typed turns out to be a person's,
+    /// when no key follows it at a scanner's pace (or within a stall forgiven to a scanner's
+    /// head). When the keys turn out to be a scan, `ask` never runs: its question would take
+    /// the focus, and with it the rest of the code, from the screen that scans. A key whose
+    /// pace cannot be told asks at once. Only the latest `ask` is kept.
+    static void unlessScan(QObject *context, std::function<void()> ask);
 
 private:
     class Watch;

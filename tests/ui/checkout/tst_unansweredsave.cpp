@@ -2349,3 +2349,124 @@ TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSav
     EXPECT_FALSE(update.contains("pastCredit"));
     EXPECT_EQ(update["pay-modes"].value("Cash", ""), "220.00");
 }
+
+namespace {
+/// A field of the counter that asks before it takes a key while the bill is kept.
+struct KeptField
+{
+    const char *name;
+    /// The cart was left and opened again after the lost save: unverified, the name row shown.
+    bool reopened;
+    /// The scanner stalls after the code's head, as a cordless one may.
+    bool stalls;
+    std::function<EditTextWithValue *(UnansweredSave &)> field;
+};
+
+void PrintTo(const KeptField &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ScanIntoKeptField : public UnansweredSave, public ::testing::WithParamInterface<KeptField>
+{
+public:
+    EditTextWithValue *customerField(const char *name) const
+    {
+        return panel()->customerCard()->findChild<EditTextWithValue *>(QString::fromLatin1(name));
+    }
+    /// What the question says, its clock times left out.
+    QString question()
+    {
+        return dialogTexts(&nav).replace(QRegularExpression(QStringLiteral("\\d+:\\d+(:\\d+)?")), QStringLiteral("T"));
+    }
+    /// The bill's payments and customer as the counter shows them.
+    std::pair<std::vector<PaymentMath::PaymentField>, QString> shownBill() const
+    {
+        return {card()->shownPayments(), provider.userMobile()};
+    }
+    /// The demo dal's code as the scanner types it into the focused control.
+    void scanDal(bool stalls)
+    {
+        using namespace std::chrono_literals;
+        if (!stalls) {
+            TimedKeys::type(nullptr, QStringLiteral("8901000000026"), 8ms);
+            return;
+        }
+        TimedKeys::type(nullptr, QStringLiteral("890100"), 8ms, false);
+        QTest::qWait(400);
+        TimedKeys::typeOn(nullptr, QStringLiteral("0"), 400ms, false);
+        TimedKeys::typeOn(nullptr, QStringLiteral("000026"), 8ms);
+    }
+};
+} // namespace
+
+// The scanner fires while the cursor stands in a field of a bill whose save got no answer: the
+// keys are a scan, not the cashier's change of that field. The product goes the way of a scan
+// with the cursor elsewhere (the cart's own question, answered the same way, ends the same),
+// the field keeps what it held, and no question about the field follows.
+TEST_P(ScanIntoKeptField, GoesToTheCartAsAScanElsewhere)
+{
+    const KeptField &c = GetParam();
+    // Long enough that both scans come while the save may still land (a stalled scan takes a while).
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    if (c.reopened) {
+        nav.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        openCart();
+    }
+
+    // The same scan with the cursor on the counter itself.
+    screen->setFocus();
+    scanDal(c.stalls);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 15000)) << snackText(&nav).toStdString();
+    const QString cartQuestion = question();
+    tapInDialog(&nav, HeldNote::keepChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked(); }, 5000));
+    QTest::qWait(300);
+    const QStringList lines = cartLines();
+
+    EditTextWithValue *field = c.field(*this);
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(field->isVisible());
+    field->setFocus();
+    const QString held = field->text();
+    const auto shown = shownBill();
+    scanDal(c.stalls);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 15000))
+        << snackText(&nav).toStdString() << "|" << screen->busyMessage().toStdString() << "|"
+        << dialogTexts(&nav).toStdString() << "|" << cartLines().join(u',').toStdString() << "|"
+        << field->text().toStdString() << "|" << screen->scanBuffer().text().toStdString();
+    EXPECT_EQ(question(), cartQuestion);
+    EXPECT_EQ(field->text(), held);
+    tapInDialog(&nav, HeldNote::keepChoice);
+    QTest::qWait(400);
+    EXPECT_FALSE(asked()) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(field->text(), held);
+    EXPECT_TRUE(shownBill() == shown);
+    EXPECT_EQ(cartLines(), lines);
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ScanIntoKeptField,
+    ::testing::Values(
+        KeptField{"Cash", false, false, [](UnansweredSave &t) { return t.card()->amountField(); }},
+        KeptField{"CashStalled", false, true, [](UnansweredSave &t) { return t.card()->amountField(); }},
+        KeptField{"CardSplit", false, false, [](UnansweredSave &t) { return t.split("Card"); }},
+        KeptField{"Mobile", false, false,
+                  [](UnansweredSave &t) {
+                      return static_cast<ScanIntoKeptField &>(t).customerField("mobile");
+                  }},
+        KeptField{"MobileReopened", true, false,
+                  [](UnansweredSave &t) {
+                      return static_cast<ScanIntoKeptField &>(t).customerField("mobile");
+                  }},
+        KeptField{"NameReopened", true, false,
+                  [](UnansweredSave &t) {
+                      return static_cast<ScanIntoKeptField &>(t).customerField("userName");
+                  }}),
+    [](const auto &info) { return std::string(info.param.name); });

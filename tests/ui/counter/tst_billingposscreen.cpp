@@ -3,6 +3,7 @@
 #include "counterfixture.h"
 
 #include "addproduct/addproductatbillingdialog.h"
+#include "common/errorlog.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 #include "counter/billingpagebody.h"
@@ -702,4 +703,53 @@ TEST_F(ScanTest, FavouritesPanelAsksTheShopFileOnlyWhileNothingIsCached)
     body->button(QStringLiteral("favorites"))->click();
     ASSERT_EQ(provider.favProductList().size(), 1u);
     EXPECT_EQ(provider.favProductList().front().productName, QStringLiteral("Tea"));
+}
+
+// A scan whose product cannot be looked up (the shop file cannot answer) adds nothing, and the
+// cashier is told so and asked to scan again, rather than left to find the goods missing from
+// the bill.
+TEST_F(ScanTest, AScanThatCannotBeLookedUpIsToldNotAdded)
+{
+    CrashReport::setSender([](const QString &) {});
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    open();
+    shopFile().execScript("DROP TABLE product");
+    type(QStringLiteral("8901234567897"));
+    enter();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return snack() == ScanKeyFilter::notAddedText(QStringLiteral("8901234567897")); }, 5000))
+        << snack().toStdString();
+    EXPECT_TRUE(linesOf(1).empty());
+    EXPECT_FALSE(provider.showProgressPar());
+    CrashReport::setSender(nullptr);
+}
+
+// The counter is left while its scan is being looked up: the wait ends with the lookup all the
+// same, so the next counter opened on the same holder is not busy (its keys refused, its clicks
+// taken by the busy overlay).
+TEST_F(ScanTest, ACounterLeftDuringItsLookupLeavesTheNextOneFree)
+{
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    open();
+    type(QStringLiteral("8901234567897"));
+    enter();
+    ASSERT_TRUE(provider.showProgressPar());
+    screen.reset();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
+    open();
+    EXPECT_FALSE(screen->busyOverlay()->isVisible());
+}
+
+// A click while the counter waits (a lookup, a save) is taken by the wait: it is told as a key
+// refused then is, rather than lost without a word (a "+" that does nothing).
+TEST_F(ScanTest, AClickTheWaitTakesIsTold)
+{
+    open();
+    provider.setShowProgressPar(true);
+    QWidget *overlay = screen->busyOverlay();
+    ASSERT_TRUE(overlay->isVisible());
+    EXPECT_EQ(screen->busyMessage(), QString());
+    QTest::mouseClick(overlay, Qt::LeftButton, {}, overlay->rect().center());
+    EXPECT_EQ(screen->busyMessage(), CounterKeyGuard::busyText);
+    provider.setShowProgressPar(false);
 }

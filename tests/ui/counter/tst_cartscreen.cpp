@@ -5,7 +5,12 @@
 #include "counter/billingpagebody.h"
 #include "counter/billingposscreen.h"
 #include "counter/drawermenu.h"
+#include "checkout/checkoutextension.h"
+#include "counter/counterextensions.h"
+#include "shell/edittextwithvalue.h"
+#include "shell/textcontroller.h"
 #include "shell/navigator.h"
+#include "timedkeys.h"
 #include "shell/zandrelapp.h"
 
 #include <QFontDatabase>
@@ -309,3 +314,85 @@ TEST_F(ChooserTest, DrawerEntryOpensItsScreenAndLogoutLeadsHome)
     ASSERT_TRUE(QTest::qWaitFor([&] { return app->navigator().stackNames().value(0) == u"/"; }));
     EXPECT_FALSE(Preferences::instance().contains(PrefKey::shopInfo));
 }
+
+namespace {
+struct OpeningCase
+{
+    const char *name;
+    /// A report is opened from the drawer and left, and the drawer closed, before the tap.
+    bool afterReport;
+    /// From the tap to the scan.
+    std::chrono::milliseconds scanAfter;
+};
+
+void PrintTo(const OpeningCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CartOpening : public ChooserTest, public ::testing::WithParamInterface<OpeningCase>
+{
+protected:
+    void TearDown() override
+    {
+        app.reset();
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::reprintLastBill = nullptr;
+        CounterExtensions::beforeCartChange = nullptr;
+    }
+    EditTextWithValue *counterField(const char *name) const
+    {
+        QWidget *counter = app->navigator().top();
+        return counter ? counter->findChild<EditTextWithValue *>(QString::fromLatin1(name)) : nullptr;
+    }
+};
+}
+
+// A cart tapped open on the chooser takes what comes at once and while it settles: the scan,
+// the customer's number typed into the clicked field, and the payment card shows its cash
+// figure; after the printer picker, and after a report opened from the drawer and left.
+TEST_P(CartOpening, NothingScannedOrTypedIsLost)
+{
+    using namespace std::chrono_literals;
+    const OpeningCase &c = GetParam();
+    CheckoutExtension::install();
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    CartScreen *chooser = openChooser();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->viewModel().session().has_value(); }));
+    if (c.afterReport) {
+        chooser->setDrawerOpen(true);
+        chooser->drawer()->tap(QStringLiteral("Sales Report"));
+        ASSERT_EQ(app->navigator().stackNames(), (QStringList{"/cart_screen", "/sales_report_screen"}));
+        QTest::qWait(100);
+        app->navigator().pop();
+        chooser->setDrawerOpen(false);
+    }
+    CartWidget *tile = chooser->tiles().front();
+    ASSERT_EQ(tile->cartNo(), 1);
+    QTest::mouseClick(tile, Qt::LeftButton);
+    ASSERT_EQ(app->navigator().stackNames(), (QStringList{"/cart_screen", "/billing_screen"}));
+    QTest::qWait(int(c.scanAfter.count()));
+
+    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+
+    EditTextWithValue *mobile = counterField("mobile");
+    ASSERT_NE(mobile, nullptr);
+    QTest::mouseClick(mobile, Qt::LeftButton);
+    TimedKeys::type(nullptr, QStringLiteral("9876543210"), 150ms, false);
+    QTest::qWait(300);
+    EXPECT_EQ(mobile->text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(holder().userMobile(), QStringLiteral("9876543210"));
+    EditTextWithValue *cash = counterField("paymentAmount");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->text(), QStringLiteral("0.00"));
+    EXPECT_FALSE(holder().showProgressPar());
+}
+
+INSTANTIATE_TEST_SUITE_P(Openings, CartOpening,
+                         ::testing::Values(OpeningCase{"ScanAtOnce", false, std::chrono::milliseconds(0)},
+                                           OpeningCase{"ScanWhileSettling", false, std::chrono::milliseconds(400)},
+                                           OpeningCase{"AfterAReportScanAtOnce", true, std::chrono::milliseconds(0)},
+                                           OpeningCase{"AfterAReportScanWhileSettling", true,
+                                                       std::chrono::milliseconds(400)}),
+                         [](const auto &info) { return std::string(info.param.name); });
