@@ -306,6 +306,9 @@ protected:
         chooseSharma(counter);
         GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
                                                                     Json::Value(nlohmann::ordered_json("Grocery"))}};
+        // A new line carries the discount and alert quantity of the last dialog of the run.
+        GrnLineDialog::keptDiscount().clear();
+        GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
 
