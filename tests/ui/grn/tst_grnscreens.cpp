@@ -329,6 +329,17 @@ protected:
         return dialog;
     }
 
+    /// Goes on to "Save Grn" and saves the cart under `invoice` as the shop's first GRN.
+    void saveFirstGrn(GrnPosScreen *counter, const char *invoice)
+    {
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        ASSERT_NE(save, nullptr);
+        QTest::keyClicks(save->invoiceField(), QString::fromLatin1(invoice));
+        Async::startGuarded(save->save());
+        waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+    }
+
     /// Saves the dialog; when it asks `question`, answers `answer` and waits for the save.
     void saveAnswering(GrnLineDialog *dialog, const QString &question, const QString &answer)
     {
@@ -378,12 +389,7 @@ TEST_F(GrnNewProductTest, aNewProductOfANameTheShopSellsIsReceivedAsThatProduct)
     EXPECT_EQ(lines[1].productName, QStringLiteral("Green Tea Bags"));
 
     // Saved, the received tea is the one product of its name, and its stock is 4 + 6.
-    counter->next();
-    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-    ASSERT_NE(save, nullptr);
-    QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-31"));
-    Async::startGuarded(save->save());
-    waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+    ASSERT_NO_FATAL_FAILURE(saveFirstGrn(counter, "INV-31"));
     const DbRows teas = shopFile().select("SELECT quantity FROM product WHERE lower(productName) = 'green tea'");
     ASSERT_EQ(teas.size(), 1u);
     EXPECT_EQ(teas[0].text(u"quantity"), QStringLiteral("10.0"));
@@ -421,12 +427,7 @@ TEST_F(GrnNewProductTest, twoEntriesOfOneNewNameInOneCartAreOneProduct)
     EXPECT_EQ(lines[0].quantity, 15);
     EXPECT_EQ(lines[0].productName, QStringLiteral("Kala Chana 1kg"));
 
-    counter->next();
-    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-    ASSERT_NE(save, nullptr);
-    QTest::keyClicks(save->invoiceField(), QStringLiteral("ST-4412"));
-    Async::startGuarded(save->save());
-    waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+    ASSERT_NO_FATAL_FAILURE(saveFirstGrn(counter, "ST-4412"));
     const DbRows products =
         shopFile().select("SELECT barcode, quantity FROM product WHERE lower(productName) = 'kala chana 1kg'");
     ASSERT_EQ(products.size(), 1u);
