@@ -110,10 +110,12 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
         const DbRows rows = co_await Databasehelper::instance().getProductFromGrnSearch(name, barcodeTail, shopId());
         co_return localProducts(rows);
     }
-    auto call = GrnPageNetwork::getProductByNameOrBarcode(context, std::move(barcodeTail),
-                                                          std::move(onNoConnectionOk), std::move(name),
-                                                          std::move(distributorId));
-    co_return co_await std::move(call);
+    auto call = GrnPageNetwork::answeredProducts(context, barcodeTail, onNoConnectionOk, name,
+                                                 std::move(distributorId));
+    std::optional<GrnProductResponse> received = co_await std::move(call);
+    auto offer = PurchaseOffers::withCatalogue(context, std::move(received), std::move(barcodeTail), std::move(name),
+                                               std::move(onNoConnectionOk));
+    co_return co_await std::move(offer);
 }
 
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,

@@ -28,9 +28,10 @@ QCoro::Task<AllSupplierDetailResponse> allSuppliers(QObject *context);
 /// Stores a new distributor; the answer carries its id, or none when it was not stored.
 QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info info);
 
-/// Lines received before, by name or barcode tail (one of them empty). Locally, when no line
-/// matches, the session shop's catalogue products in the same records, and nothing found gives
-/// a reply without records; the back end's refusal gives GrnProductResponse::empty().
+/// Lines received before, by name or barcode tail (one of them empty), followed in both modes
+/// by the session shop's catalogue products of that search that no received line stands for, in
+/// the same records (on the back end PurchaseOffers::withCatalogue). Nothing found gives a reply
+/// without records; the back end's refusal gives GrnProductResponse::empty().
 QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});

@@ -1,6 +1,8 @@
 #include "grn/purchaseoffers.h"
 
 #include "backend/shopsession.h"
+#include "common/comman.h"
+#include "common/money.h"
 
 #include <vector>
 
@@ -21,6 +23,17 @@ void fillFromProduct(PurchaseFields::OfferedLine &line, const BillingPage::Produ
     line.exp_time = p.expiry_date;
     line.alertOnProductQuantity = p.alertOnProductQuantity;
     line.rouge = p.rouge;
+}
+
+bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Products &product)
+{
+    if (line.barcode.value_or(QString()).compare(product.barcode, Qt::CaseInsensitive) != 0)
+        return false;
+    const auto paise = [](const std::optional<QString> &text) {
+        return round2(Comman::tryParseDouble(text.value_or(QString())).value_or(0));
+    };
+    return paise(line.mrp) == paise(product.price) && paise(line.purchasePrice) == paise(product.purchaseprice)
+           && paise(line.sellingPrice) == paise(product.sellingPrice);
 }
 
 void keepSessionShop(std::vector<BillingPage::Products> &products)

@@ -8,7 +8,9 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <type_traits>
@@ -74,6 +76,51 @@ QCoro::Task<Response> orCatalogue(QObject *context, std::optional<Response> rece
     for (const BillingPage::Products &product : products)
         offered.records->push_back(offerOf<Record>(product));
     offered.count = std::int64_t(products.size());
+    co_return offered;
+}
+
+/// Whether an offered line stands for the product: the same code (its letters in any case) and
+/// the same MRP, purchase price and selling price to the paisa.
+bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Products &product);
+
+/// The reply of a typed search of lines received before (by name, or by barcode tail), as the
+/// counter is to be offered it: the lines, then the session shop's catalogue products that the
+/// same name or tail finds (as the billing counter's search finds them, CounterLookup::search)
+/// and that no offered line stands for, in the kind's records. So a product the shop sells but
+/// never received (made at the counter, by the sheet or a form) is found by its name. A search
+/// that was not answered gives Response::empty() and asks nothing more; a catalogue search that
+/// fails leaves the lines as they came.
+template<class Response>
+QCoro::Task<Response> withCatalogue(QObject *context, std::optional<Response> received, QString barcodeTail,
+                                    QString name, std::function<void()> onNoConnectionOk)
+{
+    using Record = typename std::remove_reference_t<decltype(*Response{}.records)>::value_type;
+    if (!received)
+        co_return Response::empty();
+    std::vector<BillingPage::Products> products;
+    try {
+        auto lookup = CounterLookup::search(context, std::move(barcodeTail), std::move(name),
+                                            std::move(onNoConnectionOk));
+        products = co_await std::move(lookup);
+    } catch (const std::exception &) {
+        co_return std::move(*received);
+    }
+    keepSessionShop(products);
+    if (received->records) {
+        std::erase_if(products, [&](const BillingPage::Products &product) {
+            return std::ranges::any_of(*received->records,
+                                       [&](const Record &line) { return standsFor(line, product); });
+        });
+    }
+    if (products.empty())
+        co_return std::move(*received);
+    Response offered = std::move(*received);
+    if (!offered.records)
+        offered.records.emplace();
+    offered.records->reserve(offered.records->size() + products.size());
+    for (const BillingPage::Products &product : products)
+        offered.records->push_back(offerOf<Record>(product));
+    offered.count = std::int64_t(offered.records->size());
     co_return offered;
 }
 }

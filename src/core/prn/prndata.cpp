@@ -33,10 +33,12 @@ QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcode
             co_await Databasehelper::instance().getProductFromPrnSearch(name, barcodeTail, distributorId, shopId);
         co_return localProducts(rows);
     }
-    auto call = PrnPageNetwork::getProductByNameOrBarcode(context, std::move(barcodeTail),
-                                                          std::move(onNoConnectionOk), std::move(name),
-                                                          std::move(distributorId));
-    co_return co_await std::move(call);
+    auto call = PrnPageNetwork::answeredProducts(context, barcodeTail, onNoConnectionOk, name,
+                                                 std::move(distributorId));
+    std::optional<PrnProductResponse> received = co_await std::move(call);
+    auto offer = PurchaseOffers::withCatalogue(context, std::move(received), std::move(barcodeTail), std::move(name),
+                                               std::move(onNoConnectionOk));
+    co_return co_await std::move(offer);
 }
 
 QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,

@@ -16,9 +16,10 @@ class QObject;
 /// (GrnData). Failures reach the caller.
 namespace PrnData {
 
-/// Lines received from the distributor, by name or barcode tail (one of them empty). Locally,
-/// when no line matches, the session shop's catalogue products in the same records, and
-/// nothing found gives a reply without records; the back end's refusal gives the empty reply.
+/// Lines received from the distributor, by name or barcode tail (one of them empty), followed
+/// in both modes by the session shop's catalogue products of that search that no received line
+/// stands for, in the same records (on the back end PurchaseOffers::withCatalogue). Nothing
+/// found gives a reply without records; the back end's refusal gives the empty reply.
 QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});

@@ -3,12 +3,15 @@
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/productname.h"
 #include "common/async.h"
+#include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "grn/grndata.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
+#include "grn/purchaseoffers.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
@@ -105,6 +108,66 @@ QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider
     return openOver(context, new GrnLineDialog(provider, carts, record, localId));
 }
 
+QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
+{
+    QPointer<GrnLineDialog> self(this);
+    const QString distributorId = m_provider.selectedSupplierId();
+    const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
+    for (const GrnProductTableData &line : lines) {
+        if (line.id == m_localId || !ProductName::same(line.productName, f.productName))
+            continue;
+        const QString held = line.productName + QStringLiteral(" is already in this GRN cart (barcode ") + line.barcode
+                             + QStringLiteral(", quantity ") + Comman::numberText(line.quantity) + u')';
+        if (m_localId >= 0) {
+            // This line is a line of its own: joining it would count its goods twice.
+            Comman::showSnackBar(this, held + QStringLiteral(": delete this line and edit that one"));
+            co_return true;
+        }
+        // The two entries become one line, at the prices of the one in the cart, shown before
+        // it is saved.
+        auto asking = Comman::askTwoWays(this, QStringLiteral("Cancel"), QStringLiteral("Join"),
+                                         held + QStringLiteral(". Join this quantity to that line?"),
+                                         QStringLiteral("Already added in cart"));
+        const bool join = co_await std::move(asking);
+        if (!self || !join)
+            co_return true;
+        const double typed = GrnRules::fieldNumber(f.quantity);
+        Start start = startOf(GrnRules::recordOfLine(line, distributorId), true);
+        start.quantity = Comman::numberText(line.quantity + typed);
+        m_localId = line.id;
+        m_catelogId = line.catelogId;
+        refill(start);
+        Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
+                                       + QStringLiteral(": check it and press Save"));
+        co_return true;
+    }
+    auto named = CatalogueData::productsNamed(this, f.productName);
+    const std::vector<BillingPage::Products> same = co_await std::move(named);
+    if (!self || same.empty())
+        co_return !self;
+    const BillingPage::Products &stored = same.front();
+    const bool offSale = stored.IsActive && *stored.IsActive == u"N";
+    auto asking = Comman::askTwoWays(
+        this, QStringLiteral("Cancel"), QStringLiteral("Receive it"),
+        stored.productName + QStringLiteral(" is already in the catalogue (barcode ") + stored.barcode
+            + (offSale ? QStringLiteral(", taken off sale") : QString())
+            + QStringLiteral("). Receive this line as that product?"),
+        QStringLiteral("Already in the catalogue"));
+    const bool receive = co_await std::move(asking);
+    if (!self || !receive)
+        co_return true;
+    // As if it had been picked from the search: the product's own code, tax and prices, with
+    // the quantity typed.
+    Start start = startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false);
+    start.quantity = f.quantity;
+    if (GrnData::isLocalMode())
+        m_catelogId = stored.productCatelogId;
+    refill(start);
+    Comman::showSnackBar(this, QStringLiteral("Check the details of ") + stored.productName
+                                   + QStringLiteral(" and press Save"));
+    co_return true;
+}
+
 QCoro::Task<> GrnLineDialog::save()
 {
     if (m_saving)
@@ -122,19 +185,15 @@ QCoro::Task<> GrnLineDialog::save()
         const QString shopId = ShopSession::restore().shopId;
         QString barcode = f.barcode;
         if (barcode.isEmpty() && !m_catelogId) {
-            // A new product without a code is known by its name: one the shop sells already
-            // (letter case and blanks aside) is received as that product, never made again.
-            auto named = CatalogueData::productsNamed(this, f.productName);
-            const std::vector<BillingPage::Products> same = co_await std::move(named);
+            // A new product without a code is known by its name: one this cart or the shop
+            // holds already (letter case and blanks aside) is that product, never made again.
+            auto asking = offerProductOfName(f);
+            const bool offered = co_await std::move(asking);
             if (!self)
                 co_return;
-            if (!same.empty()) {
+            if (offered) {
                 m_saving = false;
                 m_save->setEnabled(true);
-                Comman::showSnackBar(this, same.front().productName
-                                               + QStringLiteral(" is already in the catalogue (barcode ")
-                                               + same.front().barcode
-                                               + QStringLiteral("): pick it from the search to receive it"));
                 co_return;
             }
         }

@@ -178,6 +178,32 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     redrawFigures();
 }
 
+void PurchaseLineDialog::refill(const Start &start)
+{
+    const std::pair<QString, const QString *> texts[] = {
+        {LineLabel::barcode, &start.barcode},     {LineLabel::name, &start.name},
+        {LineLabel::quantity, &start.quantity},   {LineLabel::discount, &start.discount},
+        {LineLabel::pp, &start.purchasePrice},    {LineLabel::mrp, &start.mrp},
+        {LineLabel::sp, &start.sellingPrice},     {LineLabel::hsn, &start.hsn},
+        {LineLabel::alert, &start.alertQuantity}};
+    for (const auto &[label, text] : texts)
+        field(label)->setText(*text);
+    static const std::vector<ShopCategory::Records> noCategories;
+    choose(m_category, GrnRules::categoryName(m_kind.categories ? *m_kind.categories : noCategories,
+                                              start.categoryId));
+    choose(m_gst, start.gst);
+    choose(m_cess, start.cess);
+    if (m_unit && start.unitCode)
+        choose(m_unit, GrnRules::unitLabel(*start.unitCode));
+    m_rouge->setChecked(start.rouge);
+    if (m_kind.keptExpiry)
+        m_expiry->showDate(*m_kind.keptExpiry);
+    updateMargin();
+    updateProfit();
+    updateDiscountPercent();
+    redrawFigures();
+}
+
 EditTextWithValue *PurchaseLineDialog::field(const QString &label) const
 {
     return PurchaseWidgets::lineField(m_fields, label);

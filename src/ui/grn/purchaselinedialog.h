@@ -85,6 +85,8 @@ protected:
     /// A field's text was edited (by typing or by the dialog).
     virtual void edited(const QString &label) { Q_UNUSED(label); }
     void close(int result);
+    /// Puts the fields and choices to what `start` holds, as if the dialog had opened with it.
+    void refill(const Start &start);
     /// The category id of the chosen category, "0" for none.
     QString chosenCategoryId(const GrnRules::LineForm &form) const;
 

@@ -61,6 +61,15 @@ DatePicker::DatePicker(StateHolder *holder, Callback onPicked, const QString &in
     rebuild();
 }
 
+void DatePicker::showDate(const QString &isoDate)
+{
+    const QDateTime day = readIsoDate(isoDate);
+    if (!day.isValid())
+        return;
+    m_shown = day;
+    rebuild();
+}
+
 QString DatePicker::text() const
 {
     return m_text->text();

@@ -48,6 +48,10 @@ public:
     static QDate firstDate() { return QDate(2020, 8, 1); }
     static QDate lastDate() { return QDate(2101, 1, 1); }
 
+    /// Shows the day of `isoDate` (as the constructor reads it) without calling the owner back;
+    /// a text that does not read as a date leaves the day shown.
+    void showDate(const QString &isoDate);
+
     /// What a tap runs: opens the calendar and completes when it has closed.
     QCoro::Task<> selectDate();
 

@@ -182,9 +182,14 @@ TEST_F(BackendTest, theServerModeOffersTheDistributorsLinesAndLowersTheirStock)
     const PrnProductResponse byName = runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green"), id));
     ASSERT_EQ(byName.records.value_or(std::vector<PrnProduct::Records>{}).size(), 1u);
     EXPECT_EQ(byName.records->at(0).barcode, QStringLiteral("5550001"));
-    EXPECT_FALSE(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green"), QStringLiteral("999")))
-                     .records.value_or(std::vector<PrnProduct::Records>{})
-                     .size());
+    // Another distributor is offered none of these lines; the product itself comes from the
+    // catalogue, as a scan of its code offers it.
+    const PrnProductResponse other = runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green"),
+                                                                     QStringLiteral("999")));
+    ASSERT_EQ(other.records.value_or(std::vector<PrnProduct::Records>{}).size(), 1u);
+    EXPECT_EQ(other.records->at(0).barcode, QStringLiteral("5550001"));
+    EXPECT_FALSE(other.records->at(0).grnNo.has_value());
+    EXPECT_FALSE(other.records->at(0).distributorId.has_value());
 
     SavePrnModel::Info info;
     info.distributorId = id;

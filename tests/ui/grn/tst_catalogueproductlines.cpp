@@ -98,6 +98,27 @@ protected:
         results->itemClicked(results->item(1));
     }
 
+    /// Finds a product on a counter by a scan of its code, or by typing `typed` into the
+    /// product search and picking the result that starts with `shown`.
+    template<class Counter>
+    void findProduct(Counter *counter, bool byScan, const QString &code, const char *typed, const QString &shown)
+    {
+        if (byScan) {
+            Async::startGuarded(counter->scanProduct(code));
+            return;
+        }
+        QTest::keyClicks(counter->productField(), QString::fromLatin1(typed));
+        QListWidget *results = counter->productResults();
+        waitUntil([&] { return results->count() > 0; });
+        for (int i = 0; i < results->count(); ++i) {
+            if (results->item(i)->text().startsWith(shown)) {
+                results->itemClicked(results->item(i));
+                return;
+            }
+        }
+        ADD_FAILURE() << shown.toStdString() << " not offered; snack bar: " << snack().toStdString();
+    }
+
     size_t cartLines(bool grn)
     {
         return grn ? carts().getAllGrnCartProduct().size() : carts().getAllPrnCartProduct().size();
@@ -277,10 +298,17 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
     EXPECT_EQ(products[0].text(u"kind"), QStringLiteral("text"));
 }
 
+namespace {
+class ServerCatalogueProductLineTest : public CatalogueProductLineTest
+{
+};
+}
+
 // In the server mode the back end's GRN search offers only lines received before: a product
-// the shop sells but never received opens its line from the catalogue all the same, and a
-// hurried save (the quantity typed, nothing else) books it at its own GST.
-TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtItsOwnGst)
+// the shop sells but never received is found by a scan and by its name all the same, opens its
+// line from the catalogue, and a hurried save (the quantity typed, nothing else) books it at
+// its own GST.
+TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 {
     LocalStandin standin;
     LoginResponse session = ShopSession::restore();
@@ -293,7 +321,8 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtI
     ASSERT_NE(counter, nullptr);
     counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
                                                          QStringLiteral("Sharma Traders"), std::nullopt});
-    Async::startGuarded(counter->scanProduct(soapCode));
+    ASSERT_NO_FATAL_FAILURE(
+        findProduct(counter, GetParam().byScan, soapCode, "bath so", QStringLiteral("Bath Soap 100g")));
     waitUntil([&] { return lineDialog() != nullptr; });
     PurchaseLineDialog *line = lineDialog();
     ASSERT_NE(line, nullptr);
@@ -323,10 +352,11 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAProductNeverReceivedIsBookedAtI
 }
 
 // The back end offers for return only the lines the chosen distributor delivered: a product
-// the shop sells that came another way (here never received at all) opens its return line
-// from the catalogue, as a goods-received line does, and a hurried save (the quantity typed,
-// nothing else) books the return at the product's own GST and HSN, and takes its stock.
-TEST_F(CatalogueProductLineTest, inTheServerModeAReturnOfAProductNotDeliveredIsBookedAtItsOwnGst)
+// the shop sells that came another way (here never received at all) is found by a scan and by
+// its name, opens its return line from the catalogue, as a goods-received line does, and a
+// hurried save (the quantity typed, nothing else) books the return at the product's own GST
+// and HSN, and takes its stock.
+TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtItsOwnGst)
 {
     LocalStandin standin;
     LoginResponse session = ShopSession::restore();
@@ -348,7 +378,8 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAReturnOfAProductNotDeliveredIsB
     ASSERT_NE(counter, nullptr);
     counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
                                                          QStringLiteral("Sharma Traders"), std::nullopt});
-    Async::startGuarded(counter->scanProduct(riceCode));
+    ASSERT_NO_FATAL_FAILURE(
+        findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
     waitUntil([&] { return lineDialog() != nullptr; });
     PurchaseLineDialog *line = lineDialog();
     ASSERT_NE(line, nullptr);
@@ -389,3 +420,8 @@ TEST_F(CatalogueProductLineTest, inTheServerModeAReturnOfAProductNotDeliveredIsB
     ASSERT_EQ(stock.size(), 1u);
     EXPECT_EQ(stock[0].at(QStringLiteral("quantity")).value_or(QString()).toDouble(), 37);
 }
+
+// Each counter's own test says which it is; the case says only how the product is found.
+INSTANTIATE_TEST_SUITE_P(Roads, ServerCatalogueProductLineTest,
+                         ::testing::Values(Case{"byScan", true, true}, Case{"byName", true, false}),
+                         [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });

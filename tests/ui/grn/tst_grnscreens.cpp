@@ -295,40 +295,144 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     EXPECT_EQ(edited[0].quantity, 3);
 }
 
-// "New Product" with a name the shop sells (in any letter case and spacing, under any code) is
-// that product, to be picked from the search: refused, naming it; a name of its own is a line.
-TEST_F(GrnScreensTest, aNewProductOfANameTheShopSellsIsRefusedNamingIt)
+namespace {
+// The GRN counter with Sharma chosen and "New Product" typed in: a name and the line's figures.
+class GrnNewProductTest : public GrnScreensTest
 {
-    shopFile().execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity) "
-                       "VALUES ('12', 'Green Tea', 'GreenTeaS12E3', 100, 90, 4)");
-    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
-    chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
-    for (const char *name : {"green  TEA", "Green Tea Bags"}) {
-        SCOPED_TRACE(name);
+protected:
+    GrnPosScreen *openCounter()
+    {
+        auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+        chooseSharma(counter);
+        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
+                                                                    Json::Value(nlohmann::ordered_json("Grocery"))}};
+        // A new line carries the discount and alert quantity of the last dialog of the run.
+        GrnLineDialog::keptDiscount().clear();
+        GrnLineDialog::keptAlertQuantity().clear();
+        return counter;
+    }
+
+    GrnLineDialog *typeNewProduct(GrnPosScreen *counter, const char *name, const char *quantity)
+    {
         counter->newProduct();
         QCoreApplication::processEvents();
         auto *dialog = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
-        ASSERT_NE(dialog, nullptr);
+        if (!dialog)
+            return nullptr;
         QTest::keyClicks(dialog->field(QStringLiteral("Product Name")), QString::fromLatin1(name));
         dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+        dialog->field(QStringLiteral("Quantity"))->clear();
+        QTest::keyClicks(dialog->field(QStringLiteral("Quantity")), QString::fromLatin1(quantity));
         QTest::keyClicks(dialog->field(QStringLiteral("MRP")), QStringLiteral("100"));
         QTest::keyClicks(dialog->field(QStringLiteral("Purchase Price")), QStringLiteral("80"));
         QTest::keyClicks(dialog->field(QStringLiteral("SP")), QStringLiteral("90"));
-        runTask(dialog->save());
-        QCoreApplication::processEvents();
-        if (carts().getAllGrnCartProduct().empty()) {
-            EXPECT_EQ(snack(), QStringLiteral("Green Tea is already in the catalogue (barcode GreenTeaS12E3): pick it "
-                                              "from the search to receive it"));
-            OverlayDialog::closeTop(app.window(), 0);
-            QCoreApplication::processEvents();
-        }
+        return dialog;
     }
+
+    /// Goes on to "Save Grn" and saves the cart under `invoice` as the shop's first GRN.
+    void saveFirstGrn(GrnPosScreen *counter, const char *invoice)
+    {
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        ASSERT_NE(save, nullptr);
+        QTest::keyClicks(save->invoiceField(), QString::fromLatin1(invoice));
+        Async::startGuarded(save->save());
+        waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
+    }
+
+    /// Saves the dialog; when it asks `question`, answers `answer` and waits for the save.
+    void saveAnswering(GrnLineDialog *dialog, const QString &question, const QString &answer)
+    {
+        auto saving = dialog->save();
+        waitUntil([&] { return dialogTexts().contains(question); });
+        EXPECT_TRUE(dialogTexts().contains(question)) << dialogTexts().toStdString();
+        DialogTaps::tap(app.window(), answer);
+        runTask(std::move(saving));
+        QCoreApplication::processEvents();
+    }
+};
+}
+
+// "New Product" with a name the shop sells (in any letter case and spacing, under any code) is
+// that product: asked, naming it, and "Receive it" turns the line into that product as the
+// search offers it, its own code included; a name of its own is a line of its own.
+TEST_F(GrnNewProductTest, aNewProductOfANameTheShopSellsIsReceivedAsThatProduct)
+{
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, price, "
+                       "sellingPrice, purchaseprice, quantity) VALUES ('12', 'Green Tea', 'GreenTeaS12E3', 3, 5, "
+                       "'0902', 100, 90, 70, 4)");
+    GrnPosScreen *counter = openCounter();
+    GrnLineDialog *dialog = typeNewProduct(counter, "green  TEA", "6");
+    ASSERT_NE(dialog, nullptr);
+    saveAnswering(dialog, QStringLiteral("Green Tea is already in the catalogue (barcode GreenTeaS12E3). Receive this "
+                                         "line as that product?"),
+                  QStringLiteral("Receive it"));
+    EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    EXPECT_EQ(dialog->field(QStringLiteral("Barcode"))->text(), QStringLiteral("GreenTeaS12E3"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Product Name"))->text(), QStringLiteral("Green Tea"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Purchase Price"))->text(), QStringLiteral("70.0"));
+    EXPECT_EQ(dialog->field(QStringLiteral("HSN"))->text(), QStringLiteral("0902"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Quantity"))->text(), QStringLiteral("6"));
+    EXPECT_EQ(dialog->gstChoice()->currentText(), QStringLiteral("5"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+
+    dialog = typeNewProduct(counter, "Green Tea Bags", "2");
+    ASSERT_NE(dialog, nullptr);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].barcode, QStringLiteral("GreenTeaS12E3"));
+    EXPECT_EQ(lines[0].quantity, 6);
+    EXPECT_TRUE(lines[0].catelogId.has_value());
+    EXPECT_EQ(lines[1].productName, QStringLiteral("Green Tea Bags"));
+
+    // Saved, the received tea is the one product of its name, and its stock is 4 + 6.
+    ASSERT_NO_FATAL_FAILURE(saveFirstGrn(counter, "INV-31"));
+    const DbRows teas = shopFile().select("SELECT quantity FROM product WHERE lower(productName) = 'green tea'");
+    ASSERT_EQ(teas.size(), 1u);
+    EXPECT_EQ(teas[0].text(u"quantity"), QStringLiteral("10.0"));
+}
+
+// Two entries of one new name without a code, in any letter case and spacing, are one product:
+// the second is asked about, joined to the line of the first (both quantities, shown before it
+// is saved), and the saved GRN makes one product of the name with the whole stock. "Cancel"
+// leaves the cart as it was.
+TEST_F(GrnNewProductTest, twoEntriesOfOneNewNameInOneCartAreOneProduct)
+{
+    GrnPosScreen *counter = openCounter();
+    GrnLineDialog *dialog = typeNewProduct(counter, "Kala Chana 1kg", "10");
+    ASSERT_NE(dialog, nullptr);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    const QString code = carts().getAllGrnCartProduct().front().barcode;
+    const QString question = QStringLiteral("Kala Chana 1kg is already in this GRN cart (barcode ") + code
+                             + QStringLiteral(", quantity 10.0). Join this quantity to that line?");
+
+    dialog = typeNewProduct(counter, "kala chana 1KG", "5");
+    ASSERT_NE(dialog, nullptr);
+    saveAnswering(dialog, question, QStringLiteral("Cancel"));
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    EXPECT_EQ(dialog->field(QStringLiteral("Product Name"))->text(), QStringLiteral("kala chana 1KG"));
+
+    saveAnswering(dialog, question, QStringLiteral("Join"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Quantity"))->text(), QStringLiteral("15.0"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Barcode"))->text(), code);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
     const auto lines = carts().getAllGrnCartProduct();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].productName, QStringLiteral("Green Tea Bags"));
-    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 1);
+    EXPECT_EQ(lines[0].quantity, 15);
+    EXPECT_EQ(lines[0].productName, QStringLiteral("Kala Chana 1kg"));
+
+    ASSERT_NO_FATAL_FAILURE(saveFirstGrn(counter, "ST-4412"));
+    const DbRows products =
+        shopFile().select("SELECT barcode, quantity FROM product WHERE lower(productName) = 'kala chana 1kg'");
+    ASSERT_EQ(products.size(), 1u);
+    EXPECT_EQ(products[0].text(u"barcode"), code);
+    EXPECT_EQ(products[0].text(u"quantity"), QStringLiteral("15.0"));
 }
 
 namespace {
