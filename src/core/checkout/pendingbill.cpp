@@ -49,6 +49,35 @@ double numberAt(const ordered_json &o, const char *key)
     return it != o.end() && it->is_number() ? it->get<double>() : 0.0;
 }
 
+ordered_json figuresJson(const Checkout::BillFigures &f)
+{
+    ordered_json payments = ordered_json::array();
+    for (const auto &[mode, amount] : f.payments)
+        payments.push_back(ordered_json::array({utf8(mode), utf8(amount)}));
+    return {{"subtotal", f.subtotal},
+            {"instantDiscount", f.instantDiscount},
+            {"grandTotal", f.grandTotal},
+            {"roundOff", utf8(f.roundOff)},
+            {"creditAction", utf8(f.creditAction)},
+            {"creditValue", f.creditValue},
+            {"payments", payments}};
+}
+
+Checkout::BillFigures figuresFrom(const ordered_json &f)
+{
+    Checkout::BillFigures figures;
+    figures.subtotal = numberAt(f, "subtotal");
+    figures.instantDiscount = numberAt(f, "instantDiscount");
+    figures.grandTotal = numberAt(f, "grandTotal");
+    figures.roundOff = textAt(f, "roundOff");
+    figures.creditAction = textAt(f, "creditAction");
+    figures.creditValue = numberAt(f, "creditValue");
+    for (const ordered_json &pair : f.at("payments"))
+        figures.payments.emplace_back(QString::fromStdString(pair.at(0).get<std::string>()),
+                                      QString::fromStdString(pair.at(1).get<std::string>()));
+    return figures;
+}
+
 ordered_json sentJson(const PendingBill::Sent &sent)
 {
     ordered_json rows = ordered_json::array();
@@ -57,19 +86,8 @@ ordered_json sentJson(const PendingBill::Sent &sent)
     ordered_json lines = ordered_json::array();
     for (const Product &line : sent.lines)
         lines.push_back(Json::write(line));
-    ordered_json payments = ordered_json::array();
-    for (const auto &[mode, amount] : sent.figures.payments)
-        payments.push_back(ordered_json::array({utf8(mode), utf8(amount)}));
-    const Checkout::BillFigures &f = sent.figures;
     ordered_json o{{"rows", rows},
-                   {"figures",
-                    {{"subtotal", f.subtotal},
-                     {"instantDiscount", f.instantDiscount},
-                     {"grandTotal", f.grandTotal},
-                     {"roundOff", utf8(f.roundOff)},
-                     {"creditAction", utf8(f.creditAction)},
-                     {"creditValue", f.creditValue},
-                     {"payments", payments}}},
+                   {"figures", figuresJson(sent.figures)},
                    {"lines", lines},
                    {"print", sent.printAsked},
                    {"a4", sent.a4Asked},
@@ -77,6 +95,12 @@ ordered_json sentJson(const PendingBill::Sent &sent)
                    {"skipped", sent.skipped}};
     if (sent.reply)
         o["reply"] = Json::write(*sent.reply);
+    if (!sent.earlier.empty()) {
+        ordered_json earlier = ordered_json::array();
+        for (const Checkout::BillFigures &f : sent.earlier)
+            earlier.push_back(figuresJson(f));
+        o["earlier"] = earlier;
+    }
     return o;
 }
 
@@ -88,16 +112,11 @@ PendingBill::Sent sentFrom(const ordered_json &o)
         sent.rows.push_back(ProductTableData::fromJson(row));
     if (const auto reply = o.find("reply"); reply != o.end() && reply->is_object())
         sent.reply = Json::read<CheckoutResponse>(*reply);
-    const ordered_json &f = o.at("figures");
-    sent.figures.subtotal = numberAt(f, "subtotal");
-    sent.figures.instantDiscount = numberAt(f, "instantDiscount");
-    sent.figures.grandTotal = numberAt(f, "grandTotal");
-    sent.figures.roundOff = textAt(f, "roundOff");
-    sent.figures.creditAction = textAt(f, "creditAction");
-    sent.figures.creditValue = numberAt(f, "creditValue");
-    for (const ordered_json &pair : f.at("payments"))
-        sent.figures.payments.emplace_back(QString::fromStdString(pair.at(0).get<std::string>()),
-                                           QString::fromStdString(pair.at(1).get<std::string>()));
+    sent.figures = figuresFrom(o.at("figures"));
+    if (const auto earlier = o.find("earlier"); earlier != o.end() && earlier->is_array()) {
+        for (const ordered_json &f : *earlier)
+            sent.earlier.push_back(figuresFrom(f));
+    }
     for (const ordered_json &line : o.at("lines"))
         sent.lines.push_back(Json::read<Product>(line));
     sent.printAsked = o.value("print", false);
@@ -173,6 +192,16 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
 
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
 {
+    // The same order sent again while its earlier send is kept: the back end books whichever
+    // reached it first, so the figures of every send stay known.
+    for (const Entry &kept : entries(prefs, cartNo)) {
+        if (kept.orderId != orderId || !kept.sent)
+            continue;
+        std::vector<Checkout::BillFigures> earlier = kept.sent->earlier;
+        earlier.push_back(kept.sent->figures);
+        earlier.insert(earlier.end(), sent.earlier.begin(), sent.earlier.end());
+        sent.earlier = std::move(earlier);
+    }
     // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
     // for the record reader.
     QJsonObject write{{orderIdKey, orderId},
@@ -222,6 +251,14 @@ bool PendingBill::mayStillLand(const std::vector<Entry> &bills, const QDateTime 
                        [&](const Entry &e) { return e.mayLandUntil.isValid() && now < e.mayLandUntil; });
 }
 
+void PendingBill::freeFigures(Preferences &prefs, int cartNo)
+{
+    std::vector<QJsonObject> kept = PendingWrite::entries(prefs, keyOf(cartNo));
+    for (QJsonObject &o : kept)
+        o.insert(QStringLiteral("figuresFree"), true);
+    PendingWrite::keep(prefs, keyOf(cartNo), kept);
+}
+
 void PendingBill::end(Preferences &prefs, int cartNo, const std::vector<Entry> &bills)
 {
     for (const Entry &bill : bills)
@@ -250,6 +287,7 @@ std::vector<PendingBill::Entry> PendingBill::entries(const Preferences &prefs, i
         Entry entry{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString(), std::nullopt,
                     PendingWrite::sentAtOf(o)};
         entry.mayLandUntil = PendingWrite::mayLandUntil(o);
+        entry.figuresFree = o.value(QStringLiteral("figuresFree")).toBool();
         // Its cart was emptied, and may have been filled again with the same goods since.
         if (o.value(emptiedKey).toBool())
             entry.goods.clear();
@@ -285,6 +323,27 @@ bool PendingBill::isPending(const Preferences &prefs, int cartNo, const QString 
     const std::vector<Entry> pending = entries(prefs, cartNo);
     return std::any_of(pending.begin(), pending.end(),
                        [&](const Entry &e) { return e.orderId == orderId; });
+}
+
+std::optional<Checkout::BillFigures> PendingBill::bookedFigures(const Lookup &found)
+{
+    if (!found.sent)
+        return std::nullopt;
+    std::vector<Checkout::BillFigures> sends = found.sent->earlier;
+    sends.push_back(found.sent->figures);
+    if (sends.size() > 1 && found.bill && found.bill->order) {
+        // The history row tells which send was booked when their figures differ.
+        const OrderHistoryModel::Order &order = *found.bill->order;
+        const double discount = OrderFigures::textOrZero(order.instantDiscount);
+        const auto matches = [&](const Checkout::BillFigures &f) {
+            return std::abs(f.instantDiscount - discount) < 0.005
+                && (std::abs(f.grandTotal - order.total) < 0.005 || std::abs(f.subtotal - order.total) < 0.005);
+        };
+        const auto booked = std::find_if(sends.begin(), sends.end(), matches);
+        if (booked != sends.end() && std::count_if(sends.begin(), sends.end(), matches) == 1)
+            return *booked;
+    }
+    return sends.front();
 }
 
 bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
@@ -473,74 +532,4 @@ QString PendingBillText::verifiedAsSent(const QString &orderId)
 {
     return QStringLiteral("This bill was sent before as order ") + orderId
         + QStringLiteral(": it stays that order, and Save sends it again, so that it is booked once.");
-}
-
-namespace {
-// The amounts a bill pays, by mode: the modes paid nothing are left out, as the update leaves them.
-std::vector<std::pair<QString, double>> paidByMode(const Checkout::BillFigures &f)
-{
-    std::vector<std::pair<QString, double>> paid;
-    for (const auto &[mode, amount] : f.payments) {
-        const double value = PaymentMath::amountValue(amount).value_or(0);
-        if (std::abs(value) < 0.005)
-            continue;
-        const auto same = std::find_if(paid.begin(), paid.end(), [&](const auto &p) { return p.first == mode; });
-        if (same == paid.end())
-            paid.emplace_back(mode, value);
-        else
-            same->second += value;
-    }
-    return paid;
-}
-
-bool differs(double a, double b)
-{
-    return std::abs(a - b) >= 0.005;
-}
-
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9") + Comman::formatDouble(amount);
-}
-
-// "Grand Total ₹85.00, no discount, Cash 85.00, ₹20.00 on credit"
-QString figuresText(const Checkout::BillFigures &f)
-{
-    QStringList parts{QStringLiteral("Grand Total ") + rupees(f.grandTotal)};
-    parts << (std::abs(f.instantDiscount) < 0.005 ? QStringLiteral("no discount")
-                                                  : QStringLiteral("discount ") + rupees(f.instantDiscount));
-    const auto paid = paidByMode(f);
-    if (paid.empty())
-        parts << QStringLiteral("nothing paid");
-    for (const auto &[mode, amount] : paid)
-        parts << mode + u' ' + Comman::formatDouble(amount);
-    const double credit = std::abs(f.creditValue);
-    if (f.creditAction == u"CR" && credit >= 0.005)
-        parts << rupees(credit) + QStringLiteral(" on credit");
-    else if (f.creditAction == u"P" && credit >= 0.005)
-        parts << rupees(credit) + QStringLiteral(" as extras");
-    return parts.join(QStringLiteral(", "));
-}
-}
-
-QString PendingBillText::bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown)
-{
-    const auto credit = [](const Checkout::BillFigures &f) {
-        return f.creditAction == u"CR" || f.creditAction == u"P" ? std::abs(f.creditValue) : 0.0;
-    };
-    const auto paidBooked = paidByMode(booked);
-    const auto paidShown = paidByMode(shown);
-    const bool samePaid = paidBooked.size() == paidShown.size()
-        && std::all_of(paidBooked.begin(), paidBooked.end(), [&](const auto &p) {
-               const auto other = std::find_if(paidShown.begin(), paidShown.end(),
-                                               [&](const auto &q) { return q.first == p.first; });
-               return other != paidShown.end() && !differs(other->second, p.second);
-           });
-    if (samePaid && !differs(booked.grandTotal, shown.grandTotal)
-        && !differs(booked.instantDiscount, shown.instantDiscount) && !differs(credit(booked), credit(shown))
-        && (credit(booked) < 0.005 || booked.creditAction == shown.creditAction))
-        return QString();
-    return QStringLiteral("It was booked as it was sent then: ") + figuresText(booked)
-        + QStringLiteral(". This counter shows ") + figuresText(shown)
-        + QStringLiteral(". Settle the difference with the customer.");
 }

@@ -58,6 +58,9 @@ struct Sent
     QString mobile{};
     /// SKIP NUMBER was pressed: the bill has no customer number.
     bool skipped = false;
+    /// The figures of the earlier sends of the same order, oldest first: the back end books the
+    /// first of them that reaches it, and refuses the rest.
+    std::vector<Checkout::BillFigures> earlier{};
 };
 
 struct Entry
@@ -71,6 +74,10 @@ struct Entry
     std::optional<Sent> sent{};
     /// When it was sent ("dd-MM-yyyy HH:mm", local time); empty for a bill kept unstamped.
     QString sentAt{};
+    /// "Drop it" was answered to a change of the bill's figures or customer: they may change again
+    /// without a question, key by key (its Save sends the same order, which the back end books
+    /// once, or a new order whose Save is asked about), while its goods stay held.
+    bool figuresFree = false;
     /// Until when the back end may still book it though it is not in the history: a back end
     /// carries a write out whether or not the counter still waits for its answer. Invalid for a
     /// bill of the shop file, booked or not by the time its save ends, and for one kept by an
@@ -105,6 +112,9 @@ bool sentWith(const Preferences &store, int cartNo, const QString &orderId,
 /// The back end refused the bill the first time it was sent: nothing was booked, and the bill
 /// ends as never sent.
 void notBooked(Preferences &store, int cartNo, const QString &orderId);
+/// The cart's bills' figures and customer may change without a question from now on
+/// (Entry::figuresFree).
+void freeFigures(Preferences &store, int cartNo);
 /// Ends the given bills of the cart (their outcome is known, or the cashier chose to drop them).
 void end(Preferences &store, int cartNo, const std::vector<Entry> &bills);
 /// Whether the cart holds what the bill was sent with. It always does since the cart is held
@@ -156,6 +166,11 @@ struct Lookup
     bool notFoundYet = false;
 };
 
+/// The figures a bill found saved was booked with: of its sends under that order, the one whose
+/// discount and total the history row shows, else the first (a later send of a booked order is
+/// refused). None when nothing of the send was kept.
+std::optional<Checkout::BillFigures> bookedFigures(const Lookup &found);
+
 /// Reads one page of the shop's order history (1 is the newest).
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
 
@@ -185,26 +200,6 @@ QString repeatRefused(const QString &orderId, const QString &words = {});
 /// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
 inline const QString notFoundYet =
     QStringLiteral("it is not in the order history yet: the server may still be booking it");
-/// What dropping a kept bill leaves in its cart, when what comes next bills its goods as a new
-/// order (a change of the goods or of the customer, a Verify of a counter that no longer shows the
-/// bill as it was sent).
-inline const QString afterDrop = QStringLiteral(
-    "Its goods stay in this cart: billed as a new order, they make a second bill if that save went through.");
-/// What dropping a kept bill does when the press goes on with the bill as it was sent, under its
-/// own order, which the server books once: no second bill follows.
-inline const QString dropKeepsOrder = QStringLiteral(
-    "Dropping it forgets that save. Its goods stay in this cart under the same order: saved again, "
-    "the bill is booked once.");
-/// The same for a change of the bill's figures (discount, round-off, payment, credit): the change
-/// goes on, and a save that went through keeps the figures it was sent with.
-inline const QString dropKeepsOrderChanged = QStringLiteral(
-    "Dropping it forgets that save and makes this change. Its goods stay in this cart under the same "
-    "order: saved again, the bill is booked once, but if that save went through, the server keeps "
-    "the figures it was sent with then.");
-/// The bill found saved was booked with other figures than the counter shows (its save went
-/// through before a change reached the counter): what was booked, to settle the difference with
-/// the customer. Empty when they are the same.
-QString bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown);
 /// How the cashier knows the kept bills of a cart ("the bill of Rice × 2, Dal × 1").
 QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid

@@ -40,7 +40,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // A bill found saved prints its receipt when its own save was to print it.
         QtReceiptPrinter systemPrinter(context);
         auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter),
-                                        anew ? PendingPress::verifyAnew : PendingPress::billing);
+                                        anew ? PendingPress::verifyAnew : PendingPress::verify);
         const PendingCheck pending = co_await std::move(settle);
         if (pending != PendingCheck::goOn)
             throw PendingBillSettled(pending);

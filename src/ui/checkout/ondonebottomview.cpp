@@ -112,8 +112,8 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo,
                                                   Checkout::FoundBillReceipt{printSetup(code), false},
-                                                  keptBefore ? Checkout::PendingPress::sameOrder
-                                                             : Checkout::PendingPress::billing,
+                                                  keptBefore ? Checkout::PendingPress::saveSameOrder
+                                                             : Checkout::PendingPress::save,
                                                   std::move(shownBill));
         pending = co_await std::move(settle);
     } catch (...) {

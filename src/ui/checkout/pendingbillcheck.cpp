@@ -3,6 +3,7 @@
 #include "cartstore/database.h"
 #include "checkout/counterbill.h"
 #include "checkout/customercard.h"
+#include "checkout/keptbill.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "checkout/qtreceiptprinter.h"
@@ -96,68 +97,73 @@ PendingBill::PageReader historyReader(QWidget *context)
     return [screen](int page) { return OrderHistoryService::historyPage(screen.data(), page); };
 }
 
-/// The bill was found saved: its sale ends as its save would have. Answers how the press goes on.
+/// The bill was found saved: it ends as its save would have (its receipt, last-bill preferences and
+/// A4 invoice), and the cart gives up what it booked as the plan says. Answers how the press goes on.
 QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
                                                  int cartNo, PendingBill::Lookup found,
                                                  std::vector<PendingBill::Entry> pending,
                                                  Checkout::FoundBillReceipt receipt, Checkout::PendingPress press,
-                                                 std::optional<Checkout::BillFigures> shown)
+                                                 KeptBill::Outcome outcome)
 {
     // The back end booked the bill: its goods are sold, and the cart no longer waits on it.
     PendingBill::end(Preferences::instance(), cartNo, pending);
-    const bool held = holder && found.entry
-        && PendingBill::standsFor(*found.entry, holder->cartStore().getAllCartProduct(cartNo));
     QString more;
     if (holder && screen) {
         auto ending = endFoundSale(found, std::move(receipt), holder->shopDetail(), cartNo);
         more = co_await std::move(ending);
     }
+    const bool cartPress = press == Checkout::PendingPress::goods || press == Checkout::PendingPress::emptying;
     PaymentCard::paymentEditingController().clear();
     PaymentCard::clearSharedSplitFields();
-    if (!held) {
-        // Kept by an older version, which let the cart change after the lost save: nothing
-        // tells that bill's goods from the others, so the cart stays as it is.
-        if (holder && holder->isVerified())
-            holder->setVerified(false);
+    if (outcome.cart != KeptBill::CartAfter::endSale) {
+        // The cart held other goods than the bill booked: what it booked left the cart (or,
+        // kept by an older version, nothing tells them apart and the cart stays as it is). The
+        // rest is billed anew.
+        if (holder) {
+            if (outcome.cart == KeptBill::CartAfter::takeOutBooked && found.sent)
+                KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.sent->rows));
+            if (holder->isVerified())
+                holder->setVerified(false);
+        }
         if (screen) {
             if (found.sent)
                 PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
-            Async::startGuarded(Comman::showAlertDialog({}, screen,
-                                                        withMore(PendingBillText::savedButCartChanged(found), more),
+            const QString told = outcome.cart == KeptBill::CartAfter::asIs
+                ? PendingBillText::savedButCartChanged(found)
+                : PendingBillText::alreadySaved(found) + QStringLiteral(". ") + outcome.told;
+            Async::startGuarded(Comman::showAlertDialog({}, screen, withMore(told, more),
                                                         QStringLiteral("Bill already saved")));
         }
-        co_return Checkout::PendingCheck::stop;
+        co_return outcome.goOn ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::stop;
     }
     if (holder) {
         holder->cartStore().deleteProductInCart(cartNo);
         CounterBill::resetAfterSave(*holder, cartNo);
     }
     if (!screen)
-        co_return press == Checkout::PendingPress::change ? Checkout::PendingCheck::goOn
-                                                          : Checkout::PendingCheck::saleEnded;
+        co_return cartPress ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::saleEnded;
     Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
-    // The counter shows other figures than the save that went through booked: the customer paid
-    // or is about to pay what the counter shows, so the cashier is told what was booked before
+    // The counter showed other figures than the save that went through booked: the customer paid
+    // or is about to pay what the counter showed, so the cashier is told what was booked before
     // the next customer comes.
-    const QString otherwise = shown && found.sent
-        ? PendingBillText::bookedOtherwise(found.sent->figures, *shown)
-        : QString();
-    if (press == Checkout::PendingPress::change) {
+    QWidget *over = screen;
+    if (cartPress) {
         // The counter stays for the change, the next sale's, which starts without the customer
         // of the bill found saved; its A4 invoice opens over the counter.
         CustomerCard::mobileEditingController().clear();
         if (found.sent)
             PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
-        co_return Checkout::PendingCheck::goOn;
+    } else {
+        Navigator *nav = closeCounterOf(screen);
+        if (found.sent)
+            PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
+        over = nav;
     }
-    Navigator *nav = closeCounterOf(screen);
-    if (found.sent)
-        PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
-    if (!otherwise.isEmpty() && nav)
-        Async::startGuarded(Comman::showAlertDialog({}, nav, PendingBillText::alreadySaved(found) + QStringLiteral(". ")
-                                                                  + otherwise,
+    if (!outcome.told.isEmpty() && over)
+        Async::startGuarded(Comman::showAlertDialog({}, over, PendingBillText::alreadySaved(found) + QStringLiteral(". ")
+                                                                  + outcome.told,
                                                     QStringLiteral("Booked otherwise")));
-    co_return Checkout::PendingCheck::saleEnded;
+    co_return cartPress ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::saleEnded;
 }
 
 /// The counter screen `context` belongs to, or the one on top of its navigator; null when
@@ -213,35 +219,78 @@ void putBackSentBill(BillingPosScreen *counterScreen, BillingPageProvider &count
         card->showPayments(f.payments);
 }
 
-/// Whether a Save or Verify may bill the goods of the cart's kept bills, found not saved, with
-/// what the counter shows: it shows the bill they were last sent with, verified for its order as
-/// in the run that sent it, or nothing was kept that could be put back.
+/// Whether the counter shows the bill the kept bills were last sent with, verified for its order
+/// as in the run that sent it.
 bool showsSentBill(const BillingPageProvider &counter, const std::vector<PendingBill::Entry> &pending)
 {
     if (pending.empty() || !pending.back().sent || !pending.back().sent->reply)
-        return true;
+        return false;
     const CheckoutResponse *shown = counter.verifiedReply();
     return shown && shown->orderId == pending.back().sent->reply->orderId;
 }
 
-/// Whether the press, once the kept bill is dropped, goes on with the bill as it was sent, under
-/// its order: a Save or a change of its figures on the counter that shows it, or a Verify that
-/// keeps that order (the goods and customer as they were sent). Anything else bills the goods
-/// as a new order.
-bool keepsSentOrder(const BillingPageProvider &counter, int cartNo, const std::vector<PendingBill::Entry> &pending,
-                    Checkout::PendingPress press)
+/// Whether the counter shows the last kept bill verified, its cart and customer as they were sent:
+/// a Verify then keeps its order.
+bool asLastSent(const BillingPageProvider &counter, int cartNo, const std::vector<PendingBill::Entry> &pending)
 {
-    using Checkout::PendingPress;
-    if (press == PendingPress::change || press == PendingPress::customer || press == PendingPress::verifyAnew)
+    if (!showsSentBill(counter, pending))
         return false;
-    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply || !showsSentBill(counter, pending))
-        return false;
-    if (press == PendingPress::figures || press == PendingPress::sameOrder)
-        return true;
     const PendingBill::Sent &sent = *pending.back().sent;
     const QString mobile = counter.isSkipNumber() ? QString() : counter.userMobile();
     return PendingBill::standsFor(pending.back(), counter.cartStore().getAllCartProduct(cartNo))
         && mobile == (sent.skipped ? QString() : sent.mobile);
+}
+
+/// What the counter shows of its bill, when it shows one verified: what a bill found saved is
+/// compared with.
+std::optional<Checkout::BillFigures> shownBill(QWidget *context, BillingPageProvider &counter, int cartNo)
+{
+    if (!counter.verifiedReply())
+        return std::nullopt;
+    BillingPosScreen *counterScreen = counterScreenOf(context);
+    auto *card = counterScreen ? counterScreen->findChild<PaymentCard *>() : nullptr;
+    return CounterBill::fromCounter(counter, cartNo,
+                                    card ? card->shownPayments() : std::vector<PaymentMath::PaymentField>{}, {})
+        .figures;
+}
+
+/// The kept bill's situation once it was looked up: what the rule decides from.
+KeptBill::Situation situationOf(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                const std::vector<PendingBill::Entry> &pending, const PendingBill::Lookup &found,
+                                Checkout::PendingPress press, const std::optional<Checkout::BillFigures> &shown)
+{
+    KeptBill::Situation s;
+    s.press = press;
+    switch (found.status) {
+    case PendingBill::Lookup::Status::saved:
+        s.found = KeptBill::Found::saved;
+        break;
+    case PendingBill::Lookup::Status::notSaved:
+        s.found = KeptBill::Found::notSaved;
+        break;
+    case PendingBill::Lookup::Status::unknown:
+        s.found = found.notFoundYet ? KeptBill::Found::notFoundYet : KeptBill::Found::unreadable;
+        break;
+    }
+    const std::vector<ProductTableData> rows = counter.cartStore().getAllCartProduct(cartNo);
+    s.cart = KeptBill::goodsOf(rows);
+    const std::optional<PendingBill::Entry> &bill = found.entry ? found.entry
+                                                                : (pending.empty() ? std::nullopt
+                                                                                   : std::optional(pending.back()));
+    s.sentKnown = bill && bill->sent && !bill->goods.isEmpty();
+    if (s.sentKnown)
+        s.sent = KeptBill::goodsOf(bill->sent->rows);
+    s.canPutBack = !pending.empty() && pending.back().sent && pending.back().sent->reply;
+    s.showsSentOrder = showsSentBill(counter, pending);
+    s.asSent = asLastSent(counter, cartNo, pending);
+    // Only a counter that shows a verified bill showed figures the customer may have paid.
+    if (counter.verifiedReply())
+        s.shown = shown ? shown : shownBill(context, counter, cartNo);
+    s.booked = PendingBill::bookedFigures(found);
+    s.named = rows;
+    if (bill && bill->sent)
+        s.named.insert(s.named.end(), bill->sent->rows.begin(), bill->sent->rows.end());
+    return s;
 }
 
 /// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
@@ -266,25 +315,30 @@ void takeOutGoods(BillingPageProvider &counter, int cartNo)
     PaymentCard::clearSharedSplitFields();
 }
 
-/// The bill was found not saved while its goods still stand in the cart, which is about to
-/// change: the cashier bills them now (the cart stays with the customer and payment it was
-/// sent with, and the change does not go on) or takes them out (the cart is emptied as after a
-/// cancelled bill, and the change goes on). Answers whether the change goes on.
-QCoro::Task<bool> tellNotSavedBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, int cartNo,
-                                   std::vector<PendingBill::Entry> pending)
+/// Carries out what the rule planned for a bill found not saved (or let go on without a question):
+/// the cashier is asked when the plan asks, and the note ends once the answer is carried out.
+/// Answers whether the press goes on.
+QCoro::Task<bool> carryOutNotSaved(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, int cartNo,
+                                   std::vector<PendingBill::Entry> pending, KeptBill::Plan plan)
 {
     if (!screen || !holder)
         co_return false;
-    auto asking = askNotSaved(screen, pending);
-    const bool takeOut = co_await std::move(asking);
-    if (!screen || !holder)
-        co_return false;
-    if (!takeOut) {
-        putBackSentBill(counterScreenOf(screen), *holder, cartNo, pending);
-        co_return false;
+    KeptBill::Outcome outcome = plan.first;
+    if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut) {
+        auto asking = askNotSaved(screen, pending);
+        const bool takeOut = co_await std::move(asking);
+        if (!screen || !holder)
+            co_return false;
+        if (takeOut)
+            outcome = plan.second;
     }
-    takeOutGoods(*holder, cartNo);
-    co_return true;
+    if (outcome.cart == KeptBill::CartAfter::putBack)
+        putBackSentBill(counterScreenOf(screen), *holder, cartNo, pending);
+    else if (outcome.cart == KeptBill::CartAfter::takeOutAll)
+        takeOutGoods(*holder, cartNo);
+    if (outcome.endNote)
+        PendingBill::end(Preferences::instance(), cartNo, pending);
+    co_return outcome.goOn;
 }
 }
 
@@ -330,9 +384,14 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
     const bool wasBusy = counter.showProgressPar();
+    // What the counter showed when the press was made: a look-up that finds the bill saved
+    // compares what was booked with it.
+    if (!shown)
+        shown = shownBill(context, counter, cartNo);
     struct Learnt
     {
         PendingBill::Lookup found;
+        KeptBill::Plan plan;
         PendingCheck check = PendingCheck::goOn;
     };
     auto learnt = std::make_shared<Learnt>();
@@ -340,51 +399,37 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     hold.what = PendingBillText::billsText(pending);
     hold.sentAt = pending.front().sentAt;
     hold.whereToLook = PendingBillText::whereToLook;
-    hold.lookUp = [screen, pending, learnt, press]() -> QCoro::Task<PendingWrite::Outcome> {
+    // The rule decides from what the look-up found and what the cart holds once it answered.
+    hold.lookUp = [screen, holder, cartNo, pending, learnt, press, shown]() -> QCoro::Task<PendingWrite::Outcome> {
         auto lookup = PendingBill::lookUp(pending, historyReader(screen.data()));
         learnt->found = co_await std::move(lookup);
-        // The same order sent again is booked once, whether or not the first save lands.
-        if (learnt->found.notFoundYet && press == PendingPress::sameOrder)
-            co_return PendingWrite::Outcome::notSaved;
-        co_return learnt->found.status;
+        if (!holder)
+            co_return PendingWrite::Outcome::unknown;
+        learnt->plan = KeptBill::plan(situationOf(screen.data(), *holder, cartNo, pending, learnt->found, press, shown));
+        if (learnt->found.status == PendingBill::Lookup::Status::saved)
+            co_return PendingWrite::Outcome::saved;
+        // Asked or not, what a bill not known to be saved leads to is carried out below.
+        co_return learnt->plan.ask == KeptBill::Plan::Ask::keepOrDrop ? PendingWrite::Outcome::unknown
+                                                                       : PendingWrite::Outcome::notSaved;
     };
     hold.notFoundYet = [learnt] { return learnt->found.notFoundYet ? PendingBillText::notFoundYet : QString(); };
-    // What a drop leads to: the press goes on with the bill as it was sent, under its own order,
-    // which the server books once; or what comes next bills the goods as a new order.
-    if (keepsSentOrder(counter, cartNo, pending, press)) {
-        hold.dropping = press == PendingPress::figures ? PendingBillText::dropKeepsOrderChanged
-                                                       : PendingBillText::dropKeepsOrder;
-    } else {
-        hold.afterDrop = PendingBillText::afterDrop;
-    }
-    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press, shown]() -> QCoro::Task<> {
-        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press, shown);
+    hold.dropping = KeptBill::Words::dropping(press, asLastSent(counter, cartNo, pending));
+    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press]() -> QCoro::Task<> {
+        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press, learnt->plan.first);
         learnt->check = co_await std::move(ending);
     };
-    hold.endNotSaved = [cartNo, pending, learnt, press] {
-        // The same order about to go out again while the first may still land: the note stands
-        // until that send, which keeps it anew; a press its checks then refuse sends nothing, and
-        // the first save may still be booked.
-        if (learnt->found.notFoundYet && press == PendingPress::sameOrder)
-            return;
-        PendingBill::end(Preferences::instance(), cartNo, pending);
+    hold.tellNotSaved = [screen, holder, cartNo, pending, learnt] {
+        return carryOutNotSaved(screen, holder, cartNo, pending, learnt->plan);
     };
-    // A Save or Verify bills the goods found not saved; any other change would mix them with
-    // what comes next, unseen, so the cashier decides what they are first.
-    if (press == PendingPress::change) {
-        hold.tellNotSaved = [screen, holder, cartNo, pending] { return tellNotSavedBill(screen, holder, cartNo, pending); };
-    } else if (!showsSentBill(counter, pending)) {
-        // The counter no longer shows the bill as it was sent (started again, or the cart
-        // reopened): the press would bill its goods anew, a new order with its whole total in
-        // Cash, its customer and credit gone unseen. The cashier is told first, and the press
-        // stops either way: the bill put back waits for its Save, an emptied cart has nothing
-        // to bill.
-        hold.tellNotSaved = [screen, holder, cartNo, pending]() -> QCoro::Task<bool> {
-            auto telling = tellNotSavedBill(screen, holder, cartNo, pending);
-            co_await std::move(telling);
-            co_return false;
-        };
-    }
+    // Carried out by carryOutNotSaved, once its answer is.
+    hold.endNotSaved = [] {};
+    // "Drop it" answers this press only: the cart stays held, unless its goods leave it now.
+    hold.endDropped = [cartNo, pending, learnt] {
+        if (learnt->plan.second.endNote)
+            PendingBill::end(Preferences::instance(), cartNo, pending);
+        else if (learnt->plan.second.figuresFree)
+            PendingBill::freeFigures(Preferences::instance(), cartNo);
+    };
     // The counter's own overlay refuses every scan, key and click meanwhile: a line that
     // joined the cart during the look-up would be emptied with the bill found saved.
     hold.busy = [holder](bool busy) {
@@ -399,18 +444,19 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     co_return goOn ? learnt->check : PendingCheck::stop;
 }
 
-QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo)
+QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                             PendingPress press)
 {
     // A bill found saved prints its receipt when its own save was to print it.
     QtReceiptPrinter systemPrinter(context);
-    auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), PendingPress::change);
+    auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), press);
     const PendingCheck pending = co_await std::move(settle);
     co_return pending == PendingCheck::goOn;
 }
 
-std::vector<Checkout::KeptBill> Checkout::keptBills()
+std::vector<Checkout::CartBill> Checkout::keptBills()
 {
-    std::vector<KeptBill> kept;
+    std::vector<CartBill> kept;
     const Preferences &prefs = Preferences::instance();
     for (const int cartNo : PendingBill::cartsWithBills(prefs)) {
         for (PendingBill::Entry &bill : PendingBill::entries(prefs, cartNo))
@@ -460,12 +506,12 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
                 PendingBill::end(prefs, cartNo, bills);
             co_return false;
         }
-        // Found saved: it ends as its save would, its cart emptied when it still holds that
-        // bill's goods, its receipt printed when that save was to print it.
-        if (found.entry && PendingBill::standsFor(*found.entry, holder->cartStore().getAllCartProduct(cartNo))) {
-            holder->cartStore().deleteProductInCart(cartNo);
+        // Found saved: it ends as its save would, what it booked taken out of its cart (what
+        // was added since stays), its receipt printed when that save was to print it.
+        if (found.entry && found.entry->sent && !found.entry->goods.isEmpty()
+            && KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.entry->sent->rows))
+                   .empty())
             CounterBill::resetAfterSave(*holder, cartNo);
-        }
         PendingBill::end(prefs, cartNo, bills);
         QString more;
         if (found.entry) {
@@ -486,14 +532,15 @@ namespace {
 bool billChangeAsked = false;
 }
 
-bool Checkout::billIsHeld()
+bool Checkout::billIsHeld(BillChange)
 {
-    return !PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo).empty();
+    const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo);
+    return std::any_of(kept.begin(), kept.end(), [](const PendingBill::Entry &e) { return !e.figuresFree; });
 }
 
 QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change)
 {
-    if (!billIsHeld())
+    if (!billIsHeld(change))
         co_return true;
     if (billChangeAsked)
         co_return false;
@@ -510,7 +557,7 @@ QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider 
 void Checkout::changeBill(QWidget *context, BillingPageProvider &counter, BillChange change,
                           std::function<void()> apply)
 {
-    if (!billIsHeld()) {
+    if (!billIsHeld(change)) {
         apply();
         return;
     }
@@ -528,7 +575,7 @@ InputFilter Checkout::heldBillFilter(BillingPageProvider &counter, BillChange ch
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
     return [screen, holder, change](const QString &oldText, const QString &newText) {
-        if (oldText == newText || !screen || !holder || !billIsHeld())
+        if (oldText == newText || !screen || !holder || !billIsHeld(change))
             return newText;
         // The key is not taken: what the bill books waits for the answer, and the cashier types
         // again once it may change. The question waits for the keys to be a person's: a scan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/billsaver.h"
+#include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 #include "common/errors.h"
 #include "shell/inputfilter.h"
@@ -36,31 +37,9 @@ struct FoundBillReceipt
     bool asTheLostSaveAsked = false;
 };
 
-/// What the cashier pressed on a cart with a kept bill.
-enum class PendingPress {
-    /// Save or Verify: a bill found saved ends the sale, and the counter closes as after a save.
-    billing,
-    /// Any other change of the cart (a line added, edited or deleted, ✕): a bill found saved
-    /// ends its sale and the change goes on in the emptied cart, as the next sale's.
-    change,
-    /// Save of the very order a kept bill was sent with: as `billing`, but a bill not found yet
-    /// goes on as one not saved, for the back end books an order once (a second update of it is
-    /// refused), while a Verify would make the same goods a new order. Its note stands until
-    /// that update goes out and keeps it anew: a press its checks refuse sends nothing.
-    sameOrder,
-    /// A change of what the verified bill books (its discount, round-off, a payment amount or
-    /// mode, a credit choice) while the cart keeps its goods: as `billing` (a bill found saved
-    /// ends the sale, and the change does not go on), and dropped, the change goes on the bill,
-    /// whose Save sends its order again.
-    figures,
-    /// Another customer, or the customer's number taken off: as `figures`, but the bill is then
-    /// verified anew, a new order of the same goods.
-    customer,
-    /// A Verify that must price the goods anew (the customer's old credit moved since the bill
-    /// was sent): as `billing`, but it makes a new order of them even while the counter shows
-    /// the bill sent.
-    verifyAnew,
-};
+/// What the cashier pressed on a cart with a kept bill (the kept bill's rule, KeptBill::plan,
+/// decides from it).
+using PendingPress = KeptBill::Press;
 
 /// The receipt of a found bill when the press itself asks for none (Verify, a change, logout):
 /// the counter's printer, or `fallback` when none is set, printing only when the lost save was
@@ -91,7 +70,7 @@ FoundBillReceipt lostSaveReceipt(ReceiptPrinterPort &fallback);
 /// in a dialog that stays, so that the difference is settled with the customer.
 QCoro::Task<PendingCheck> settlePendingBill(QWidget *context, BillingPageProvider &counter, int cartNo,
                                             FoundBillReceipt receipt = {},
-                                            PendingPress press = PendingPress::billing,
+                                            PendingPress press = PendingPress::save,
                                             std::optional<BillFigures> shown = std::nullopt);
 
 /// What a change of a verified bill changes (Checkout::mayChangeBill).
@@ -112,17 +91,19 @@ QCoro::Task<bool> mayChangeBill(QWidget *context, BillingPageProvider &counter, 
 /// Runs `apply` once mayChangeBill lets it and `context` still stands; at once when the open
 /// cart keeps no bill.
 void changeBill(QWidget *context, BillingPageProvider &counter, BillChange change, std::function<void()> apply);
-/// Whether the open cart keeps a bill whose outcome is not known: a typed change waits for
-/// mayChangeBill.
-bool billIsHeld();
+/// Whether the open cart keeps a bill whose outcome is not known and that holds a `change`: a
+/// typed change waits for mayChangeBill. Its figures and customer are free once a change of them
+/// was knowingly dropped (PendingBill::Entry::figuresFree).
+bool billIsHeld(BillChange change);
 /// The filter of a field whose typing changes the bill (an amount, the customer's number or
 /// name): while billIsHeld, the key is refused and the bill is asked about (mayChangeBill);
 /// once it may change, the cashier types again.
 InputFilter heldBillFilter(BillingPageProvider &counter, BillChange change, QWidget *context);
 
-/// settlePendingBill for a change of the cart: true when the change may go on. The counter's
-/// hook (CounterExtensions::beforeCartChange).
-QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo);
+/// settlePendingBill for a change of the cart (`press`: goods, or emptying): true when the change
+/// may go on. The counter's hook (CounterExtensions::beforeCartChange).
+QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                   PendingPress press);
 
 /// Before a logout: the kept bills of every cart are looked up; those found saved end as their
 /// save would (receipt when it was save and print). Those found not saved are told, with their
@@ -133,12 +114,12 @@ QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counte
 /// cashier to decide.
 QCoro::Task<bool> settleBillsBeforeLogout(QWidget *context);
 /// The bills still kept, of every cart: what they hold and when they were sent.
-struct KeptBill
+struct CartBill
 {
     int cartNo = 0;
     PendingBill::Entry bill;
 };
-std::vector<KeptBill> keptBills();
+std::vector<CartBill> keptBills();
 
 /// What the Verify step throws, in place of a reply, when settlePendingBill did not let it go
 /// on: the cashier has been told, nothing was sent, and there is nothing to report.

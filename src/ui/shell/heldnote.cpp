@@ -125,6 +125,9 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
     const bool dropped = co_await std::move(asking);
     if (!dropped)
         co_return false;
-    hold.endNotSaved();
+    if (hold.endDropped)
+        hold.endDropped();
+    else
+        hold.endNotSaved();
     co_return true;
 }

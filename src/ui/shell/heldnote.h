@@ -34,6 +34,10 @@ struct Hold
     std::function<QCoro::Task<>()> endSaved;
     /// Found not saved, or dropped by the user: ends the note; the cart stays as it is.
     std::function<void()> endNotSaved;
+    /// Dropped by the user, when that answers the change asked about only: called in place of
+    /// endNotSaved, it ends the note only as far as the drop lets it (a cart whose goods stay is
+    /// still held, and its next change is asked again).
+    std::function<void()> endDropped{};
     /// Found not saved: tells the user what was not saved, before anything joins it, carries out
     /// the answer, and answers whether the change goes on; the note ends after it (endNotSaved),
     /// unless the screen went meanwhile. None: the note ends and the change goes on untold (what

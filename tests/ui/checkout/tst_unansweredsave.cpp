@@ -23,6 +23,7 @@
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 #include "checkout/pdfconverterprovider.h"
 #include "checkout/restpaymodeview.h"
@@ -451,16 +452,18 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
     openCart();
     saveWithoutReply();
 
-    // Dropped, a scan makes the goods a new order, a second bill if the save lands; a Verify of the
-    // counter that shows the bill as it was sent keeps its order, booked once.
+    // Dropped, a scan joins the cart, which stays held; a Verify of the counter that shows the bill
+    // as it was sent keeps its order, booked once.
     const auto keepIt = [this](bool newOrder) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
         const QString question = dialogTexts(&nav);
         EXPECT_TRUE(question.contains(QStringLiteral("Not found yet"))) << question.toStdString();
         EXPECT_TRUE(question.contains(QStringLiteral("it is not in the order history yet"))) << question.toStdString();
-        EXPECT_TRUE(question.contains(QStringLiteral("Its goods stay in this cart"))) << question.toStdString();
-        EXPECT_EQ(question.contains(QStringLiteral("second bill")), newOrder) << question.toStdString();
-        EXPECT_EQ(question.contains(QStringLiteral("booked once")), !newOrder) << question.toStdString();
+        EXPECT_TRUE(question.contains(
+            KeptBill::Words::dropping(newOrder ? KeptBill::Press::goods : KeptBill::Press::verify, true)))
+            << question.toStdString();
+        EXPECT_TRUE(question.contains(QStringLiteral("this cart stays held"))) << question.toStdString();
+        EXPECT_EQ(question.contains(QStringLiteral("books once")), !newOrder) << question.toStdString();
         EXPECT_FALSE(toldNotSaved());
         tapInDialog(&nav, HeldNote::keepChoice);
         QTest::qWait(100);
@@ -536,13 +539,25 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
         front.answer(historyPath, 500, "{}");
         pressPlus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
-        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Its goods stay in this cart")))
+        EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("this cart stays held")))
             << dialogTexts(&nav).toStdString();
         tapInDialog(&nav, HeldNote::dropChoice);
         ASSERT_TRUE(QTest::qWaitFor([&] { return addDialog() != nullptr; }, 5000)) << dialogTexts(&nav).toStdString();
         addDialog()->cancelButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) == nullptr; }, 5000));
         front.answerWith(historyPath, [this](const ScriptedServer::Request &r) { return relay(r); });
+        // The drop answered "+" only: the cart stays held, and its Save finds the bill saved
+        // rather than sending it again.
+        EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+        saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
+            << snackText(&nav).toStdString();
+        EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+        EXPECT_EQ(bookedInvoices().size(), 1);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+        return;
     } else {
         pastTheLanding();
         scan(QStringLiteral("8901000000026"));
@@ -612,9 +627,9 @@ TEST_F(UnansweredSave, AHistoryOutOfReachAsksItsQuestionAlone)
 }
 
 // A cart changed after the lost save behind the counter's back (as an older version let it):
-// found saved, nothing tells that bill's goods from the others, so the cart is left as it is and
-// the cashier is told in a dialog that stays. The next Verify prices what the cart holds.
-TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelForgetsTheBill)
+// found saved, exactly what the bill booked leaves the cart, what was added stays, and the
+// cashier is told in a dialog that stays. The next Verify prices what the cart holds.
+TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackGivesUpWhatTheBillBookedAndCancelForgetsTheBill)
 {
     loseTheFirstUpdateReply(true);
     riceInCart();
@@ -628,15 +643,15 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
         << snackText(&nav).toStdString();
     const QStringList invoices = bookedInvoices();
     ASSERT_EQ(invoices.size(), 1);
-    EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::savedButCartChanged(
-        {PendingBill::Lookup::Status::saved, {}, invoices[0]})))
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("It booked Rice \u00D7 2: those goods were taken out of "
+                                                          "this cart. Added since, Rice \u00D7 2 stays in the cart")))
         << dialogTexts(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_FALSE(provider.isVerified());
     EXPECT_FALSE(provider.showProgressPar());
-    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*4")});
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
     ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
-    EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 440);
+    EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 220);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
     tapInDialog(&nav, QStringLiteral("OK"));
 
@@ -652,7 +667,7 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackIsLeftAsItIsAndCancelFor
     QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
                       Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return toldNotSaved(); }, 5000)) << dialogTexts(&nav).toStdString();
-    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*4")});
+    EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
     tapInDialog(&nav, PendingBillText::takeOutChoice);
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
@@ -707,8 +722,8 @@ TEST_F(UnansweredSave, AScanWhileSaveAgainLooksTheBillUpIsRefusedNotEmptiedUnbil
 }
 
 // The order history may be slow to answer. While Save looks the bill up the counter takes no
-// line; a line that reached the cart all the same leaves it as no longer the bill's: nothing
-// is emptied with the goods of the bill found saved, and the cashier is told.
+// line; a line that reached the cart all the same stays when the bill found saved takes its own
+// goods out, and the cashier is told.
 TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
 {
     loseTheFirstUpdateReply(true);
@@ -729,7 +744,9 @@ TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
     EXPECT_TRUE(busyDuringLookup);
     EXPECT_FALSE(provider.showProgressPar());
     EXPECT_FALSE(counterClosed());
-    EXPECT_EQ(cartLines(), (QStringList{QStringLiteral("Rice*2"), QStringLiteral("Toor Dal 1kg*1")}));
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Added since, Toor Dal 1kg \u00D7 1 stays in the cart")))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(cartLines(), (QStringList{QStringLiteral("Toor Dal 1kg*1")}));
     EXPECT_FALSE(provider.isVerified());
     EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
     EXPECT_EQ(bookedInvoices().size(), 1);
@@ -1501,8 +1518,9 @@ class PutBackThenChanged : public BillThemNowAfterARestart
 
 // After a save without an answer the cashier bills the goods now ("Bill them now", also after a
 // restart) or drops the note not found yet ("Drop it"), then scans one more item and presses
-// Save before Verify. That Save is refused and notes nothing, for nothing was sent; "Drop it" has
-// ended the note it named. Verify then prices the cart on screen anew, asking nothing, and Save
+// Save before Verify. That Save is refused and notes nothing, for nothing was sent; "Drop it"
+// answered the scan only, and the note stands until the lost save can no longer land. Verify then
+// prices the cart on screen anew, asking nothing, and Save
 // books it once: every unit at its price, paid as the card shows it, the old order never booked
 // with the figures of an unverified counter.
 TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
@@ -1532,7 +1550,8 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000))
         << cartLines().join(u',').toStdString() << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    // "Drop it" answered the scan only: the cart stays held until the lost save is known.
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), drop ? 1u : 0u);
     EXPECT_FALSE(counter().isVerified());
 
     QTest::qWait(50);
@@ -1540,8 +1559,12 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == QStringLiteral("Click on Verify Number"); }, 5000))
         << snackText(&nav).toStdString();
     QTest::qWait(50);
-    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), drop ? 1u : 0u);
     EXPECT_EQ(updatesSent(), 1);
+    // Once it can no longer land, the note found not saved ends at the Verify without a word: every
+    // unit is in the cart as the cashier changed it, and is priced anew.
+    if (drop)
+        pastTheLanding();
 
     bool toldMeanwhile = false;
     counter().setUserMobile(QStringLiteral("9876543210"));
@@ -2218,10 +2241,12 @@ TEST_P(KeptBillChange, IsAskedAboutAndKeptTheCounterShowsWhatIsBooked)
     const QString question = dialogTexts(&nav);
     EXPECT_TRUE(question.contains(HeldNote::notFoundYetTitle)) << question.toStdString();
     // Dropped, a figure changes the bill that keeps its order, which the server books once; another
-    // customer makes the goods a new order.
-    EXPECT_TRUE(question.contains(c.customer ? PendingBillText::afterDrop : PendingBillText::dropKeepsOrderChanged))
+    // customer makes the goods a new order. Either way the cart stays held.
+    EXPECT_TRUE(question.contains(
+        KeptBill::Words::dropping(c.customer ? KeptBill::Press::customer : KeptBill::Press::figures, true)))
         << question.toStdString();
-    EXPECT_EQ(question.contains(QStringLiteral("second bill")), c.customer) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("this cart stays held"))) << question.toStdString();
+    EXPECT_EQ(question.contains(QStringLiteral("new order")), c.customer) << question.toStdString();
     tapInDialog(&nav, HeldNote::keepChoice);
     QTest::qWait(300);
     EXPECT_FALSE(asked()) << dialogTexts(&nav).toStdString();
@@ -2254,6 +2279,101 @@ INSTANTIATE_TEST_SUITE_P(
                      KeptBillChange::typeOver(t.mobileField(), QStringLiteral("9811000008"));
                  }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class DroppedChange : public KeptBillChange
+{
+};
+} // namespace
+
+// "Drop it" on a change of the bill's figures answers that change only: once the lost save lands,
+// the next scan is asked about, the bill found saved ends its sale (told what was booked, for the
+// counter showed another mode since), and the scanned goods are the next sale's alone.
+TEST_F(DroppedChange, TheNextScanIsAskedAboutAndTheGoodsAreBilledOnce)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    const double dalBefore = stock("2");
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    chooseMode(QStringLiteral("Card"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+
+    landTheHeldUpdate();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Toor Dal 1kg*1")}; }, 5000))
+        << cartLines().join(u',').toStdString() << dialogTexts(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("It was booked as it was sent then: Grand Total "
+                                                          "\u20B9220.00, no discount, Cash 220.00")))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+
+    verifyAndPress(saveButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 2);
+    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+    EXPECT_DOUBLE_EQ(stock("2"), dalBefore - 1);
+}
+
+// A figure changed after "Drop it", and the lost save lands: the Save that follows finds the bill
+// booked rather than sending it again, and tells what was booked beside what the counter shows.
+TEST_F(DroppedChange, ASaveAfterTheDropTellsWhatTheFirstSaveBooked)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+
+    chooseMode(QStringLiteral("Card"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
+        << dialogTexts(&nav).toStdString();
+
+    landTheHeldUpdate();
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+        << snackText(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("It was booked as it was sent then: Grand Total \u20B9220.00, no "
+                                             "discount, Cash 220.00. This counter shows Grand Total \u20B9220.00, "
+                                             "no discount, Card 220.00.")))
+        << told.toStdString();
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(bookedFigures(), std::pair(220.0, std::string("220.00")));
+}
+
+// A cart opened again after its lost save shows no verified bill: the Save that finds the bill
+// booked ends the sale with no difference to settle, for the counter showed none.
+TEST_F(UnansweredSave, ABillFoundBookedFromAnUnverifiedCounterTellsNoDifference)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    nav.pop();
+    openCart();
+    provider.setVerified(false);
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    EXPECT_EQ(snackText(&nav), QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0));
+    QTest::qWait(300);
+    EXPECT_FALSE(dialogTexts(&nav).contains(QStringLiteral("This counter shows"))) << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
 
 // A road that let the bill change unseen (an older counter, a field not yet guarded): the Save
 // that finds the bill booked tells what was booked, beside what the counter shows, in a dialog that
