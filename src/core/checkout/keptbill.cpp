@@ -241,6 +241,13 @@ QString KeptBill::Words::takenOut(const QString &bookedGoods, const QString &res
     return text;
 }
 
+QString KeptBill::Words::scanNotAdded(const QString &code)
+{
+    return QStringLiteral("Barcode %1 was not added: this cart is kept until that earlier save is known. Scan it "
+                          "again then, or drop that save when asked.")
+        .arg(code);
+}
+
 QString KeptBill::Words::figuresText(const Checkout::BillFigures &f)
 {
     QStringList parts{QStringLiteral("Grand Total ") + rupees(f.grandTotal)};

@@ -158,6 +158,8 @@ QString dropping(Press press, bool asSent);
 QString takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked);
 /// What was booked, when the counter showed other figures ("" when the same).
 QString bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown);
+/// A scan whose product the cart did not take because the cashier kept the earlier save.
+QString scanNotAdded(const QString &code);
 /// "Grand Total ₹85.00, no discount, Cash 85.00, ₹20.00 on credit"
 QString figuresText(const Checkout::BillFigures &f);
 }

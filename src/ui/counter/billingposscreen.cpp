@@ -9,6 +9,7 @@
 #include "scankeyfilter.h"
 
 #include "cartstore/database.h"
+#include "checkout/keptbill.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -212,8 +213,14 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
             const int cart = cartNo;
             auto asking = m_provider.mayChangeCart(this, cart);
             const bool mayGoOn = co_await std::move(asking);
-            if (!mayGoOn || !self || !provider)
+            if (!self || !provider)
                 co_return;
+            if (!mayGoOn) {
+                // The cashier kept the cart for its earlier save: the scanned goods are not in it,
+                // and a scan that adds nothing is never left unsaid.
+                Comman::showSnackBar(self, KeptBill::Words::scanNotAdded(cleaned));
+                co_return;
+            }
             if (m_provider.isVerified())
                 m_provider.setVerified(false);
             const BillingPage::Products &product = found.front();

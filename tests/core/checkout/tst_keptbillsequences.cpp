@@ -123,6 +123,8 @@ enum class Answer { first, second };
 enum class Kind {
     scanRice,
     scanDal,
+    /// A scanner's burst with the cursor in an amount, mobile or name field: it reaches the cart.
+    scanDalInField,
     deleteRice,
     cancel,
     discount,
@@ -150,6 +152,7 @@ QString stepText(Kind kind)
     switch (kind) {
     case Kind::scanRice: return QStringLiteral("scan Rice");
     case Kind::scanDal: return QStringLiteral("scan Dal");
+    case Kind::scanDalInField: return QStringLiteral("scan Dal with the cursor in Card");
     case Kind::deleteRice: return QStringLiteral("delete the Rice line");
     case Kind::cancel: return QStringLiteral("\u2715 cancel the bill");
     case Kind::discount: return QStringLiteral("change the discount");
@@ -387,6 +390,7 @@ public:
         switch (st.kind) {
         case Kind::scanRice:
         case Kind::scanDal:
+        case Kind::scanDalInField:
             if (press(goods, st.answer))
                 scan(st.kind == Kind::scanRice ? QStringLiteral("Rice") : QStringLiteral("Dal"));
             break;
@@ -561,7 +565,8 @@ QString walk(const std::vector<Step> &alphabet, int length, long &walked)
 
 TEST(KeptBillSequences, EverySequenceOfThreeStepsOverTheWholeAlphabet)
 {
-    const std::vector<Step> all = withAnswers({Kind::scanRice, Kind::scanDal, Kind::deleteRice, Kind::cancel,
+    const std::vector<Step> all = withAnswers({Kind::scanRice, Kind::scanDal, Kind::scanDalInField,
+                                               Kind::deleteRice, Kind::cancel,
                                                Kind::discount, Kind::customer, Kind::verify, Kind::saveAnswered,
                                                Kind::saveLostBooked, Kind::saveLostLater, Kind::saveLostNever,
                                                Kind::land, Kind::windowPasses, Kind::linkDrops, Kind::linkBack,

@@ -472,6 +472,10 @@ TEST_F(UnansweredSave, ASaveBookedAfterTheLimitIsNotFoundYetAndBilledOnce)
     };
     scan(QStringLiteral("8901000000026"));
     keepIt(true);
+    // Kept, the scan added nothing, and says so.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return snackText(&nav) == KeptBill::Words::scanNotAdded(QStringLiteral("8901000000026")); }, 3000))
+        << snackText(&nav).toStdString();
     verify();
     keepIt(false);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
