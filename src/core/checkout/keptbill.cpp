@@ -193,21 +193,21 @@ QString KeptBill::Words::dropping(Press press, bool asSent)
 {
     switch (press) {
     case Press::goods:
-        return QStringLiteral("Dropping it makes this change, and ") + stillHeld
+        return QStringLiteral("Dropping it lets this change be made, and ") + stillHeld
             + QStringLiteral("at its next change, Verify and Save. ") + takenOutThen;
     case Press::emptying:
         return QStringLiteral("Dropping it empties this cart and forgets that save: if it went through, its goods "
                               "stay booked; if it did not, they are billed nowhere.");
     case Press::figures:
-        return QStringLiteral("Dropping it makes this change, and further changes of the payment, discount, "
+        return QStringLiteral("Dropping it lets this change be made, and further changes of the payment, discount, "
                               "round-off and customer are not asked about again; ")
             + stillHeld
             + QStringLiteral("at a change of its goods or customer and at Save. Save sends the same order again, "
                              "which the server books once: if that save went through, the server keeps the figures "
                              "sent then, and the look-up that finds it tells them.");
     case Press::customer:
-        return QStringLiteral("Dropping it changes the customer, and further changes of the customer and payment "
-                              "are not asked about again; the bill is verified anew as a new order, and ")
+        return QStringLiteral("Dropping it lets the customer be changed, and further changes of the customer and "
+                              "payment are not asked about again; the bill is verified anew as a new order, and ")
             + stillHeld + QStringLiteral("at a change of its goods and before that order is saved. ") + takenOutThen;
     case Press::verify:
         if (asSent)
