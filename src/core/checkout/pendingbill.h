@@ -180,8 +180,10 @@ QString savedButCartChanged(const PendingBill::Lookup &found);
 /// they were sent: nothing new is made of them, and its Save sends that order again.
 QString verifiedAsSent(const QString &orderId);
 /// The back end did not take a bill sent again after a save without a reply; `words` are its
-/// own reason (BackendRefusal::words), when it gave one.
+/// own reason (BackendRefusal::words), when it gave one. The counter no longer shows the bill
+/// verified, and its next Verify looks it up.
 QString repeatRefused(const QString &orderId, const QString &words = {});
+inline const QString repeatRefusedTitle = QStringLiteral("Bill not taken again");
 /// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
 inline const QString notFoundYet =
     QStringLiteral("it is not in the order history yet: the server may still be booking it");
@@ -190,6 +192,11 @@ inline const QString notFoundYet =
 /// bill as it was sent).
 inline const QString afterDrop = QStringLiteral(
     "Its goods stay in this cart: billed as a new order, they make a second bill if that save went through.");
+/// What dropping a kept bill does when the press empties its cart (✕, the delete of its last
+/// line): its goods leave the cart, booked or not as that save was.
+inline const QString dropEmptying = QStringLiteral(
+    "Dropping it empties this cart and forgets that save: if it went through, its goods stay booked; if it did "
+    "not, they are billed nowhere.");
 /// What dropping a kept bill does when the press goes on with the bill as it was sent, under its
 /// own order, which the server books once: no second bill follows.
 inline const QString dropKeepsOrder = QStringLiteral(
@@ -227,4 +234,8 @@ inline const QString whereToLook = QStringLiteral("Look for it in the order hist
 /// The bill was found saved, but its receipt could not be printed.
 inline const QString receiptFailed =
     QStringLiteral("Its receipt could not be printed: print it from the order history.");
+/// What a logout that forgets kept bills does to their goods (KeptNotes).
+inline const QString loggedOut = QStringLiteral(
+    "Every cart is emptied: the goods of these bills leave their carts, and those of a bill that was not saved "
+    "are then billed nowhere.");
 }

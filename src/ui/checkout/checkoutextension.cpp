@@ -38,14 +38,18 @@ void CheckoutExtension::install()
     CounterExtensions::reprintLastBill = [](QWidget *context, const QString &printerSize) {
         Async::startGuarded(reprintOnQtPrinter(context, printerSize));
     };
-    CounterExtensions::beforeCartChange = Checkout::beforeCartChange;
+    CounterExtensions::beforeCartChange = [](QWidget *context, BillingPageProvider &counter, int cartNo,
+                                             bool emptying) {
+        return Checkout::beforeCartChange(context, counter, cartNo,
+                                          emptying ? Checkout::PendingPress::emptying : Checkout::PendingPress::change);
+    };
     KeptNotes::add(keptBillKind, Checkout::settleBillsBeforeLogout, [] {
         std::vector<KeptNotes::Note> notes;
         for (const Checkout::KeptBill &kept : Checkout::keptBills())
             notes.push_back({keptBillKind, QStringLiteral("cart %1, ").arg(kept.cartNo) + PendingBill::goodsText(kept.bill),
                              kept.bill.sentAt});
         return notes;
-    });
+    }, PendingBillText::loggedOut);
 }
 
 QCoro::Task<bool> CheckoutExtension::reprintLastBill(QWidget *context, const BillingPageProvider &counter,

@@ -304,7 +304,7 @@ QCoro::Task<> CustomerCard::cancelBill()
     const int cartNo = m_cartNo;
     // A bill whose save got no answer is looked up first: cancelling is not knowing whether it
     // was booked, and the same goods billed again would be sold twice.
-    auto asking = m_counter.mayChangeCart(this, cartNo);
+    auto asking = m_counter.mayChangeCart(this, cartNo, true);
     const bool mayGoOn = co_await std::move(asking);
     if (!mayGoOn || !self || !counter)
         co_return;

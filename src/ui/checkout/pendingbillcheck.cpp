@@ -81,6 +81,13 @@ QCoro::Task<QString> endFoundSale(PendingBill::Lookup found, Checkout::FoundBill
     co_return printed ? QString() : PendingBillText::receiptFailed;
 }
 
+/// A press that changes the cart's goods: a change, or the cart emptied.
+bool changesCart(Checkout::PendingPress press)
+{
+    using Checkout::PendingPress;
+    return press == PendingPress::change || press == PendingPress::emptying;
+}
+
 QString withMore(const QString &text, const QString &more)
 {
     if (more.isEmpty())
@@ -133,8 +140,7 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         CounterBill::resetAfterSave(*holder, cartNo);
     }
     if (!screen)
-        co_return press == Checkout::PendingPress::change ? Checkout::PendingCheck::goOn
-                                                          : Checkout::PendingCheck::saleEnded;
+        co_return changesCart(press) ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::saleEnded;
     Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
     // The counter shows other figures than the save that went through booked: the customer paid
     // or is about to pay what the counter shows, so the cashier is told what was booked before
@@ -142,7 +148,7 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
     const QString otherwise = shown && found.sent
         ? PendingBillText::bookedOtherwise(found.sent->figures, *shown)
         : QString();
-    if (press == Checkout::PendingPress::change) {
+    if (changesCart(press)) {
         // The counter stays for the change, the next sale's, which starts without the customer
         // of the bill found saved; its A4 invoice opens over the counter.
         CustomerCard::mobileEditingController().clear();
@@ -232,7 +238,7 @@ bool keepsSentOrder(const BillingPageProvider &counter, int cartNo, const std::v
                     Checkout::PendingPress press)
 {
     using Checkout::PendingPress;
-    if (press == PendingPress::change || press == PendingPress::customer || press == PendingPress::verifyAnew)
+    if (changesCart(press) || press == PendingPress::customer || press == PendingPress::verifyAnew)
         return false;
     if (pending.empty() || !pending.back().sent || !pending.back().sent->reply || !showsSentBill(counter, pending))
         return false;
@@ -354,6 +360,8 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     if (keepsSentOrder(counter, cartNo, pending, press)) {
         hold.dropping = press == PendingPress::figures ? PendingBillText::dropKeepsOrderChanged
                                                        : PendingBillText::dropKeepsOrder;
+    } else if (press == PendingPress::emptying) {
+        hold.dropping = PendingBillText::dropEmptying;
     } else {
         hold.afterDrop = PendingBillText::afterDrop;
     }
@@ -371,7 +379,7 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     };
     // A Save or Verify bills the goods found not saved; any other change would mix them with
     // what comes next, unseen, so the cashier decides what they are first.
-    if (press == PendingPress::change) {
+    if (changesCart(press)) {
         hold.tellNotSaved = [screen, holder, cartNo, pending] { return tellNotSavedBill(screen, holder, cartNo, pending); };
     } else if (!showsSentBill(counter, pending)) {
         // The counter no longer shows the bill as it was sent (started again, or the cart
@@ -399,11 +407,12 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     co_return goOn ? learnt->check : PendingCheck::stop;
 }
 
-QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo)
+QCoro::Task<bool> Checkout::beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                             PendingPress press)
 {
     // A bill found saved prints its receipt when its own save was to print it.
     QtReceiptPrinter systemPrinter(context);
-    auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), PendingPress::change);
+    auto settle = settlePendingBill(context, counter, cartNo, lostSaveReceipt(systemPrinter), press);
     const PendingCheck pending = co_await std::move(settle);
     co_return pending == PendingCheck::goOn;
 }

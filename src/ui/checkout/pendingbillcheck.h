@@ -40,9 +40,12 @@ struct FoundBillReceipt
 enum class PendingPress {
     /// Save or Verify: a bill found saved ends the sale, and the counter closes as after a save.
     billing,
-    /// Any other change of the cart (a line added, edited or deleted, ✕): a bill found saved
-    /// ends its sale and the change goes on in the emptied cart, as the next sale's.
+    /// Any other change of the cart (a line added, edited or deleted while others stay): a bill
+    /// found saved ends its sale and the change goes on in the emptied cart, as the next sale's.
     change,
+    /// A change that empties the cart (✕, the delete of its last line): as `change`; dropped, the
+    /// bill's goods leave the cart.
+    emptying,
     /// Save of the very order a kept bill was sent with: as `billing`, but a bill not found yet
     /// goes on as one not saved, for the back end books an order once (a second update of it is
     /// refused), while a Verify would make the same goods a new order. Its note stands until
@@ -120,9 +123,10 @@ bool billIsHeld();
 /// once it may change, the cashier types again.
 InputFilter heldBillFilter(BillingPageProvider &counter, BillChange change, QWidget *context);
 
-/// settlePendingBill for a change of the cart: true when the change may go on. The counter's
-/// hook (CounterExtensions::beforeCartChange).
-QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo);
+/// settlePendingBill for a change of the cart (`press`: change, or emptying): true when the change
+/// may go on. The counter's hook (CounterExtensions::beforeCartChange).
+QCoro::Task<bool> beforeCartChange(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                   PendingPress press);
 
 /// Before a logout: the kept bills of every cart are looked up; those found saved end as their
 /// save would (receipt when it was save and print). Those found not saved are told, with their

@@ -95,11 +95,11 @@ void BillingPageProvider::setShowProgressPar(bool shown)
     notifyListeners();
 }
 
-QCoro::Task<bool> BillingPageProvider::mayChangeCart(QWidget *context, int cartNo)
+QCoro::Task<bool> BillingPageProvider::mayChangeCart(QWidget *context, int cartNo, bool emptying)
 {
     if (!CounterExtensions::beforeCartChange || PendingBill::entries(Preferences::instance(), cartNo).empty())
         co_return true;
-    auto settling = CounterExtensions::beforeCartChange(context, *this, cartNo);
+    auto settling = CounterExtensions::beforeCartChange(context, *this, cartNo, emptying);
     co_return co_await std::move(settling);
 }
 

@@ -78,7 +78,7 @@ public:
     /// change may go on, on a cart that may now be empty (the bill was found saved and its sale
     /// ended); false when the cashier kept the bill: nothing may change. True at once when the
     /// cart keeps no bill.
-    QCoro::Task<bool> mayChangeCart(QWidget *context, int cartNo);
+    QCoro::Task<bool> mayChangeCart(QWidget *context, int cartNo, bool emptying = false);
     /// Runs `change` once mayChangeCart lets it and `context` still stands; at once when the cart
     /// keeps no bill.
     void changeCart(QWidget *context, int cartNo, std::function<void()> change);

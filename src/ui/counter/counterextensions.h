@@ -22,7 +22,7 @@ inline std::function<void(QWidget *context, BillingPageProvider &counter, const 
 /// Prints the last bill again on the roll of the given width ("58" or "80").
 inline std::function<void(QWidget *context, const QString &printerSize)> reprintLastBill;
 /// Settles the kept bill of a cart before the cart changes (BillingPageProvider::mayChangeCart):
-/// true when the change may go on.
-inline std::function<QCoro::Task<bool>(QWidget *context, BillingPageProvider &provider, int cartNo)>
+/// true when the change may go on. `emptying`: the change empties the cart.
+inline std::function<QCoro::Task<bool>(QWidget *context, BillingPageProvider &provider, int cartNo, bool emptying)>
     beforeCartChange;
 }

@@ -277,7 +277,9 @@ QCoro::Task<> BillingPosScreen::ProductInCart::editLine(ProductTableData line)
         co_return;
     if (action != 3 && action != 1)
         co_return;
-    auto asking = mayChange(line);
+    // The delete of the cart's last line empties it.
+    const bool emptying = action == 3 && m_provider.cartStore().getAllCartProduct(int(cartNo())).size() <= 1;
+    auto asking = mayChange(line, emptying);
     const bool mayGoOn = co_await std::move(asking);
     if (!mayGoOn || !self)
         co_return;
@@ -287,10 +289,10 @@ QCoro::Task<> BillingPosScreen::ProductInCart::editLine(ProductTableData line)
         co_await rename(line);
 }
 
-QCoro::Task<bool> BillingPosScreen::ProductInCart::mayChange(ProductTableData line)
+QCoro::Task<bool> BillingPosScreen::ProductInCart::mayChange(ProductTableData line, bool emptying)
 {
     QPointer<ProductInCart> self(this);
-    auto asking = m_provider.mayChangeCart(this, int(cartNo()));
+    auto asking = m_provider.mayChangeCart(this, int(cartNo()), emptying);
     const bool goOn = co_await std::move(asking);
     // The line went with its cart when a bill the cart was held for was found saved.
     co_return goOn && self && !m_provider.getProductById(int(cartNo()), line.catelogId).empty();

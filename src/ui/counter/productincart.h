@@ -103,7 +103,7 @@ public:
     QCoro::Task<> editLine(ProductTableData line);
     /// Before the line changes: the cart's kept bill is settled first (mayChangeCart). True when
     /// the change may go on and the line is still there.
-    QCoro::Task<bool> mayChange(ProductTableData line);
+    QCoro::Task<bool> mayChange(ProductTableData line, bool emptying = false);
     /// The rename dialog: renames every line of the product on "Save" to a name that is not
     /// empty and differs; "Cancel" or a tap beside changes nothing.
     QCoro::Task<> rename(ProductTableData line);
