@@ -468,7 +468,7 @@ QString PendingBillText::repeatRefused(const QString &orderId, const QString &wo
         + QStringLiteral(": its first save may have gone through, with the figures it was sent with then. Look for "
                          "order ")
         + orderId
-        + QStringLiteral(" in the order history. This counter no longer shows the bill verified: Verify looks it up "
+        + QStringLiteral(" in the order history. This counter no longer shows the bill verified. Verify looks it up "
                          "first: found saved, its sale ends; otherwise you are asked what to do with its goods.");
 }
 

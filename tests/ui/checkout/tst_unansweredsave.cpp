@@ -1627,9 +1627,12 @@ TEST_P(VerifyPastTheWindow, KeepsTheOrderSentAndBooksItOnce)
         // The first save was booked meanwhile: the same order is refused, and the next Verify
         // finds the bill saved.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); },
+            [&] {
+                return dialogTexts(&nav).contains(PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")));
+            },
             5000))
             << snackText(&nav).toStdString();
+        tapInDialog(&nav, QStringLiteral("OK"));
         verify();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
@@ -1708,7 +1711,8 @@ TEST_F(UnansweredSave, ARefusalTellsTheServersOwnWords)
     tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, locked); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(PendingBillText::repeatRefused(orderId, locked)); },
+                                5000))
         << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
