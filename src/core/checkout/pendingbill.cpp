@@ -524,8 +524,11 @@ QString PendingBillText::repeatRefused(const QString &orderId, const QString &wo
 {
     return QStringLiteral("The server did not take this bill again")
         + (words.isEmpty() ? QString() : QStringLiteral(" (\u201C") + words + QStringLiteral("\u201D)"))
-        + QStringLiteral(": its first save may have gone through. Look for order ") + orderId
-        + QStringLiteral(" in the order history before saving it again.");
+        + QStringLiteral(": its first save may have gone through, with the figures it was sent with then. Look for "
+                         "order ")
+        + orderId
+        + QStringLiteral(" in the order history. This counter no longer shows the bill verified. Verify looks it up "
+                         "first: found saved, its sale ends; otherwise you are asked what to do with its goods.");
 }
 
 QString PendingBillText::verifiedAsSent(const QString &orderId)

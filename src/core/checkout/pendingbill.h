@@ -195,8 +195,10 @@ QString savedButCartChanged(const PendingBill::Lookup &found);
 /// they were sent: nothing new is made of them, and its Save sends that order again.
 QString verifiedAsSent(const QString &orderId);
 /// The back end did not take a bill sent again after a save without a reply; `words` are its
-/// own reason (BackendRefusal::words), when it gave one.
+/// own reason (BackendRefusal::words), when it gave one. The counter no longer shows the bill
+/// verified, and its next Verify looks it up.
 QString repeatRefused(const QString &orderId, const QString &words = {});
+inline const QString repeatRefusedTitle = QStringLiteral("Bill not taken again");
 /// Why a kept bill that the history does not show is no bill "not saved" (Lookup::notFoundYet).
 inline const QString notFoundYet =
     QStringLiteral("it is not in the order history yet: the server may still be booking it");
@@ -222,4 +224,8 @@ inline const QString whereToLook = QStringLiteral("Look for it in the order hist
 /// The bill was found saved, but its receipt could not be printed.
 inline const QString receiptFailed =
     QStringLiteral("Its receipt could not be printed: print it from the order history.");
+/// What a logout that forgets kept bills does to their goods (KeptNotes).
+inline const QString loggedOut = QStringLiteral(
+    "Every cart is emptied: the goods of these bills leave their carts, and those of a bill that was not saved "
+    "are then billed nowhere.");
 }

@@ -175,8 +175,9 @@ QCoro::Task<QJsonObject> findExpense(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
+// Two expenses of the same day, head, amount and remark may both be genuine.
 const NoteLookup::Kind expenseNotes{QStringLiteral("expense"), QStringLiteral("key"), describeExpense, findExpense,
-                                    QStringLiteral("Look for it in Shop Expenses, in the month it was added.")};
+                                    QStringLiteral("Look for it in Shop Expenses, in the month it was added."), true};
 
 QString staffIdOfSession()
 {

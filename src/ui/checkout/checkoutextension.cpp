@@ -49,7 +49,7 @@ void CheckoutExtension::install()
             notes.push_back({keptBillKind, QStringLiteral("cart %1, ").arg(kept.cartNo) + PendingBill::goodsText(kept.bill),
                              kept.bill.sentAt});
         return notes;
-    });
+    }, PendingBillText::loggedOut);
 }
 
 QCoro::Task<bool> CheckoutExtension::reprintLastBill(QWidget *context, const BillingPageProvider &counter,

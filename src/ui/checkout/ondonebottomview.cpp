@@ -185,13 +185,19 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     if (!orderId.isEmpty() && !again && result.outcome == BillSaver::Outcome::notSaved)
         PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
     // The back end refuses an order it has already closed: a bill sent again after a save
-    // without a reply is not known to be unsaved. Its own reason is told all the same.
-    if (again && result.outcome == BillSaver::Outcome::notSaved)
+    // without a reply is not known to be unsaved. Its own reason is told all the same, in a
+    // word that stays until closed. What this send asked for was booked nowhere, and the first
+    // save may have been booked with other figures: the counter no longer offers them for a Save,
+    // and its next Verify or Save looks the bill, still kept, up first.
+    if (again && result.outcome == BillSaver::Outcome::notSaved) {
         result.message = PendingBillText::repeatRefused(orderId, result.refusal);
-    if (result.outcome == BillSaver::Outcome::outcomeUnknown)
+        counter.setVerified(false);
+        Async::startGuarded(Comman::showAlertDialog({}, this, result.message, PendingBillText::repeatRefusedTitle));
+    } else if (result.outcome == BillSaver::Outcome::outcomeUnknown) {
         Checkout::showNoReplyInTime(this);
-    else if (!result.message.isEmpty())
+    } else if (!result.message.isEmpty()) {
         Comman::showSnackBar(this, result.message);
+    }
     if (result.outcome == BillSaver::Outcome::saved
         || result.outcome == BillSaver::Outcome::savedPrintFailed) {
         CounterBill::resetAfterSave(counter, m_setup.cartNo);

@@ -283,9 +283,12 @@ KeptBill::Situation situationOf(QWidget *context, BillingPageProvider &counter, 
     s.canPutBack = !pending.empty() && pending.back().sent && pending.back().sent->reply;
     s.showsSentOrder = showsSentBill(counter, pending);
     s.asSent = asLastSent(counter, cartNo, pending);
-    // Only a counter that shows a verified bill showed figures the customer may have paid.
+    // Only a counter that shows a verified bill showed figures the customer may have paid, or one
+    // that sent the bill again: it showed what it sent then, until the back end refused it.
     if (counter.verifiedReply())
         s.shown = shown ? shown : shownBill(context, counter, cartNo);
+    else if (found.sent && !found.sent->earlier.empty())
+        s.shown = found.sent->figures;
     s.booked = PendingBill::bookedFigures(found);
     s.named = rows;
     if (bill && bill->sent)

@@ -23,6 +23,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+
+#include <algorithm>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -277,8 +279,11 @@ QCoro::Task<> BillingPosScreen::ProductInCart::editLine(ProductTableData line)
         co_return;
     if (action != 3 && action != 1)
         co_return;
-    // The delete of the cart's last line empties it.
-    const bool emptying = action == 3 && m_provider.cartStore().getAllCartProduct(int(cartNo())).size() <= 1;
+    // The delete takes every row of the product: it empties the cart when the cart holds no other.
+    const std::vector<ProductTableData> rows = m_provider.cartStore().getAllCartProduct(int(cartNo()));
+    const bool emptying = action == 3 && std::all_of(rows.begin(), rows.end(), [&](const ProductTableData &row) {
+                              return row.catelogId == line.catelogId;
+                          });
     auto asking = mayChange(line, emptying);
     const bool mayGoOn = co_await std::move(asking);
     if (!mayGoOn || !self)

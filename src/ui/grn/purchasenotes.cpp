@@ -57,8 +57,11 @@ bool returnCartHolds(QWidget *context, const QJsonObject &note)
 }
 
 // What "Drop it" at a logout does to the cart that holds a note's goods.
-const QString grnCartEmptied = QStringLiteral("the GRN cart is emptied now");
-const QString returnCartEmptied = QStringLiteral("the return cart is emptied now");
+const QString grnCartEmptied =
+    QStringLiteral("empties the GRN cart now: if that save did not go through, its goods are then received nowhere");
+const QString returnCartEmptied =
+    QStringLiteral("empties the return cart now: if that save did not go through, its goods are then returned "
+                   "nowhere");
 
 // Why a GRN note's outcome is not known, told before it may be dropped.
 QString whyUnknown(const PendingGrn::Lookup &found, bool lookedUp)
@@ -200,10 +203,10 @@ QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString wha
                               WriteOutcome::earlierSaveUnanswered(what, sentAt)
                                   + QStringLiteral(", so it may already be saved. ")
                                   + why
-                                  + QStringLiteral(" Dropping it forgets that save")
+                                  + QStringLiteral(" Cancel keeps it and stops here: nothing changes. Dropping it forgets that save")
                                   + (emptied.isEmpty() ? QString() : QStringLiteral(" and ") + emptied)
-                                  + QStringLiteral(": the same goods entered again are then sent with no look-up, "
-                                                   "and if that earlier save went through, they are booked twice."),
+                                  + QStringLiteral(". The same goods entered again are then sent with no look-up: "
+                                                   "if that earlier save went through, they are booked twice."),
                               QStringLiteral("Saved already?"));
 }
 

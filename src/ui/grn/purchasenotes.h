@@ -94,8 +94,8 @@ QCoro::Task<> tell(QWidget *context, QString title, QString message);
 
 /// Asks over `context` before a note whose outcome is unknown is dropped: "An earlier save of
 /// `what` (sent `sentAt`) got no answer from the server, so it may already be saved." then
-/// `why` and what dropping means (`emptied`, when given: what it empties at once, "the GRN cart is
-/// emptied now"), with "Cancel" and "Drop it". True only after "Drop it".
+/// `why` and what each choice does (`emptied`, when given: what dropping empties at once, "empties
+/// the GRN cart now: ..."), with "Cancel" and "Drop it". True only after "Drop it".
 QCoro::Task<bool> askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why,
                                     QString emptied = {});
 }

@@ -25,6 +25,7 @@ struct Kind
     QString name;
     KeptNotes::Settler settle;
     KeptNotes::Lister outstanding;
+    QString loggedOut{};
 };
 
 std::vector<Kind> &kinds()
@@ -65,16 +66,16 @@ QString whatOf(const QJsonObject &note)
 }
 }
 
-void KeptNotes::add(const QString &kind, Settler settle, Lister outstanding)
+void KeptNotes::add(const QString &kind, Settler settle, Lister outstanding, QString loggedOut)
 {
     std::vector<Kind> &all = kinds();
     for (Kind &k : all) {
         if (k.name == kind) {
-            k = {kind, std::move(settle), std::move(outstanding)};
+            k = {kind, std::move(settle), std::move(outstanding), std::move(loggedOut)};
             return;
         }
     }
-    all.push_back({kind, std::move(settle), std::move(outstanding)});
+    all.push_back({kind, std::move(settle), std::move(outstanding), std::move(loggedOut)});
 }
 
 KeptNotes::Lister KeptNotes::keptUnder(const QString &kind, const QString &what)
@@ -109,13 +110,22 @@ std::vector<KeptNotes::Note> KeptNotes::outstanding()
 QString KeptNotes::listText(const std::vector<Note> &notes)
 {
     QStringList lines;
-    for (const Note &n : notes)
+    // What the logout does besides, once for each kind listed.
+    QStringList besides;
+    for (const Note &n : notes) {
         lines << QStringLiteral("\u2022 ") + n.kind + QStringLiteral(": ") + n.what
                 + (n.sentAt.isEmpty() ? QString() : QStringLiteral(" (sent at ") + n.sentAt + u')');
+        for (const Kind &k : kinds()) {
+            if (k.name == n.kind && !k.loggedOut.isEmpty() && !besides.contains(k.loggedOut))
+                besides << k.loggedOut;
+        }
+    }
     return QStringLiteral("The answer to these was lost, so it is not known whether they were saved:\n\n")
-        + lines.join(u'\n')
-        + QStringLiteral("\n\nLogging out forgets them: whatever of them was saved stays booked, and "
-                         "entering it again books it twice. Stay to look them up again later.");
+        + lines.join(u'\n') + QStringLiteral("\n\n") + dropChoice
+        + QStringLiteral(": the logout goes on and forgets them. Whatever of them was saved stays booked, and entering "
+                         "it again books it twice; whatever was not saved is saved nowhere.")
+        + (besides.isEmpty() ? QString() : u' ' + besides.join(u' ')) + u'\n' + stayChoice
+        + QStringLiteral(": you stay logged in, nothing changes, and they are looked up again later.");
 }
 
 QCoro::Task<bool> KeptNotes::settleBeforeLogout(QWidget *context)

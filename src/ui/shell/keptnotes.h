@@ -37,8 +37,10 @@ using Settler = std::function<QCoro::Task<bool>(QWidget *context)>;
 using Lister = std::function<std::vector<Note>()>;
 
 /// Registers a kind; registering the same kind again replaces it. A kind without a settler
-/// (empty) is only listed.
-void add(const QString &kind, Settler settle, Lister outstanding);
+/// (empty) is only listed. `loggedOut`: what logging out does to what the kind's notes were sent
+/// from, told when one of them is listed ("Their carts are emptied: ..."); empty when nothing of
+/// them stays on screen.
+void add(const QString &kind, Settler settle, Lister outstanding, QString loggedOut = {});
 
 /// Lists the notes PendingWrite keeps of `what` in either data mode: each one's "goods" (else
 /// the first text it holds) and its stamp.
@@ -48,8 +50,8 @@ Lister keptUnder(const QString &kind, const QString &what);
 std::vector<Note> outstanding();
 
 /// Before a logout: every kind settles its notes; if any is still kept, one dialog lists them
-/// with "Cancel" (stay logged in) and "Log out and forget them". Answers whether the logout
-/// may go on.
+/// with "Cancel" (stay logged in) and "Log out and forget them", each with what follows.
+/// Answers whether the logout may go on.
 QCoro::Task<bool> settleBeforeLogout(QWidget *context);
 
 /// The dialog's text for `notes`.

@@ -111,29 +111,42 @@ bool foundSaved(const Kind &kind, const QString &key)
     return kept(kind, key).contains(foundField);
 }
 
+namespace {
+// The note of `key` is known saved as `found`. Of a kind that may recur, the same entered again
+// may be a slip as well as a second one, and only the user knows which: asked (nothing is sent
+// when the screen went). Of any other kind, it is the one saved.
+QCoro::Task<Answer> askIfAnother(QPointer<QWidget> screen, Kind kind, QString key, QJsonObject note, QJsonObject found)
+{
+    if (kind.mayRecur) {
+        if (!screen)
+            co_return Answer{Verdict::stop, {}};
+        auto asking = Comman::askTwoWays(screen, notAgainChoice, saveAgainChoice, foundSavedText(kind, note), savedTitle);
+        const bool again = co_await std::move(asking);
+        // Sent again, its send keeps the note anew in place of this one.
+        if (again)
+            co_return Answer{};
+    }
+    settled(kind, key);
+    co_return Answer{Verdict::saved, found};
+}
+}
+
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
 {
     const QJsonObject note = kept(kind, key);
     if (note.isEmpty())
         co_return Answer{};
     QPointer<QWidget> screen(context);
+    // Known saved: nothing to look up.
     if (note.contains(foundField)) {
-        // Known saved: nothing to look up, but the same entered again may be a slip as well as a
-        // second one, and only the user knows which.
-        if (!screen)
-            co_return Answer{Verdict::stop, {}};
-        auto asking = Comman::askTwoWays(screen, notAgainChoice, saveAgainChoice, foundSavedText(kind, note), savedTitle);
-        const bool again = co_await std::move(asking);
-        if (again)
-            co_return Answer{};
-        settled(kind, key);
-        co_return Answer{Verdict::saved, note.value(foundField).toObject()};
+        auto asking = askIfAnother(screen, kind, key, note, note.value(foundField).toObject());
+        co_return co_await std::move(asking);
     }
     auto look = lookUp(context, kind, note);
     const std::optional<QJsonObject> found = co_await std::move(look);
     if (found && !found->isEmpty()) {
-        settled(kind, key);
-        co_return Answer{Verdict::saved, *found};
+        auto asking = askIfAnother(screen, kind, key, note, *found);
+        co_return co_await std::move(asking);
     }
     if (found && !PendingWrite::mayStillLand(note))
         co_return Answer{};
@@ -186,7 +199,8 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
                           : QStringLiteral(", and it could not be looked up now, so it may or "
                                            "may not be saved. "))
                 + kind.whereToLook
-                + QStringLiteral(" Drop it, and enter it again later only if it is missing? Stay keeps it."),
+                + QStringLiteral(" Drop it: the logout goes on and forgets it; enter it again later only if it is "
+                                 "missing. Stay: the logout stops, and it is kept."),
             notYet ? HeldNote::notFoundYetTitle : QStringLiteral("Saved already?"));
         const bool drop = co_await std::move(ask);
         if (!drop) {

@@ -35,6 +35,10 @@ struct Kind
     QCoro::Task<QJsonObject> (*find)(QWidget *context, QJsonObject note) = nullptr;
     /// Where the user can look himself when the list cannot be read.
     QString whereToLook;
+    /// A second record of the same key may be a genuine one (two equal expenses of a day): the
+    /// same key entered again after its note was found saved is asked about (foundSavedText),
+    /// not refused.
+    bool mayRecur = false;
 };
 
 /// Keeps `note` (which holds its key under `kind.keyField`) just before it is sent, stamped
@@ -87,8 +91,9 @@ struct Answer
 /// where it does not show the note while a back end may still save it, the user is told it is
 /// not found yet and it goes again only when they drop the note ("Keep it" sends nothing).
 /// Found saved ends the note; the screen tells it and ends as after its own save. A note a list
-/// read already found saved is not looked up: the user is asked whether the same is booked a
-/// second time (sent) or not (the note ends, answered as found saved).
+/// read already found saved is not looked up. A note of a kind that may recur, found saved either
+/// way, is asked about: the same is booked a second time (sent) or not (the note ends, answered as
+/// found saved).
 QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key);
 
 /// Looks up every note of `kind` kept in the data mode now, before they would be left behind

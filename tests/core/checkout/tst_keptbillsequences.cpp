@@ -280,6 +280,8 @@ public:
         s.asSent = asSent();
         if (c.verified)
             s.shown = figuresOf(c.cart, c.discount);
+        else if (found.sent && !found.sent->earlier.empty())
+            s.shown = found.sent->figures;
         s.booked = PendingBill::bookedFigures(found);
         s.named = rowsOf(c.cart);
         const KeptBill::Plan plan = KeptBill::plan(s);
@@ -463,9 +465,11 @@ public:
             if (st.kind == Kind::saveLostBooked)
                 break;
             if (!booked) {
-                // Refused: sent again, its first save may have gone through; the note stays.
+                // Refused: sent again, its first save may have gone through; the note stays, and
+                // the counter no longer shows the refused figures verified.
                 if (!again)
                     fail(QStringLiteral("an order sent once was refused"));
+                c.verified.reset();
                 break;
             }
             c.cart.clear();

@@ -34,6 +34,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -573,6 +574,17 @@ protected:
         return screen->save();
     }
 
+    /// From now on, the question whether an expense found saved is booked a second time is
+    /// answered `choice` as soon as it shows.
+    void answerSavedAlreadyWith(const QString &choice)
+    {
+        QObject::connect(&answerer, &QTimer::timeout, [this, choice] {
+            if (dialogTexts().contains(NoteLookup::savedTitle))
+                DialogTaps::tap(app.window(), choice);
+        });
+        answerer.start(20);
+    }
+
     int rowsOf(const char *sql)
     {
         return standin->store().db().query(sql)[0].at(QStringLiteral("n"))->toInt();
@@ -598,6 +610,7 @@ protected:
 
     LocalStandin standin;
     LostAnswerFront lost{standin};
+    QTimer answerer;
 };
 
 class LostAdminSave : public LostAdminFront, public ::testing::WithParamInterface<LostSave>
@@ -618,6 +631,8 @@ protected:
 TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
 {
     goServer();
+    // Found saved by its look-up, the same rent is not booked a second time.
+    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
     showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -645,6 +660,8 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
 TEST_P(LostAdminSave, AnExpenseDifferingOnlyInPayeeOrModeIsSentAtOnce)
 {
     goServer();
+    // Found saved by its look-up, the same rent is not booked a second time.
+    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
     showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -737,12 +754,48 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseTellsItSavedAndAsksBeforeASeco
     EXPECT_TRUE(KeptNotes::outstanding().empty());
 }
 
+// The rent's save got no answer and is booked after the list was read (the screen shows last
+// month): entered again, it is found by its look-up and, as when a list read shows it, the user is
+// asked whether this is a second rent: "Don't save" books nothing, "Save another" books it.
+TEST_F(LostAdminFront, AnExpenseFoundByItsLookUpAsksBeforeASecond)
+{
+    goServer();
+    showLastMonth();
+    auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
+    ASSERT_NE(screen, nullptr);
+    const QByteArray insertPath = "/api/Expenses/insertExpenses";
+    const auto rents = [&] { return rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"); };
+    for (const QString &answer : {NoteLookup::notAgainChoice, NoteLookup::saveAgainChoice}) {
+        SCOPED_TRACE(answer.toStdString());
+        const int before = rents();
+        lost.loseTheNextAnswer(insertPath, true);
+        EXPECT_FALSE(runTask(enterRent(screen)));
+        EXPECT_TRUE(closeDialogs().contains(QStringLiteral("No reply from the server")));
+        EXPECT_EQ(rents(), before + 1);
+
+        auto again = enterRent(screen);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(NoteLookup::savedTitle); }, 5000))
+            << dialogTexts().join(u'|').toStdString();
+        const QString asked = dialogTexts().join(u' ');
+        EXPECT_TRUE(asked.contains(QStringLiteral("The expense Rent of \u20B9252.00"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(NoteLookup::saveAgainChoice + QStringLiteral(" sends this one too")))
+            << asked.toStdString();
+        DialogTaps::tap(app.window(), answer);
+        EXPECT_TRUE(runTask(std::move(again)));
+        closeDialogs();
+        EXPECT_EQ(rents(), before + (answer == NoteLookup::saveAgainChoice ? 2 : 1));
+        EXPECT_TRUE(KeptNotes::outstanding().empty());
+    }
+}
+
 // The rent's Save is cut short while its answer is held: the screen goes and the program with it
 // (the preferences read again as a restart finds them on disk). The same rent entered again, on
 // a month whose list does not show it, is looked up before it is sent: booked once.
 TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
 {
     goServer();
+    // Found saved by its look-up, the same rent is not booked a second time.
+    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
     const QByteArray insertPath = "/api/Expenses/insertExpenses";
     lost.loseTheNextAnswer(insertPath, GetParam().booked);
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
@@ -813,6 +866,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, LostAdminSave,
 TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
 {
     goServer();
+    // Found saved by its look-up, the same rent is not booked a second time.
+    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
     // Long enough for the second entry to come while the first may still land.
     ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
     showLastMonth();

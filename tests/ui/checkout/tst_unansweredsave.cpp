@@ -427,11 +427,13 @@ TEST_F(UnansweredSave, NothingIsSentWhileTheHistoryCannotSayAndARefusedRepeatIsN
     front.answer(historyPath, 200, R"({"history": [], "orderDate": "x"})");
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return dialogTexts(&nav).contains(PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order"))); },
+        5000))
         << snackText(&nav).toStdString();
     EXPECT_NE(snackText(&nav), BillSaveText::notSaved);
     EXPECT_FALSE(counterClosed());
-    EXPECT_TRUE(provider.isVerified());
+    EXPECT_FALSE(provider.isVerified());
     EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
     EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
@@ -574,12 +576,21 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
 
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return front.requestsTo(updatePath).size() == 2; }, 5000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); }, 5000))
-        << snackText(&nav).toStdString();
+    // Told in a dialog that stays until closed, not a snack bar that fades; the counter no longer
+    // shows the refused figures, booked nowhere, as a bill ready to save.
+    const QString refused = PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(refused); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::repeatRefusedTitle));
+    EXPECT_NE(snackText(&nav), refused);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(provider.verifiedReply(), nullptr);
     EXPECT_FALSE(counterClosed());
     EXPECT_EQ(cartLines(), QStringList{QStringLiteral("Rice*2")});
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
+    tapInDialog(&nav, QStringLiteral("OK"));
 
+    // As the words say, Verify looks the bill up first and finds it saved.
     verify();
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
@@ -1643,9 +1654,12 @@ TEST_P(VerifyPastTheWindow, KeepsTheOrderSentAndBooksItOnce)
         // The first save was booked meanwhile: the same order is refused, and the next Verify
         // finds the bill saved.
         ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")); },
+            [&] {
+                return dialogTexts(&nav).contains(PendingBillText::repeatRefused(orderId, QStringLiteral("Unknown order")));
+            },
             5000))
             << snackText(&nav).toStdString();
+        tapInDialog(&nav, QStringLiteral("OK"));
         verify();
     }
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
@@ -1724,7 +1738,8 @@ TEST_F(UnansweredSave, ARefusalTellsTheServersOwnWords)
     tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == PendingBillText::repeatRefused(orderId, locked); }, 5000))
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(PendingBillText::repeatRefused(orderId, locked)); },
+                                5000))
         << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
     EXPECT_EQ(updates, 3);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
@@ -2140,6 +2155,78 @@ INSTANTIATE_TEST_SUITE_P(
                       KeepCase{"FavouriteTile", Road::favouriteTile}, KeepCase{"SearchPick", Road::searchPick},
                       KeepCase{"Scan", Road::scan}),
     [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class DropThatEmptiesTheCart : public UnansweredSave, public ::testing::WithParamInterface<bool>
+{};
+} // namespace
+
+// The bill's save got no answer and never reached the back end, and the history cannot say so:
+// ✕ (true), or the delete of the cart's last line (false), asks first, and "Drop it" says what that
+// press does to the goods: they leave the cart, still booked if that save went through, billed
+// nowhere if it did not; never that they stay to make a second bill. Dropped, the cart is empty,
+// and nothing was billed.
+TEST_P(DropThatEmptiesTheCart, SaysTheGoodsLeaveTheCartAndMayBeBilledNowhere)
+{
+    loseTheFirstUpdateReply(false);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    front.answer(historyPath, 500, "{}");
+
+    if (GetParam()) {
+        QTest::mouseClick(panel()->customerCard()->findChild<QToolButton *>(QStringLiteral("cancelBill")),
+                          Qt::LeftButton);
+    } else {
+        QTest::mouseClick(screen->findChild<CartLineRow *>()->editButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
+        tapInDialog(&nav, QStringLiteral("DELETE"));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    const QString question = dialogTexts(&nav);
+    EXPECT_TRUE(question.contains(QStringLiteral("Dropping it empties this cart"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("if it went through, its goods stay booked; if it did not, they are "
+                                                 "billed nowhere")))
+        << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("stay in this cart"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(QStringLiteral("second bill"))) << question.toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty(); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).isEmpty(); }, 5000)) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(bookedInvoices().isEmpty());
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, DropThatEmptiesTheCart, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "CancelBill" : "LastLineDeleted"); });
+
+// The save never reached the back end and the history cannot say so: the logout lists the bill,
+// and its words say what "Log out and forget them" does to the goods: the carts are emptied, and
+// those of a bill not saved are then billed nowhere; and what Cancel does.
+TEST_F(UnansweredSave, ALogoutThatForgetsAKeptBillSaysItsGoodsLeaveTheCartBilledNowhere)
+{
+    loseTheFirstUpdateReply(false);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    front.answer(historyPath, 500, "{}");
+
+    std::optional<bool> answer;
+    Async::startGuarded(settleForLogout(screen.data(), &answer));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(KeptNotes::dropChoice); }, 5000))
+        << snackText(&nav).toStdString();
+    const QString question = dialogTexts(&nav);
+    EXPECT_TRUE(question.contains(PendingBillText::loggedOut)) << question.toStdString();
+    EXPECT_TRUE(question.contains(KeptNotes::dropChoice + QStringLiteral(": the logout goes on")))
+        << question.toStdString();
+    EXPECT_TRUE(question.contains(KeptNotes::stayChoice + QStringLiteral(": you stay logged in")))
+        << question.toStdString();
+    tapInDialog(&nav, KeptNotes::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
+    EXPECT_TRUE(*answer);
+    EXPECT_TRUE(bookedInvoices().isEmpty());
+}
 
 // A logout while the lost save may still be booked by a slow back end: not in the history yet,
 // the bill is not ended as not saved but listed with the other kept notes, and staying keeps it.

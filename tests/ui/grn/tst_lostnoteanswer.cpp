@@ -1207,8 +1207,13 @@ TEST_F(LateGrn, dropItAtALogoutThatALaterAnswerStopsEmptiesTheGrnCart)
     std::optional<bool> settled;
     Async::startGuarded(settleForLogoutInto(app.window(), &settled));
     waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("It is not in GRN History yet")); });
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Dropping it forgets that save and the GRN cart is emptied now")))
+    // What each answer does: dropped, the goods leave the GRN cart, received nowhere if that save
+    // did not go through.
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Dropping it forgets that save and empties the GRN cart now: if "
+                                                      "that save did not go through, its goods are then received "
+                                                      "nowhere.")))
         << dialogTexts().toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Cancel keeps it and stops here"))) << dialogTexts().toStdString();
     ASSERT_TRUE(answerDialog(QStringLiteral("Drop it")));
     waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("the damage of Tea")); });
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
