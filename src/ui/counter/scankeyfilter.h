@@ -83,6 +83,9 @@ public:
     static QString scanAgainText(const QWidget *field);
     /// What a scanning screen says of a code whose product could not be looked up or added.
     static QString notAddedText(const QString &code);
+    /// What a scanning screen says of a scanner's keys that got no Enter in time and that no
+    /// field of it took: nothing was read, and they typed nowhere.
+    static const QString unreadText;
 
     /// Takes the values a screen's fields cannot give back: `keep` is called at the first key of
     /// every burst that may be a scan into `holder`'s dialog or screen and answers what puts them
@@ -161,10 +164,14 @@ private:
 
     /// Whether a key whose first receiver is `receiver` is meant for this screen.
     bool hears(QWidget *receiver) const;
+    /// After the buffer took a key heard here: notes whether a field took its text.
+    void took(const QWidget *receiver, const QKeyEvent &key);
     void keepFields(bool afterStall);
     void restoreFields(bool withBurstBefore);
 
     QPointer<QWidget> m_area;
     QPointer<ScanKeyBuffer> m_buffer;
     Keeping m_kept;
+    /// A key of the current burst went into a control that takes text.
+    bool m_burstIntoField = false;
 };
