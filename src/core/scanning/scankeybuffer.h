@@ -85,6 +85,9 @@ public:
     std::chrono::milliseconds stallForgiven() const;
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
+    /// Whether the keys since the last clean end hold a head that is surely a scanner's, still
+    /// without its Enter: once no key has come for longer than a stall, none will be read.
+    bool holdsScannerHead() const;
 
     /// The scanning screens' clean-up of a collected code: every blank removed, nothing else.
     /// Shift, Caps Lock and the other silent keys never reach the text (a `Key` of theirs types
@@ -124,8 +127,6 @@ private:
     void startBurst(Pace pace);
     /// Ends the burst at an Enter, an erase or a selection: nothing after it joins it.
     void endBurst();
-    /// Whether the current burst holds, heard here whole, a head that is surely a scanner's.
-    bool holdsScannerHead() const;
     /// Ends a burst that is no code, telling a scanner's head that it leaves unread.
     void endUnread();
     /// A press that types or a silent one (a modifier), heard here or not.

@@ -23,6 +23,9 @@
 #include <utility>
 
 namespace {
+/// Keys the window hands on a little after they were typed.
+constexpr std::chrono::milliseconds lateDelivery{40};
+
 /// Whether a key typed into `receiver` stands there as text for the person to see.
 bool takesText(const QWidget *receiver)
 {
@@ -164,7 +167,6 @@ private:
     /// stall it is forgiven; a little more, for keys the window hands on late.
     void askAfterPause()
     {
-        constexpr std::chrono::milliseconds lateDelivery{40};
         m_askLater.start(std::max(ScanKeyBuffer::maxKeyGap, m_loose.stallForgiven()) + lateDelivery);
     }
 
@@ -329,15 +331,19 @@ ScanKeyFilter::ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer)
 {
     Watch::instance().add(this);
     connect(buffer, &ScanKeyBuffer::burstStarting, this, [this](bool afterStall) {
-        m_burstIntoField = false;
+        m_burstIntoField = m_unreadTold = false;
         keepFields(afterStall);
     });
-    // Typed into a field, the keys stand there for the person to see; typed onto the screen
-    // itself, they went nowhere, and the goods would go unbilled without a word.
-    connect(buffer, &ScanKeyBuffer::headUnread, this, [this] {
-        if (m_area && !m_burstIntoField)
-            Comman::showSnackBar(m_area, unreadText);
+    // A scanner that sends no Enter leaves nothing to end its keys: they are told once no Enter
+    // can join them any more, not at whatever key or click comes next.
+    m_enterDue = new QTimer(this);
+    m_enterDue->setSingleShot(true);
+    m_enterDue->setInterval(ScanKeyBuffer::maxStall + lateDelivery);
+    connect(m_enterDue, &QTimer::timeout, this, [this] {
+        if (m_buffer && m_buffer->holdsScannerHead())
+            tellUnread();
     });
+    connect(buffer, &ScanKeyBuffer::headUnread, this, &ScanKeyFilter::tellUnread);
     connect(buffer, &ScanKeyBuffer::burstWasScan, this, &ScanKeyFilter::restoreFields);
     connect(buffer, &ScanKeyBuffer::scanDropped, this, [this](bool refused) {
         if (!m_area)
@@ -422,8 +428,19 @@ bool ScanKeyFilter::hears(QWidget *receiver) const
 
 void ScanKeyFilter::took(const QWidget *receiver, const QKeyEvent &key)
 {
-    if (typesText(key) && takesText(receiver))
+    if (!typesText(key))
+        return;
+    if (takesText(receiver))
         m_burstIntoField = true;
+    m_enterDue->start();
+}
+
+void ScanKeyFilter::tellUnread()
+{
+    // Typed into a field, the keys stand there for the person to see; typed onto the screen
+    // itself, they went nowhere, and the goods would go unbilled without a word.
+    if (m_area && !m_burstIntoField && !std::exchange(m_unreadTold, true))
+        Comman::showSnackBar(m_area, unreadText);
 }
 
 ScanKeyFilter::Kept ScanKeyFilter::keep(QWidget *scope)
