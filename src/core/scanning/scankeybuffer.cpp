@@ -70,10 +70,27 @@ void ScanKeyBuffer::endBurst()
     m_headKeys = m_keys = m_keysBefore = 0;
 }
 
+bool ScanKeyBuffer::holdsScannerHead() const
+{
+    return m_open && m_heard && !m_broken && m_headKeys >= minCodeLength;
+}
+
+void ScanKeyBuffer::endUnread()
+{
+    const bool unread = holdsScannerHead();
+    endBurst();
+    if (unread)
+        Q_EMIT headUnread();
+}
+
 void ScanKeyBuffer::typed(const Key &key, Pace pace, bool here)
 {
-    if (!continuesBurst(pace))
+    if (!continuesBurst(pace)) {
+        const bool unread = holdsScannerHead();
         startBurst(pace);
+        if (unread)
+            Q_EMIT headUnread();
+    }
     if (key.text.isEmpty())
         return;
     if (!m_stalled)
@@ -99,7 +116,7 @@ std::chrono::milliseconds ScanKeyBuffer::stallForgiven() const
 
 void ScanKeyBuffer::clicked()
 {
-    endBurst();
+    endUnread();
 }
 
 void ScanKeyBuffer::interrupt()
@@ -125,7 +142,7 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     const Pace pace = paceOf(key.timestamp);
     Q_EMIT keyPressed(pace == Pace::Scanner);
     if (key.ends) {
-        endBurst();
+        endUnread();
         return;
     }
     if (!key.enter) {
@@ -147,9 +164,12 @@ void ScanKeyBuffer::keyEvent(const Key &key)
     // it would find another product, or none and offer to add one under the wrong code.
     const bool drop = m_broken || m_doubtful;
     const bool refused = m_refused;
-    endBurst();
-    if (!code)
+    if (!code) {
+        // An Enter too late for the scanner's keys before it: they were typing, nowhere read.
+        endUnread();
         return;
+    }
+    endBurst();
     Q_EMIT burstWasScan(withBurstBefore);
     if (drop)
         Q_EMIT scanDropped(refused);
@@ -163,7 +183,7 @@ void ScanKeyBuffer::keyElsewhere(const Key &key, bool refused)
         return;
     const Pace pace = paceOf(key.timestamp);
     if (key.enter || key.ends) {
-        endBurst();
+        endUnread();
         return;
     }
     typed(key, pace, false);

@@ -26,7 +26,9 @@
 /// they are one code held up in the middle (a cordless scanner's way), which is told rather
 /// than left unsaid, and whatever both typed is not the person's.
 /// An Enter, an erase, a selection or a click ends every burst cleanly: the keys after it are
-/// judged afresh, also after a code whose keys went into a dialog.
+/// judged afresh, also after a code whose keys went into a dialog. A head that is surely a
+/// scanner's and gets no Enter in time (a scanner held up longer than a stall, or one that sends
+/// none) is no code either, and is told (`headUnread`): what it typed was nowhere read.
 ///
 /// The gaps are measured between the key events' own timestamps when both presses carry one,
 /// so a window that was busy for a while and delivers the scanner's keys late, all at once,
@@ -83,6 +85,9 @@ public:
     std::chrono::milliseconds stallForgiven() const;
     /// The time on the buffer's clock.
     std::chrono::milliseconds now() const { return m_clock(); }
+    /// Whether the keys since the last clean end hold a head that is surely a scanner's, still
+    /// without its Enter: once no key has come for longer than a stall, none will be read.
+    bool holdsScannerHead() const;
 
     /// The scanning screens' clean-up of a collected code: every blank removed, nothing else.
     /// Shift, Caps Lock and the other silent keys never reach the text (a `Key` of theirs types
@@ -107,6 +112,10 @@ Q_SIGNALS:
     /// just before it may be its head. `refused` when some of them were turned away while the
     /// screen was busy.
     void scanDropped(bool refused);
+    /// A burst heard here whose head was surely a scanner's ended without being a code: its
+    /// Enter came after the stall forgiven, or never before other keys, an erase or a click.
+    /// Its keys went to their receivers as typing; no code was handed on.
+    void headUnread();
 
 private:
     enum class Pace { Scanner, Stall, Apart };
@@ -118,6 +127,8 @@ private:
     void startBurst(Pace pace);
     /// Ends the burst at an Enter, an erase or a selection: nothing after it joins it.
     void endBurst();
+    /// Ends a burst that is no code, telling a scanner's head that it leaves unread.
+    void endUnread();
     /// A press that types or a silent one (a modifier), heard here or not.
     void typed(const Key &key, Pace pace, bool here);
 

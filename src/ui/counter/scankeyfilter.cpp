@@ -8,17 +8,37 @@
 #include "shell/textcontroller.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+/// Keys the window hands on a little after they were typed.
+constexpr std::chrono::milliseconds lateDelivery{40};
+
+/// Whether a key typed into `receiver` stands there as text for the person to see.
+bool takesText(const QWidget *receiver)
+{
+    return qobject_cast<const QLineEdit *>(receiver) || qobject_cast<const QPlainTextEdit *>(receiver)
+        || qobject_cast<const QTextEdit *>(receiver) || qobject_cast<const QAbstractSpinBox *>(receiver)
+        || qobject_cast<const QComboBox *>(receiver);
+}
+
+bool typesText(const QKeyEvent &key)
+{
+    return key.type() == QEvent::KeyPress && !ScanKeyFilter::toKey(key).text.isEmpty();
+}
+}
 
 /// The one application-wide listener: sees each key once, at its first receiver, and hands it
 /// to the screens that hear it and, as a key they did not get, to every other scanning screen.
@@ -29,6 +49,13 @@ public:
     {
         connect(&m_loose, &ScanKeyBuffer::burstStarting, this, [this](bool afterStall) {
             m_looseKept.starting(m_receiver ? scopeOf(m_receiver) : nullptr, afterStall);
+            m_looseHeard = m_looseIntoField = false;
+        });
+        // A scanner's keys without their Enter in time, where no scanning screen heard them and
+        // no field took them: they went nowhere, as a scan nobody takes does.
+        connect(&m_loose, &ScanKeyBuffer::headUnread, this, [this] {
+            if (!m_looseHeard && !m_looseIntoField && m_looseWhere)
+                Comman::showSnackBar(m_looseWhere, scanNotEnteredText);
         });
         connect(&m_loose, &ScanKeyBuffer::burstWasScan, this, [this](bool withBurstBefore) {
             m_looseScan = true;
@@ -121,6 +148,7 @@ protected:
             if (f->m_buffer && f->hears(receiver)) {
                 heard.push_back(f);
                 f->m_buffer->keyEvent(toKey(key));
+                f->took(receiver, key);
             }
         }
         if (type == QEvent::KeyPress) {
@@ -139,7 +167,6 @@ private:
     /// stall it is forgiven; a little more, for keys the window hands on late.
     void askAfterPause()
     {
-        constexpr std::chrono::milliseconds lateDelivery{40};
         m_askLater.start(std::max(ScanKeyBuffer::maxKeyGap, m_loose.stallForgiven()) + lateDelivery);
     }
 
@@ -156,6 +183,11 @@ private:
         m_looseScan = m_looseDropped = false;
         m_loose.keyEvent(toKey(key));
         m_receiver = nullptr;
+        if (typesText(key)) {
+            m_looseHeard = m_looseHeard || !unheard;
+            m_looseIntoField = m_looseIntoField || takesText(receiver);
+            m_looseWhere = receiver;
+        }
         if (!m_looseScan)
             return false;
         const bool dropped = std::exchange(m_looseDropped, false);
@@ -214,6 +246,9 @@ private:
     bool m_looseScan = false;
     bool m_looseWithBefore = false; ///< ... together with the burst a stall broke off before it
     bool m_looseDropped = false; ///< ... and was not taken whole
+    bool m_looseHeard = false; ///< a key of the loose burst was heard by a scanning screen
+    bool m_looseIntoField = false; ///< ... or went into a control that takes text
+    QPointer<QWidget> m_looseWhere; ///< where the loose burst's last key went
     int m_swallowedEnter = 0; ///< the key of an Enter press swallowed; its release goes too
     bool m_pressStamped = false; ///< the last key press carried its time
 
@@ -268,6 +303,10 @@ QString ScanKeyFilter::scanAgainText(const QWidget *field)
                                 .arg(name);
 }
 
+const QString ScanKeyFilter::unreadText =
+    QStringLiteral("A barcode was scanned without its Enter in time: it was not read and nothing was added. "
+                   "Scan it again.");
+
 QString ScanKeyFilter::notAddedText(const QString &code)
 {
     return QStringLiteral("Barcode %1 could not be looked up: the product was not added. Scan it again.").arg(code);
@@ -291,7 +330,20 @@ ScanKeyFilter::ScanKeyFilter(QWidget *area, ScanKeyBuffer *buffer)
     : QObject(area), m_area(area), m_buffer(buffer)
 {
     Watch::instance().add(this);
-    connect(buffer, &ScanKeyBuffer::burstStarting, this, &ScanKeyFilter::keepFields);
+    connect(buffer, &ScanKeyBuffer::burstStarting, this, [this](bool afterStall) {
+        m_burstIntoField = m_unreadTold = false;
+        keepFields(afterStall);
+    });
+    // A scanner that sends no Enter leaves nothing to end its keys: they are told once no Enter
+    // can join them any more, not at whatever key or click comes next.
+    m_enterDue = new QTimer(this);
+    m_enterDue->setSingleShot(true);
+    m_enterDue->setInterval(ScanKeyBuffer::maxStall + lateDelivery);
+    connect(m_enterDue, &QTimer::timeout, this, [this] {
+        if (m_buffer && m_buffer->holdsScannerHead())
+            tellUnread();
+    });
+    connect(buffer, &ScanKeyBuffer::headUnread, this, &ScanKeyFilter::tellUnread);
     connect(buffer, &ScanKeyBuffer::burstWasScan, this, &ScanKeyFilter::restoreFields);
     connect(buffer, &ScanKeyBuffer::scanDropped, this, [this](bool refused) {
         if (!m_area)
@@ -372,6 +424,23 @@ bool ScanKeyFilter::hears(QWidget *receiver) const
     // are the shown screen's, unless a dialog stands over it.
     return !QApplication::focusWidget() && receiver->isWindow() && receiver->isAncestorOf(m_area)
         && !OverlayDialog::top(m_area);
+}
+
+void ScanKeyFilter::took(const QWidget *receiver, const QKeyEvent &key)
+{
+    if (!typesText(key))
+        return;
+    if (takesText(receiver))
+        m_burstIntoField = true;
+    m_enterDue->start();
+}
+
+void ScanKeyFilter::tellUnread()
+{
+    // Typed into a field, the keys stand there for the person to see; typed onto the screen
+    // itself, they went nowhere, and the goods would go unbilled without a word.
+    if (m_area && !m_burstIntoField && !std::exchange(m_unreadTold, true))
+        Comman::showSnackBar(m_area, unreadText);
 }
 
 ScanKeyFilter::Kept ScanKeyFilter::keep(QWidget *scope)

@@ -14,6 +14,7 @@ class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QPlainTextEdit;
+class QTimer;
 class QWidget;
 
 /// Feeds a ScanKeyBuffer with the key events of one screen: every key press and release that
@@ -39,6 +40,11 @@ class QWidget;
 /// text, cursor and selection, as if the cashier had typed it again, so that what the fields'
 /// owners keep follows too; and the values a screen holds beside its fields (`keepsValues`)
 /// are put back last, whatever the roads before moved.
+///
+/// A scanner's keys that get no Enter in time (`ScanKeyBuffer::headUnread`) are no code either.
+/// Typed into a field they stand there to be seen; typed onto the screen itself they went
+/// nowhere, and the snack bar says that the barcode was not read and is to be scanned again
+/// (`unreadText`), or, where no scanning screen heard them, that nothing was entered.
 ///
 /// Everywhere else the same holds: a scan that no scanning screen hears (it was fired into a
 /// dialog, or into a screen that does not scan) is never the value of the field it went into,
@@ -83,6 +89,9 @@ public:
     static QString scanAgainText(const QWidget *field);
     /// What a scanning screen says of a code whose product could not be looked up or added.
     static QString notAddedText(const QString &code);
+    /// What a scanning screen says of a scanner's keys that got no Enter in time and that no
+    /// field of it took: nothing was read, and they typed nowhere.
+    static const QString unreadText;
 
     /// Takes the values a screen's fields cannot give back: `keep` is called at the first key of
     /// every burst that may be a scan into `holder`'s dialog or screen and answers what puts them
@@ -161,10 +170,21 @@ private:
 
     /// Whether a key whose first receiver is `receiver` is meant for this screen.
     bool hears(QWidget *receiver) const;
+    /// After the buffer took a key heard here: notes whether a field took its text.
+    void took(const QWidget *receiver, const QKeyEvent &key);
     void keepFields(bool afterStall);
     void restoreFields(bool withBurstBefore);
 
     QPointer<QWidget> m_area;
     QPointer<ScanKeyBuffer> m_buffer;
     Keeping m_kept;
+    /// Tells of the current burst's keys once they can no longer be read.
+    void tellUnread();
+
+    /// A key of the current burst went into a control that takes text.
+    bool m_burstIntoField = false;
+    /// ... and it was told unread.
+    bool m_unreadTold = false;
+    /// Runs out when a scanner's head has waited for its Enter longer than a stall.
+    QTimer *m_enterDue;
 };

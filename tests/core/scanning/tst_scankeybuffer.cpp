@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <ostream>
+
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -16,11 +18,13 @@ struct Wedge
     FakeClock clock;
     ScanKeyBuffer buffer{clock.reader()};
     QStringList codes;
+    int unread = 0;
 
     Wedge()
     {
         QObject::connect(&buffer, &ScanKeyBuffer::codeScanned,
                          [this](const QString &code) { codes << code; });
+        QObject::connect(&buffer, &ScanKeyBuffer::headUnread, [this] { ++unread; });
     }
 
     // A press and a release per character, `gap` after the previous key, timed by the clock.
@@ -306,6 +310,65 @@ TEST(ScanKeyBuffer, EnterLongAfterTheLastKeyIsNotAScan)
     EXPECT_TRUE(w.codes.isEmpty());
     EXPECT_TRUE(w.buffer.text().isEmpty());
 }
+
+namespace {
+struct UnreadCase
+{
+    const char *name;
+    const char *typed;
+    std::chrono::milliseconds gap;
+    /// What ends the keys, `after` the last of them: "enter", "click", "erase" or more keys.
+    const char *ending;
+    std::chrono::milliseconds after;
+    bool told;
+};
+
+void PrintTo(const UnreadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class ScanKeyBufferUnread : public testing::TestWithParam<UnreadCase>
+{};
+}
+
+// A scanner's keys that get no Enter in time are typing that no code came of: the buffer says
+// so once, whatever ends them; a person's keys, a short head and a whole code are not told.
+TEST_P(ScanKeyBufferUnread, AScannersHeadWithoutItsEnterIsTold)
+{
+    const UnreadCase &c = GetParam();
+    Wedge w;
+    w.type(QString::fromLatin1(c.typed), c.gap);
+    const QString ending = QString::fromLatin1(c.ending);
+    if (ending == u"enter") {
+        w.enter(c.after);
+    } else if (ending == u"click") {
+        w.clock.advance(c.after);
+        w.buffer.clicked();
+    } else if (ending == u"erase") {
+        w.clock.advance(c.after);
+        w.buffer.keyEvent({true, false, {}, 0, true});
+    } else {
+        w.clock.advance(c.after);
+        w.type(ending, 10ms);
+        w.enter();
+    }
+    EXPECT_EQ(w.unread, c.told ? 1 : 0);
+    if (c.told)
+        EXPECT_TRUE(w.codes.isEmpty() || w.codes == QStringList{ending});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScanKeyBufferUnread,
+    ::testing::Values(UnreadCase{"EnterAfterTheStall", "8901234567897", 10ms, "enter", 1100ms, true},
+                      UnreadCase{"EnterWithinTheStall", "8901234567897", 10ms, "enter", 900ms, false},
+                      UnreadCase{"ClickInsteadOfEnter", "8901234567897", 10ms, "click", 200ms, true},
+                      UnreadCase{"EraseInsteadOfEnter", "8901234567897", 10ms, "erase", 200ms, true},
+                      UnreadCase{"AnotherCodeLater", "8901234567897", 10ms, "8902000000018", 2000ms, true},
+                      UnreadCase{"ShortHeadLateEnter", "89012", 10ms, "enter", 1100ms, false},
+                      UnreadCase{"PersonTypingAMobile", "9876543210", 150ms, "enter", 1100ms, false},
+                      UnreadCase{"WholeCode", "8901234567897", 10ms, "enter", 10ms, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A window busy while the scanner types gets the keys late and all at once: their own
 // timestamps, not the time they arrive, tell the pace.

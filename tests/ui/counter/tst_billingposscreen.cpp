@@ -753,3 +753,24 @@ TEST_F(ScanTest, AClickTheWaitTakesIsTold)
     EXPECT_EQ(screen->busyMessage(), CounterKeyGuard::busyText);
     provider.setShowProgressPar(false);
 }
+
+// A scanner held up before its Enter for longer than any stall (a busy machine, a slow
+// cordless link), or one that sends no Enter: its keys typed onto the counter itself went
+// nowhere, and the cashier is told to scan again rather than left with the goods unbilled.
+// Typed into a field, they stand there to be seen and checked.
+TEST_F(ScanTest, AScanWhoseEnterComesTooLateIsTold)
+{
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    for (const bool intoSearch : {false, true}) {
+        SCOPED_TRACE(intoSearch ? "search field" : "counter");
+        open();
+        if (intoSearch)
+            screen->body()->findChild<QLineEdit *>(QStringLiteral("productSearch"))->setFocus();
+        TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms, false);
+        TimedKeys::press(nullptr, Qt::Key_Return, 1300ms);
+        QTest::qWait(100);
+        EXPECT_TRUE(linesOf(1).empty());
+        EXPECT_EQ(snack() == ScanKeyFilter::unreadText, !intoSearch) << snack().toStdString();
+        screen.reset();
+    }
+}

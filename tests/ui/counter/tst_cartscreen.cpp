@@ -5,7 +5,9 @@
 #include "counter/billingpagebody.h"
 #include "counter/billingposscreen.h"
 #include "counter/drawermenu.h"
+#include "addproduct/addproductextension.h"
 #include "checkout/checkoutextension.h"
+#include "common/comman.h"
 #include "counter/counterextensions.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
@@ -15,6 +17,7 @@
 
 #include <QFontDatabase>
 #include <QHash>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -396,3 +399,158 @@ INSTANTIATE_TEST_SUITE_P(Openings, CartOpening,
                                            OpeningCase{"AfterAReportScanWhileSettling", true,
                                                        std::chrono::milliseconds(400)}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// What comes before the tap on cart 1, as a cashier does it with the mouse.
+enum class Before {
+    Restart,      ///< the program started on a stored session, its printer picker dismissed
+    Report,       ///< a report opened from the drawer and left by its back arrow, the drawer closed
+};
+
+struct RoadCase
+{
+    const char *name;
+    Before before;
+    /// The drawer entry of the report (Before::Report).
+    const char *report;
+    /// From the tap to the scan.
+    std::chrono::milliseconds scanAfter;
+};
+
+void PrintTo(const RoadCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CartOpeningRoad : public CounterTest, public ::testing::WithParamInterface<RoadCase>
+{
+protected:
+    void SetUp() override
+    {
+        CheckoutExtension::install();
+        AddProductExtension::install();
+        Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
+        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Open);
+        holder().setCartStore(&carts);
+        app->resize(1024, 738);
+        app->show();
+        app->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+    }
+    void TearDown() override
+    {
+        app.reset();
+        CounterExtensions::paymentPanel = nullptr;
+        CounterExtensions::reprintLastBill = nullptr;
+        CounterExtensions::beforeCartChange = nullptr;
+        CounterExtensions::addProduct = nullptr;
+    }
+
+    BillingPageProvider &holder() { return app->registry().get<BillingPageProvider>(); }
+
+    /// A press and a release where the window shows `w`, delivered to what lies there.
+    void clickOn(QWidget *w, QPoint at = {})
+    {
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->isVisible());
+        const QPoint inWindow = w->mapTo(app.get(), at.isNull() ? w->rect().center() : at);
+        QWidget *receiver = app->childAt(inWindow);
+        ASSERT_NE(receiver, nullptr);
+        QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFrom(app.get(), inWindow));
+    }
+
+    template<typename T>
+    T *onTop(const char *name) const
+    {
+        QWidget *top = app->navigator().top();
+        return top ? top->findChild<T *>(QString::fromLatin1(name)) : nullptr;
+    }
+
+    std::unique_ptr<ZandrelApp> app;
+};
+}
+
+// Cart 1 tapped open right after the start's printer picker, or after a report left and the
+// drawer closed, takes the scan at once or while it settles, the customer's number typed into
+// the clicked field, Verify and the "+" press, and shows its cash figure.
+TEST_P(CartOpeningRoad, TakesEverythingRightAfterItOpens)
+{
+    using namespace std::chrono_literals;
+    const RoadCase &c = GetParam();
+    addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) != nullptr; }));
+    ASSERT_EQ(app->navigator().stackNames(), (QStringList{"/", "/cart_screen"}));
+    auto *chooser = static_cast<CartScreen *>(app->navigator().top());
+    ASSERT_TRUE(dialogTexts(app.get()).startsWith(QStringLiteral("Select printer to print receipt")));
+    // Beside the card, over the tiles.
+    clickOn(OverlayDialog::top(app.get()), QPoint(60, 400));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) == nullptr; }));
+    ASSERT_EQ(app->navigator().top(), static_cast<QWidget *>(chooser));
+    if (c.before == Before::Report) {
+        clickOn(chooser->findChild<QToolButton *>());
+        ASSERT_TRUE(chooser->drawer()->isVisible());
+        auto *entry = chooser->drawer()->findChild<QPushButton *>(QString::fromLatin1(c.report));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_EQ(app->navigator().depth(), 3);
+        QTest::qWait(300);
+        auto *back = app->navigator().top()->findChild<QToolButton *>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        clickOn(back);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->navigator().top() == chooser; }));
+        clickOn(chooser->findChild<QToolButton *>());
+        ASSERT_FALSE(chooser->drawer()->isVisible());
+        QCoreApplication::processEvents();
+    }
+    CartWidget *tile = chooser->tiles().front();
+    ASSERT_EQ(tile->cartNo(), 1);
+    clickOn(tile);
+    ASSERT_EQ(app->navigator().stackNames(), (QStringList{"/", "/cart_screen", "/billing_screen"}));
+    QWidget *counter = app->navigator().top();
+    QTest::qWait(int(c.scanAfter.count()));
+
+    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !holder().showProgressPar(); }));
+
+    auto *mobile = onTop<EditTextWithValue>("mobile");
+    ASSERT_NE(mobile, nullptr);
+    clickOn(mobile);
+    TimedKeys::type(nullptr, QStringLiteral("9876543210"), 150ms, false);
+    QTest::qWait(300);
+    EXPECT_EQ(mobile->text(), QStringLiteral("9876543210"));
+    EXPECT_EQ(holder().userMobile(), QStringLiteral("9876543210"));
+    auto *cash = onTop<EditTextWithValue>("paymentAmount");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_EQ(cash->text(), QStringLiteral("0.00"));
+
+    clickOn(onTop<QPushButton>("verify"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return holder().isVerified(); }, 5000));
+    EXPECT_GT(holder().grandTotal(), 0.0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cash->text() == Comman::formatDouble(holder().grandTotal()); }))
+        << cash->text().toStdString();
+
+    clickOn(onTop<QToolButton>("addProduct"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) != nullptr; }));
+    EXPECT_EQ(app->navigator().top(), counter);
+    EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Roads, CartOpeningRoad,
+    ::testing::Values(RoadCase{"RestartScanAtOnce", Before::Restart, nullptr, std::chrono::milliseconds(0)},
+                      RoadCase{"RestartScanAfterTwoAndAHalfSeconds", Before::Restart, nullptr,
+                               std::chrono::milliseconds(2500)},
+                      RoadCase{"SettlementReportScanAtOnce", Before::Report, "Settlement Report",
+                               std::chrono::milliseconds(0)},
+                      RoadCase{"SettlementReportScanAfterTwoAndAHalfSeconds", Before::Report, "Settlement Report",
+                               std::chrono::milliseconds(2500)},
+                      RoadCase{"SalesReport", Before::Report, "Sales Report", std::chrono::milliseconds(400)},
+                      RoadCase{"OrderHistory", Before::Report, "Order History", std::chrono::milliseconds(400)},
+                      RoadCase{"GstrReport", Before::Report, "Gstr Report", std::chrono::milliseconds(400)},
+                      RoadCase{"PurchaseReport", Before::Report, "Purchase Report", std::chrono::milliseconds(400)},
+                      RoadCase{"CreditorsReport", Before::Report, "Creditors Report", std::chrono::milliseconds(400)},
+                      RoadCase{"InvoiceReport", Before::Report, "Invoice Report", std::chrono::milliseconds(400)},
+                      RoadCase{"ProductPerformanceReport", Before::Report, "Product Performance Report",
+                               std::chrono::milliseconds(400)}),
+    [](const auto &info) { return std::string(info.param.name); });

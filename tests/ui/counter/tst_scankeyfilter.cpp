@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -172,6 +173,46 @@ TEST(ScanKeyFilter, AScanNoScanningScreenHearsIsNoFieldsValueUnlessTheFieldTakes
     QTest::keyClicks(field, QStringLiteral("Ramesh Kumar"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(field->text(), QStringLiteral("Ramesh Kumar"));
+}
+
+// A scanner's keys whose Enter comes after the stall a scanner is forgiven are no code. Typed
+// onto a screen itself they went nowhere, and the snack bar says so: on a scanning screen that
+// the barcode was not read, elsewhere that nothing was entered. Typed into a field, they stand
+// there to be seen.
+TEST(ScanKeyFilter, AScannersKeysWithoutTheirEnterInTimeAreToldWhereTheyWentNowhere)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    for (const bool scanning : {true, false}) {
+        for (const bool intoField : {false, true}) {
+            SCOPED_TRACE(std::string(scanning ? "scanning screen, " : "other screen, ")
+                         + (intoField ? "field" : "screen itself"));
+            Screen s;
+            if (!scanning)
+                delete s.area.findChild<ScanKeyFilter *>();
+            s.focus(intoField ? static_cast<QWidget *>(s.search) : s.scanTarget);
+            TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms, false);
+            TimedKeys::press(nullptr, Qt::Key_Return, 1300ms);
+            EXPECT_TRUE(s.codes.isEmpty());
+            EXPECT_EQ(s.search->text(), intoField ? QStringLiteral("8901234567897") : QString());
+            const SnackBar *bar = SnackBar::current(&s.area);
+            const QString told = intoField ? QString()
+                : scanning                 ? ScanKeyFilter::unreadText
+                                           : ScanKeyFilter::scanNotEnteredText;
+            EXPECT_EQ(bar ? bar->text() : QString(), told);
+        }
+    }
+    // A scanner set to send no Enter: told once no Enter could be read with its keys, and once.
+    Screen s;
+    s.focus(s.scanTarget);
+    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms, false);
+    EXPECT_EQ(SnackBar::current(&s.area), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(&s.area) != nullptr; }, 3000));
+    SnackBar *told = SnackBar::current(&s.area);
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->text(), ScanKeyFilter::unreadText);
+    QTest::mouseClick(s.scanTarget, Qt::LeftButton);
+    EXPECT_EQ(SnackBar::current(&s.area), told);
 }
 
 // A drop-down takes a code's characters as its keyboard search, and a blank in a code ticks a
