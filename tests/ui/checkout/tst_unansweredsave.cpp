@@ -2374,6 +2374,23 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 class DroppedChange : public KeptBillChange
 {
+protected:
+    /// Rice saved with its answer held (booked only when the test lands it), then the payment
+    /// mode changed to Card and the question about the kept bill answered "Drop it".
+    void dropAModeChangeOfAHeldSave()
+    {
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+        holdTheFirstUpdate();
+        riceInCart();
+        openCart();
+        saveWithoutReply();
+        chooseMode(QStringLiteral("Card"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+        tapInDialog(&nav, HeldNote::dropChoice);
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
+            << dialogTexts(&nav).toStdString();
+    }
 };
 } // namespace
 
@@ -2382,18 +2399,8 @@ class DroppedChange : public KeptBillChange
 // counter showed another mode since), and the scanned goods are the next sale's alone.
 TEST_F(DroppedChange, TheNextScanIsAskedAboutAndTheGoodsAreBilledOnce)
 {
-    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
-    holdTheFirstUpdate();
     const double dalBefore = stock("2");
-    riceInCart();
-    openCart();
-    saveWithoutReply();
-
-    chooseMode(QStringLiteral("Card"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
-    tapInDialog(&nav, HeldNote::dropChoice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
-        << dialogTexts(&nav).toStdString();
+    dropAModeChangeOfAHeldSave();
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
 
     landTheHeldUpdate();
@@ -2419,18 +2426,7 @@ TEST_F(DroppedChange, TheNextScanIsAskedAboutAndTheGoodsAreBilledOnce)
 // booked rather than sending it again, and tells what was booked beside what the counter shows.
 TEST_F(DroppedChange, ASaveAfterTheDropTellsWhatTheFirstSaveBooked)
 {
-    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
-    holdTheFirstUpdate();
-    riceInCart();
-    openCart();
-    saveWithoutReply();
-
-    chooseMode(QStringLiteral("Card"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
-    tapInDialog(&nav, HeldNote::dropChoice);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
-        << dialogTexts(&nav).toStdString();
-
+    dropAModeChangeOfAHeldSave();
     landTheHeldUpdate();
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
