@@ -630,6 +630,23 @@ TEST_F(CatalogueScreensTest, TickedCategoriesCutShortAfterTheFirstAreNamedAndSen
     }
 }
 
+namespace {
+// A new product by name, MRP 50, selling price 45, purchase price 40, stock 5, the weight
+// given in grams, in Dairy.
+ProductNameUploadScreen *filledNameForm(const QString &name, const QString &weight)
+{
+    auto *form = new ProductNameUploadScreen(name, std::nullopt);
+    form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
+    form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
+    form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
+    form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
+    form->controller(QStringLiteral("Quantiy to mrp")).setText(weight);
+    form->setUnitCode(QStringLiteral("GM"));
+    form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+    return form;
+}
+}
+
 // A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
 // entered again as it was, is looked up by the barcode it went with, and is not created a
 // second time. The same name of another weight is refused; a name of its own is sent.
@@ -649,15 +666,8 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     auto *below = new QWidget;
     nav().push(below);
     const auto upload = [&](const QString &weight, const QString &name = QStringLiteral("Tea Dust")) {
-        auto *form = new ProductNameUploadScreen(name, std::nullopt);
+        auto *form = filledNameForm(name, weight);
         nav().push(form);
-        form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
-        form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
-        form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
-        form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
-        form->controller(QStringLiteral("Quantiy to mrp")).setText(weight);
-        form->setUnitCode(QStringLiteral("GM"));
-        form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
         form->onSave();
     };
     const auto teaDust = [&] {
@@ -748,14 +758,8 @@ TEST_F(CatalogueScreensTest, AnUploadByNameOfAnInactiveProductsNameAsksFirst)
         store(QStringLiteral("Neem Soap 75g"), QStringLiteral("8901030000001"));
         store(QStringLiteral("Cafe\u0301 Latte"), QStringLiteral("8901030000002"));
         const auto upload = [&](const QString &name, const QString &answer) {
-            auto *form = new ProductNameUploadScreen(name, std::nullopt);
+            auto *form = filledNameForm(name, QStringLiteral("100"));
             nav().push(form);
-            form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
-            form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
-            form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
-            form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
-            form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("100"));
-            form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
             form->onSave();
             waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
             const QString asked = dialogTexts(app->window());
