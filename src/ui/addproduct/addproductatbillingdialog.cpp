@@ -256,13 +256,15 @@ QCoro::Task<> AddProductAtBillingDialog::save()
                 co_return;
             if (choice != SameChoice::addAnother) {
                 finish();
+                std::optional<BillingPage::Products> sold = same;
                 if (choice == SameChoice::putInCart && CatalogueData::isInactive(*same)) {
                     auto activating = InactiveProduct::makeActive(this, *same, m_target.session.shopId);
-                    if (!co_await std::move(activating) || !self)
+                    sold = co_await std::move(activating);
+                    if (!self)
                         co_return;
                 }
-                if (choice == SameChoice::putInCart) {
-                    putInCart(*same);
+                if (choice == SameChoice::putInCart && sold) {
+                    putInCart(*sold);
                     close(2);
                 }
                 co_return;

@@ -2,6 +2,7 @@
 
 #include "catalogue/cataloguedata.h"
 #include "common/errors.h"
+#include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
 #include "shell/myprogressdialog.h"
 #include "shell/overlaydialog.h"
@@ -10,7 +11,9 @@
 #include <QPointer>
 #include <QWidget>
 
-QCoro::Task<bool> InactiveProduct::makeActive(QWidget *context, BillingPage::Products product, QString shopId)
+QCoro::Task<std::optional<BillingPage::Products>> InactiveProduct::makeActive(QWidget *context,
+                                                                             BillingPage::Products product,
+                                                                             QString shopId)
 {
     QPointer<QWidget> self(context);
     OverlayDialog *progress = MyProgressDialog::open(context->window(), QStringLiteral("Processing you request"), false);
@@ -23,9 +26,20 @@ QCoro::Task<bool> InactiveProduct::makeActive(QWidget *context, BillingPage::Pro
     try {
         auto call = CatalogueData::makeActive(context, product, std::move(shopId));
         const int status = co_await std::move(call);
+        if (status == 204) {
+            auto lookup = CounterLookup::byBarcode(context, product.barcode);
+            const std::vector<BillingPage::Products> found = co_await std::move(lookup);
+            done();
+            for (const BillingPage::Products &p : found) {
+                if (p.productCatelogId == product.productCatelogId)
+                    co_return p;
+            }
+            if (self)
+                Comman::showSnackBar(self, product.productName + QStringLiteral(" is active again, but the search does "
+                                                                                "not find it yet: pick it from the search"));
+            co_return std::nullopt;
+        }
         done();
-        if (status == 204)
-            co_return true;
         if (self)
             Comman::showSnackBar(self, notMade);
     } catch (...) {
@@ -35,9 +49,9 @@ QCoro::Task<bool> InactiveProduct::makeActive(QWidget *context, BillingPage::Pro
                                         QStringLiteral("Save again: the product is looked up first, and making it "
                                                        "active twice does no harm."),
                                         QStringLiteral("Product made active: ")))
-            co_return false;
+            co_return std::nullopt;
         if (self)
             Comman::showSnackBar(self, notMade + QStringLiteral(": ") + exceptionText(std::current_exception()));
     }
-    co_return false;
+    co_return std::nullopt;
 }

@@ -146,7 +146,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
     const std::vector<BillingPage::Products> same = co_await std::move(named);
     if (!self || same.empty())
         co_return !self;
-    const BillingPage::Products &stored = same.front();
+    BillingPage::Products stored = same.front();
     const bool inactive = CatalogueData::isInactive(stored);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
@@ -161,8 +161,10 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
         co_return true;
     if (inactive) {
         auto activating = InactiveProduct::makeActive(this, stored, ShopSession::restore().shopId);
-        if (!co_await std::move(activating) || !self)
+        const std::optional<BillingPage::Products> active = co_await std::move(activating);
+        if (!self || !active)
             co_return true;
+        stored = *active;
     }
     // As if it had been picked from the search: the product's own code, tax and prices, with
     // the quantity typed.

@@ -196,20 +196,20 @@ TEST_F(AddProductServerTest, ARefusalIsToldInTheBackEndsWords)
 TEST_F(AddProductServerTest, AnInactiveProductOfTheNameIsAskedAboutAndMadeActive)
 {
     const LoginResponse session = signInOwner();
-    addProduct(session, QStringLiteral("Bath Soap 100g"));
-    standin->store().db().exec("UPDATE product SET IsActive = 'N' WHERE productName = 'Bath Soap 100g'");
-    auto saving = typeProduct(session, QStringLiteral("bath soap 100G"))->save();
+    addProduct(session, QStringLiteral("Neem Soap 75g"));
+    standin->store().db().exec("UPDATE product SET IsActive = 'N' WHERE productName = 'Neem Soap 75g'");
+    auto saving = typeProduct(session, QStringLiteral("neem soap 75G"))->save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
-    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Bath Soap 100g at selling price 25.0 and MRP 25.0 is "
-                                                                   "in the catalogue but inactive (barcode BathSoap100gS")))
+    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Neem Soap 75g at selling price 25.0 and MRP 25.0 is "
+                                                                   "in the catalogue but inactive (barcode NeemSoap75gS")))
         << DialogTaps::texts(&window).toStdString();
     DialogTaps::tap(&window, AddProductAtBillingDialog::sameMakeActive);
     runTask(std::move(saving));
     const auto rows = standin->store().db().query(
-        "SELECT IsActive FROM product WHERE lower(replace(productName, ' ', '')) = 'bathsoap100g'");
+        "SELECT IsActive FROM product WHERE lower(replace(productName, ' ', '')) = 'neemsoap75g'");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].at(QStringLiteral("IsActive")).value_or(QString()), QStringLiteral("Y"));
     const auto lines = carts.getAllCartProduct(1);
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_TRUE(lines[0].barcode.startsWith(QStringLiteral("BathSoap100gS")));
+    EXPECT_TRUE(lines[0].barcode.startsWith(QStringLiteral("NeemSoap75gS")));
 }
