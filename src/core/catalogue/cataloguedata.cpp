@@ -159,10 +159,12 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
         co_return found;
     for (const QString &text : texts) {
         auto search = searchProducts(context, QString(), text);
-        keep(co_await std::move(search));
+        std::vector<BillingPage::Products> answered = co_await std::move(search);
+        keep(std::move(answered));
     }
     auto offSale = inactiveProducts(context);
-    keep(co_await std::move(offSale));
+    std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
+    keep(std::move(inactive));
     std::ranges::stable_partition(found, [](const BillingPage::Products &p) { return !isInactive(p); });
     co_return found;
 }
@@ -170,7 +172,8 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
 QCoro::Task<bool> HeldCodes::holds(QString code)
 {
     auto scan = CounterLookup::byBarcode(m_context, code);
-    if (!(co_await std::move(scan)).empty())
+    const std::vector<BillingPage::Products> active = co_await std::move(scan);
+    if (!active.empty())
         co_return true;
     if (!m_inactive) {
         auto reading = inactiveProducts(m_context);

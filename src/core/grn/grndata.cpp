@@ -244,7 +244,8 @@ QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database
     for (int attempt = 0; attempt < 300; ++attempt) {
         const QString code = GeneratedBarcode::pick(prefix, taken);
         auto lookup = held.holds(code);
-        if (!co_await std::move(lookup))
+        const bool inUse = co_await std::move(lookup);
+        if (!inUse)
             co_return code;
         taken.insert(code);
     }

@@ -103,7 +103,8 @@ ProductTableData AddProductRules::cartLine(const AddProductWhileBillingPkg::Info
 QCoro::Task<bool> AddProductRules::barcodeTaken(QObject *context, QString code)
 {
     CatalogueData::HeldCodes held(context);
-    co_return co_await held.holds(std::move(code));
+    auto check = held.holds(std::move(code));
+    co_return co_await std::move(check);
 }
 
 QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base,

@@ -164,7 +164,8 @@ QCoro::Task<int> askWhich(QWidget *context, QString firstLabel, QString secondLa
 QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title)
 {
     auto ask = askWhich(context, std::move(cancelLabel), std::move(goLabel), std::move(message), std::move(title));
-    co_return co_await std::move(ask) == 2;
+    const int answer = co_await std::move(ask);
+    co_return answer == 2;
 }
 
 QCoro::Task<> showMyDialogOneButton(Callback callback, QWidget *context, QString message, QString title)
