@@ -51,7 +51,9 @@ inline void type(QWidget *target, const QString &keys, std::chrono::milliseconds
     };
     bool first = true;
     for (QChar c : keys) {
-        click(QTest::asciiToKey(c.toLatin1()), QString(c), first);
+        // A letter beyond ASCII (an accent, Devanagari) comes as its text, as a keyboard layout
+        // or an input method delivers it.
+        click(c.unicode() < 0x80 ? QTest::asciiToKey(char(c.unicode())) : Qt::Key_unknown, QString(c), first);
         first = false;
     }
     if (enter)

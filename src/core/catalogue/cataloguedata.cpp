@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 namespace {
 template<typename Record>
 std::vector<Record> recordsOf(const DbRows &rows)
@@ -29,6 +31,18 @@ std::vector<BillingPage::Products> productsOfRows(const DbRows &rows)
 {
     return recordsOf<BillingPage::Products>(rows);
 }
+
+// A product list's row as the product search answers it; a column the row lacks is empty.
+BillingPage::Products productOfRecord(const ShopProductInfoModel::Records &record)
+{
+    nlohmann::ordered_json texts = Json::write(record);
+    for (const char *key : {"productCatelogId", "shopId", "productName", "barcode", "price", "sellingPrice",
+                            "discount", "openStock", "isMeasurable", "MeasureUnit"}) {
+        if (!texts.contains(key) || texts[key].is_null())
+            texts[key] = "";
+    }
+    return Json::read<BillingPage::Products>(texts);
+}
 }
 
 namespace CatalogueData {
@@ -38,14 +52,25 @@ std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows)
     return recordsOf<ShopProductInfoModel::Records>(rows);
 }
 
-ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row)
+namespace {
+ProductByNameOrBarcode::Records lookupRecordOfTexts(nlohmann::ordered_json texts)
 {
-    nlohmann::ordered_json texts = LocalValues::rowAsTexts(row);
-    // The back end sends the purchase price under "purchase_price"; the local column is
-    // "purchaseprice".
+    // The back end sends the purchase price under "purchase_price"; the local column and the
+    // product search say "purchaseprice".
     if (texts.contains("purchaseprice"))
         texts["purchase_price"] = texts["purchaseprice"];
     return Json::read<ProductByNameOrBarcode::Records>(texts);
+}
+}
+
+ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row)
+{
+    return lookupRecordOfTexts(LocalValues::rowAsTexts(row));
+}
+
+ProductByNameOrBarcode::Records lookupRecordOf(const BillingPage::Products &product)
+{
+    return lookupRecordOfTexts(Json::write(product));
 }
 
 QCoro::Task<ShopProductInfoResponse> productPage(QObject *context, ShopProductInfoModel::Info info)
@@ -86,17 +111,78 @@ QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context,
     co_return std::move(reply.products);
 }
 
+QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context)
+{
+    std::vector<BillingPage::Products> products;
+    QSet<QString> seen;
+    ShopProductInfoModel::Info info;
+    info.shopId = ShopSession::restore().shopId;
+    info.type = QStringLiteral("inActive");
+    // Page after page until one brings no product not seen yet: the page size is the back
+    // end's, and a back end that answers every page alike ends the reading too.
+    for (std::int64_t page = 1;; ++page) {
+        info.offset = page;
+        auto reading = productPage(context, info);
+        const ShopProductInfoResponse reply = co_await std::move(reading);
+        bool fresh = false;
+        for (const ShopProductInfoModel::Records &record : reply.records.value_or(std::vector<ShopProductInfoModel::Records>{})) {
+            BillingPage::Products product = productOfRecord(record);
+            if (seen.contains(product.productCatelogId))
+                continue;
+            seen.insert(product.productCatelogId);
+            products.push_back(std::move(product));
+            fresh = true;
+        }
+        if (!fresh)
+            co_return products;
+    }
+}
+
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)
 {
-    // The name search matches a part of the name: one character that every spelling of the
-    // name holds finds them all, however they are spaced, and the list is sifted here.
-    const QString fragment = ProductName::searchFragment(name);
-    if (fragment.isEmpty())
-        co_return {};
-    auto search = searchProducts(context, QString(), fragment);
-    std::vector<BillingPage::Products> found = co_await std::move(search);
-    std::erase_if(found, [&](const BillingPage::Products &p) { return !ProductName::same(p.productName, name); });
+    // The name search answers active products only, and may answer only names that begin with
+    // the text, or only so many: it is asked with texts that every spelling of the name holds
+    // from its start, the longest first, and what it answers is sifted here. The inactive
+    // products come from their own list.
+    std::vector<BillingPage::Products> found;
+    QSet<QString> seen;
+    auto keep = [&](std::vector<BillingPage::Products> products) {
+        for (BillingPage::Products &product : products) {
+            if (ProductName::same(product.productName, name) && !seen.contains(product.productCatelogId)) {
+                seen.insert(product.productCatelogId);
+                found.push_back(std::move(product));
+            }
+        }
+    };
+    const QStringList texts = ProductName::searchTexts(name);
+    if (texts.isEmpty())
+        co_return found;
+    for (const QString &text : texts) {
+        auto search = searchProducts(context, QString(), text);
+        std::vector<BillingPage::Products> answered = co_await std::move(search);
+        keep(std::move(answered));
+    }
+    auto offSale = inactiveProducts(context);
+    std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
+    keep(std::move(inactive));
+    std::ranges::stable_partition(found, [](const BillingPage::Products &p) { return !isInactive(p); });
     co_return found;
+}
+
+QCoro::Task<bool> HeldCodes::holds(QString code)
+{
+    auto scan = CounterLookup::byBarcode(m_context, code);
+    const std::vector<BillingPage::Products> active = co_await std::move(scan);
+    if (!active.empty())
+        co_return true;
+    if (!m_inactive) {
+        auto reading = inactiveProducts(m_context);
+        const std::vector<BillingPage::Products> offSale = co_await std::move(reading);
+        m_inactive.emplace();
+        for (const BillingPage::Products &product : offSale)
+            m_inactive->insert(product.barcode.toLower());
+    }
+    co_return m_inactive->contains(code.toLower());
 }
 
 QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code)
@@ -160,6 +246,15 @@ QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info)
     UpdateProductRequest request;
     request.info = std::move(info);
     co_return co_await UpdateProductNetwork::updateProductDetail(std::move(request), context);
+}
+
+QCoro::Task<int> makeActive(QObject *context, const BillingPage::Products &product, QString shopId)
+{
+    UpdateProductModel::Info info;
+    info.IsActive = QStringLiteral("Y");
+    info.productCatelogId = product.productCatelogId;
+    info.shopId = std::move(shopId);
+    return changeProduct(context, std::move(info));
 }
 
 QCoro::Task<int> removeProduct(QObject *context, UpdateProductModel::Info info)

@@ -9,6 +9,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -33,10 +34,35 @@ QCoro::Task<int> setProductActive(QObject *context, ShopProductInfoUpdateModel::
 QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context, QString barcodeTail,
                                                                QString name);
 
-/// The active products the shop sells under `name`, letter case and blanks aside ("Kaju
-/// Pack", "kaju pack", "KajuPack" are one name), whoever made them and whatever their code, in
-/// the search's order. None for a blank name.
+/// Whether the product was taken out of the catalogue (`IsActive` "N").
+inline bool isInactive(const BillingPage::Products &product)
+{
+    return product.IsActive && *product.IsActive == u"N";
+}
+
+/// Every inactive product of the shop, read page by page from the inactive list (in the local
+/// mode from the shop file, else from the back end).
+QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context);
+
+/// The products the shop holds under `name` (one name in any letter case, spacing or Unicode
+/// form, ProductName::same), whoever made them and whatever their code: the active ones in the
+/// search's order, then the inactive ones. None for a blank name.
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name);
+
+/// Whether codes are held by a product of the catalogue, active or inactive (letter case
+/// aside), asked one by one as a picker of made-up codes draws them: the scanner's lookup
+/// answers for the active products; the inactive ones are read once, at the first code that
+/// no active product holds. `context` must outlive the object.
+class HeldCodes
+{
+public:
+    explicit HeldCodes(QObject *context) : m_context(context) {}
+    QCoro::Task<bool> holds(QString code);
+
+private:
+    QObject *m_context;
+    std::optional<QSet<QString>> m_inactive;
+};
 
 /// The product search's scanner lookup: the active products whose barcode is `code` exactly,
 /// in the shop file in the local mode, else on the back end.
@@ -58,6 +84,11 @@ QCoro::Task<int> changeProduct(QObject *context, UpdateProductModel::Info info);
 /// there is none).
 QCoro::Task<int> editProduct(QObject *context, UpdateProductModel::Info info);
 
+/// Makes an inactive product active again, as it is stored: the upload forms' change with only
+/// `IsActive` "Y", the catalogue id and the shop set (the twin of their deactivation). 204 when
+/// a row changed, 0 when none did.
+QCoro::Task<int> makeActive(QObject *context, const BillingPage::Products &product, QString shopId);
+
 /// Deactivates a product from an upload form: 204 when a row changed, 0 when none did.
 QCoro::Task<int> removeProduct(QObject *context, UpdateProductModel::Info info);
 
@@ -74,4 +105,6 @@ QCoro::Task<FreeProductInfoResponse> freeProducts(QObject *context);
 /// Records of local rows (every column as its text).
 std::vector<ShopProductInfoModel::Records> recordsOfRows(const DbRows &rows);
 ProductByNameOrBarcode::Records lookupRecordOfRow(const DbRow &row);
+/// A product as the upload lookup would have found it, for the upload forms' change.
+ProductByNameOrBarcode::Records lookupRecordOf(const BillingPage::Products &product);
 }

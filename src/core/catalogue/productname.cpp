@@ -1,34 +1,152 @@
 #include "catalogue/productname.h"
 
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+constexpr auto formC = QString::NormalizationForm_C;
+
+// Every canonical composition of two characters, those that normal form C leaves apart
+// (Devanagari letters with nukta) included: a stored name may hold either way of writing them.
+struct Compositions
+{
+    QHash<quint32, QChar> joined; // first << 16 | second -> the character they make
+    static quint32 pair(QChar first, QChar second) { return quint32(first.unicode()) << 16 | second.unicode(); }
+
+    Compositions()
+    {
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            if (QChar::decompositionTag(u) != QChar::Canonical)
+                continue;
+            const QString parts = QChar::decomposition(u);
+            if (parts.size() == 2)
+                joined.insert(pair(parts.at(0), parts.at(1)), QChar(char16_t(u)));
+        }
+    }
+};
+
+const Compositions &compositions()
+{
+    static const Compositions table;
+    return table;
+}
+
+bool caseBeyondAscii(QChar c)
+{
+    return c.unicode() >= 0x80 && (c.toLower() != c || c.toUpper() != c || c.toCaseFolded() != c);
+}
+
+// Whether the character at `at` is written the same in every spelling of the name that a
+// search folding ASCII letter case only must match: not a blank, not a letter whose other case
+// the search would miss, not a character that may be stored decomposed or joined with the next.
+bool writtenOneWay(const QString &text, qsizetype at)
+{
+    const QChar c = text.at(at);
+    if (c.isSpace() || c.isSurrogate() || caseBeyondAscii(c) || c.decompositionTag() == QChar::Canonical)
+        return false;
+    return at + 1 >= text.size() || !compositions().joined.contains(Compositions::pair(c, text.at(at + 1)));
+}
+
+// The longest start of `text` written one way in every spelling (its blanks aside).
+QString leadOf(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && (text.at(end).isSpace() || writtenOneWay(text, end)))
+        ++end;
+    return text.left(end).trimmed();
+}
+
+// Where a spelling may most likely put a blank inside the first word, from `from` on: where a
+// small letter is followed by a capital, or letters meet digits ("KajuPack", "Paneer200g",
+// "A1Chilli"); a letter's marks count with it.
+qsizetype firstInnerBreak(const QString &word, qsizetype from)
+{
+    const auto letter = [](QChar c) { return c.isLetter() || c.isMark(); };
+    for (qsizetype i = std::max<qsizetype>(from, 1); i < word.size(); ++i) {
+        const QChar a = word.at(i - 1), b = word.at(i);
+        if ((a.isLower() && b.isUpper()) || (letter(a) && b.isDigit()) || (a.isDigit() && letter(b)))
+            return i;
+    }
+    return word.size();
+}
+
+// The first word's start that a spelling splitting the word still begins with: at most three
+// characters, fewer where a blank is likelier (see firstInnerBreak).
+QString startOf(const QString &word, qsizetype from = 2)
+{
+    return word.left(std::min<qsizetype>(3, firstInnerBreak(word, from)));
+}
+
+QString composedFully(QString text)
+{
+    for (qsizetype i = 0; i + 1 < text.size();) {
+        const auto found = compositions().joined.constFind(Compositions::pair(text.at(i), text.at(i + 1)));
+        if (found == compositions().joined.constEnd()) {
+            ++i;
+            continue;
+        }
+        text.replace(i, 2, *found);
+    }
+    return text;
+}
+
+// Each way of writing the first character with its marks: composed or not, in either case.
+QStringList waysOfWriting(const QString &cluster)
+{
+    QStringList ways;
+    const QString decomposed = cluster.normalized(QString::NormalizationForm_D);
+    for (const QString &form : {cluster.normalized(formC), decomposed, composedFully(decomposed)}) {
+        for (const QString &cased : {form.toLower(), form.toUpper()}) {
+            if (!ways.contains(cased))
+                ways.append(cased);
+        }
+    }
+    return ways;
+}
+}
+
 QString ProductName::key(const QString &name)
 {
+    const QString composed = name.normalized(formC);
     QString folded;
-    folded.reserve(name.size());
-    for (const QChar c : name) {
+    folded.reserve(composed.size());
+    for (const QChar c : composed) {
         if (!c.isSpace())
             folded.append(c);
     }
-    return folded.toCaseFolded();
+    return folded.toCaseFolded().normalized(formC);
 }
 
-QString ProductName::searchFragment(const QString &name)
+QStringList ProductName::searchTexts(const QString &name)
 {
-    // Letters from the most to the least common in English words; a digit or any other
-    // character without letter case is rarer in names than any letter. A letter with case
-    // beyond ASCII comes last: a search may match its other case only in ASCII.
-    static const QString common = QStringLiteral("etaoinsrhldcumfpgwybvkxjqz");
-    const QString k = key(name);
-    QChar best;
-    qsizetype bestRank = -1;
-    for (const QChar c : k) {
-        const QChar lower = c.toLower();
-        const qsizetype at = common.indexOf(lower);
-        const bool caseless = lower == c.toUpper();
-        const qsizetype rank = at >= 0 ? at + 1 : caseless ? common.size() + 1 : 0;
-        if (rank > bestRank) {
-            bestRank = rank;
-            best = lower;
+    const QString typed = name.normalized(formC).trimmed();
+    if (key(typed).isEmpty())
+        return {};
+    const qsizetype blank = std::ranges::find_if(typed, [](QChar c) { return c.isSpace(); }) - typed.begin();
+    const QString firstWord = typed.left(blank);
+    QStringList texts;
+    auto add = [&texts](const QString &text) {
+        if (!text.isEmpty() && !texts.contains(text))
+            texts.append(text);
+    };
+    const QString lead = leadOf(typed);
+    if (lead.isEmpty()) {
+        qsizetype end = firstWord.at(0).isHighSurrogate() && firstWord.size() > 1 ? 2 : 1;
+        while (end < firstWord.size() && firstWord.at(end).isMark())
+            ++end;
+        const QString rest = leadOf(firstWord.mid(end));
+        const QString restStart = startOf(rest, 1).left(2);
+        for (const QString &way : waysOfWriting(firstWord.left(end))) {
+            add(way + rest);
+            add(way + restStart);
         }
+        return texts;
     }
-    return bestRank < 0 ? QString() : QString(best);
+    add(lead);
+    const QString leadWord = lead.left(std::min(lead.size(), blank));
+    add(leadWord);
+    add(startOf(leadWord));
+    return texts;
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 /// A product's name as the shop knows it: "Kaju Pack", "kaju pack", "KajuPack" and
-/// "Kaju  Pack" are one name, whatever road (the counter, the sheet, a form) typed it.
+/// "Kaju  Pack" are one name, whatever road (the counter, the sheet, a form) typed it, and so
+/// are "Café" typed with its accent as one character or as "e" and a combining accent.
 namespace ProductName {
-/// The name with its letter case folded and every blank removed; "" for a blank name.
+/// The name in Unicode normal form C with every blank removed and its letter case folded; ""
+/// for a blank name.
 QString key(const QString &name);
 /// Whether two names are one name.
 inline bool same(const QString &a, const QString &b)
@@ -13,9 +16,12 @@ inline bool same(const QString &a, const QString &b)
     const QString k = key(a);
     return !k.isEmpty() && k == key(b);
 }
-/// One character that every name of the same key holds, to search a catalogue whose name
-/// search matches a part of the name (letter case aside): blanks can fall anywhere, so only a
-/// single character is sure to be in each spelling. The rarest in shop names is taken, so the
-/// list to sift is short. "" for a blank name.
-QString searchFragment(const QString &name);
+/// The texts to ask a catalogue's name search with so that it answers every stored spelling
+/// of the name, whether the search matches a part of a name or only its start, and folds
+/// letter case in ASCII only: the whole name and its first word, each cut before the first
+/// character that another spelling may hold otherwise (a letter with case beyond ASCII, an
+/// accent that may be stored apart or joined), and the start of the first word, for a
+/// spelling that splits it with a blank. A name that begins with such a character is asked
+/// with each way of writing that character. None for a blank name.
+QStringList searchTexts(const QString &name);
 }

@@ -2,6 +2,7 @@
 
 #include "backend/grnnetwork.h"
 #include "cartstore/database.h"
+#include "catalogue/cataloguedata.h"
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/generatedbarcode.h"
@@ -238,12 +239,13 @@ QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database
         if (line.barcode.startsWith(prefix))
             taken.insert(line.barcode);
     }
-    // At most a few draws: the catalogue answers each candidate exactly.
+    // At most a few draws: the catalogue answers each candidate exactly, inactive products too.
+    CatalogueData::HeldCodes held(context);
     for (int attempt = 0; attempt < 300; ++attempt) {
         const QString code = GeneratedBarcode::pick(prefix, taken);
-        auto lookup = CounterLookup::byBarcode(context, code);
-        const auto found = co_await std::move(lookup);
-        if (found.empty())
+        auto lookup = held.holds(code);
+        const bool inUse = co_await std::move(lookup);
+        if (!inUse)
             co_return code;
         taken.insert(code);
     }

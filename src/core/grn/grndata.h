@@ -52,7 +52,8 @@ QCoro::Task<GrnTotalStockPurchasePriceResponse> stockTotals(QObject *context);
 QCoro::Task<SingleGrnTransactionDetailResponse> transactionDetail(QObject *context, QString grnNumber);
 QCoro::Task<IndividualGrnProductDetailResponse> productDetail(QObject *context, QString grnNumber);
 /// A barcode for a product saved without one: the shop's prefix of this minute and a number
-/// drawn until the code is in neither the GRN cart nor the catalogue of the data mode.
+/// drawn until the code is in neither the GRN cart nor the catalogue of the data mode (its
+/// inactive products included).
 QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts);
 
 /// Records one payment; true when it was taken.

@@ -1,6 +1,8 @@
 #include "addproduct/addproductatbillingdialog.h"
 
 #include "backend/backendrefusal.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/inactiveproduct.h"
 #include "counter/scankeyfilter.h"
 #include "cartstore/database.h"
 #include "catalogue/productnotes.h"
@@ -147,31 +149,25 @@ void AddProductAtBillingDialog::addToCart(const AddProductWhileBillingPkg::Info 
 QCoro::Task<AddProductAtBillingDialog::SameChoice>
 AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePrices)
 {
-    QPointer<AddProductAtBillingDialog> self(this);
-    auto choice = std::make_shared<SameChoice>(SameChoice::none);
-    Comman::Callback another = [self, choice] {
-        *choice = SameChoice::addAnother;
-        if (self)
-            Comman::closeDialog(self);
-    };
-    Comman::Callback put = [self, choice] {
-        *choice = SameChoice::putInCart;
-        if (self)
-            Comman::closeDialog(self);
-    };
+    const bool inactive = CatalogueData::isInactive(same);
     QString message = same.productName + QStringLiteral(" at selling price ")
                       + MoneyFormat::amountText(same.sellingPrice) + QStringLiteral(" and MRP ")
                       + MoneyFormat::amountText(same.price)
-                      + QStringLiteral(" is already in the catalogue (barcode ") + same.barcode + QStringLiteral("). ");
-    if (samePrices)
+                      + (inactive ? QStringLiteral(" is in the catalogue but inactive (barcode ")
+                                  : QStringLiteral(" is already in the catalogue (barcode "))
+                      + same.barcode + QStringLiteral("). ");
+    if (inactive)
+        message += QStringLiteral("Make that product active again and put it into the cart at its own prices, or add "
+                                  "another product of the same name at the prices typed?");
+    else if (samePrices)
         message += QStringLiteral("Put that product into the cart, or add another product of the same name and prices?");
     else
         message += QStringLiteral("Put that product into the cart at its own prices, or add another product of the same "
                                   "name at the prices typed?");
-    auto ask = Comman::DialogWithTwoButton(sameAddAnother, samePutInCart, std::move(another), std::move(put), this,
-                                           std::move(message), QStringLiteral("Product Already Added"));
-    co_await std::move(ask);
-    co_return *choice;
+    auto ask = Comman::askWhich(this, sameAddAnother, inactive ? sameMakeActive : samePutInCart, std::move(message),
+                                inactive ? QStringLiteral("Inactive Product") : QStringLiteral("Product Already Added"));
+    const int answer = co_await std::move(ask);
+    co_return answer == 1 ? SameChoice::addAnother : answer == 2 ? SameChoice::putInCart : SameChoice::none;
 }
 
 void AddProductAtBillingDialog::putInCart(const BillingPage::Products &product)
@@ -260,8 +256,15 @@ QCoro::Task<> AddProductAtBillingDialog::save()
                 co_return;
             if (choice != SameChoice::addAnother) {
                 finish();
-                if (choice == SameChoice::putInCart) {
-                    putInCart(*same);
+                std::optional<BillingPage::Products> sold = same;
+                if (choice == SameChoice::putInCart && CatalogueData::isInactive(*same)) {
+                    auto activating = InactiveProduct::makeActive(this, *same, m_target.session.shopId);
+                    sold = co_await std::move(activating);
+                    if (!self)
+                        co_return;
+                }
+                if (choice == SameChoice::putInCart && sold) {
+                    putInCart(*sold);
                     close(2);
                 }
                 co_return;

@@ -69,6 +69,8 @@ public:
     /// The answers of the question about a product made before from the same entries.
     static inline const QString samePutInCart = QStringLiteral("Put In Cart");
     static inline const QString sameAddAnother = QStringLiteral("Add Another");
+    /// The answer that makes an inactive product of the name active again and puts it into the cart.
+    static inline const QString sameMakeActive = QStringLiteral("Make Active, Put In Cart");
 
 private:
     enum class SameChoice { none, putInCart, addAnother };

@@ -102,20 +102,21 @@ ProductTableData AddProductRules::cartLine(const AddProductWhileBillingPkg::Info
 
 QCoro::Task<bool> AddProductRules::barcodeTaken(QObject *context, QString code)
 {
-    auto lookup = CounterLookup::byBarcode(context, std::move(code));
-    const auto found = co_await std::move(lookup);
-    co_return !found.empty();
+    CatalogueData::HeldCodes held(context);
+    auto check = held.holds(std::move(code));
+    co_return co_await std::move(check);
 }
 
 QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base,
                                                   std::function<int()> random,
                                                   std::function<QString()> timeDigits)
 {
+    CatalogueData::HeldCodes held(context);
     QString candidate = base;
     for (int attempt = 0; attempt <= 10; ++attempt) {
         if (attempt > 0)
             candidate = base + u'R' + QString::number(random()) + u'D' + timeDigits();
-        auto check = barcodeTaken(context, candidate);
+        auto check = held.holds(candidate);
         const bool taken = co_await std::move(check);
         if (!taken)
             co_return candidate;
@@ -138,14 +139,21 @@ QCoro::Task<std::optional<BillingPage::Products>> AddProductRules::sameProduct(Q
 {
     auto lookup = CatalogueData::productsNamed(context, form.name);
     const std::vector<BillingPage::Products> found = co_await std::move(lookup);
-    std::optional<BillingPage::Products> first;
-    for (const BillingPage::Products &product : found) {
-        if (samePrices(product, form))
-            co_return product;
-        if (!first)
-            first = product;
+    // An active product before an inactive one, and of each the first at the typed prices.
+    for (const bool inactive : {false, true}) {
+        std::optional<BillingPage::Products> first;
+        for (const BillingPage::Products &product : found) {
+            if (CatalogueData::isInactive(product) != inactive)
+                continue;
+            if (samePrices(product, form))
+                co_return product;
+            if (!first)
+                first = product;
+        }
+        if (first)
+            co_return first;
     }
-    co_return first;
+    co_return std::nullopt;
 }
 
 QCoro::Task<InsertAddedProductResponse> AddProductRules::create(QObject *context,

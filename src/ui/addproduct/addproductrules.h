@@ -44,20 +44,20 @@ AddProductWhileBillingPkg::Info info(const AddProductForm &form, const LoginResp
 ProductTableData cartLine(const AddProductWhileBillingPkg::Info &info, const QString &catelogId,
                           qint64 cartNo);
 
-/// Whether the catalogue already has a product with the code (local shop database in the
-/// local mode, else the back end's lookup). Failures reach the caller.
+/// Whether the catalogue already has a product with the code, active or inactive (local shop
+/// database in the local mode, else the back end). Failures reach the caller.
 QCoro::Task<bool> barcodeTaken(QObject *context, QString code);
 
-/// A made-up code that the catalogue does not hold yet: `base` when it is free, else `base`
+/// A made-up code that no product of the catalogue holds yet, active or inactive: `base` when it is free, else `base`
 /// followed by "R", a random number from 1 to 100 and "D" and the time digits, drawn again up
 /// to ten times. Throws PosError "Could not make a free barcode, type one" when all are taken.
 QCoro::Task<QString> freeBarcode(QObject *context, QString base, std::function<int()> random,
                                  std::function<QString()> timeDigits);
 
-/// The product the shop sells under the typed name, letter case and blanks aside, whatever
-/// road made it, whoever made it and whatever its code or prices: the first found at the
-/// typed prices, else the first found. None for a blank name or when the shop sells no such
-/// name. Failures reach the caller.
+/// The product the shop holds under the typed name (ProductName::same), whatever road made
+/// it, whoever made it and whatever its code or prices: an active one when there is one, the
+/// first found at the typed prices, else the first found; else an inactive one, chosen alike.
+/// None for a blank name or when the shop holds no such name. Failures reach the caller.
 QCoro::Task<std::optional<BillingPage::Products>> sameProduct(QObject *context, AddProductForm form);
 
 /// Whether the product's selling price and MRP are those typed (a blank MRP is the selling price).

@@ -8,6 +8,8 @@
 #include "common/errors.h"
 #include "common/generatedbarcode.h"
 #include "common/gstrates.h"
+#include "shell/commandialogs.h"
+#include "shell/loadingoverlay.h"
 
 #include <QButtonGroup>
 #include <QFormLayout>
@@ -118,35 +120,69 @@ void ProductNameUploadScreen::onSave()
         return;
     }
     InsertProduct::Info info = ProductForms::nameUpload(f, QString(), UploadProductScreen::categoryList, session);
-    Async::startGuarded(runSave([self, info]() { return self->upload(info); }, QStringLiteral("Product Uploaded Successfully"),
+    Async::startGuarded(runSave([self, info, f]() { return self->upload(info, f); }, QStringLiteral("Product Uploaded Successfully"),
                                     QStringLiteral("Product not uploaded")));
 }
 
-QCoro::Task<int> ProductNameUploadScreen::upload(InsertProduct::Info info)
+QCoro::Task<int> ProductNameUploadScreen::upload(InsertProduct::Info info, ProductForms::UploadForm typed)
 {
     // Its barcode is made at the send, so the product entered again is known by everything
     // typed for it: the same name in another unit, weight or price is another product.
     const QString key = QStringLiteral("name:") + QString::fromUtf8(Json::toText(info));
-    std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete =
-        [this](InsertProduct::Info made) { return withBarcode(std::move(made)); };
+    std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete =
+        [this, typed](InsertProduct::Info made) { return completed(std::move(made), typed); };
     auto creating = createOnce(key, std::move(info), std::move(complete));
     co_return co_await std::move(creating);
 }
 
-QCoro::Task<InsertProduct::Info> ProductNameUploadScreen::withBarcode(InsertProduct::Info info)
+QCoro::Task<ProductUploadForm::Completion> ProductNameUploadScreen::completed(InsertProduct::Info info,
+                                                                              ProductForms::UploadForm typed)
 {
+    QPointer<ProductNameUploadScreen> self(this);
     // A product entered by name gets a new code each time, so it is known by its name: one the
-    // shop sells already (letter case and blanks aside, whoever made it and whatever its
-    // code) is changed from its own record, never made a second time beside it.
+    // shop sells already (ProductName::same, whoever made it and whatever its code) is changed
+    // from its own record, never made a second time beside it; an inactive one is asked about.
     auto named = CatalogueData::productsNamed(this, info.productName.value_or(QString()));
     const std::vector<BillingPage::Products> same = co_await std::move(named);
-    if (!same.empty())
+    if (!self)
+        co_return 0;
+    if (!same.empty() && !CatalogueData::isInactive(same.front()))
         throw PosError(same.front().productName + QStringLiteral(" is already in the catalogue (barcode ")
                        + same.front().barcode + QStringLiteral("); look it up by its name to change it, or give the new product a name of its own"));
+    if (!same.empty()) {
+        auto asking = askAboutInactive(same.front(), typed);
+        const int answer = co_await std::move(asking);
+        if (!self || answer == 0)
+            co_return 0;
+        if (answer == 2) {
+            const UpdateProductModel::Info change = ProductForms::nameUpdate(
+                typed, CatalogueData::lookupRecordOf(same.front()), UploadProductScreen::categoryList, ShopSession::restore());
+            LoadingOverlay::show(this);
+            auto call = CatalogueData::changeProduct(this, change);
+            const int status = co_await std::move(call);
+            co_return status == 204 ? madeActive : status;
+        }
+        LoadingOverlay::show(this);
+    }
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     QString prefix = GeneratedBarcode::prefix(info.shopId.value_or(QString()), now);
     auto inUse = CatalogueData::barcodesInUse(prefix);
     const QSet<QString> taken = co_await std::move(inUse);
     info.barcode = GeneratedBarcode::pick(prefix, taken, random);
     co_return info;
+}
+
+QCoro::Task<int> ProductNameUploadScreen::askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed)
+{
+    LoadingOverlay::dismiss(this);
+    const QString stock = stored.quantity.value_or(QStringLiteral("0"));
+    QString message = stored.productName + QStringLiteral(" (barcode ") + stored.barcode + QStringLiteral(", stock ") + stock
+                      + QStringLiteral(") is in the catalogue but inactive.\n") + inactiveMakeActive
+                      + QStringLiteral(": that product becomes active again with the values typed here (stock ")
+                      + typed.stock + QStringLiteral(" in place of ") + stock + QStringLiteral(").\n")
+                      + inactiveUploadAnother + QStringLiteral(": a second product of this name is made, and ")
+                      + QStringLiteral("the inactive one stays inactive.");
+    auto asking = Comman::askWhich(this, inactiveUploadAnother, inactiveMakeActive, std::move(message),
+                                   QStringLiteral("Inactive Product"));
+    co_return co_await std::move(asking);
 }

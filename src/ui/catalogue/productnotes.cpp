@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/productname.h"
 
 #include <QJsonObject>
 
@@ -12,7 +13,8 @@ QString describeProduct(const QJsonObject &note)
            + note.value(u"barcode").toString() + u')';
 }
 
-// The shop's product of the barcode the note was sent with, under the same name.
+// The shop's product of the barcode the note was sent with, under the same name (as the shop
+// knows names: a back end may store it in another case, spacing or Unicode form).
 QCoro::Task<QJsonObject> findProduct(QWidget *context, QJsonObject note)
 {
     const QString barcode = note.value(u"barcode").toString();
@@ -24,7 +26,7 @@ QCoro::Task<QJsonObject> findProduct(QWidget *context, QJsonObject note)
     auto call = CatalogueData::lookupProduct(context, std::move(info));
     const ProductByNameOrBarcodeResponse reply = co_await std::move(call);
     for (const ProductByNameOrBarcode::Records &r : reply.records.value_or(std::vector<ProductByNameOrBarcode::Records>{})) {
-        if (r.barcode == barcode && r.productName == note.value(u"productName").toString())
+        if (r.barcode == barcode && ProductName::same(r.productName.value_or(QString()), note.value(u"productName").toString()))
             co_return QJsonObject{{QStringLiteral("barcode"), barcode},
                                   {QStringLiteral("productCatelogId"), r.productCatelogId.toText()}};
     }

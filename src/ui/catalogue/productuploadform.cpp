@@ -222,12 +222,15 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
         co_return;
     LoadingOverlay::dismiss(self);
     self->m_saving = false;
-    if (status != 204 && status != foundSaved)
+    if (status != 204 && status != foundSaved && status != madeActive)
         co_return;
     // The message outlives the form: it is shown in the window below it.
     SnackBar::show(self->window(), status == foundSaved
                                        ? QStringLiteral("This product was already uploaded by the earlier UPLOAD "
                                                         "that got no answer. It was not sent again.")
+                                   : status == madeActive
+                                       ? QStringLiteral("The inactive product of this name is active again, with "
+                                                        "the values typed. No other product was made.")
                                        : success);
     Navigator::of(self).pop();
 }
@@ -249,7 +252,7 @@ void ProductUploadForm::tellFailure(std::exception_ptr error, const QString &hea
 }
 
 QCoro::Task<int> ProductUploadForm::createOnce(QString key, InsertProduct::Info info,
-                                               std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete)
+                                               std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete)
 {
     QPointer<ProductUploadForm> self(this);
     auto lookUp = ProductNotes::beforeSending(this, key);
@@ -262,9 +265,12 @@ QCoro::Task<int> ProductUploadForm::createOnce(QString key, InsertProduct::Info 
     LoadingOverlay::show(this);
     if (complete) {
         auto completing = complete(std::move(info));
-        info = co_await std::move(completing);
+        Completion completed = co_await std::move(completing);
         if (!self)
             co_return 0;
+        if (const int *status = std::get_if<int>(&completed))
+            co_return *status;
+        info = std::move(std::get<InsertProduct::Info>(completed));
     }
     // Kept before it goes out: a kill or a closed window while it waits leaves the note.
     ProductNotes::keep(key, info.barcode.value_or(QString()), info.productName.value_or(QString()));

@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <variant>
 
 class QCheckBox;
 class QComboBox;
@@ -59,13 +60,19 @@ protected:
     /// it refused), and the form stays with its entries.
     QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed);
     static constexpr int foundSaved = -204;
+    /// (madeActive: instead of a new product, a stored inactive one of its name was made active
+    /// with the values typed, and the form closes saying so).
+    static constexpr int madeActive = -205;
+    /// What finishes a new product just before it goes: the product to create, or the status of
+    /// what was done in its place (nothing is created then).
+    using Completion = std::variant<InsertProduct::Info, int>;
     /// Creates a new product once. Its `key` (its barcode, or everything typed for it where the
     /// barcode is made at the send) names it: kept from an earlier UPLOAD that got no answer, that product is
     /// looked up by the barcode it went with before anything is sent (found: foundSaved; the
     /// user chose not to send: 0). `complete` finishes `info` just before it goes (the barcode
     /// the name upload picks); the product is kept as a note until its answer comes.
     QCoro::Task<int> createOnce(QString key, InsertProduct::Info info,
-                                std::function<QCoro::Task<InsertProduct::Info>(InsertProduct::Info)> complete = {});
+                                std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete = {});
 
     /// UPDATE of the product the form was opened with: the stock goes out as held now unless
     /// the user typed another (asked first over a stock that moved since the form opened); 0

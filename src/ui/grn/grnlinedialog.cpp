@@ -3,6 +3,7 @@
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/inactiveproduct.h"
 #include "catalogue/productname.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -145,17 +146,26 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
     const std::vector<BillingPage::Products> same = co_await std::move(named);
     if (!self || same.empty())
         co_return !self;
-    const BillingPage::Products &stored = same.front();
-    const bool offSale = stored.IsActive && *stored.IsActive == u"N";
+    BillingPage::Products stored = same.front();
+    const bool inactive = CatalogueData::isInactive(stored);
     auto asking = Comman::askTwoWays(
-        this, QStringLiteral("Cancel"), QStringLiteral("Receive it"),
-        stored.productName + QStringLiteral(" is already in the catalogue (barcode ") + stored.barcode
-            + (offSale ? QStringLiteral(", taken off sale") : QString())
-            + QStringLiteral("). Receive this line as that product?"),
-        QStringLiteral("Already in the catalogue"));
+        this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
+        stored.productName
+            + (inactive ? QStringLiteral(" is in the catalogue but inactive (barcode ") + stored.barcode
+                              + QStringLiteral("). Make it active again now and receive this line as that product?")
+                        : QStringLiteral(" is already in the catalogue (barcode ") + stored.barcode
+                              + QStringLiteral("). Receive this line as that product?")),
+        inactive ? QStringLiteral("Inactive Product") : QStringLiteral("Already in the catalogue"));
     const bool receive = co_await std::move(asking);
     if (!self || !receive)
         co_return true;
+    if (inactive) {
+        auto activating = InactiveProduct::makeActive(this, stored, ShopSession::restore().shopId);
+        const std::optional<BillingPage::Products> active = co_await std::move(activating);
+        if (!self || !active)
+            co_return true;
+        stored = *active;
+    }
     // As if it had been picked from the search: the product's own code, tax and prices, with
     // the quantity typed.
     Start start = startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false);

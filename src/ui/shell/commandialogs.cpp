@@ -144,18 +144,28 @@ QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Ca
     co_return 0;
 }
 
-QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title)
+QCoro::Task<int> askWhich(QWidget *context, QString firstLabel, QString secondLabel, QString message, QString title)
 {
-    bool go = false;
-    Callback cancel = [context] { closeDialog(context); };
-    Callback onGo = [context, &go] {
-        go = true;
+    int answer = 0;
+    Callback first = [context, &answer] {
+        answer = 1;
         closeDialog(context);
     };
-    auto ask = DialogWithTwoButton(std::move(cancelLabel), std::move(goLabel), std::move(cancel), std::move(onGo),
+    Callback second = [context, &answer] {
+        answer = 2;
+        closeDialog(context);
+    };
+    auto ask = DialogWithTwoButton(std::move(firstLabel), std::move(secondLabel), std::move(first), std::move(second),
                                    context, std::move(message), std::move(title));
     co_await std::move(ask);
-    co_return go;
+    co_return answer;
+}
+
+QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title)
+{
+    auto ask = askWhich(context, std::move(cancelLabel), std::move(goLabel), std::move(message), std::move(title));
+    const int answer = co_await std::move(ask);
+    co_return answer == 2;
 }
 
 QCoro::Task<> showMyDialogOneButton(Callback callback, QWidget *context, QString message, QString title)

@@ -41,6 +41,10 @@ QCoro::Task<int> DialogWithTwoButton(QString firstLabel, QString secondLabel, Ca
                                      Callback second, QWidget *context, QString message,
                                      QString title);
 
+/// DialogWithTwoButton whose texts only answer: 1 after `firstLabel`, 2 after `secondLabel`, 0
+/// after a tap beside. Completes once closed.
+QCoro::Task<int> askWhich(QWidget *context, QString firstLabel, QString secondLabel, QString message, QString title);
+
 /// DialogWithTwoButton whose texts only answer: true after `goLabel`, false after `cancelLabel`
 /// or a tap beside. Completes once closed.
 QCoro::Task<bool> askTwoWays(QWidget *context, QString cancelLabel, QString goLabel, QString message, QString title);

@@ -116,6 +116,15 @@ TEST_F(AddProductTest, GeneratedBarcodeIsCheckedAgainstTheCatalogue)
     EXPECT_EQ(code, QStringLiteral("TeaCupS12E3R7D101530"));
     EXPECT_EQ(runTask(AddProductRules::freeBarcode(nullptr, QStringLiteral("MugS12E3"), {}, {})),
               QStringLiteral("MugS12E3"));
+    // An inactive product keeps its code: a made-up code is never one of them.
+    addProduct(QStringLiteral("Old Mug"), QStringLiteral("MugS12E3"), 20, 20);
+    shopFile().execute("UPDATE product SET IsActive = 'N' WHERE barcode = 'MugS12E3'");
+    draws = {9};
+    EXPECT_EQ(runTask(AddProductRules::freeBarcode(
+                  nullptr, QStringLiteral("MugS12E3"), [this] { return draws.takeFirst(); },
+                  [] { return QStringLiteral("101530"); })),
+              QStringLiteral("MugS12E3R9D101530"));
+    EXPECT_TRUE(runTask(AddProductRules::barcodeTaken(nullptr, QStringLiteral("mugs12e3"))));
 }
 
 TEST_F(AddProductTest, SaveCreatesTheProductAndAddsOneUnitToTheOpenCart)
@@ -302,4 +311,61 @@ TEST_F(AddProductTest, ANameTheShopSellsIsAskedAboutWhoeverMadeItAndHoweverItIsT
     EXPECT_EQ(lines[0].needQuantity, 5);
     EXPECT_EQ(lines[1].barcode, QStringLiteral("8906000000017"));
     EXPECT_EQ(lines[1].total, 310);
+}
+
+// A name whose stored product is inactive is asked about with its state said, however the
+// name is cased, spaced or composed: "Make Active, Put In Cart" makes that product active and
+// sells it at its own prices; "Add Another" makes a second product and leaves the inactive one
+// as it is; a tap beside does neither.
+TEST_F(AddProductTest, AnInactiveProductOfTheNameIsAskedAboutWithItsState)
+{
+    using namespace std::chrono_literals;
+    shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity, isAdded, IsActive) "
+                      "VALUES ('12', 'Bath Soap 100g', '8901030000001', 50, 45, 28, 'Z', 'N')");
+    shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity, isAdded, IsActive) "
+                      "VALUES ('12', ?, 'CafeLatteOld', 120, 110, 3, 'Z', 'N')",
+                      {QStringLiteral("Cafe\u0301 Latte")});
+    const auto state = [this](const char *code) {
+        return shopFile().scalar("SELECT IsActive FROM product WHERE barcode = ?", {QString::fromLatin1(code)}).toString();
+    };
+    const struct
+    {
+        QString typed;
+        const char *sellingPrice, *asked, *answer;
+    } cases[] = {
+        {QStringLiteral("bath soap 100G"), "40",
+         "Bath Soap 100g at selling price 45.0 and MRP 50.0 is in the catalogue but inactive (barcode 8901030000001). "
+         "Make that product active again and put it into the cart at its own prices, or add another product",
+         ""},
+        {QStringLiteral("Caf\u00e9  latte"), "110", "is in the catalogue but inactive (barcode CafeLatteOld)", "another"},
+        {QStringLiteral("BathSoap100g"), "45", "Bath Soap 100g at selling price 45.0 and MRP 50.0 is in the catalogue but "
+         "inactive (barcode 8901030000001)", "active"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        auto *dialog = new AddProductAtBillingDialog(target(), QString(), {}, {}, &window);
+        TimedKeys::type(dialog->sellingPriceField(), QString::fromLatin1(c.sellingPrice), 70ms, false);
+        TimedKeys::type(dialog->nameField(), c.typed, 70ms, false);
+        ASSERT_EQ(dialog->form().name, c.typed);
+        auto saving = dialog->save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QString::fromUtf8(c.asked)))
+            << DialogTaps::texts(&window).toStdString();
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Inactive Product")));
+        if (QByteArray(c.answer) == "active")
+            DialogTaps::tap(&window, AddProductAtBillingDialog::sameMakeActive);
+        else if (QByteArray(c.answer) == "another")
+            DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
+        else
+            OverlayDialog::closeTop(&window, 0);
+        runTask(std::move(saving));
+    }
+    EXPECT_EQ(state("8901030000001"), QStringLiteral("Y"));
+    EXPECT_EQ(state("CafeLatteOld"), QStringLiteral("N"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 3);
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0].barcode, QStringLiteral("CafeLatteOld"));
+    EXPECT_EQ(lines[1].barcode, QStringLiteral("8901030000001"));
+    EXPECT_EQ(lines[1].total, 45);
 }

@@ -190,3 +190,26 @@ TEST_F(AddProductServerTest, ARefusalIsToldInTheBackEndsWords)
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
     EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }
+
+// On the back end too an inactive product of the name is asked about, its state said, and
+// "Make Active, Put In Cart" makes it active again and sells it: one product of the name.
+TEST_F(AddProductServerTest, AnInactiveProductOfTheNameIsAskedAboutAndMadeActive)
+{
+    const LoginResponse session = signInOwner();
+    addProduct(session, QStringLiteral("Neem Soap 75g"));
+    standin->store().db().exec("UPDATE product SET IsActive = 'N' WHERE productName = 'Neem Soap 75g'");
+    auto saving = typeProduct(session, QStringLiteral("neem soap 75G"))->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Neem Soap 75g at selling price 25.0 and MRP 25.0 is "
+                                                                   "in the catalogue but inactive (barcode NeemSoap75gS")))
+        << DialogTaps::texts(&window).toStdString();
+    DialogTaps::tap(&window, AddProductAtBillingDialog::sameMakeActive);
+    runTask(std::move(saving));
+    const auto rows = standin->store().db().query(
+        "SELECT IsActive FROM product WHERE lower(replace(productName, ' ', '')) = 'neemsoap75g'");
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(QStringLiteral("IsActive")).value_or(QString()), QStringLiteral("Y"));
+    const auto lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(lines[0].barcode.startsWith(QStringLiteral("NeemSoap75gS")));
+}

@@ -5,6 +5,7 @@
 #include "catalogue/catalogueui.h"
 #include "catalogue/createcategoryscreen.h"
 #include "catalogue/editshopproductinfoscreen.h"
+#include "catalogue/productname.h"
 #include "catalogue/productnameuploadscreen.h"
 #include "catalogue/shopproductinfoprovider.h"
 #include "catalogue/shopproductinfoscreen.h"
@@ -629,6 +630,23 @@ TEST_F(CatalogueScreensTest, TickedCategoriesCutShortAfterTheFirstAreNamedAndSen
     }
 }
 
+namespace {
+// A new product by name, MRP 50, selling price 45, purchase price 40, stock 5, the weight
+// given in grams, in Dairy.
+ProductNameUploadScreen *filledNameForm(const QString &name, const QString &weight)
+{
+    auto *form = new ProductNameUploadScreen(name, std::nullopt);
+    form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
+    form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
+    form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
+    form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
+    form->controller(QStringLiteral("Quantiy to mrp")).setText(weight);
+    form->setUnitCode(QStringLiteral("GM"));
+    form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+    return form;
+}
+}
+
 // A product uploaded by name gets a new barcode at each send: its UPLOAD whose answer was lost,
 // entered again as it was, is looked up by the barcode it went with, and is not created a
 // second time. The same name of another weight is refused; a name of its own is sent.
@@ -648,15 +666,8 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     auto *below = new QWidget;
     nav().push(below);
     const auto upload = [&](const QString &weight, const QString &name = QStringLiteral("Tea Dust")) {
-        auto *form = new ProductNameUploadScreen(name, std::nullopt);
+        auto *form = filledNameForm(name, weight);
         nav().push(form);
-        form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("50"));
-        form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("45"));
-        form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("40"));
-        form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("5"));
-        form->controller(QStringLiteral("Quantiy to mrp")).setText(weight);
-        form->setUnitCode(QStringLiteral("GM"));
-        form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
         form->onSave();
     };
     const auto teaDust = [&] {
@@ -694,6 +705,94 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     upload(QStringLiteral("250"), QStringLiteral("Tea Dust 250g"));
     waitUntil([&] { return nav().top() == below; }, slowSave);
     EXPECT_EQ(lost.front.requestsTo(path).size(), 2);
+}
+
+// An UPLOAD by name of a name whose stored product is inactive, in either mode and however the
+// name is cased or its letters composed: asked first, the stored product's state and stock
+// said. A tap beside sends nothing; MAKE ACTIVE makes that product active with the values
+// typed, and no second product is made; UPLOAD ANOTHER makes a second one and leaves the
+// inactive one as it was.
+TEST_F(CatalogueScreensTest, AnUploadByNameOfAnInactiveProductsNameAsksFirst)
+{
+    UploadProductScreen::getShopCategory();
+    auto *below = new QWidget;
+    nav().push(below);
+    for (const bool local : {true, false}) {
+        SCOPED_TRACE(local ? "local" : "server");
+        std::optional<LocalStandin> standin;
+        if (!local) {
+            standin.emplace();
+            LoginResponse session = ShopSession::restore();
+            session.shopId = QStringLiteral("501");
+            ShopSession::store(session);
+            Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        }
+        const QString shop = ShopSession::restore().shopId;
+        const auto store = [&](const QString &name, const QString &code) {
+            const char *sql = "INSERT INTO product (shopId, barcode, productName, price, sellingPrice, quantity, IsActive)"
+                              " VALUES (?, ?, ?, '50', '45', '28', 'N')";
+            if (local)
+                shopFile().insert(sql, {shop, code, name});
+            else
+                standin->server().store().db().exec(sql, {shop, code, name});
+        };
+        // Name, IsActive and stock of each product of the name, in the order made.
+        const auto products = [&](const char *key) {
+            const char *sql = "SELECT productName, IsActive, quantity FROM product WHERE shopId = ?"
+                              " ORDER BY productCatelogId";
+            QStringList found;
+            const auto keep = [&](const QString &name, const QString &active, const QString &stock) {
+                if (ProductName::key(name) == QString::fromUtf8(key))
+                    found << name + u'/' + active + u'/' + QString::number(stock.toDouble());
+            };
+            if (local) {
+                for (const DbRow &row : shopFile().select(sql, {shop}))
+                    keep(row.text(u"productName"), row.text(u"IsActive"), row.text(u"quantity"));
+            } else {
+                for (const auto &row : standin->server().store().db().query(sql, {shop}))
+                    keep(*row.at(QStringLiteral("productName")), *row.at(QStringLiteral("IsActive")),
+                         *row.at(QStringLiteral("quantity")));
+            }
+            return found;
+        };
+        store(QStringLiteral("Neem Soap 75g"), QStringLiteral("8901030000001"));
+        store(QStringLiteral("Cafe\u0301 Latte"), QStringLiteral("8901030000002"));
+        const auto upload = [&](const QString &name, const QString &answer) {
+            auto *form = filledNameForm(name, QStringLiteral("100"));
+            nav().push(form);
+            form->onSave();
+            waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
+            const QString asked = dialogTexts(app->window());
+            if (answer.isEmpty())
+                OverlayDialog::closeTop(app->window(), 0);
+            else
+                tapInDialog(app->window(), answer);
+            waitUntil([&] { return !form->isSaving() && !OverlayDialog::top(app->window()); });
+            QTest::qWait(50);
+            const bool stayed = nav().top() == form;
+            if (stayed)
+                nav().pop();
+            return std::pair{asked, stayed};
+        };
+
+        const auto [asked, stayed] = upload(QStringLiteral("neem soap 75G"), QString());
+        // The stock as each mode keeps it: "28" on the back end, "28.0" in the shop file.
+        EXPECT_TRUE(asked.contains(QStringLiteral("Neem Soap 75g (barcode 8901030000001, stock 28")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("is in the catalogue but inactive."))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("(stock 5 in place of 28"))) << asked.toStdString();
+        EXPECT_TRUE(stayed);
+        EXPECT_EQ(products("neemsoap75g"), QStringList({"Neem Soap 75g/N/28"}));
+
+        EXPECT_FALSE(upload(QStringLiteral("neem soap 75G"), ProductNameUploadScreen::inactiveMakeActive).second);
+        EXPECT_EQ(products("neemsoap75g"), QStringList({"neem soap 75G/Y/5"}));
+        EXPECT_TRUE(snack().contains(QStringLiteral("active again"))) << snack().toStdString();
+
+        EXPECT_FALSE(upload(QStringLiteral("Caf\u00e9 latte"), ProductNameUploadScreen::inactiveUploadAnother).second);
+        EXPECT_EQ(products("caf\u00e9latte"), QStringList({QStringLiteral("Cafe\u0301 Latte/N/28"),
+                                                            QStringLiteral("Caf\u00e9 latte/Y/5")}));
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    }
 }
 
 // A refused UPLOAD, by barcode and by name, is told on the form in the back end's own words;

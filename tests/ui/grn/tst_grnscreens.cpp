@@ -395,6 +395,33 @@ TEST_F(GrnNewProductTest, aNewProductOfANameTheShopSellsIsReceivedAsThatProduct)
     EXPECT_EQ(teas[0].text(u"quantity"), QStringLiteral("10.0"));
 }
 
+// "New Product" with the name of an inactive product (in another letter case and spacing) is
+// asked about, its state said: "Make Active, Receive It" makes that product active again at
+// once and turns the line into it; the saved GRN adds to its stock, and no second product is
+// made. (The line's name takes letters, digits and blanks only.)
+TEST_F(GrnNewProductTest, aNewProductOfAnInactiveProductsNameMakesItActiveAndReceivesIt)
+{
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, price, sellingPrice, "
+                       "purchaseprice, quantity, IsActive) VALUES ('12', 'Neem Soap 75g', 'NeemSoapOld', 3, 100, 90, "
+                       "70, 4, 'N')");
+    GrnPosScreen *counter = openCounter();
+    GrnLineDialog *dialog = typeNewProduct(counter, "neem  SOAP 75G", "6");
+    ASSERT_NE(dialog, nullptr);
+    saveAnswering(dialog, QStringLiteral("Neem Soap 75g is in the catalogue but inactive (barcode NeemSoapOld). Make it "
+                                         "active again now and receive this line as that product?"),
+                  QStringLiteral("Make Active, Receive It"));
+    EXPECT_EQ(shopFile().scalar("SELECT IsActive FROM product WHERE barcode = 'NeemSoapOld'").toString(),
+              QStringLiteral("Y"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Barcode"))->text(), QStringLiteral("NeemSoapOld"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveFirstGrn(counter, "INV-32"));
+    const DbRows stored = shopFile().select("SELECT quantity, IsActive FROM product WHERE productName LIKE 'neem%'");
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].text(u"quantity"), QStringLiteral("10.0"));
+    EXPECT_EQ(stored[0].text(u"IsActive"), QStringLiteral("Y"));
+}
+
 // Two entries of one new name without a code, in any letter case and spacing, are one product:
 // the second is asked about, joined to the line of the first (both quantities, shown before it
 // is saved), and the saved GRN makes one product of the name with the whole stock. "Cancel"

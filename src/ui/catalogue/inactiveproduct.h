@@ -1,0 +1,22 @@
+#pragma once
+
+#include "records/counter.h"
+
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <optional>
+
+class QWidget;
+
+/// The roads that meet an inactive product of a name being entered again ("+" at the counter,
+/// a GRN's New Product) make it active again when that is the answer to their question.
+namespace InactiveProduct {
+/// Makes `product` active again, with the progress shown over `context`'s window, and answers
+/// it as the counter's scanner lookup finds it then (a product from the inactive list lacks
+/// some of the search's fields). A refusal or a failure is told over `context` and answers
+/// none; so does an answer that did not arrive, told as such (sending it again does no harm).
+QCoro::Task<std::optional<BillingPage::Products>> makeActive(QWidget *context, BillingPage::Products product,
+                                                             QString shopId);
+}
