@@ -55,7 +55,7 @@ void DropDownButton::redraw()
 
 void DropDownButton::choose(const QString &mode)
 {
-    if (Checkout::billIsHeld(Checkout::BillChange::figures)) {
+    if (Checkout::billIsHeld()) {
         // The box shows the bill's mode until the mode may change.
         redraw();
         Checkout::changeBill(this, m_counter, Checkout::BillChange::figures, [this, mode] {

@@ -535,7 +535,7 @@ namespace {
 bool billChangeAsked = false;
 }
 
-bool Checkout::billIsHeld(BillChange)
+bool Checkout::billIsHeld()
 {
     const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo);
     return std::any_of(kept.begin(), kept.end(), [](const PendingBill::Entry &e) { return !e.figuresFree; });
@@ -543,7 +543,7 @@ bool Checkout::billIsHeld(BillChange)
 
 QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change)
 {
-    if (!billIsHeld(change))
+    if (!billIsHeld())
         co_return true;
     if (billChangeAsked)
         co_return false;
@@ -560,7 +560,7 @@ QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider 
 void Checkout::changeBill(QWidget *context, BillingPageProvider &counter, BillChange change,
                           std::function<void()> apply)
 {
-    if (!billIsHeld(change)) {
+    if (!billIsHeld()) {
         apply();
         return;
     }
@@ -578,7 +578,7 @@ InputFilter Checkout::heldBillFilter(BillingPageProvider &counter, BillChange ch
     QPointer<QWidget> screen(context);
     QPointer<BillingPageProvider> holder(&counter);
     return [screen, holder, change](const QString &oldText, const QString &newText) {
-        if (oldText == newText || !screen || !holder || !billIsHeld(change))
+        if (oldText == newText || !screen || !holder || !billIsHeld())
             return newText;
         // The key is not taken: what the bill books waits for the answer, and the cashier types
         // again once it may change. The question waits for the keys to be a person's: a scan

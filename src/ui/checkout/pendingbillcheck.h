@@ -91,10 +91,10 @@ QCoro::Task<bool> mayChangeBill(QWidget *context, BillingPageProvider &counter, 
 /// Runs `apply` once mayChangeBill lets it and `context` still stands; at once when the open
 /// cart keeps no bill.
 void changeBill(QWidget *context, BillingPageProvider &counter, BillChange change, std::function<void()> apply);
-/// Whether the open cart keeps a bill whose outcome is not known and that holds a `change`: a
-/// typed change waits for mayChangeBill. Its figures and customer are free once a change of them
-/// was knowingly dropped (PendingBill::Entry::figuresFree).
-bool billIsHeld(BillChange change);
+/// Whether the open cart keeps a bill whose outcome is not known and that holds its figures and
+/// customer: a typed change waits for mayChangeBill. They are free once a change of them was
+/// knowingly dropped (PendingBill::Entry::figuresFree).
+bool billIsHeld();
 /// The filter of a field whose typing changes the bill (an amount, the customer's number or
 /// name): while billIsHeld, the key is refused and the bill is asked about (mayChangeBill);
 /// once it may change, the cashier types again.
