@@ -50,8 +50,7 @@ QCoro::Task<QJsonObject> findRole(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
-const NoteLookup::Kind roleNotes{QStringLiteral("role"), QStringLiteral("name"), describeRole, findRole,
-                                 QStringLiteral("Look for it in the list of Define Role.")};
+const NoteLookup::Kind roleNotes{&KeptWrite::role(), QStringLiteral("name"), describeRole, findRole};
 }
 
 QCoro::Task<bool> settleRoles(QWidget *context)

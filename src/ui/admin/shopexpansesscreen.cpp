@@ -176,8 +176,7 @@ QCoro::Task<QJsonObject> findExpense(QWidget *context, QJsonObject note)
 }
 
 // Two expenses of the same day, head, amount and remark may both be genuine.
-const NoteLookup::Kind expenseNotes{QStringLiteral("expense"), QStringLiteral("key"), describeExpense, findExpense,
-                                    QStringLiteral("Look for it in Shop Expenses, in the month it was added."), true};
+const NoteLookup::Kind expenseNotes{&KeptWrite::expense(), QStringLiteral("key"), describeExpense, findExpense};
 
 QString staffIdOfSession()
 {

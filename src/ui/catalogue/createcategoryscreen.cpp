@@ -59,11 +59,9 @@ QCoro::Task<QJsonObject> findCategory(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
-const QString whereCategoriesShow = QStringLiteral("New categories reach the program at the next login: look for "
-                                                   "them then in the Category choice of UploadProduct.");
+const QString &whereCategoriesShow = KeptWrite::category().whereToLook;
 
-const NoteLookup::Kind categoryNotes{QStringLiteral("category"), QStringLiteral("name"), describeCategory,
-                                     findCategory, whereCategoriesShow};
+const NoteLookup::Kind categoryNotes{&KeptWrite::category(), QStringLiteral("name"), describeCategory, findCategory};
 
 QString quoted(const QString &name)
 {

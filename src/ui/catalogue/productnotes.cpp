@@ -33,8 +33,7 @@ QCoro::Task<QJsonObject> findProduct(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
-const NoteLookup::Kind productNotes{QStringLiteral("product"), QStringLiteral("key"), describeProduct, findProduct,
-                                    QStringLiteral("Look it up by its barcode or name in Upload Product.")};
+const NoteLookup::Kind productNotes{&KeptWrite::product(), QStringLiteral("key"), describeProduct, findProduct};
 }
 
 QCoro::Task<NoteLookup::Answer> ProductNotes::beforeSending(QWidget *context, QString key)

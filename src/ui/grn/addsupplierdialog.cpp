@@ -59,10 +59,8 @@ QCoro::Task<QJsonObject> findDistributor(QWidget *context, QJsonObject note)
     co_return QJsonObject{};
 }
 
-const NoteLookup::Kind distributorNotes{QStringLiteral("distributor"), QStringLiteral("mobile"), describeDistributor,
-                                        findDistributor,
-                                        QStringLiteral("Search for its name in the distributor field of the "
-                                                       "counter.")};
+const NoteLookup::Kind distributorNotes{&KeptWrite::distributor(), QStringLiteral("mobile"), describeDistributor,
+                                        findDistributor};
 }
 
 QCoro::Task<bool> settleDistributors(QWidget *context)

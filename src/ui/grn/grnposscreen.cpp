@@ -16,7 +16,8 @@ void GrnCounterKind::openSave(QWidget *screen, double total)
                                     QVariant::fromValue(SaveGrnArgument{total}));
 }
 
-QCoro::Task<bool> GrnCounterKind::beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts)
+QCoro::Task<bool> GrnCounterKind::beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts,
+                                               KeptWrite::Event event)
 {
     QPointer<QWidget> self(screen);
     std::function<QCoro::Task<>(QString, QString)> tell = [self](QString title, QString message) -> QCoro::Task<> {
@@ -25,7 +26,7 @@ QCoro::Task<bool> GrnCounterKind::beforeChange(QWidget *screen, GrnPageProvider 
         auto told = PurchaseNotes::tell(self, std::move(title), std::move(message));
         co_await std::move(told);
     };
-    return PurchaseNotes::beforeGrnCartChange(screen, provider, carts, std::move(tell));
+    return PurchaseNotes::beforeGrnCartChange(screen, provider, carts, std::move(tell), event);
 }
 
 GrnPosScreen::GrnPosScreen(GrnPageProvider &provider, Database &carts, QWidget *parent,

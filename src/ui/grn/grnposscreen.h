@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/keptwrite.h"
+
 #include "cartstore/database.h"
 #include "grn/grndata.h"
 #include "grn/grnlinedialog.h"
@@ -35,7 +37,8 @@ struct GrnCounterKind
     static bool nothingFound(const Response &reply) { return !reply.count; }
     static void openSave(QWidget *screen, double total);
     /// Before the cart changes: the GRN note that holds it (PurchaseNotes::beforeGrnCartChange).
-    static QCoro::Task<bool> beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts);
+    static QCoro::Task<bool> beforeChange(QWidget *screen, GrnPageProvider &provider, Database &carts,
+                                          KeptWrite::Event event);
 };
 
 /// "/grn_pos_screen", "Create GRN": the shared purchase counter with "New Product", which

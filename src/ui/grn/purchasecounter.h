@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/keptwrite.h"
+
 #include "grn/purchasewidgets.h"
 #include "records/session.h"
 #include "scanning/scankeybuffer.h"
@@ -74,7 +76,7 @@ protected:
 private:
     /// Before a change of the cart or its distributor: false when a note whose outcome is
     /// unknown holds the cart and the user kept it (nothing changes then).
-    QCoro::Task<bool> mayChange();
+    QCoro::Task<bool> mayChange(KeptWrite::Event event = KeptWrite::Event::change);
     QCoro::Task<> deleteLine(qint64 id);
     QCoro::Task<> chooseSupplier(SupplierDetail::Records supplier);
     void refresh();

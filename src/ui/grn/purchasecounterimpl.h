@@ -239,10 +239,10 @@ void PurchaseCounter<Kind>::showSupplierResults(const std::vector<SupplierDetail
 }
 
 template<typename Kind>
-QCoro::Task<bool> PurchaseCounter<Kind>::mayChange()
+QCoro::Task<bool> PurchaseCounter<Kind>::mayChange(KeptWrite::Event event)
 {
     // The cart is held as a note whose outcome is unknown sent it, until that is known.
-    auto asking = Kind::beforeChange(this, m_provider, m_carts);
+    auto asking = Kind::beforeChange(this, m_provider, m_carts, event);
     co_return co_await std::move(asking);
 }
 
@@ -250,7 +250,9 @@ template<typename Kind>
 QCoro::Task<> PurchaseCounter<Kind>::deleteLine(qint64 id)
 {
     QPointer<QWidget> self(this);
-    auto asking = mayChange();
+    // The delete of the last line empties the cart.
+    const bool last = m_lines && m_lines->result() && m_lines->result()->size() <= 1;
+    auto asking = mayChange(last ? KeptWrite::Event::emptying : KeptWrite::Event::change);
     const bool mayGoOn = co_await std::move(asking);
     if (!mayGoOn || !self)
         co_return;
@@ -449,7 +451,7 @@ QCoro::Task<> PurchaseCounter<Kind>::resetAfterSettling()
 {
     // Emptying the cart tells nothing of a note sent from it whose answer was lost.
     QPointer<QWidget> self(this);
-    auto asking = mayChange();
+    auto asking = mayChange(KeptWrite::Event::emptying);
     const bool mayGoOn = co_await std::move(asking);
     if (!mayGoOn || !self)
         co_return;

@@ -1,9 +1,9 @@
 #include "grn/purchasenotes.h"
 
-#include "backend/quietconnection.h"
 #include "cartstore/database.h"
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "grn/grndata.h"
@@ -15,8 +15,6 @@
 #include "shell/dialogcard.h"
 #include "shell/heldnote.h"
 #include "shell/overlaydialog.h"
-#include "shell/loadingoverlay.h"
-#include "shell/writeguard.h"
 #include "shell/zandrelapp.h"
 
 #include <QJsonObject>
@@ -38,149 +36,148 @@ void dropNote(const QString &key, const QJsonObject &note)
     PendingWrite::keep(prefs, key, notes);
 }
 
-// Whether the GRN cart holds the goods `note` was sent with.
-bool holdsGoodsOf(QWidget *context, const QJsonObject &note)
+// A held cart of the purchase side: the goods it holds, and how it empties.
+struct HeldCart
 {
-    return PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllGrnCartProduct());
+    QString (*goods)(Database &carts);
+    void (*empty)(QWidget *context);
+
+    bool holds(QWidget *context, const QJsonObject &note) const
+    {
+        return PendingGrn::goodsOf(note) == goods(ZandrelApp::holder<Database>(context));
+    }
+};
+
+const HeldCart grnCart{
+    [](Database &carts) { return GrnRules::goodsOf(carts.getAllGrnCartProduct()); },
+    [](QWidget *context) {
+        ZandrelApp::holder<GrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
+    }};
+const HeldCart returnCart{
+    [](Database &carts) { return GrnRules::goodsOf(carts.getAllPrnCartProduct()); },
+    [](QWidget *context) {
+        ZandrelApp::holder<PrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
+    }};
+
+KeptWrite::Found foundOf(const PendingGrn::Lookup &found)
+{
+    switch (found.status) {
+    case PendingGrn::Lookup::Status::saved:
+        return KeptWrite::Found::saved;
+    case PendingGrn::Lookup::Status::notSaved:
+        return KeptWrite::Found::notSaved;
+    case PendingGrn::Lookup::Status::unknown:
+        break;
+    }
+    return found.notFoundYet ? KeptWrite::Found::notFoundYet : KeptWrite::Found::unreadable;
 }
 
-// The GRN cart and its distributor emptied, as a logout leaves them.
-void emptyGrnCart(QWidget *context)
+// A GRN note as the rule knows it, once looked up (or, `lookedUp` false, sent in the other data
+// mode).
+KeptWrite::Situation grnSituation(const QJsonObject &note, KeptWrite::Event event, const PendingGrn::Lookup &found,
+                                  bool lookedUp, bool cartHolds)
 {
-    ZandrelApp::holder<GrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
+    const QString invoiceNo = PendingGrn::invoiceOf(note);
+    KeptWrite::Situation s;
+    s.event = event;
+    s.found = lookedUp ? foundOf(found) : KeptWrite::Found::otherMode;
+    s.cartHolds = cartHolds;
+    s.what = QStringLiteral("the GRN of invoice ") + invoiceNo + QStringLiteral(" (") + PendingGrn::shownGoodsOf(note)
+             + u')';
+    s.sentAt = PendingWrite::sentAtOf(note);
+    s.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
+    s.savedAs = QStringLiteral("GRN ") + found.grnNo + QStringLiteral(", invoice ") + invoiceNo;
+    return s;
 }
 
-// Whether the return cart holds the goods `note` was sent with.
-bool returnCartHolds(QWidget *context, const QJsonObject &note)
+// A return note as the rule knows it: nothing lists returns, so it is never looked up.
+KeptWrite::Situation returnSituation(const QJsonObject &note, KeptWrite::Event event, bool cartHolds)
 {
-    return PendingGrn::goodsOf(note) == GrnRules::goodsOf(ZandrelApp::holder<Database>(context).getAllPrnCartProduct());
+    KeptWrite::Situation s;
+    s.event = event;
+    s.found = KeptWrite::Found::unreadable;
+    s.cartHolds = cartHolds;
+    s.what = QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note);
+    s.sentAt = PendingWrite::sentAtOf(note);
+    return s;
 }
 
-// What "Drop it" at a logout does to the cart that holds a note's goods.
-const QString grnCartEmptied =
-    QStringLiteral("empties the GRN cart now: if that save did not go through, its goods are then received nowhere");
-const QString returnCartEmptied =
-    QStringLiteral("empties the return cart now: if that save did not go through, its goods are then returned "
-                   "nowhere");
-
-// Why a GRN note's outcome is not known, told before it may be dropped.
-QString whyUnknown(const PendingGrn::Lookup &found, bool lookedUp)
+QCoro::Task<PendingGrn::Lookup> lookUpGrn(QWidget *context, QJsonObject note)
 {
-    if (!lookedUp)
-        return QStringLiteral("It was sent in the other data mode, where GRN History shows it.");
-    if (!found.notFoundYet)
-        return QStringLiteral("GRN History could not be read to find out: look for the invoice of this distributor "
-                              "there.");
-    QString why = HeldNote::notFoundYetIn(QStringLiteral("GRN History"));
-    why[0] = why[0].toUpper();
-    return why + QStringLiteral(". Look for the invoice of this distributor there later.");
+    auto found = std::make_shared<PendingGrn::Lookup>(PendingGrn::Lookup{PendingGrn::Lookup::Status::unknown, {}});
+    auto reading = HeldNote::lookingUp(context, QStringLiteral("a GRN"), [context, note, found]() -> QCoro::Task<> {
+        auto lookUp = PendingGrn::lookUp(context, note);
+        *found = co_await std::move(lookUp);
+    });
+    co_await std::move(reading);
+    co_return *found;
 }
 
-// The GRN notes under `key`; looked up when they went out in the data mode now.
-QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, bool atLogout)
+// Carries out `outcome` for `note` under `key`: the cart that holds its goods first (a later
+// answer may stop a logout, and a full cart with no note would be sent again with no look-up),
+// then the note. Answers whether the event goes on.
+bool carryOut(QWidget *context, const HeldCart &cart, const QString &key, const QJsonObject &note,
+              const KeptWrite::Outcome &outcome)
+{
+    if (outcome.cart != KeptWrite::Cart::asIs && cart.holds(context, note))
+        cart.empty(context);
+    if (outcome.endNote)
+        dropNote(key, note);
+    return outcome.goOn;
+}
+
+// The GRN notes under `key` before `event` (a logout, or another GRN's save); looked up when
+// they went out in the data mode now.
+QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, KeptWrite::Event event)
 {
     QPointer<QWidget> self(context);
-    const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
-    for (const QJsonObject &note : notes) {
+    QStringList saved, missing;
+    for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), key)) {
         PendingGrn::Lookup found{PendingGrn::Lookup::Status::unknown, {}};
         if (lookUpHere) {
-            QWidget *window = context->window();
-            LoadingOverlay::show(window);
-            // Unread, the history is told in the question below: no no-connection dialog follows it.
-            const QuietConnection quiet(context);
-            auto lookUp = PendingGrn::lookUp(context, note);
+            auto lookUp = lookUpGrn(context, note);
             found = co_await std::move(lookUp);
-            LoadingOverlay::dismiss(window);
             if (!self)
                 co_return false;
         }
-        const QString what = QStringLiteral("the GRN of invoice ") + PendingGrn::invoiceOf(note) + QStringLiteral(" (")
-                             + PendingGrn::shownGoodsOf(note) + u')';
-        if (found.status == PendingGrn::Lookup::Status::saved) {
-            // Its goods still in the GRN cart were received with it: the cart ends as after
-            // that save now, not with the logout, which a later answer may stop.
-            if (atLogout && holdsGoodsOf(context, note))
-                emptyGrnCart(context);
-            dropNote(key, note);
-            auto told = PurchaseNotes::tell(context, QStringLiteral("Grn Saved"),
-                                        PurchaseNotes::foundSavedText(found.grnNo, PendingGrn::invoiceOf(note)));
-            co_await std::move(told);
-        } else if (found.status == PendingGrn::Lookup::Status::notSaved) {
-            // Its goods still in the GRN cart go with the logout: the user, told, stays to save
-            // them or lets them go. Stayed, the note holds the cart until that save looks the GRN
-            // up once more (a back end slower than any wait may book it yet). Let go, the cart is
-            // emptied at once, for a later answer may stop the logout and a cart left holding goods
-            // told they would go would have them saved with the next GRN; the note ends.
-            const bool inCart = atLogout && holdsGoodsOf(context, note);
-            if (inCart) {
-                auto asking = Comman::askTwoWays(context, PurchaseNotes::saveNowChoice, PurchaseNotes::letGoChoice,
-                                                 PurchaseNotes::notSavedAtLogoutText(what, PendingWrite::sentAtOf(note)),
-                                                 PurchaseNotes::notSavedTitle);
-                const bool letGo = co_await std::move(asking);
-                if (!letGo || !self)
-                    co_return false;
-                emptyGrnCart(context);
-            }
-            dropNote(key, note);
-        } else {
-            // Dropped at a logout, its goods go with it: the cart is emptied at once, for a later
-            // answer may stop the logout, and a cart left full with no note would send them
-            // with no look-up while that save may still land.
-            const bool inCart = atLogout && holdsGoodsOf(context, note);
-            auto ask = PurchaseNotes::askBeforeDropping(context, what, PendingWrite::sentAtOf(note),
-                                                        whyUnknown(found, lookUpHere),
-                                                        inCart ? grnCartEmptied : QString());
-            const bool drop = co_await std::move(ask);
-            if (!drop || !self)
-                co_return false;
-            if (inCart && holdsGoodsOf(context, note))
-                emptyGrnCart(context);
-            dropNote(key, note);
-        }
-        if (!self)
+        const bool cartHolds = event == KeptWrite::Event::logout && grnCart.holds(context, note);
+        const KeptWrite::Situation s = grnSituation(note, event, found, lookUpHere, cartHolds);
+        auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::grn(), s));
+        const KeptWrite::Outcome outcome = co_await std::move(choosing);
+        if (!self || !carryOut(context, grnCart, key, note, outcome))
             co_return false;
+        if (outcome.listed == KeptWrite::Outcome::Listed::saved)
+            saved << s.what + QStringLiteral(": ") + s.savedAs;
+        else if (outcome.listed == KeptWrite::Outcome::Listed::notSaved)
+            missing << s.what;
+        if (!outcome.told.isEmpty()) {
+            auto told = PurchaseNotes::tell(context, outcome.toldTitle, outcome.told);
+            co_await std::move(told);
+            if (!self)
+                co_return false;
+        }
     }
-    co_return true;
+    if (!saved.isEmpty() || !missing.isEmpty()) {
+        auto told = PurchaseNotes::tell(context, QStringLiteral("Earlier saves"), KeptWrite::Words::settledText(saved, missing));
+        co_await std::move(told);
+    }
+    co_return bool(self);
 }
 
-// The return notes under `key`, each asked about before a logout: dropped, its goods still in
-// the return cart go at once, as a GRN's do.
+// The return notes under `key`, each asked about before a logout.
 QCoro::Task<bool> settleReturnKey(QWidget *context, QString key)
 {
     QPointer<QWidget> self(context);
-    const std::vector<QJsonObject> notes = PendingWrite::entries(Preferences::instance(), key);
-    for (const QJsonObject &note : notes) {
-        const bool inCart = returnCartHolds(context, note);
-        auto ask = PurchaseNotes::askBeforeDropping(context,
-                                                QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note),
-                                                PendingWrite::sentAtOf(note), PurchaseNotes::returnCheck,
-                                                inCart ? returnCartEmptied : QString());
-        const bool drop = co_await std::move(ask);
-        if (!drop || !self)
+    for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), key)) {
+        const KeptWrite::Situation s =
+            returnSituation(note, KeptWrite::Event::logout, returnCart.holds(context, note));
+        auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::purchaseReturn(), s));
+        const KeptWrite::Outcome outcome = co_await std::move(choosing);
+        if (!self || !carryOut(context, returnCart, key, note, outcome))
             co_return false;
-        if (inCart && returnCartHolds(context, note))
-            ZandrelApp::holder<PrnPageProvider>(context).resetSuppliers(ZandrelApp::holder<Database>(context));
-        dropNote(key, note);
     }
     co_return true;
 }
-}
-
-QString PurchaseNotes::notSavedAtLogoutText(const QString &what, const QString &sentAt)
-{
-    QString head = what;
-    if (!head.isEmpty())
-        head[0] = head[0].toUpper();
-    return head + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-        + QStringLiteral(" was not saved: it is not in GRN History. Its goods are still in the GRN cart.\n\n")
-        + saveNowChoice + QStringLiteral(": the logout stops, and they stay in the GRN cart, to be saved again from "
-                                         "Create GRN.\n")
-        + letGoChoice + QStringLiteral(": the logout goes on and empties the GRN cart.");
-}
-
-QString PurchaseNotes::foundSavedText(const QString &grnNo, const QString &invoiceNo)
-{
-    return QStringLiteral("This GRN was already saved: GRN ") + grnNo + QStringLiteral(", invoice ") + invoiceNo;
 }
 
 QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString message)
@@ -196,18 +193,17 @@ QCoro::Task<> PurchaseNotes::tell(QWidget *context, QString title, QString messa
     co_await dialog->waitClosed();
 }
 
-QCoro::Task<bool> PurchaseNotes::askBeforeDropping(QWidget *context, QString what, QString sentAt, QString why,
-                                                   QString emptied)
+QCoro::Task<bool> PurchaseNotes::maySendAgain(QWidget *context, const KeptWrite::Kind &kind, QString what,
+                                              QString sentAt)
 {
-    return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Drop it"),
-                              WriteOutcome::earlierSaveUnanswered(what, sentAt)
-                                  + QStringLiteral(", so it may already be saved. ")
-                                  + why
-                                  + QStringLiteral(" Cancel keeps it and stops here: nothing changes. Dropping it forgets that save")
-                                  + (emptied.isEmpty() ? QString() : QStringLiteral(" and ") + emptied)
-                                  + QStringLiteral(". The same goods entered again are then sent with no look-up: "
-                                                   "if that earlier save went through, they are booked twice."),
-                              QStringLiteral("Saved already?"));
+    KeptWrite::Situation s;
+    s.event = KeptWrite::Event::sendAgain;
+    s.found = KeptWrite::Found::unreadable;
+    s.what = std::move(what);
+    s.sentAt = std::move(sentAt);
+    auto choosing = HeldNote::choose(context, KeptWrite::plan(kind, s));
+    const KeptWrite::Outcome outcome = co_await std::move(choosing);
+    co_return outcome.goOn;
 }
 
 namespace {
@@ -235,82 +231,63 @@ QJsonObject PurchaseNotes::returnHolding(Database &carts)
 
 QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     QWidget *context, GrnPageProvider &provider, Database &carts,
-    std::function<QCoro::Task<>(QString title, QString message)> tellSaved, bool savePress)
+    std::function<QCoro::Task<>(QString title, QString message)> tellSaved, KeptWrite::Event event)
 {
     const QJsonObject note = grnHolding(carts);
     if (note.isEmpty())
         co_return true;
-    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
-    const QString invoiceNo = PendingGrn::invoiceOf(note);
-    auto grnNo = std::make_shared<QString>();
-    HeldNote::Hold hold;
-    hold.what = QStringLiteral("the GRN of invoice ") + invoiceNo + QStringLiteral(" (") + PendingGrn::shownGoodsOf(note)
-                + u')';
-    hold.sentAt = PendingWrite::sentAtOf(note);
-    hold.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
-    // A SAVE that goes on sends the GRN at once; any other change goes on in the cart it holds.
-    hold.dropping = savePress ? HeldNote::dropSendsText(QStringLiteral("this GRN now"))
-                              : HeldNote::dropForgetsText(QStringLiteral("the GRN cart"), QStringLiteral("received twice"));
     QPointer<QWidget> self(context);
-    auto notYet = std::make_shared<bool>(false);
-    hold.lookUp = [self, note, grnNo, notYet]() -> QCoro::Task<PendingWrite::Outcome> {
-        if (!self)
-            co_return PendingWrite::Outcome::unknown;
-        auto lookUp = PendingGrn::lookUp(self, note);
-        const PendingGrn::Lookup found = co_await std::move(lookUp);
-        *grnNo = found.grnNo;
-        *notYet = found.notFoundYet;
-        co_return found.status;
-    };
-    hold.notFoundYet = [notYet] { return *notYet ? HeldNote::notFoundYetIn(QStringLiteral("GRN History")) : QString(); };
-    hold.endSaved = [key, note, grnNo, invoiceNo, &provider, &carts, tellSaved]() -> QCoro::Task<> {
-        // Its goods were received with it: the cart ends as after that save, and the note after
-        // the cart. The user is told without the ending waiting for them.
+    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
+    auto lookUp = lookUpGrn(context, note);
+    const PendingGrn::Lookup found = co_await std::move(lookUp);
+    if (!self)
+        co_return false;
+    auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::grn(), grnSituation(note, event, found, true, true)));
+    const KeptWrite::Outcome outcome = co_await std::move(choosing);
+    if (!self)
+        co_return false;
+    // Found saved, its goods were received with it: the cart and its distributor end as after
+    // that save, and the note after the cart. The user is told without the ending waiting.
+    if (outcome.cart == KeptWrite::Cart::endAsSaved && grnHolding(carts) == note)
         provider.resetSuppliers(carts);
+    if (outcome.endNote)
         dropNote(key, note);
-        Async::startGuarded(tellSaved(QStringLiteral("Grn Saved"), PurchaseNotes::foundSavedText(*grnNo, invoiceNo)));
-        co_return;
-    };
-    hold.endNotSaved = [key, note] { dropNote(key, note); };
-    auto deciding = HeldNote::beforeChange(context, std::move(hold));
-    co_return co_await std::move(deciding);
+    if (!outcome.told.isEmpty())
+        Async::startGuarded(tellSaved(outcome.toldTitle, outcome.told));
+    co_return outcome.goOn;
 }
 
-QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Database &carts)
+QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Database &carts, KeptWrite::Event event)
 {
     const QJsonObject note = returnHolding(carts);
     if (note.isEmpty())
         co_return true;
-    const QString key = PendingWrite::keyInDataMode(GrnRules::pendingPrn);
-    HeldNote::Hold hold;
-    hold.what = QStringLiteral("the return of ") + PendingGrn::shownGoodsOf(note);
-    hold.sentAt = PendingWrite::sentAtOf(note);
-    hold.whereToLook = returnCheck;
-    hold.dropping = HeldNote::dropForgetsText(QStringLiteral("the return cart"), QStringLiteral("returned twice"));
-    // No screen lists returns: nothing can look one up.
-    hold.lookUp = []() -> QCoro::Task<PendingWrite::Outcome> { co_return PendingWrite::Outcome::unknown; };
-    hold.endSaved = [key, note]() -> QCoro::Task<> {
-        dropNote(key, note);
-        co_return;
-    };
-    hold.endNotSaved = [key, note] { dropNote(key, note); };
-    auto deciding = HeldNote::beforeChange(context, std::move(hold));
-    co_return co_await std::move(deciding);
+    QPointer<QWidget> self(context);
+    auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::purchaseReturn(),
+                                                              returnSituation(note, event, true)));
+    const KeptWrite::Outcome outcome = co_await std::move(choosing);
+    if (!self)
+        co_return false;
+    if (outcome.endNote)
+        dropNote(PendingWrite::keyInDataMode(GrnRules::pendingPrn), note);
+    co_return outcome.goOn;
 }
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotesHere(QWidget *context)
 {
-    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true, false);
+    return settleGrnKey(context, PendingWrite::keyInDataMode(GrnRules::pendingGrn), true,
+                        KeptWrite::Event::saveBeside);
 }
 
 QCoro::Task<bool> PurchaseNotes::settleGrnNotes(QWidget *context)
 {
     const bool local = GrnData::isLocalMode();
-    auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true, true);
+    auto here = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, local), true, KeptWrite::Event::logout);
     const bool settled = co_await std::move(here);
     if (!settled)
         co_return false;
-    auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false, true);
+    auto other = settleGrnKey(context, PendingWrite::keyOf(GrnRules::pendingGrn, !local), false,
+                              KeptWrite::Event::logout);
     co_return co_await std::move(other);
 }
 
@@ -339,12 +316,18 @@ QCoro::Task<bool> PurchaseNotes::settleDamageNotes(QWidget *context)
             goods << (name.isEmpty() ? QStringLiteral("product ") + note.value(damageProduct).toString() : name)
                          + QStringLiteral(" ×") + Comman::numberText(note.value(QStringLiteral("quantity")).toVariant().toDouble());
         }
-        auto ask = askBeforeDropping(context, QStringLiteral("the damage of ") + goods.join(QStringLiteral(", ")),
-                                     PendingWrite::sentAtOf(notes.front()), damageCheck);
-        const bool drop = co_await std::move(ask);
-        if (!drop)
+        // Nothing lists damage entries: the entries of a data mode are asked about together.
+        KeptWrite::Situation s;
+        s.event = KeptWrite::Event::logout;
+        s.found = KeptWrite::Found::unreadable;
+        s.what = QStringLiteral("the damage of ") + goods.join(QStringLiteral(", "));
+        s.sentAt = PendingWrite::sentAtOf(notes.front());
+        auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::damage(), s));
+        const KeptWrite::Outcome outcome = co_await std::move(choosing);
+        if (!outcome.goOn)
             co_return false;
-        PendingWrite::keep(prefs, key, {});
+        if (outcome.endNote)
+            PendingWrite::keep(prefs, key, {});
     }
     co_return true;
 }

@@ -123,7 +123,8 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
         co_await std::move(dialog);
     };
     const bool held = !PurchaseNotes::grnHolding(m_carts).isEmpty();
-    auto allowed = PurchaseNotes::beforeGrnCartChange(this, m_provider, m_carts, std::move(tellSaved), true);
+    auto allowed = PurchaseNotes::beforeGrnCartChange(this, m_provider, m_carts, std::move(tellSaved),
+                                                      KeptWrite::Event::saveHeld);
     // Awaited in a statement of its own: with the await and the cart's read in one condition,
     // GCC 12 took the condition as false, and the save went on past a GRN found saved (to "Add
     // Distributor First").

@@ -350,9 +350,9 @@ QCoro::Task<> DamageProductScreen::save()
             sentAt = PendingWrite::sentAtOf(sent);
     }
     if (!unsure.isEmpty()) {
-        auto ask = WriteOutcome::askBeforeSendingAgain(
-            this, QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")), sentAt,
-            PurchaseNotes::damageCheck);
+        auto ask = PurchaseNotes::maySendAgain(this, KeptWrite::damage(),
+                                               QStringLiteral("the damage of ") + unsure.join(QStringLiteral(", ")),
+                                               sentAt);
         const bool sendAgain = co_await std::move(ask);
         if (!sendAgain || !self)
             co_return;

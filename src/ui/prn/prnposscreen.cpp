@@ -12,7 +12,8 @@ void PrnCounterKind::openSave(QWidget *screen, double total)
                                     QVariant::fromValue(SavePrnArgument{total}));
 }
 
-QCoro::Task<bool> PrnCounterKind::beforeChange(QWidget *screen, PrnPageProvider &, Database &carts)
+QCoro::Task<bool> PrnCounterKind::beforeChange(QWidget *screen, PrnPageProvider &, Database &carts,
+                                               KeptWrite::Event event)
 {
-    return PurchaseNotes::beforeReturnCartChange(screen, carts);
+    return PurchaseNotes::beforeReturnCartChange(screen, carts, event);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/keptwrite.h"
+
 #include "cartstore/database.h"
 #include "grn/purchasecounter.h"
 #include "prn/prndata.h"
@@ -46,7 +48,8 @@ struct PrnCounterKind
     }
     static void openSave(QWidget *screen, double total);
     /// Before the cart changes: the return note that holds it (PurchaseNotes::beforeReturnCartChange).
-    static QCoro::Task<bool> beforeChange(QWidget *screen, PrnPageProvider &provider, Database &carts);
+    static QCoro::Task<bool> beforeChange(QWidget *screen, PrnPageProvider &provider, Database &carts,
+                                          KeptWrite::Event event);
 };
 
 /// "/prn_pos_screen", "Create PRN": the shared purchase counter over the return cart.

@@ -85,9 +85,9 @@ QCoro::Task<> SavePrnPosScreen::save()
     if (const QJsonObject pending = PendingWrite::find(Preferences::instance(), key, goodsField, goods);
         !pending.isEmpty()) {
         QPointer<SavePrnPosScreen> self(this);
-        auto ask = WriteOutcome::askBeforeSendingAgain(
-            this, QStringLiteral("this return (") + PendingGrn::shownGoodsOf(pending) + u')',
-            PendingWrite::sentAtOf(pending), whereToLook);
+        auto ask = PurchaseNotes::maySendAgain(this, KeptWrite::purchaseReturn(),
+                                               QStringLiteral("this return (") + PendingGrn::shownGoodsOf(pending) + u')',
+                                               PendingWrite::sentAtOf(pending));
         const bool sendAgain = co_await std::move(ask);
         if (!sendAgain || !self)
             co_return;

@@ -15,7 +15,7 @@
 
 QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
 {
-    return WriteOutcome::earlierSaveUnanswered(hold.what, hold.sentAt)
+    return KeptWrite::Words::earlierSaveUnanswered(hold.what, hold.sentAt)
         + QStringLiteral(", so it may already be saved, and ")
         + (notFoundYet.isEmpty() ? QStringLiteral("whether it was could not be read now") : notFoundYet)
         + QStringLiteral(". ") + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
@@ -24,25 +24,6 @@ QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
                                                     "if it was saved, it stays booked.")
                                    : hold.dropping)
         + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
-}
-
-QString HeldNote::dropSendsText(const QString &thisOne)
-{
-    return QStringLiteral("Dropping it sends ") + thisOne
-        + QStringLiteral(": if that earlier save went through, it is then saved twice.");
-}
-
-QString HeldNote::dropForgetsText(const QString &cart, const QString &twice)
-{
-    return QStringLiteral("Dropping it forgets that save and lets this change go on in ") + cart
-        + QStringLiteral(", whose next save is sent with no look-up: if that earlier save went through, its goods "
-                         "are then ")
-        + twice + u'.';
-}
-
-QString HeldNote::notFoundYetIn(const QString &where)
-{
-    return QStringLiteral("it is not in ") + where + QStringLiteral(" yet: the server may still be booking it");
 }
 
 QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
@@ -130,4 +111,47 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
     else
         hold.endNotSaved();
     co_return true;
+}
+
+QCoro::Task<KeptWrite::Outcome> HeldNote::choose(QWidget *context, KeptWrite::Plan plan)
+{
+    if (!plan.asks())
+        co_return plan.first;
+    QPointer<QWidget> screen(context);
+    if (!screen)
+        co_return KeptWrite::Outcome{};
+    auto asking = Comman::askTwoWays(screen, plan.firstChoice, plan.secondChoice, plan.text, plan.title);
+    const bool second = co_await std::move(asking);
+    if (!screen)
+        co_return KeptWrite::Outcome{};
+    co_return second ? plan.second : plan.first;
+}
+
+QCoro::Task<bool> HeldNote::lookingUp(QWidget *context, QString what, std::function<QCoro::Task<>()> read)
+{
+    QPointer<QWidget> screen(context);
+    bool overlaid = false;
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, [&screen, &overlaid] {
+        if (screen && !LoadingOverlay::isShown(screen)) {
+            LoadingOverlay::show(screen);
+            overlaid = true;
+        }
+    });
+    moment.start(momentMs);
+    bool read_ = true;
+    try {
+        const QuietConnection quiet(context);
+        auto reading = read();
+        co_await std::move(reading);
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("Could not look up ") + what + QStringLiteral(": ")
+                            + exceptionText(std::current_exception()));
+        read_ = false;
+    }
+    moment.stop();
+    if (overlaid && screen)
+        LoadingOverlay::dismiss(screen);
+    co_return read_;
 }

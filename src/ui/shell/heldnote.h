@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/keptwrite.h"
 #include "common/pendingwrite.h"
 
 #include <QString>
@@ -63,25 +64,13 @@ struct Hold
 /// How long a look-up may run before the screen shows that work is going on.
 inline constexpr int momentMs = 300;
 
-inline const QString keepChoice = QStringLiteral("Keep it");
-inline const QString dropChoice = QStringLiteral("Drop it");
-
-/// What "Drop it" says when it sends `thisOne` ("this one", "this GRN now") at once: "Dropping it
-/// sends this one: if that earlier save went through, it is then saved twice." Every question
-/// whose drop sends says it so.
-QString dropSendsText(const QString &thisOne);
-/// What "Drop it" says when it lets the change go on in a cart (`cart`: "the GRN cart") whose
-/// next save then goes with no look-up, the goods of that earlier save booked twice if it went
-/// through (`twice`: "received twice").
-QString dropForgetsText(const QString &cart, const QString &twice);
+inline const QString &keepChoice = KeptWrite::Words::keepChoice;
+inline const QString &dropChoice = KeptWrite::Words::dropChoice;
 
 /// The question when the note's outcome could not be read, or (`notFoundYet`, as the hold's
 /// function answered it) its write was not found yet.
 QString unknownText(const Hold &hold, const QString &notFoundYet = {});
-inline const QString notFoundYetTitle = QStringLiteral("Not found yet");
-/// Why a note `where` does not show while its write may still be carried out is no "not saved"
-/// ("it is not in GRN History yet: the server may still be booking it"), for Hold::notFoundYet.
-QString notFoundYetIn(const QString &where);
+inline const QString &notFoundYetTitle = KeptWrite::Words::notFoundYetTitle;
 
 /// Before the first change of a held cart or form: looks the note up. True when the change may
 /// go on: the note was found saved and its cart or form ended (now empty), found not saved and
@@ -91,4 +80,14 @@ QString notFoundYetIn(const QString &where);
 ///
 /// Make the task in a named variable before awaiting it: `hold` is taken by value.
 QCoro::Task<bool> beforeChange(QWidget *context, Hold hold);
+
+/// Asks `plan`'s question over `context`, when it asks one, and answers the outcome of the
+/// answer: the plan's only outcome when it asks nothing; nothing goes on when the screen went
+/// before the answer. Make the task in a named variable before awaiting it.
+QCoro::Task<KeptWrite::Outcome> choose(QWidget *context, KeptWrite::Plan plan);
+
+/// Runs `read` (a look-up, which keeps what it found itself) over `context`: its calls open no
+/// no-connection dialog (the question that follows tells a read that failed), and a read that
+/// takes longer than a moment shows that work goes on. False when it threw (logged, as `what`).
+QCoro::Task<bool> lookingUp(QWidget *context, QString what, std::function<QCoro::Task<>()> read);
 }

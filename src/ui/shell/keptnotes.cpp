@@ -1,6 +1,7 @@
 #include "shell/keptnotes.h"
 
 #include "backend/quietconnection.h"
+#include "common/keptwrite.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "shell/commandialogs.h"
@@ -33,22 +34,20 @@ std::vector<Kind> &kinds()
     // Every writer kept through PendingWrite is known from the start, each with the settler
     // that looks its notes up; the bill, kept by the counter's extension, adds itself.
     static std::vector<Kind> all = [] {
-        const std::pair<QString, QString> names[] = {
-            {QStringLiteral("GRN"), GrnRules::pendingGrn},
-            {QStringLiteral("Purchase return"), GrnRules::pendingPrn},
-            {QStringLiteral("Damage"), PurchaseNotes::pendingDamage},
-            {QStringLiteral("Category"), QStringLiteral("category")},
-            {QStringLiteral("Expense"), QStringLiteral("expense")},
-            {QStringLiteral("Distributor"), QStringLiteral("distributor")},
-            {QStringLiteral("Role"), QStringLiteral("role")},
-            {QStringLiteral("Product"), QStringLiteral("product")},
+        // Each kind's row of the rule names it and says where its notes are kept.
+        const std::pair<const KeptWrite::Kind *, KeptNotes::Settler> settlers[] = {
+            {&KeptWrite::grn(), PurchaseNotes::settleGrnNotes},
+            {&KeptWrite::purchaseReturn(), PurchaseNotes::settleReturnNotes},
+            {&KeptWrite::damage(), PurchaseNotes::settleDamageNotes},
+            {&KeptWrite::category(), settleCategories},
+            {&KeptWrite::expense(), settleExpenses},
+            {&KeptWrite::distributor(), settleDistributors},
+            {&KeptWrite::role(), settleRoles},
+            {&KeptWrite::product(), settleProducts},
         };
-        const KeptNotes::Settler settlers[] = {PurchaseNotes::settleGrnNotes, PurchaseNotes::settleReturnNotes,
-                                               PurchaseNotes::settleDamageNotes, settleCategories,
-                                               settleExpenses, settleDistributors, settleRoles, settleProducts};
         std::vector<Kind> known;
-        for (size_t i = 0; i < std::size(names); ++i)
-            known.push_back({names[i].first, settlers[i], KeptNotes::keptUnder(names[i].first, names[i].second)});
+        for (const auto &[row, settle] : settlers)
+            known.push_back({row->heading, settle, KeptNotes::keptUnder(row->heading, row->key)});
         return known;
     }();
     return all;

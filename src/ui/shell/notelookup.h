@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/keptwrite.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
@@ -21,11 +23,12 @@ class QWidget;
 /// `sent`, and ask here before sending the same key again.
 namespace NoteLookup {
 
-/// One kind of kept note and how to find one in the list the back end (or the shop file) holds.
+/// One kind of kept note (its row of the rule, KeptWrite) and how to find one in the list the
+/// back end (or the shop file) holds.
 struct Kind
 {
-    /// PendingWrite's name of the kind ("expense", "distributor", "role", "category").
-    QString what;
+    /// The kind's row: its name among the notes, where it shows, whether it may recur.
+    const KeptWrite::Kind *row = nullptr;
     /// The note's field that holds its key.
     QString keyField;
     /// How the user knows a note ("the expense Rent of ₹252.00 for 16-12-2026").
@@ -33,12 +36,6 @@ struct Kind
     /// The saved record the note is about, read from the data mode's list (an empty object when
     /// it is not there). Throws when the list cannot be read.
     QCoro::Task<QJsonObject> (*find)(QWidget *context, QJsonObject note) = nullptr;
-    /// Where the user can look himself when the list cannot be read.
-    QString whereToLook;
-    /// A second record of the same key may be a genuine one (two equal expenses of a day): the
-    /// same key entered again after its note was found saved is asked about (foundSavedText),
-    /// not refused.
-    bool mayRecur = false;
 };
 
 /// Keeps `note` (which holds its key under `kind.keyField`) just before it is sent, stamped
@@ -70,15 +67,6 @@ enum class Verdict {
     stop,  ///< the list could not be read, or did not show it while a back end may still save it,
            ///< and the user chose not to send: nothing was sent and the note stays
 };
-
-/// Why a note the list does not show while a back end may still save it (PendingWrite::
-/// mayStillLand) is no "not saved"; asked under HeldNote::notFoundYetTitle.
-inline const QString notFoundYet = QStringLiteral("it is not listed yet: the server may still be saving it");
-/// The question over the same key entered again after a list read found its note saved.
-inline const QString savedTitle = QStringLiteral("Saved already");
-inline const QString notAgainChoice = QStringLiteral("Don't save");
-inline const QString saveAgainChoice = QStringLiteral("Save another");
-QString foundSavedText(const Kind &kind, const QJsonObject &note);
 
 struct Answer
 {

@@ -122,21 +122,4 @@ QString restNotSent(const QStringList &notSent, const QString &nextPress)
            + QStringLiteral(". ") + nextPress;
 }
 
-QString earlierSaveUnanswered(const QString &what, const QString &sentAt)
-{
-    return QStringLiteral("An earlier save of ") + what
-           + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-           + QStringLiteral(" got no answer from the server");
-}
-
-QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck)
-{
-    return Comman::askTwoWays(context, QStringLiteral("Cancel"), QStringLiteral("Send again"),
-                              earlierSaveUnanswered(what, sentAt)
-                                  + QStringLiteral(", so it may already be saved. ")
-                                  + whatToCheck
-                                  + QStringLiteral(" Send it again? If that earlier save went through, it is then "
-                                                   "saved twice."),
-                              QStringLiteral("Saved already?"));
-}
 }

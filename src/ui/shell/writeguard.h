@@ -89,12 +89,4 @@ bool tellIfUnknown(std::exception_ptr error, QWidget *context, WriteGuard::Pass 
 /// when nothing was left unsent.
 QString restNotSent(const QStringList &notSent, const QString &nextPress);
 
-/// Asks over `context` before a write whose earlier send got no answer is sent again, where the
-/// program cannot look it up itself: "An earlier save of `what` (sent `sentAt`) got no answer
-/// from the server, so it may already be saved." then `whatToCheck`, "Send it again?" and the risk
-/// of it being saved twice, with "Cancel" and "Send again". True only after "Send again"; nothing is sent otherwise.
-QCoro::Task<bool> askBeforeSendingAgain(QWidget *context, QString what, QString sentAt, QString whatToCheck);
-/// "An earlier save of `what` (sent `sentAt`) got no answer from the server": how every question
-/// about a kept note begins (no time when `sentAt` is empty).
-QString earlierSaveUnanswered(const QString &what, const QString &sentAt);
 }

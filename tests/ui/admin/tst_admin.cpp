@@ -579,7 +579,7 @@ protected:
     void answerSavedAlreadyWith(const QString &choice)
     {
         QObject::connect(&answerer, &QTimer::timeout, [this, choice] {
-            if (dialogTexts().contains(NoteLookup::savedTitle))
+            if (dialogTexts().contains(KeptWrite::Words::savedTitle))
                 DialogTaps::tap(app.window(), choice);
         });
         answerer.start(20);
@@ -632,7 +632,7 @@ TEST_P(LostAdminSave, AnExpenseEnteredAgainIsBookedOnce)
 {
     goServer();
     // Found saved by its look-up, the same rent is not booked a second time.
-    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
+    answerSavedAlreadyWith(KeptWrite::Words::notAgainChoice);
     showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -661,7 +661,7 @@ TEST_P(LostAdminSave, AnExpenseDifferingOnlyInPayeeOrModeIsSentAtOnce)
 {
     goServer();
     // Found saved by its look-up, the same rent is not booked a second time.
-    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
+    answerSavedAlreadyWith(KeptWrite::Words::notAgainChoice);
     showLastMonth();
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
     ASSERT_NE(screen, nullptr);
@@ -732,23 +732,23 @@ TEST_P(LostAdminSave, AListReadThatShowsTheExpenseTellsItSavedAndAsksBeforeASeco
     }
     // Entered again, it is asked about: "Don't save" books nothing; after a second lost save found
     // the same way, "Save another" books one more, as the user chose.
-    for (const QString &answer : {NoteLookup::notAgainChoice, NoteLookup::saveAgainChoice}) {
+    for (const QString &answer : {KeptWrite::Words::notAgainChoice, KeptWrite::Words::saveAgainChoice}) {
         SCOPED_TRACE(answer.toStdString());
-        if (answer == NoteLookup::saveAgainChoice) {
+        if (answer == KeptWrite::Words::saveAgainChoice) {
             lost.loseTheNextAnswer(insertPath, true);
             EXPECT_FALSE(runTask(enterRent(screen)));
             EXPECT_TRUE(closeDialogs().contains(QStringLiteral("Expense saved")));
         }
         auto again = enterRent(screen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(NoteLookup::savedTitle); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(KeptWrite::Words::savedTitle); }, 5000));
         const QString asked = dialogTexts().join(u' ');
         EXPECT_TRUE(asked.contains(QStringLiteral("The expense Rent of \u20B9252.00"))) << asked.toStdString();
         EXPECT_TRUE(asked.contains(QStringLiteral("saved twice"))) << asked.toStdString();
         DialogTaps::tap(app.window(), answer);
         EXPECT_TRUE(runTask(std::move(again)));
         closeDialogs();
-        EXPECT_EQ(rents(), answer == NoteLookup::notAgainChoice ? 1 : 3);
-        EXPECT_EQ(lost.front.requestsTo(insertPath).size(), answer == NoteLookup::notAgainChoice ? 1 : 3);
+        EXPECT_EQ(rents(), answer == KeptWrite::Words::notAgainChoice ? 1 : 3);
+        EXPECT_EQ(lost.front.requestsTo(insertPath).size(), answer == KeptWrite::Words::notAgainChoice ? 1 : 3);
     }
     ASSERT_EQ(screen->list()->rowCount(), 3);
     EXPECT_TRUE(KeptNotes::outstanding().empty());
@@ -765,7 +765,7 @@ TEST_F(LostAdminFront, AnExpenseFoundByItsLookUpAsksBeforeASecond)
     ASSERT_NE(screen, nullptr);
     const QByteArray insertPath = "/api/Expenses/insertExpenses";
     const auto rents = [&] { return rowsOf("SELECT COUNT(*) AS n FROM expense WHERE shopId = '501' AND amount = '252'"); };
-    for (const QString &answer : {NoteLookup::notAgainChoice, NoteLookup::saveAgainChoice}) {
+    for (const QString &answer : {KeptWrite::Words::notAgainChoice, KeptWrite::Words::saveAgainChoice}) {
         SCOPED_TRACE(answer.toStdString());
         const int before = rents();
         lost.loseTheNextAnswer(insertPath, true);
@@ -774,16 +774,16 @@ TEST_F(LostAdminFront, AnExpenseFoundByItsLookUpAsksBeforeASecond)
         EXPECT_EQ(rents(), before + 1);
 
         auto again = enterRent(screen);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(NoteLookup::savedTitle); }, 5000))
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(KeptWrite::Words::savedTitle); }, 5000))
             << dialogTexts().join(u'|').toStdString();
         const QString asked = dialogTexts().join(u' ');
         EXPECT_TRUE(asked.contains(QStringLiteral("The expense Rent of \u20B9252.00"))) << asked.toStdString();
-        EXPECT_TRUE(asked.contains(NoteLookup::saveAgainChoice + QStringLiteral(" sends this one too")))
+        EXPECT_TRUE(asked.contains(KeptWrite::Words::saveAgainChoice + QStringLiteral(" sends this one too")))
             << asked.toStdString();
         DialogTaps::tap(app.window(), answer);
         EXPECT_TRUE(runTask(std::move(again)));
         closeDialogs();
-        EXPECT_EQ(rents(), before + (answer == NoteLookup::saveAgainChoice ? 2 : 1));
+        EXPECT_EQ(rents(), before + (answer == KeptWrite::Words::saveAgainChoice ? 2 : 1));
         EXPECT_TRUE(KeptNotes::outstanding().empty());
     }
 }
@@ -795,7 +795,7 @@ TEST_P(LostAdminSave, AnExpenseSaveCutShortIsLookedUpAfterARestart)
 {
     goServer();
     // Found saved by its look-up, the same rent is not booked a second time.
-    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
+    answerSavedAlreadyWith(KeptWrite::Words::notAgainChoice);
     const QByteArray insertPath = "/api/Expenses/insertExpenses";
     lost.loseTheNextAnswer(insertPath, GetParam().booked);
     auto *screen = open<ShopExpansesScreen>("/shop_expenses_screen");
@@ -867,7 +867,7 @@ TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
 {
     goServer();
     // Found saved by its look-up, the same rent is not booked a second time.
-    answerSavedAlreadyWith(NoteLookup::notAgainChoice);
+    answerSavedAlreadyWith(KeptWrite::Words::notAgainChoice);
     // Long enough for the second entry to come while the first may still land.
     ApiClient::setWriteTimeout(std::chrono::milliseconds(2500));
     showLastMonth();
@@ -882,7 +882,7 @@ TEST_F(LostAdminFront, AnExpenseStillBeingBookedIsNotSentAgain)
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts().contains(HeldNote::notFoundYetTitle); }, 5000));
     const QString asked = dialogTexts().join(u' ');
     EXPECT_TRUE(asked.contains(QStringLiteral("the expense Rent of \u20B9252.00"))) << asked.toStdString();
-    EXPECT_TRUE(asked.contains(NoteLookup::notFoundYet)) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(KeptWrite::Words::notFoundYetIn(KeptWrite::expense().listedIn))) << asked.toStdString();
     OverlayDialog::closeTop(app.window(), 0); // Keep it
     EXPECT_FALSE(runTask(std::move(again)));
     EXPECT_EQ(lost.front.requestsTo(insertPath).size(), 1);

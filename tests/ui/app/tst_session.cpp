@@ -609,7 +609,7 @@ TEST_F(SessionTest, LogoutWithAKeptNoteStaysUnlessTheUserDropsIt)
     Async::startGuarded(Helper::logouUser(nav().top()));
     ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("the return of ")); }))
         << dialogTexts().join(u'|').toStdString();
-    tapAction(QStringLiteral("Cancel"));
+    tapAction(QStringLiteral("Stay"));
     settle();
     EXPECT_EQ(topName(), u"/cart_screen");
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);

@@ -153,6 +153,17 @@ protected:
     }
 
     /// Clicks the action of the top dialog that reads `label`; false when it has none.
+    /// A GRN found not saved, its goods still in the cart the press empties: asked, with what
+    /// emptying does to them, and emptied on "Empty it".
+    void emptyTheGrnNotSaved()
+    {
+        waitUntil([&] { return dialogTexts().contains(PurchaseNotes::notSavedTitle); });
+        const QString asked = dialogTexts();
+        EXPECT_TRUE(asked.contains(QStringLiteral("was not saved: it is not in GRN History"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("they are received nowhere"))) << asked.toStdString();
+        ASSERT_TRUE(answerDialog(QStringLiteral("Empty it")));
+    }
+
     bool answerDialog(const QString &label)
     {
         OverlayDialog *dialog = OverlayDialog::top(app.window());
@@ -563,6 +574,8 @@ TEST_P(KeptGrn, resetSupplierLooksTheGrnUpBeforeItIsForgotten)
     if (c.booked) {
         waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
         OverlayDialog::closeTop(app.window(), 0);
+    } else {
+        emptyTheGrnNotSaved();
     }
     QTest::qWait(200);
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
@@ -679,6 +692,8 @@ TEST_P(EmptiedByHand, theNextDeliveryUnderAnotherInvoiceIsReceivedToo)
     if (c.booked) {
         waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
         OverlayDialog::closeTop(app.window(), 0);
+    } else {
+        emptyTheGrnNotSaved();
     }
     waitUntil([&] { return carts().getAllGrnCartProduct().empty(); });
     EXPECT_TRUE(grnNote().isEmpty());
@@ -968,7 +983,7 @@ QCoro::Task<> settleGrnNotesInto(QWidget *context, std::optional<bool> *settled)
 }
 
 // Before logout: a GRN note of the data mode is looked up (found: told, ended); one that cannot
-// be looked up is asked about, and Cancel stops the logout with the note kept.
+// be looked up is asked about, and Stay stops the logout with the note kept.
 TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
 {
     GrnPosScreen *counter = nullptr;
@@ -982,7 +997,7 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
     const std::vector<QJsonObject> kept = PendingWrite::entries(Preferences::instance(), key);
     ASSERT_EQ(kept.size(), 1u);
 
-    // Unreadable history: asked; Cancel stops.
+    // Unreadable history: asked; Stay stops.
     front.answer(supplierHistoryPath, 500, "{}");
     std::optional<bool> settled;
     const auto settle = [&] {
@@ -991,7 +1006,7 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
     };
     settle();
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Saved already?")); });
-    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    ASSERT_TRUE(answerDialog(QStringLiteral("Stay")));
     waitUntil([&] { return settled.has_value(); });
     EXPECT_EQ(settled, false);
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
@@ -1000,7 +1015,8 @@ TEST_F(LostNoteAnswer, settlingGrnNotesLooksThemUpOrAsks)
     PendingWrite::keep(Preferences::instance(), PendingWrite::keyOf(GrnRules::pendingGrn, true), kept);
     front.answerWith(supplierHistoryPath, [this](const ScriptedServer::Request &r) { return lost.relay(r); });
     settle();
-    waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Found saved: the GRN of invoice ") + invoice); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral(": GRN "))) << dialogTexts().toStdString();
     // Its goods, still in the GRN cart, were received with it: the cart ends as after that save,
     // whatever a later answer does to the logout.
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
@@ -1156,7 +1172,7 @@ TEST_F(LateGrn, savedAgainBeforeItLandsIsBookedOnce)
     landedAndFoundAtSave();
 }
 
-// A logout while the GRN may still land asks about it as one not yet known, and Cancel stays.
+// A logout while the GRN may still land asks about it as one not yet known, and Stay stays.
 // Later, still not booked, "GRN not saved ... Save it now" stops the logout with its note kept:
 // the SAVE that follows looks the GRN up first, and finds it booked meanwhile by the slow back end.
 TEST_F(LateGrn, saveItNowAtLogoutLooksTheGrnUpBeforeSending)
@@ -1164,9 +1180,9 @@ TEST_F(LateGrn, saveItNowAtLogoutLooksTheGrnUpBeforeSending)
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::optional<bool> settled;
     Async::startGuarded(settleGrnNotesInto(app.window(), &settled));
-    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("Saved already?")); });
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("It is not in GRN History yet"))) << dialogTexts().toStdString();
-    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(HeldNote::notFoundYetTitle); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("it is not in GRN History yet"))) << dialogTexts().toStdString();
+    ASSERT_TRUE(answerDialog(QStringLiteral("Stay")));
     waitUntil([&] { return settled.has_value(); });
     EXPECT_EQ(settled, false);
     EXPECT_EQ(PendingWrite::entries(Preferences::instance(), key).size(), 1u);
@@ -1193,7 +1209,7 @@ QCoro::Task<> settleForLogoutInto(QWidget *context, std::optional<bool> *settled
 }
 
 // A logout while the GRN may still land: "Drop it" lets its goods go, and the GRN cart is
-// emptied there and then, for a later answer (Cancel over a damage entry also unanswered) stops
+// emptied there and then, for a later answer (Stay over a damage entry also unanswered) stops
 // the logout, and a GRN cart left full with no note would send them again with no look-up.
 TEST_F(LateGrn, dropItAtALogoutThatALaterAnswerStopsEmptiesTheGrnCart)
 {
@@ -1206,19 +1222,19 @@ TEST_F(LateGrn, dropItAtALogoutThatALaterAnswerStopsEmptiesTheGrnCart)
                       PurchaseNotes::damageProduct);
     std::optional<bool> settled;
     Async::startGuarded(settleForLogoutInto(app.window(), &settled));
-    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("It is not in GRN History yet")); });
+    waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("it is not in GRN History yet")); });
     // What each answer does: dropped, the goods leave the GRN cart, received nowhere if that save
     // did not go through.
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Dropping it forgets that save and empties the GRN cart now: if "
-                                                      "that save did not go through, its goods are then received "
-                                                      "nowhere.")))
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Drop it: the logout goes on and forgets it, and empties the GRN "
+                                                      "cart: if that save did not go through, its goods are then "
+                                                      "received nowhere")))
         << dialogTexts().toStdString();
-    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Cancel keeps it and stops here"))) << dialogTexts().toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Stay: the logout stops, and it is kept."))) << dialogTexts().toStdString();
     ASSERT_TRUE(answerDialog(QStringLiteral("Drop it")));
     waitUntil([&] { return settled.has_value() || dialogTexts().contains(QStringLiteral("the damage of Tea")); });
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
     EXPECT_TRUE(PendingWrite::entries(Preferences::instance(), grnKey).empty());
-    ASSERT_TRUE(answerDialog(QStringLiteral("Cancel")));
+    ASSERT_TRUE(answerDialog(QStringLiteral("Stay")));
     waitUntil([&] { return settled.has_value(); });
     EXPECT_EQ(settled, false);
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());

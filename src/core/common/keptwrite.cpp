@@ -1,0 +1,430 @@
+#include "common/keptwrite.h"
+
+namespace KeptWrite {
+
+namespace {
+Kind row(QString heading, QString key, QString listedIn, QString whereToLook)
+{
+    Kind k;
+    k.heading = heading;
+    k.name = heading == QStringLiteral("GRN") ? heading : heading.toLower();
+    k.key = std::move(key);
+    k.listedIn = std::move(listedIn);
+    k.whereToLook = std::move(whereToLook);
+    return k;
+}
+
+Kind cartRow(Kind k, QString cart, QString twice, QString nowhere)
+{
+    k.cart = std::move(cart);
+    k.twice = std::move(twice);
+    k.nowhere = std::move(nowhere);
+    return k;
+}
+
+QString capitalised(QString text)
+{
+    if (!text.isEmpty())
+        text[0] = text[0].toUpper();
+    return text;
+}
+
+QString sentText(const QString &sentAt)
+{
+    return sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')';
+}
+
+QString whereToLook(const Kind &kind, const Situation &s)
+{
+    const QString where = s.whereToLook.isEmpty() ? kind.whereToLook : s.whereToLook;
+    return where.isEmpty() ? QString() : where + u' ';
+}
+
+// Why the outcome is not known, after "…got no answer from the server, so it may already be
+// saved, and ".
+QString whyUnknown(const Kind &kind, Found found)
+{
+    switch (found) {
+    case Found::notFoundYet:
+        return Words::notFoundYetIn(kind.listedIn);
+    case Found::otherMode:
+        return QStringLiteral("it was sent in the other data mode, where it can be looked up");
+    default:
+        return kind.listed() ? QStringLiteral("whether it was could not be read now")
+                             : QStringLiteral("no screen lists it to find out");
+    }
+}
+
+QString titleOf(Found found)
+{
+    return found == Found::notFoundYet ? Words::notFoundYetTitle : Words::unknownTitle;
+}
+
+// The opening of every question about a note whose outcome is not known.
+QString unknownLead(const Kind &kind, const Situation &s)
+{
+    return Words::earlierSaveUnanswered(s.what, s.sentAt) + QStringLiteral(", so it may already be saved, and ")
+        + whyUnknown(kind, s.found) + QStringLiteral(". ") + whereToLook(kind, s);
+}
+
+// What emptying a held cart does to the goods of a write that may not have been booked.
+QString emptiedText(const Kind &kind)
+{
+    return QStringLiteral("empties ") + kind.cart + QStringLiteral(": if that save did not go through, its goods are "
+                                                                   "then ")
+        + kind.nowhere;
+}
+
+Outcome goOnEnding(Cart cart = Cart::asIs)
+{
+    Outcome o;
+    o.goOn = true;
+    o.endNote = true;
+    o.cart = cart;
+    return o;
+}
+
+// A held cart's note found saved: the cart ends as after that save and the user is told how it
+// was booked.
+Outcome endedAsSaved(const Kind &kind, const Situation &s)
+{
+    Outcome o = goOnEnding(s.cartHolds ? Cart::endAsSaved : Cart::asIs);
+    o.foundSaved = true;
+    o.toldTitle = kind.savedTitle;
+    o.told = kind.savedLead + s.savedAs;
+    return o;
+}
+
+// A note not saved whose goods the cart still holds, before the event empties it.
+Plan notSavedInCart(const Kind &kind, const Situation &s, const QString &stayChoice, const QString &stays,
+                    const QString &goChoice, const QString &goes)
+{
+    Plan p;
+    p.title = capitalised(kind.name) + QStringLiteral(" not saved");
+    p.text = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ") + kind.listedIn
+        + QStringLiteral(". Its goods are still in ") + kind.cart + QStringLiteral(".\n\n") + stayChoice
+        + QStringLiteral(": ") + stays + QStringLiteral("\n") + goChoice + QStringLiteral(": ") + goes;
+    p.firstChoice = stayChoice;
+    p.secondChoice = goChoice;
+    return p;
+}
+
+Plan beforeSending(const Kind &kind, const Situation &s)
+{
+    Plan p;
+    switch (s.found) {
+    case Found::saved:
+    case Found::savedEarlier:
+        p.first.endNote = true;
+        p.first.foundSaved = true;
+        if (kind.mayRecur) {
+            p.title = Words::savedTitle;
+            p.firstChoice = Words::notAgainChoice;
+            p.secondChoice = Words::saveAgainChoice;
+            p.text = capitalised(s.what) + QStringLiteral(" was saved by the earlier save that got no answer: it is "
+                                                          "listed. ")
+                + p.firstChoice + QStringLiteral(" leaves it at that one. ") + p.secondChoice
+                + QStringLiteral(" sends this one too: it is then ") + kind.twice + u'.';
+            // Sent again, its send keeps the note anew in the place of this one.
+            p.second.goOn = true;
+        }
+        return p;
+    case Found::notSaved:
+        p.first = goOnEnding();
+        return p;
+    case Found::notFoundYet:
+        p.title = titleOf(s.found);
+        p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing is sent now. ")
+            + Words::dropSends(QStringLiteral("this one"));
+        p.firstChoice = Words::keepChoice;
+        p.secondChoice = Words::dropChoice;
+        p.second.goOn = true;
+        return p;
+    case Found::unreadable:
+    case Found::otherMode:
+        p.title = Words::unknownTitle;
+        p.text = Words::earlierSaveUnanswered(s.what, s.sentAt) + QStringLiteral(", so it may already be saved. ")
+            + whereToLook(kind, s) + QStringLiteral("Send it again? If that earlier save went through, it is then ")
+            + kind.twice + u'.';
+        p.firstChoice = QStringLiteral("Cancel");
+        p.secondChoice = QStringLiteral("Send again");
+        p.second.goOn = true;
+        return p;
+    }
+    return p;
+}
+
+Plan beforeChange(const Kind &kind, const Situation &s)
+{
+    Plan p;
+    switch (s.found) {
+    case Found::saved:
+    case Found::savedEarlier:
+        p.first = endedAsSaved(kind, s);
+        return p;
+    case Found::notSaved:
+        if (s.event == Event::emptying && s.cartHolds) {
+            p = notSavedInCart(kind, s, QStringLiteral("Keep them"),
+                               QStringLiteral("nothing changes; they stay in ") + kind.cart
+                                   + QStringLiteral(", to be saved again from there."),
+                               QStringLiteral("Empty it"),
+                               capitalised(kind.cart) + QStringLiteral(" empties, and they are ") + kind.nowhere + u'.');
+            // Not saved is known: the note ends either way, and the cart stays for its save.
+            p.first.endNote = true;
+            p.second = goOnEnding();
+            return p;
+        }
+        p.first = goOnEnding();
+        // Its goods stay in the cart, and the user, who may think them booked, is told they are not.
+        if (s.event != Event::saveHeld && s.cartHolds) {
+            p.first.toldTitle = capitalised(kind.name) + QStringLiteral(" not saved");
+            p.first.told = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ")
+                + kind.listedIn + QStringLiteral(". Its goods stay in ") + kind.cart
+                + QStringLiteral(", to be saved from there.");
+        }
+        return p;
+    case Found::notFoundYet:
+    case Found::unreadable:
+    case Found::otherMode:
+        break;
+    }
+    p.title = titleOf(s.found);
+    QString dropping;
+    if (s.event == Event::saveHeld)
+        dropping = Words::dropSends(QStringLiteral("this ") + kind.name + QStringLiteral(" now"));
+    else if (s.event == Event::emptying && s.cartHolds)
+        dropping = QStringLiteral("Dropping it forgets that save and ") + emptiedText(kind)
+            + QStringLiteral("; if it did, the same goods entered again are sent with no look-up and ") + kind.twice
+            + u'.';
+    else
+        dropping = Words::dropForgets(kind.cart, kind.twice, kind.nowhere);
+    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing changes here. ") + dropping;
+    p.firstChoice = Words::keepChoice;
+    p.secondChoice = Words::dropChoice;
+    p.second = goOnEnding();
+    return p;
+}
+
+// Another save of the kind while this note holds no cart: the note is no question of what is
+// sent, but it is not forgotten untold.
+Plan beside(const Kind &kind, const Situation &s)
+{
+    Plan p;
+    switch (s.found) {
+    case Found::saved:
+    case Found::savedEarlier:
+        p.first = endedAsSaved(kind, s);
+        return p;
+    case Found::notSaved:
+        p.first = goOnEnding();
+        p.first.toldTitle = capitalised(kind.name) + QStringLiteral(" not saved");
+        p.first.told = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ")
+            + kind.listedIn + QStringLiteral(". Enter it again if its goods are to be booked.");
+        return p;
+    case Found::notFoundYet:
+    case Found::unreadable:
+    case Found::otherMode:
+        break;
+    }
+    p.title = titleOf(s.found);
+    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing is saved now. "
+                                                   "Dropping it forgets that save and lets this save go on. The same "
+                                                   "goods entered again are then sent with no look-up: if that "
+                                                   "earlier save went through, they are ")
+        + kind.twice + u'.';
+    p.firstChoice = Words::keepChoice;
+    p.secondChoice = Words::dropChoice;
+    p.second = goOnEnding();
+    return p;
+}
+
+Plan atLogout(const Kind &kind, const Situation &s)
+{
+    Plan p;
+    const Cart goods = s.cartHolds ? Cart::empty : Cart::asIs;
+    switch (s.found) {
+    case Found::savedEarlier:
+    case Found::saved:
+        // Even one a list read found saved is listed: what that read showed may have gone unseen.
+        p.first = goOnEnding(goods);
+        p.first.foundSaved = true;
+        p.first.listed = Outcome::Listed::saved;
+        return p;
+    case Found::notSaved:
+        if (s.cartHolds) {
+            p = notSavedInCart(kind, s, Words::saveNowChoice,
+                               QStringLiteral("the logout stops, and they stay in ") + kind.cart
+                                   + QStringLiteral(", to be saved again from there."),
+                               Words::letGoChoice,
+                               QStringLiteral("the logout goes on and empties ") + kind.cart + QStringLiteral(": they "
+                                                                                                            "are ")
+                                   + kind.nowhere + u'.');
+            // Stayed, the note holds the cart until its save looks it up once more.
+            p.second = goOnEnding(Cart::empty);
+            return p;
+        }
+        p.first = goOnEnding();
+        p.first.listed = Outcome::Listed::notSaved;
+        return p;
+    case Found::notFoundYet:
+    case Found::unreadable:
+    case Found::otherMode:
+        break;
+    }
+    p.title = titleOf(s.found);
+    p.text = unknownLead(kind, s) + QStringLiteral("Drop it: the logout goes on and forgets it")
+        + (s.cartHolds ? QStringLiteral(", and ") + emptiedText(kind) : QString())
+        + QStringLiteral("; enter it again later only if it is missing, for the same entered again is sent with no "
+                         "look-up: if that save went through, it is then ")
+        + kind.twice + QStringLiteral(". Stay: the logout stops, and it is kept.");
+    p.firstChoice = QStringLiteral("Stay");
+    p.secondChoice = Words::dropChoice;
+    p.second = goOnEnding(goods);
+    return p;
+}
+}
+
+const Kind &grn()
+{
+    static const Kind k = [] {
+        Kind g = cartRow(row(QStringLiteral("GRN"), QStringLiteral("grn"), QStringLiteral("GRN History"),
+                             QStringLiteral("Look for its invoice of this distributor in GRN History.")),
+                         QStringLiteral("the GRN cart"), QStringLiteral("received twice"),
+                         QStringLiteral("received nowhere"));
+        g.savedTitle = QStringLiteral("Grn Saved");
+        g.savedLead = QStringLiteral("This GRN was already saved: ");
+        return g;
+    }();
+    return k;
+}
+
+const Kind &purchaseReturn()
+{
+    static const Kind k = [] {
+        Kind r = cartRow(
+            row(QStringLiteral("Purchase return"), QStringLiteral("prn"), {},
+                QStringLiteral("Look at the returned products' stock in Product Info: a saved return has lowered it.")),
+            QStringLiteral("the return cart"), QStringLiteral("returned twice"), QStringLiteral("returned nowhere"));
+        r.name = QStringLiteral("return");
+        return r;
+    }();
+    return k;
+}
+
+const Kind &damage()
+{
+    static const Kind k = [] {
+        Kind d = row(QStringLiteral("Damage"), QStringLiteral("damage"), {},
+                     QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
+                                    "lowered the one and is listed in the other."));
+        d.name = QStringLiteral("damage entry");
+        d.twice = QStringLiteral("booked twice");
+        return d;
+    }();
+    return k;
+}
+
+const Kind &expense()
+{
+    static const Kind k = [] {
+        Kind e = row(QStringLiteral("Expense"), QStringLiteral("expense"), QStringLiteral("Shop Expenses"),
+                     QStringLiteral("Look for it in Shop Expenses, in the month it was added."));
+        e.mayRecur = true;
+        return e;
+    }();
+    return k;
+}
+
+const Kind &distributor()
+{
+    static const Kind k = row(QStringLiteral("Distributor"), QStringLiteral("distributor"),
+                              QStringLiteral("the distributor list"),
+                              QStringLiteral("Search for its name in the distributor field of the counter."));
+    return k;
+}
+
+const Kind &role()
+{
+    static const Kind k = row(QStringLiteral("Role"), QStringLiteral("role"), QStringLiteral("Define Role"),
+                              QStringLiteral("Look for it in the list of Define Role."));
+    return k;
+}
+
+const Kind &category()
+{
+    static const Kind k = row(QStringLiteral("Category"), QStringLiteral("category"),
+                              QStringLiteral("the category list"),
+                              QStringLiteral("New categories reach the program at the next login: look for them then "
+                                             "in the Category choice of UploadProduct."));
+    return k;
+}
+
+const Kind &product()
+{
+    static const Kind k = row(QStringLiteral("Product"), QStringLiteral("product"), QStringLiteral("the product list"),
+                              QStringLiteral("Look it up by its barcode or name in Upload Product."));
+    return k;
+}
+
+const std::vector<const Kind *> &kinds()
+{
+    static const std::vector<const Kind *> all{&grn(),     &purchaseReturn(), &damage(),  &category(),
+                                               &expense(), &distributor(),    &role(),    &product()};
+    return all;
+}
+
+Plan plan(const Kind &kind, const Situation &s)
+{
+    switch (s.event) {
+    case Event::change:
+    case Event::emptying:
+    case Event::saveHeld:
+        return beforeChange(kind, s);
+    case Event::sendAgain:
+        return beforeSending(kind, s);
+    case Event::saveBeside:
+        return beside(kind, s);
+    case Event::logout:
+        return atLogout(kind, s);
+    }
+    return {};
+}
+
+namespace Words {
+QString earlierSaveUnanswered(const QString &what, const QString &sentAt)
+{
+    return QStringLiteral("An earlier save of ") + what + sentText(sentAt)
+        + QStringLiteral(" got no answer from the server");
+}
+
+QString notFoundYetIn(const QString &where)
+{
+    return QStringLiteral("it is not in ") + where + QStringLiteral(" yet: the server may still be booking it");
+}
+
+QString dropSends(const QString &thisOne)
+{
+    return QStringLiteral("Dropping it sends ") + thisOne
+        + QStringLiteral(": if that earlier save went through, it is then saved twice.");
+}
+
+QString dropForgets(const QString &cart, const QString &twice, const QString &nowhere)
+{
+    return QStringLiteral("Dropping it forgets that save and lets this change go on in ") + cart
+        + QStringLiteral(", whose next save is sent with no look-up: if that earlier save went through, its goods "
+                         "are then ")
+        + twice + QStringLiteral("; if it did not, they are booked by that next save only, and ") + nowhere
+        + QStringLiteral(" if the cart is emptied instead.");
+}
+
+QString settledText(const QStringList &saved, const QStringList &missing)
+{
+    QStringList lines;
+    if (!saved.isEmpty())
+        lines << QStringLiteral("Found saved: ") + saved.join(QStringLiteral("; ")) + u'.';
+    if (!missing.isEmpty())
+        lines << QStringLiteral("Not saved, enter it again: ") + missing.join(QStringLiteral("; ")) + u'.';
+    return lines.join(u'\n');
+}
+}
+}
