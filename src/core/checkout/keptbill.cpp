@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "checkout/paymentmath.h"
+#include "checkout/pendingbill.h"
 #include "scanning/countercart.h"
 #include "common/comman.h"
 
@@ -107,7 +108,7 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
     Plan p;
     // A press that changes the cart goes on in what the answer leaves of it; Verify, Save and a
     // change of the bill's figures or customer were for the bill that has just been settled.
-    const bool cartPress = s.press == Press::goods || s.press == Press::emptying;
+    const bool cartPress = s.press == Press::goods || s.press == Press::emptying || s.press == Press::logout;
     switch (s.found) {
     case Found::saved: {
         Outcome &o = p.first;
@@ -143,6 +144,14 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             p.first = Outcome{true, true};
             return p;
         }
+        if (s.press == Press::logout) {
+            // The logout empties the cart: whatever it holds of the bill is billed now, or goes
+            // knowingly.
+            p.ask = Plan::Ask::billNowOrTakeOut;
+            p.first = Outcome{false, true, CartAfter::putBack};
+            p.second = Outcome{true, true, CartAfter::takeOutAll};
+            return p;
+        }
         if (s.sentKnown && s.cart != s.sent) {
             // Changed since a drop: every unit of it is in the cart, none booked, and the cart
             // goes on as the cashier changed it, to be verified anew.
@@ -170,6 +179,14 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
         }
         [[fallthrough]];
     case Found::unreadable:
+        if (s.press == Press::logout) {
+            // Asked with every other write not known, in one list, even when its goods left the
+            // cart: the logout stays, or goes on and empties the cart.
+            p.ask = Plan::Ask::stayOrForget;
+            p.dropping = PendingBillText::loggedOut;
+            p.second = Outcome{true, true, CartAfter::takeOutAll};
+            return p;
+        }
         if (s.cart.empty()) {
             p.first = Outcome{true, true};
             return p;
@@ -225,6 +242,8 @@ QString KeptBill::Words::dropping(Press press, bool asSent)
         return QStringLiteral("Dropping it sends the same order again, which the server books once: if that save "
                               "went through, the server keeps the figures sent then, and the look-up that finds "
                               "it tells them.");
+    case Press::logout:
+        return PendingBillText::loggedOut;
     }
     return QString();
 }

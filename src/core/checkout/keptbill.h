@@ -46,6 +46,9 @@ enum class Press {
     save,
     /// Save of the very order the kept bill was sent with: the back end books an order once.
     saveSameOrder,
+    /// The logout, which empties every cart: a bill not known to be saved is asked about, with
+    /// the other kept writes, before its goods go.
+    logout,
 };
 
 /// What the look-up of the kept bill found.
@@ -135,6 +138,8 @@ struct Plan
         /// Found not saved with its goods in the cart: "Bill them now" (first) or "Take them
         /// out" (second).
         billNowOrTakeOut,
+        /// At a logout, not known: "Stay" (first) or log out and forget it (second).
+        stayOrForget,
     };
     Ask ask = Ask::none;
     /// What "Drop it" does, in the question's words (keepOrDrop).

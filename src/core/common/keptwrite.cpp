@@ -168,7 +168,7 @@ Plan beforeChange(const Kind &kind, const Situation &s)
                                QStringLiteral("nothing changes; they stay in ") + kind.cart
                                    + QStringLiteral(", to be saved again from there."),
                                QStringLiteral("Empty it"),
-                               capitalised(kind.cart) + QStringLiteral(" empties, and they are ") + kind.nowhere + u'.');
+                               kind.cart + QStringLiteral(" empties, and they are ") + kind.nowhere + u'.');
             // Not saved is known: the note ends either way, and the cart stays for its save.
             p.first.endNote = true;
             p.second = goOnEnding();

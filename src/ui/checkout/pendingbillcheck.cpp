@@ -487,31 +487,40 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             continue;
         auto lookup = PendingBill::lookUp(bills, historyReader(screen));
         const PendingBill::Lookup found = co_await std::move(lookup);
-        if (found.status == PendingBill::Lookup::Status::unknown)
-            continue;
         if (!screen || !holder)
             co_return false;
-        if (found.status == PendingBill::Lookup::Status::notSaved) {
-            // Its goods are still in the cart the logout empties: the cashier, told, bills
-            // them first or lets them go.
-            auto asking = askNotSaved(screen, bills, cartNo);
-            const bool takeOut = co_await std::move(asking);
-            if (!screen || !holder)
-                co_return false;
-            if (takeOut) {
-                takeOutGoods(*holder, cartNo);
-                PendingBill::end(prefs, cartNo, bills);
-                continue;
+        const KeptBill::Plan plan =
+            KeptBill::plan(situationOf(screen, *holder, cartNo, bills, found, PendingPress::logout, std::nullopt));
+        // Not known: asked after this with every other kept write, in one list (KeptNotes).
+        if (plan.ask == KeptBill::Plan::Ask::stayOrForget)
+            continue;
+        if (found.status != PendingBill::Lookup::Status::saved) {
+            // Its goods are still in the cart the logout empties: the cashier, told, bills them
+            // first or lets them go.
+            KeptBill::Outcome outcome = plan.first;
+            if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut) {
+                auto asking = askNotSaved(screen, bills, cartNo);
+                const bool takeOut = co_await std::move(asking);
+                if (!screen || !holder)
+                    co_return false;
+                if (takeOut)
+                    outcome = plan.second;
             }
+            if (outcome.cart == KeptBill::CartAfter::takeOutAll)
+                takeOutGoods(*holder, cartNo);
             // Put back on its counter, it is billed there as it was sent; a cart that did not
             // open keeps the note, for its next press to tell it again.
-            if (billAfterLogoutStopped(screen, cartNo, bills))
+            if (outcome.cart == KeptBill::CartAfter::putBack && !billAfterLogoutStopped(screen, cartNo, bills))
+                co_return false;
+            if (outcome.endNote)
                 PendingBill::end(prefs, cartNo, bills);
-            co_return false;
+            if (!outcome.goOn)
+                co_return false;
+            continue;
         }
         // Found saved: it ends as its save would, what it booked taken out of its cart (what
         // was added since stays), its receipt printed when that save was to print it.
-        if (found.entry && found.entry->sent && !found.entry->goods.isEmpty()
+        if (plan.first.cart != KeptBill::CartAfter::asIs && found.entry && found.entry->sent
             && KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.entry->sent->rows))
                    .empty())
             CounterBill::resetAfterSave(*holder, cartNo);

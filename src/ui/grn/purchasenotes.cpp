@@ -252,9 +252,16 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
         provider.resetSuppliers(carts);
     if (outcome.endNote)
         dropNote(key, note);
-    if (!outcome.told.isEmpty())
+    if (outcome.told.isEmpty())
+        co_return outcome.goOn;
+    if (outcome.cart == KeptWrite::Cart::endAsSaved) {
         Async::startGuarded(tellSaved(outcome.toldTitle, outcome.told));
-    co_return outcome.goOn;
+        co_return outcome.goOn;
+    }
+    // Goods that stay in the cart are told of before the change goes on over them.
+    auto telling = tellSaved(outcome.toldTitle, outcome.told);
+    co_await std::move(telling);
+    co_return outcome.goOn && self;
 }
 
 QCoro::Task<bool> PurchaseNotes::beforeReturnCartChange(QWidget *context, Database &carts, KeptWrite::Event event)

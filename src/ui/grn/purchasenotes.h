@@ -41,7 +41,8 @@ QJsonObject returnHolding(Database &carts);
 /// Before `event` (a change, an emptying or the SAVE) of the GRN cart while a GRN note holds it:
 /// the note is looked up in GRN History, and the rule says what follows. Found, the cart and the
 /// distributor end as after that GRN's save and `tellSaved` (started, not awaited: it may only
-/// use what it captured before its first wait) tells it. True when the event may go on (on a
+/// use what it captured before its first wait) tells it. Found not saved, its goods stay in the
+/// cart and the change goes on once `tellSaved` has told so. True when the event may go on (on a
 /// cart now empty when the GRN was found); at once when no note holds the cart.
 QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
                                       std::function<QCoro::Task<>(QString title, QString message)> tellSaved,

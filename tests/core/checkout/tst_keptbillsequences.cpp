@@ -139,6 +139,10 @@ enum class Kind {
     linkDrops,
     linkBack,
     reopen,
+    /// The program killed, at any moment (a question open among them), and started again.
+    kill,
+    /// Logout, which empties every cart; its questions answered one way or the other.
+    logout,
 };
 
 struct Step
@@ -167,6 +171,8 @@ QString stepText(Kind kind)
     case Kind::linkDrops: return QStringLiteral("the link drops");
     case Kind::linkBack: return QStringLiteral("the link is back");
     case Kind::reopen: return QStringLiteral("leave the cart and open it again (or restart)");
+    case Kind::kill: return QStringLiteral("the program is killed and started again");
+    case Kind::logout: return QStringLiteral("logout");
     }
     return {};
 }
@@ -174,7 +180,7 @@ QString stepText(Kind kind)
 bool asks(Kind kind)
 {
     return kind != Kind::land && kind != Kind::windowPasses && kind != Kind::linkDrops && kind != Kind::linkBack
-        && kind != Kind::reopen;
+        && kind != Kind::reopen && kind != Kind::kill;
 }
 
 /// One run of a sequence: the counter, the back end and what the cashier was told.
@@ -290,6 +296,8 @@ public:
             const bool second = answer == Answer::second;
             if (plan.ask == KeptBill::Plan::Ask::keepOrDrop)
                 story << (second ? QStringLiteral("Drop it") : QStringLiteral("Keep it"));
+            else if (plan.ask == KeptBill::Plan::Ask::stayOrForget)
+                story << (second ? QStringLiteral("Log out and forget them") : QStringLiteral("Stay"));
             else
                 story << (second ? QStringLiteral("Take them out") : QStringLiteral("Bill them now"));
             if (second) {
@@ -491,8 +499,20 @@ public:
             b.linkDown = false;
             break;
         case Kind::reopen:
+        case Kind::kill:
+            // Notes are kept before a send and end only once an answer is carried out, so a kill
+            // leaves them as a restart does: the counter shows nothing verified.
             c.verified.reset();
             c.discount = 0;
+            break;
+        case Kind::logout:
+            if (!press(KeptBill::Press::logout, st.answer))
+                break;
+            // The logout goes on and empties the cart: the cashier's own act, the goods of a bill
+            // not known to be saved told.
+            add(removedByCashier, c.cart);
+            c.cart.clear();
+            newSale();
             break;
         }
     }
@@ -574,7 +594,7 @@ TEST(KeptBillSequences, EverySequenceOfThreeStepsOverTheWholeAlphabet)
                                                Kind::discount, Kind::customer, Kind::verify, Kind::saveAnswered,
                                                Kind::saveLostBooked, Kind::saveLostLater, Kind::saveLostNever,
                                                Kind::land, Kind::windowPasses, Kind::linkDrops, Kind::linkBack,
-                                               Kind::reopen});
+                                               Kind::reopen, Kind::kill, Kind::logout});
     long walked = 0;
     for (int length = 1; length <= 3; ++length) {
         const QString failure = walk(all, length, walked);
@@ -586,9 +606,9 @@ TEST(KeptBillSequences, EverySequenceOfThreeStepsOverTheWholeAlphabet)
 TEST(KeptBillSequences, EverySequenceOfFiveStepsThatChangeTheBill)
 {
     // The changes of goods, figures and customer, each answered both ways, Verify and Save, and
-    // the lost save landing late.
+    // the lost save landing late, and a logout.
     const std::vector<Step> changes = withAnswers({Kind::scanRice, Kind::discount, Kind::customer, Kind::verify,
-                                                   Kind::saveAnswered, Kind::land, Kind::reopen});
+                                                   Kind::saveAnswered, Kind::land, Kind::reopen, Kind::logout});
     long walked = 0;
     for (int length = 4; length <= 5; ++length) {
         const QString failure = walk(changes, length, walked);

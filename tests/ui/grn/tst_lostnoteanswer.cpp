@@ -636,6 +636,14 @@ TEST_P(LineAdded, looksTheGrnUpFirstAndReceivesEachKiloOnce)
         EXPECT_FALSE(lineDialogOpen());
         EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
         EXPECT_TRUE(app.registry().get<GrnPageProvider>().selectedSupplierId().isEmpty());
+    } else if (c.server) {
+        // Found not saved: told, before the line goes on, that its goods stay in the cart.
+        waitUntil([&] { return dialogTexts().contains(PurchaseNotes::notSavedTitle); });
+        EXPECT_FALSE(lineDialogOpen());
+        EXPECT_TRUE(dialogTexts().contains(QStringLiteral("was not saved: it is not in GRN History. Its goods stay in "
+                                                          "the GRN cart")))
+            << dialogTexts().toStdString();
+        OverlayDialog::closeTop(app.window(), 0);
     }
     if (!c.booked || !c.historyRead) {
         waitUntil([&] { return lineDialogOpen(); });
