@@ -95,17 +95,41 @@ Outcome endedAsSaved(const Kind &kind, const Situation &s)
     return o;
 }
 
+QString notSavedTitle(const Kind &kind)
+{
+    return capitalised(kind.name) + QStringLiteral(" not saved");
+}
+
+// "The GRN of … (sent …) was not saved: it is not in GRN History. "
+QString notSavedLead(const Kind &kind, const Situation &s)
+{
+    return capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ") + kind.listedIn
+        + QStringLiteral(". ");
+}
+
 // A note not saved whose goods the cart still holds, before the event empties it.
 Plan notSavedInCart(const Kind &kind, const Situation &s, const QString &stayChoice, const QString &stays,
                     const QString &goChoice, const QString &goes)
 {
     Plan p;
-    p.title = capitalised(kind.name) + QStringLiteral(" not saved");
-    p.text = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ") + kind.listedIn
-        + QStringLiteral(". Its goods are still in ") + kind.cart + QStringLiteral(".\n\n") + stayChoice
-        + QStringLiteral(": ") + stays + QStringLiteral("\n") + goChoice + QStringLiteral(": ") + goes;
+    p.title = notSavedTitle(kind);
+    p.text = notSavedLead(kind, s) + QStringLiteral("Its goods are still in ") + kind.cart + QStringLiteral(".\n\n")
+        + stayChoice + QStringLiteral(": ") + stays + QStringLiteral("\n") + goChoice + QStringLiteral(": ") + goes;
     p.firstChoice = stayChoice;
     p.secondChoice = goChoice;
+    return p;
+}
+
+// Not known: "Keep it" (`keeping` says what it does) leaves all as it is; "Drop it" (`dropping`)
+// ends the note and lets the event go on.
+Plan keepOrDrop(const Kind &kind, const Situation &s, const QString &keeping, const QString &dropping)
+{
+    Plan p;
+    p.title = titleOf(s.found);
+    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: ") + keeping + u' ' + dropping;
+    p.firstChoice = Words::keepChoice;
+    p.secondChoice = Words::dropChoice;
+    p.second = goOnEnding();
     return p;
 }
 
@@ -133,13 +157,8 @@ Plan beforeSending(const Kind &kind, const Situation &s)
         p.first = goOnEnding();
         return p;
     case Found::notFoundYet:
-        p.title = titleOf(s.found);
-        p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing is sent now. ")
-            + Words::dropSends(QStringLiteral("this one"));
-        p.firstChoice = Words::keepChoice;
-        p.secondChoice = Words::dropChoice;
-        p.second.goOn = true;
-        return p;
+        // Dropped, its send keeps the note anew in the place of this one.
+        return keepOrDrop(kind, s, QStringLiteral("nothing is sent now."), Words::dropSends(QStringLiteral("this one")));
     case Found::unreadable:
     case Found::otherMode:
         p.title = Words::unknownTitle;
@@ -177,9 +196,8 @@ Plan beforeChange(const Kind &kind, const Situation &s)
         p.first = goOnEnding();
         // Its goods stay in the cart, and the user, who may think them booked, is told they are not.
         if (s.event != Event::saveHeld && s.cartHolds) {
-            p.first.toldTitle = capitalised(kind.name) + QStringLiteral(" not saved");
-            p.first.told = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ")
-                + kind.listedIn + QStringLiteral(". Its goods stay in ") + kind.cart
+            p.first.toldTitle = notSavedTitle(kind);
+            p.first.told = notSavedLead(kind, s) + QStringLiteral("Its goods stay in ") + kind.cart
                 + QStringLiteral(", to be saved from there.");
         }
         return p;
@@ -188,7 +206,6 @@ Plan beforeChange(const Kind &kind, const Situation &s)
     case Found::otherMode:
         break;
     }
-    p.title = titleOf(s.found);
     QString dropping;
     if (s.event == Event::saveHeld)
         dropping = Words::dropSends(QStringLiteral("this ") + kind.name + QStringLiteral(" now"));
@@ -198,11 +215,7 @@ Plan beforeChange(const Kind &kind, const Situation &s)
             + u'.';
     else
         dropping = Words::dropForgets(kind.cart, kind.twice, kind.nowhere);
-    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing changes here. ") + dropping;
-    p.firstChoice = Words::keepChoice;
-    p.secondChoice = Words::dropChoice;
-    p.second = goOnEnding();
-    return p;
+    return keepOrDrop(kind, s, QStringLiteral("nothing changes here."), dropping);
 }
 
 // Another save of the kind while this note holds no cart: the note is no question of what is
@@ -217,25 +230,18 @@ Plan beside(const Kind &kind, const Situation &s)
         return p;
     case Found::notSaved:
         p.first = goOnEnding();
-        p.first.toldTitle = capitalised(kind.name) + QStringLiteral(" not saved");
-        p.first.told = capitalised(s.what) + sentText(s.sentAt) + QStringLiteral(" was not saved: it is not in ")
-            + kind.listedIn + QStringLiteral(". Enter it again if its goods are to be booked.");
+        p.first.toldTitle = notSavedTitle(kind);
+        p.first.told = notSavedLead(kind, s) + QStringLiteral("Enter it again if its goods are to be booked.");
         return p;
     case Found::notFoundYet:
     case Found::unreadable:
     case Found::otherMode:
         break;
     }
-    p.title = titleOf(s.found);
-    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: nothing is saved now. "
-                                                   "Dropping it forgets that save and lets this save go on. The same "
-                                                   "goods entered again are then sent with no look-up: if that "
-                                                   "earlier save went through, they are ")
-        + kind.twice + u'.';
-    p.firstChoice = Words::keepChoice;
-    p.secondChoice = Words::dropChoice;
-    p.second = goOnEnding();
-    return p;
+    return keepOrDrop(kind, s, QStringLiteral("nothing is saved now."),
+                      QStringLiteral("Dropping it forgets that save and lets this save go on. The same goods entered "
+                                     "again are then sent with no look-up: if that earlier save went through, they are ")
+                          + kind.twice + u'.');
 }
 
 Plan atLogout(const Kind &kind, const Situation &s)

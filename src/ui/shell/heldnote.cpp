@@ -26,24 +26,53 @@ QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
         + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
 }
 
+namespace {
+// A look-up that answers at once shows nothing; a longer one shows that work goes on, unless the
+// screen already shows its own.
+class MomentOverlay
+{
+public:
+    explicit MomentOverlay(QWidget *screen)
+        : m_screen(screen)
+    {
+        m_moment.setSingleShot(true);
+        QObject::connect(&m_moment, &QTimer::timeout, [this] {
+            if (m_screen && !LoadingOverlay::isShown(m_screen)) {
+                LoadingOverlay::show(m_screen);
+                m_overlaid = true;
+            }
+        });
+    }
+    ~MomentOverlay() { dismiss(); }
+    MomentOverlay(const MomentOverlay &) = delete;
+    MomentOverlay &operator=(const MomentOverlay &) = delete;
+
+    void start() { m_moment.start(HeldNote::momentMs); }
+    /// The look-up answered: no overlay comes after this.
+    void stop() { m_moment.stop(); }
+    void dismiss()
+    {
+        stop();
+        if (m_overlaid && m_screen)
+            LoadingOverlay::dismiss(m_screen);
+        m_overlaid = false;
+    }
+
+private:
+    QPointer<QWidget> m_screen;
+    QTimer m_moment;
+    bool m_overlaid = false;
+};
+}
+
 QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
 {
     QPointer<QWidget> screen(context);
-    // A look-up that answers at once shows nothing; a longer one shows that work goes on,
-    // unless the screen already shows its own.
-    bool overlaid = false;
-    QTimer moment;
-    moment.setSingleShot(true);
-    QObject::connect(&moment, &QTimer::timeout, [&screen, &overlaid] {
-        if (screen && !LoadingOverlay::isShown(screen)) {
-            LoadingOverlay::show(screen);
-            overlaid = true;
-        }
-    });
+    MomentOverlay moment(context);
     if (hold.busy)
         hold.busy(true);
     else
-        moment.start(momentMs);
+        moment.start();
     PendingWrite::Outcome outcome = PendingWrite::Outcome::unknown;
     try {
         // A look-up that cannot read is told in the one question below: its reads raise no
@@ -60,9 +89,7 @@ QCoro::Task<bool> HeldNote::beforeChange(QWidget *context, Hold hold)
     // The sign of work stays over the ending, so that nothing joins a cart about to be emptied,
     // and goes before a question, which it must not cover.
     const auto workDone = [&] {
-        if (overlaid && screen)
-            LoadingOverlay::dismiss(screen);
-        overlaid = false;
+        moment.dismiss();
         if (hold.busy)
             hold.busy(false);
     };
@@ -129,17 +156,8 @@ QCoro::Task<KeptWrite::Outcome> HeldNote::choose(QWidget *context, KeptWrite::Pl
 
 QCoro::Task<bool> HeldNote::lookingUp(QWidget *context, QString what, std::function<QCoro::Task<>()> read)
 {
-    QPointer<QWidget> screen(context);
-    bool overlaid = false;
-    QTimer moment;
-    moment.setSingleShot(true);
-    QObject::connect(&moment, &QTimer::timeout, [&screen, &overlaid] {
-        if (screen && !LoadingOverlay::isShown(screen)) {
-            LoadingOverlay::show(screen);
-            overlaid = true;
-        }
-    });
-    moment.start(momentMs);
+    MomentOverlay moment(context);
+    moment.start();
     bool read_ = true;
     try {
         const QuietConnection quiet(context);
@@ -150,8 +168,6 @@ QCoro::Task<bool> HeldNote::lookingUp(QWidget *context, QString what, std::funct
                             + exceptionText(std::current_exception()));
         read_ = false;
     }
-    moment.stop();
-    if (overlaid && screen)
-        LoadingOverlay::dismiss(screen);
+    moment.dismiss();
     co_return read_;
 }
