@@ -3,25 +3,6 @@
 namespace KeptWrite {
 
 namespace {
-Kind row(QString heading, QString key, QString listedIn, QString whereToLook)
-{
-    Kind k;
-    k.heading = heading;
-    k.name = heading == QStringLiteral("GRN") ? heading : heading.toLower();
-    k.key = std::move(key);
-    k.listedIn = std::move(listedIn);
-    k.whereToLook = std::move(whereToLook);
-    return k;
-}
-
-Kind cartRow(Kind k, QString cart, QString twice, QString nowhere)
-{
-    k.cart = std::move(cart);
-    k.twice = std::move(twice);
-    k.nowhere = std::move(nowhere);
-    return k;
-}
-
 QString capitalised(QString text)
 {
     if (!text.isEmpty())
@@ -290,85 +271,97 @@ Plan atLogout(const Kind &kind, const Situation &s)
 }
 }
 
+// The rows: each kind's words and what its answers do.
 const Kind &grn()
 {
-    static const Kind k = [] {
-        Kind g = cartRow(row(QStringLiteral("GRN"), QStringLiteral("grn"), QStringLiteral("GRN History"),
-                             QStringLiteral("Look for its invoice of this distributor in GRN History.")),
-                         QStringLiteral("the GRN cart"), QStringLiteral("received twice"),
-                         QStringLiteral("received nowhere"));
-        g.savedTitle = QStringLiteral("Grn Saved");
-        g.savedLead = QStringLiteral("This GRN was already saved: ");
-        return g;
-    }();
+    static const Kind k{.name = QStringLiteral("GRN"),
+                        .heading = QStringLiteral("GRN"),
+                        .key = QStringLiteral("grn"),
+                        .listedIn = QStringLiteral("GRN History"),
+                        .whereToLook = QStringLiteral("Look for its invoice of this distributor in GRN History."),
+                        .cart = QStringLiteral("the GRN cart"),
+                        .twice = QStringLiteral("received twice"),
+                        .nowhere = QStringLiteral("received nowhere"),
+                        .savedTitle = QStringLiteral("Grn Saved"),
+                        .savedLead = QStringLiteral("This GRN was already saved: ")};
     return k;
 }
 
 const Kind &purchaseReturn()
 {
-    static const Kind k = [] {
-        Kind r = cartRow(
-            row(QStringLiteral("Purchase return"), QStringLiteral("prn"), {},
-                QStringLiteral("Look at the returned products' stock in Product Info: a saved return has lowered it.")),
-            QStringLiteral("the return cart"), QStringLiteral("returned twice"), QStringLiteral("returned nowhere"));
-        r.name = QStringLiteral("return");
-        return r;
-    }();
+    // Nothing lists returns: only the user, told, drops one.
+    static const Kind k{.name = QStringLiteral("return"),
+                        .heading = QStringLiteral("Purchase return"),
+                        .key = QStringLiteral("prn"),
+                        .whereToLook = QStringLiteral("Look at the returned products' stock in Product Info: a saved "
+                                                      "return has lowered it."),
+                        .cart = QStringLiteral("the return cart"),
+                        .twice = QStringLiteral("returned twice"),
+                        .nowhere = QStringLiteral("returned nowhere")};
     return k;
 }
 
 const Kind &damage()
 {
-    static const Kind k = [] {
-        Kind d = row(QStringLiteral("Damage"), QStringLiteral("damage"), {},
-                     QStringLiteral("Look at the product's stock and under Damage in Product Info: a booked damage has "
-                                    "lowered the one and is listed in the other."));
-        d.name = QStringLiteral("damage entry");
-        d.twice = QStringLiteral("booked twice");
-        return d;
-    }();
+    static const Kind k{.name = QStringLiteral("damage entry"),
+                        .heading = QStringLiteral("Damage"),
+                        .key = QStringLiteral("damage"),
+                        .whereToLook = QStringLiteral("Look at the product's stock and under Damage in Product Info: a "
+                                                      "booked damage has lowered the one and is listed in the other."),
+                        .twice = QStringLiteral("booked twice")};
     return k;
 }
 
 const Kind &expense()
 {
-    static const Kind k = [] {
-        Kind e = row(QStringLiteral("Expense"), QStringLiteral("expense"), QStringLiteral("Shop Expenses"),
-                     QStringLiteral("Look for it in Shop Expenses, in the month it was added."));
-        e.mayRecur = true;
-        return e;
-    }();
+    // Two equal expenses of a day may both be genuine.
+    static const Kind k{.name = QStringLiteral("expense"),
+                        .heading = QStringLiteral("Expense"),
+                        .key = QStringLiteral("expense"),
+                        .listedIn = QStringLiteral("Shop Expenses"),
+                        .whereToLook = QStringLiteral("Look for it in Shop Expenses, in the month it was added."),
+                        .mayRecur = true};
     return k;
 }
 
 const Kind &distributor()
 {
-    static const Kind k = row(QStringLiteral("Distributor"), QStringLiteral("distributor"),
-                              QStringLiteral("the distributor list"),
-                              QStringLiteral("Search for its name in the distributor field of the counter."));
+    static const Kind k{.name = QStringLiteral("distributor"),
+                        .heading = QStringLiteral("Distributor"),
+                        .key = QStringLiteral("distributor"),
+                        .listedIn = QStringLiteral("the distributor list"),
+                        .whereToLook = QStringLiteral("Search for its name in the distributor field of the counter.")};
     return k;
 }
 
 const Kind &role()
 {
-    static const Kind k = row(QStringLiteral("Role"), QStringLiteral("role"), QStringLiteral("Define Role"),
-                              QStringLiteral("Look for it in the list of Define Role."));
+    static const Kind k{.name = QStringLiteral("role"),
+                        .heading = QStringLiteral("Role"),
+                        .key = QStringLiteral("role"),
+                        .listedIn = QStringLiteral("Define Role"),
+                        .whereToLook = QStringLiteral("Look for it in the list of Define Role.")};
     return k;
 }
 
 const Kind &category()
 {
-    static const Kind k = row(QStringLiteral("Category"), QStringLiteral("category"),
-                              QStringLiteral("the category list"),
-                              QStringLiteral("New categories reach the program at the next login: look for them then "
-                                             "in the Category choice of UploadProduct."));
+    static const Kind k{.name = QStringLiteral("category"),
+                        .heading = QStringLiteral("Category"),
+                        .key = QStringLiteral("category"),
+                        .listedIn = QStringLiteral("the category list"),
+                        .whereToLook = QStringLiteral("New categories reach the program at the next login: look for "
+                                                      "them then in the Category choice of UploadProduct.")};
     return k;
 }
 
 const Kind &product()
 {
-    static const Kind k = row(QStringLiteral("Product"), QStringLiteral("product"), QStringLiteral("the product list"),
-                              QStringLiteral("Look it up by its barcode or name in Upload Product."));
+    static const Kind k{.name = QStringLiteral("product"),
+                        .heading = QStringLiteral("Product"),
+                        .key = QStringLiteral("product"),
+                        .listedIn = QStringLiteral("the product list"),
+                        .whereToLook = QStringLiteral("Look it up by its barcode or name in Upload Product.")};
     return k;
 }
 

@@ -23,26 +23,26 @@ namespace KeptWrite {
 struct Kind
 {
     /// How the user knows the kind in the words ("GRN", "expense").
-    QString name;
+    QString name{};
     /// Its heading in a list of notes ("GRN", "Purchase return", "Expense").
-    QString heading;
+    QString heading{};
     /// The note's name among the kept writes (PendingWrite::keyOf): "grn", "expense".
-    QString key;
+    QString key{};
     /// Where a booked one shows ("GRN History"); empty: nothing lists it, so no look-up can
     /// find its outcome and only the user, told so, drops it.
-    QString listedIn;
+    QString listedIn{};
     /// Where the user can look himself (a kind's own words; a note may give its own).
-    QString whereToLook;
+    QString whereToLook{};
     /// The cart its note holds as it was sent ("the GRN cart"); empty: it holds none.
-    QString cart;
+    QString cart{};
     /// What its goods or record become when it is booked a second time ("received twice").
     QString twice = QStringLiteral("saved twice");
     /// What its goods become when it was not booked and its cart is emptied ("received nowhere").
-    QString nowhere;
+    QString nowhere{};
     /// Told over a note found saved from its cart: the title ("Grn Saved") and the text before
     /// how it was found ("This GRN was already saved: ").
-    QString savedTitle;
-    QString savedLead;
+    QString savedTitle{};
+    QString savedLead{};
     /// A second one of the same key may be a genuine one (two equal expenses of a day): found
     /// saved, the same entered again is asked about, not refused.
     bool mayRecur = false;
