@@ -13,6 +13,7 @@
 #include "timedkeys.h"
 
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 
 namespace {
@@ -31,6 +32,7 @@ struct CustomerRoad
     const char *name;
     Road road;
     bool server;
+    int cartNo = 1;
 };
 
 void PrintTo(const CustomerRoad &c, std::ostream *os)
@@ -116,8 +118,21 @@ protected:
         const auto tiles = chooser()->tiles();
         const auto tile = std::find_if(tiles.begin(), tiles.end(), [&](CartWidget *t) { return t->cartNo() == cartNo; });
         ASSERT_NE(tile, tiles.end());
+        // Tiles built anew as the chooser shows again come up with the next events.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (*tile)->isVisible(); }));
+        // The row scrolls sideways to the tile, and the table column down to it, as the
+        // cashier scrolls them.
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w = (*tile)->parentWidget(); w; w = w->parentWidget()) {
+                if (auto *scroll = qobject_cast<QScrollArea *>(w))
+                    scroll->ensureWidgetVisible(*tile, 0, 0);
+            }
+            QWidget *there = app->childAt((*tile)->mapTo(app.get(), (*tile)->rect().center()));
+            return there && (there == *tile || (*tile)->isAncestorOf(there));
+        }));
         clickOn(*tile);
         ASSERT_EQ(app->navigator().depth(), 3);
+        ASSERT_EQ(BillingPosScreen::cartNo, cartNo);
     }
 
     /// The back arrow of the counter or of a report.
@@ -126,8 +141,6 @@ protected:
         auto *counterBack = onTop<QToolButton>("back");
         clickOn(counterBack ? counterBack : onTop<QToolButton>("backButton"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return app->navigator().top() == chooser(); }));
-        // The tiles the chooser builds again as it shows come up with the next events.
-        QTest::qWait(50);
     }
 
     void takeRoad(Road road)
@@ -181,9 +194,10 @@ TEST_P(CartCustomerRoad, TheCartOpensAgainWithItsCustomer)
 {
     using namespace std::chrono_literals;
     const QString customer = QStringLiteral("9876543210");
-    openCart(1);
+    const int cartNo = GetParam().cartNo;
+    openCart(cartNo);
     TimedKeys::type(nullptr, QString::fromLatin1(rice), 8ms);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(cartNo).size() == 1; }, 5000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return !holder().showProgressPar(); }));
     clickOn(onTop<EditTextWithValue>("mobile"));
     TimedKeys::type(nullptr, customer, 150ms, false);
@@ -191,8 +205,9 @@ TEST_P(CartCustomerRoad, TheCartOpensAgainWithItsCustomer)
     ASSERT_EQ(onTop<EditTextWithValue>("mobile")->text(), customer);
 
     takeRoad(GetParam().road);
-    EXPECT_EQ(chooser()->tileUser(1), customer);
-    openCart(1);
+    if (cartNo <= 5)
+        EXPECT_EQ(chooser()->tileUser(cartNo), customer);
+    openCart(cartNo);
     auto *mobile = onTop<EditTextWithValue>("mobile");
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(mobile->text(), customer);
@@ -219,5 +234,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CustomerRoad{"OtherCart", Road::OtherCart, false}, CustomerRoad{"Report", Road::Report, false},
                       CustomerRoad{"ServerEscape", Road::Escape, true},
                       CustomerRoad{"ServerRestart", Road::Restart, true},
-                      CustomerRoad{"ServerOtherCart", Road::OtherCart, true}),
+                      CustomerRoad{"ServerOtherCart", Road::OtherCart, true},
+                      CustomerRoad{"ReturnCartEscape", Road::Escape, false, 5},
+                      CustomerRoad{"TableRestart", Road::Restart, false, 100},
+                      CustomerRoad{"ServerTableEscape", Road::Escape, true, 101}),
     [](const auto &info) { return std::string(info.param.name); });

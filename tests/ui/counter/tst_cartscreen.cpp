@@ -103,7 +103,10 @@ TEST_F(ChooserTest, SavedCustomerNumbers)
     prefs.setString(QStringLiteral("acdsdf"), QStringLiteral("not json"));
     EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
     prefs.setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"100":5})"));
+    holder().setUserMobile(QStringLiteral("9876543210"));
     EXPECT_THROW(runTask(chooser->getSavedScreenData(100)), PosError);
+    // The cart opened before lends the table none of its customer.
+    EXPECT_EQ(holder().userMobile(), QString());
     prefs.remove(QStringLiteral("acdsdf"));
     EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
     EXPECT_EQ(runTask(chooser->getSavedScreenData(3)), QString());
