@@ -1,14 +1,12 @@
 #include "customercardfixture.h"
 
-#include "addproduct/addproductextension.h"
-#include "checkout/checkoutextension.h"
+#include "../counter/wholeappfixture.h"
 #include "checkout/customercard.h"
 #include "checkout/paymentcard.h"
 #include "counter/cartscreen.h"
 #include "counter/drawermenu.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
-#include "shell/zandrelapp.h"
 
 #include "timedkeys.h"
 
@@ -40,16 +38,14 @@ void PrintTo(const CustomerRoad &c, std::ostream *os)
     *os << c.name;
 }
 
-class CartCustomerRoad : public CheckoutPanelTest, public ::testing::WithParamInterface<CustomerRoad>
+class CartCustomerRoad : public WholeAppTest<CheckoutPanelTest>, public ::testing::WithParamInterface<CustomerRoad>
 {
 protected:
     static constexpr char rice[] = "8901000000019";
 
     void SetUp() override
     {
-        CheckoutExtension::install();
-        AddProductExtension::install();
-        Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
+        WholeAppTest::SetUp();
         if (GetParam().server) {
             standin.emplace();
             signInAsDemoOwner();
@@ -58,24 +54,11 @@ protected:
         }
         start();
     }
-    void TearDown() override
-    {
-        app.reset();
-        CounterExtensions::paymentPanel = nullptr;
-        CounterExtensions::reprintLastBill = nullptr;
-        CounterExtensions::beforeCartChange = nullptr;
-        CounterExtensions::addProduct = nullptr;
-    }
 
     /// The program starts on its stored session; the printer picker is dismissed beside its card.
     void start()
     {
-        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Open);
-        holder().setCartStore(&carts);
-        app->resize(1024, 738);
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        startApp();
         ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) != nullptr; }));
         clickOn(OverlayDialog::top(app.get()), QPoint(60, 400));
         ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) == nullptr; }));
@@ -91,26 +74,7 @@ protected:
         start();
     }
 
-    BillingPageProvider &holder() { return app->registry().get<BillingPageProvider>(); }
     CartScreen *chooser() { return static_cast<CartScreen *>(app->navigator().screenAt(1)); }
-
-    /// A press and a release where the window shows `w`, delivered to what lies there.
-    void clickOn(QWidget *w, QPoint at = {})
-    {
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible());
-        const QPoint inWindow = w->mapTo(app.get(), at.isNull() ? w->rect().center() : at);
-        QWidget *receiver = app->childAt(inWindow);
-        ASSERT_NE(receiver, nullptr);
-        QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFrom(app.get(), inWindow));
-    }
-
-    template<typename T>
-    T *onTop(const char *name) const
-    {
-        QWidget *top = app->navigator().top();
-        return top ? top->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
 
     void openCart(int cartNo)
     {
@@ -183,7 +147,6 @@ protected:
     }
 
     std::optional<LocalStandin> standin;
-    std::unique_ptr<ZandrelApp> app;
 };
 }
 

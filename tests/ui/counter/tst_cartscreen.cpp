@@ -1,6 +1,7 @@
 #include "counter/cartscreen.h"
 
 #include "counterfixture.h"
+#include "wholeappfixture.h"
 
 #include "counter/billingpagebody.h"
 #include "counter/billingposscreen.h"
@@ -425,51 +426,14 @@ void PrintTo(const RoadCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class CartOpeningRoad : public CounterTest, public ::testing::WithParamInterface<RoadCase>
+class CartOpeningRoad : public WholeAppTest<CounterTest>, public ::testing::WithParamInterface<RoadCase>
 {
 protected:
     void SetUp() override
     {
-        CheckoutExtension::install();
-        AddProductExtension::install();
-        Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
-        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Open);
-        holder().setCartStore(&carts);
-        app->resize(1024, 738);
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        WholeAppTest::SetUp();
+        startApp();
     }
-    void TearDown() override
-    {
-        app.reset();
-        CounterExtensions::paymentPanel = nullptr;
-        CounterExtensions::reprintLastBill = nullptr;
-        CounterExtensions::beforeCartChange = nullptr;
-        CounterExtensions::addProduct = nullptr;
-    }
-
-    BillingPageProvider &holder() { return app->registry().get<BillingPageProvider>(); }
-
-    /// A press and a release where the window shows `w`, delivered to what lies there.
-    void clickOn(QWidget *w, QPoint at = {})
-    {
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible());
-        const QPoint inWindow = w->mapTo(app.get(), at.isNull() ? w->rect().center() : at);
-        QWidget *receiver = app->childAt(inWindow);
-        ASSERT_NE(receiver, nullptr);
-        QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFrom(app.get(), inWindow));
-    }
-
-    template<typename T>
-    T *onTop(const char *name) const
-    {
-        QWidget *top = app->navigator().top();
-        return top ? top->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    std::unique_ptr<ZandrelApp> app;
 };
 }
 
