@@ -75,6 +75,24 @@ void BillingPageProvider::setUserMobileInUserSession(const QString &mobile, int 
     notifyListeners();
 }
 
+void BillingPageProvider::keepCartCustomer(int cartNo)
+{
+    const QString &mobile = m_s.userMobile;
+    if (cartNo >= 1 && cartNo <= 5) {
+        Preferences &prefs = Preferences::instance();
+        const QString cartKey = QStringLiteral("cart_%1").arg(cartNo);
+        if (prefs.getString(cartKey, QString()) != mobile)
+            prefs.setString(cartKey, mobile);
+        if (cartNo <= 4)
+            m_s.cartMobiles[cartNo - 1] = mobile;
+    } else if (cartNo >= 100) {
+        const QJsonValue kept = tableMobiles().value(QString::number(cartNo));
+        const bool same = kept.isString() ? kept.toString() == mobile : kept.isUndefined() && mobile.isEmpty();
+        if (!same)
+            storeTableMobile(cartNo, mobile);
+    }
+}
+
 QJsonObject BillingPageProvider::tableMobiles()
 {
     return QJsonDocument::fromJson(Preferences::instance().getString(tableMobilesKey, QString()).toUtf8()).object();

@@ -58,6 +58,11 @@ public:
     /// skipped bill) forgets theirs too ("cart_5", the table's entry of "acdsdf"), so that
     /// the next bill on them does not open with the last customer. Notifies whatever the cart.
     void setUserMobileInUserSession(const QString &mobile, int cartNo);
+    /// Stores the customer mobile as the customer of `cartNo` where the cart chooser reads it
+    /// back ("cart_1" to "cart_5", the table's entry of "acdsdf"), when it stores another: a
+    /// cart reopened, after a restart too, shows the customer its counter showed last, whichever
+    /// way the counter was left. Notifies nothing.
+    void keepCartCustomer(int cartNo);
     /// The stored map of table customers ("acdsdf": cart number as text to mobile); empty when
     /// missing or unreadable.
     static QJsonObject tableMobiles();

@@ -134,6 +134,11 @@ void BillingPosScreen::focusScan()
 
 void BillingPosScreen::refresh()
 {
+    // The customer shown is the cart's from the first key: leaving the counter by Escape, or a
+    // program that ends with the counter open, must not take it away from the cart. A counter
+    // closed, or another cart's, keeps out of it.
+    if (isVisible() && cartNo == m_arguments.cartNo)
+        m_provider.keepCartCustomer(m_arguments.cartNo);
     const bool busy = m_provider.showProgressPar();
     if (busy != m_busy->isVisible()) {
         // Each wait starts without the notice of the one before.

@@ -143,7 +143,12 @@ CartScreen::CartScreen(BillingPageProvider &provider, QWidget *parent)
     connect(m_model, &StateHolder::changed, this, [this] {
         m_drawer->setSession(m_model->session() ? &*m_model->session() : nullptr);
     });
-    connect(&m_provider, &StateHolder::changed, this, &CartScreen::rebuild);
+    // Beneath a counter the tiles wait for the chooser to show again: the customer typed there
+    // is stored with each key.
+    connect(&m_provider, &StateHolder::changed, this, [this] {
+        if (isVisible())
+            rebuild();
+    });
     rebuild();
     Async::startGuarded(m_model->setShopData());
     // After the first frame, so that the picker opens over a drawn chooser.
@@ -227,6 +232,10 @@ QCoro::Task<QString> CartScreen::getSavedScreenData(int cartNo)
         const QString trace = exceptionText(std::current_exception()) + u'\n'
             + CrashReport::currentStackTrace();
         CrashReport::send(trace);
+        // The counter opens on this cart all the same: never with the customer of the cart
+        // opened before.
+        m_provider.setUserMobile(QString());
+        m_provider.resetChakoutFromCart();
         throw PosError(trace);
     }
     m_provider.setUserMobile(mobile);

@@ -733,7 +733,9 @@ TEST_F(PanelTest, ASavedOrCancelledBillLeavesNoCustomerForTheNextBillOrOnTheTile
 
             EXPECT_EQ(runTask(chooser.getSavedScreenData(cartNo)), QString());
             EXPECT_EQ(provider.userMobile(), QString());
-            // The return cart's tile shows the customer that cart holds now.
+            // The return cart's tile shows the customer that cart holds now, as the chooser
+            // shows again.
+            chooser.show();
             EXPECT_EQ(chooser.tileUser(5), cartNo == 5 ? QString() : guest);
             // The other table keeps its own customer.
             EXPECT_EQ(QJsonDocument::fromJson(prefs.getString(QStringLiteral("acdsdf"), QString()).toUtf8())

@@ -1,6 +1,7 @@
 #include "counter/cartscreen.h"
 
 #include "counterfixture.h"
+#include "wholeappfixture.h"
 
 #include "counter/billingpagebody.h"
 #include "counter/billingposscreen.h"
@@ -103,7 +104,10 @@ TEST_F(ChooserTest, SavedCustomerNumbers)
     prefs.setString(QStringLiteral("acdsdf"), QStringLiteral("not json"));
     EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
     prefs.setString(QStringLiteral("acdsdf"), QStringLiteral(R"({"100":5})"));
+    holder().setUserMobile(QStringLiteral("9876543210"));
     EXPECT_THROW(runTask(chooser->getSavedScreenData(100)), PosError);
+    // The cart opened before lends the table none of its customer.
+    EXPECT_EQ(holder().userMobile(), QString());
     prefs.remove(QStringLiteral("acdsdf"));
     EXPECT_EQ(runTask(chooser->getSavedScreenData(100)), QString());
     EXPECT_EQ(runTask(chooser->getSavedScreenData(3)), QString());
@@ -422,51 +426,14 @@ void PrintTo(const RoadCase &c, std::ostream *os)
     *os << c.name;
 }
 
-class CartOpeningRoad : public CounterTest, public ::testing::WithParamInterface<RoadCase>
+class CartOpeningRoad : public WholeAppTest<CounterTest>, public ::testing::WithParamInterface<RoadCase>
 {
 protected:
     void SetUp() override
     {
-        CheckoutExtension::install();
-        AddProductExtension::install();
-        Preferences::instance().setString(PrefKey::isUserLogin, QStringLiteral("Y"));
-        app = std::make_unique<ZandrelApp>(ZandrelApp::FirstRoute::Open);
-        holder().setCartStore(&carts);
-        app->resize(1024, 738);
-        app->show();
-        app->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(app.get()));
+        WholeAppTest::SetUp();
+        startApp();
     }
-    void TearDown() override
-    {
-        app.reset();
-        CounterExtensions::paymentPanel = nullptr;
-        CounterExtensions::reprintLastBill = nullptr;
-        CounterExtensions::beforeCartChange = nullptr;
-        CounterExtensions::addProduct = nullptr;
-    }
-
-    BillingPageProvider &holder() { return app->registry().get<BillingPageProvider>(); }
-
-    /// A press and a release where the window shows `w`, delivered to what lies there.
-    void clickOn(QWidget *w, QPoint at = {})
-    {
-        ASSERT_NE(w, nullptr);
-        ASSERT_TRUE(w->isVisible());
-        const QPoint inWindow = w->mapTo(app.get(), at.isNull() ? w->rect().center() : at);
-        QWidget *receiver = app->childAt(inWindow);
-        ASSERT_NE(receiver, nullptr);
-        QTest::mouseClick(receiver, Qt::LeftButton, {}, receiver->mapFrom(app.get(), inWindow));
-    }
-
-    template<typename T>
-    T *onTop(const char *name) const
-    {
-        QWidget *top = app->navigator().top();
-        return top ? top->findChild<T *>(QString::fromLatin1(name)) : nullptr;
-    }
-
-    std::unique_ptr<ZandrelApp> app;
 };
 }
 
