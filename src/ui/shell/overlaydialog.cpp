@@ -1,11 +1,14 @@
 #include "overlaydialog.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <QCoreApplication>
 
@@ -197,8 +200,19 @@ void OverlayDialog::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (m_content && m_content->geometry().contains(event->position().toPoint()))
         return;
-    if (m_dismissible)
-        close(0);
+    if (!m_dismissible)
+        return;
+    const QPoint at = event->globalPosition().toPoint();
+    close(0);
+    // The click that closes the dialog was meant for what lies beneath: a text field there takes
+    // the keys that follow, rather than their going nowhere. Nothing is pressed for it.
+    if (!m_window || top(m_window))
+        return;
+    QWidget *under = m_window->childAt(m_window->mapFromGlobal(at));
+    if (under && under->isEnabled() && (under->focusPolicy() & Qt::ClickFocus)
+        && (qobject_cast<QLineEdit *>(under) || qobject_cast<QAbstractSpinBox *>(under)
+            || qobject_cast<QTextEdit *>(under) || qobject_cast<QPlainTextEdit *>(under)))
+        under->setFocus(Qt::MouseFocusReason);
 }
 
 void OverlayDialog::keyPressEvent(QKeyEvent *event)

@@ -14,6 +14,7 @@
 #include "counter/scankeyfilter.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -296,6 +297,31 @@ TEST_F(DialogTest, ClicksDoNotReachTheWindowBelow)
     ASSERT_NE(dialog(), nullptr);
     Comman::closeDialog(&window);
     EXPECT_EQ(runTask(std::move(task)), 0);
+}
+
+// A click beside a dialog that closes so was meant for what lies beneath: a text field there
+// takes the keys typed next (a customer's number after "Product Not found"), and a button
+// beneath is not pressed by it.
+TEST_F(DialogTest, AClickBesideThatClosesTheDialogLeavesTheFieldBeneathTakingKeys)
+{
+    auto *field = new QLineEdit(&window);
+    field->setGeometry(10, 10, 200, 30);
+    auto *button = new QPushButton(QStringLiteral("below"), &window);
+    button->setGeometry(10, 60, 100, 30);
+    field->show();
+    button->show();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    for (const QPoint &at : {QPoint(50, 75), QPoint(50, 25)}) {
+        auto task = Comman::DialogWithOneButton([] {}, &window);
+        ASSERT_NE(dialog(), nullptr);
+        QTest::mouseClick(dialog(), Qt::LeftButton, {}, at);
+        settle(task);
+    }
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(field->hasFocus());
+    QTest::keyClicks(window.focusWidget(), QStringLiteral("9811000008"));
+    EXPECT_EQ(field->text(), QStringLiteral("9811000008"));
 }
 
 TEST_F(DialogTest, ClosingTheWindowCompletesAnOpenDialog)
