@@ -107,7 +107,10 @@ Plan keepOrDrop(const Kind &kind, const Situation &s, const QString &keeping, co
 {
     Plan p;
     p.title = titleOf(s.found);
-    p.text = unknownLead(kind, s) + QStringLiteral("Keep it to look it up again later: ") + keeping + u' ' + dropping;
+    // What nothing lists is never looked up: kept, it stays until the user drops it.
+    p.text = unknownLead(kind, s)
+        + (kind.listed() ? QStringLiteral("Keep it to look it up again later: ") : QStringLiteral("Keep it: ")) + keeping
+        + u' ' + dropping;
     p.firstChoice = Words::keepChoice;
     p.secondChoice = Words::dropChoice;
     p.second = goOnEnding();
