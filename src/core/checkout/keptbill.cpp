@@ -144,15 +144,9 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             p.first = Outcome{true, true};
             return p;
         }
-        if (s.press == Press::logout) {
-            // The logout empties the cart: whatever it holds of the bill is billed now, or goes
-            // knowingly.
-            p.ask = Plan::Ask::billNowOrTakeOut;
-            p.first = Outcome{false, true, CartAfter::putBack};
-            p.second = Outcome{true, true, CartAfter::takeOutAll};
-            return p;
-        }
-        if (s.sentKnown && s.cart != s.sent) {
+        // The logout empties the cart: whatever it holds of the bill is billed now, or goes
+        // knowingly, as asked below.
+        if (s.press != Press::logout && s.sentKnown && s.cart != s.sent) {
             // Changed since a drop: every unit of it is in the cart, none booked, and the cart
             // goes on as the cashier changed it, to be verified anew.
             p.first = Outcome{true, true};

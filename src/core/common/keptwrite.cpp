@@ -15,10 +15,10 @@ QString sentText(const QString &sentAt)
     return sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')';
 }
 
+// Where to look for the note: its own words, else its kind's.
 QString whereToLook(const Kind &kind, const Situation &s)
 {
-    const QString where = s.whereToLook.isEmpty() ? kind.whereToLook : s.whereToLook;
-    return where.isEmpty() ? QString() : where + u' ';
+    return s.whereToLook.isEmpty() ? kind.whereToLook : s.whereToLook;
 }
 
 // Why the outcome is not known, after "…got no answer from the server, so it may already be
@@ -44,8 +44,7 @@ QString titleOf(Found found)
 // The opening of every question about a note whose outcome is not known.
 QString unknownLead(const Kind &kind, const Situation &s)
 {
-    return Words::earlierSaveUnanswered(s.what, s.sentAt) + QStringLiteral(", so it may already be saved, and ")
-        + whyUnknown(kind, s.found) + QStringLiteral(". ") + whereToLook(kind, s);
+    return Words::notKnown(s.what, s.sentAt, whyUnknown(kind, s.found), whereToLook(kind, s));
 }
 
 // What emptying a held cart does to the goods of a write that may not have been booked.
@@ -147,7 +146,7 @@ Plan beforeSending(const Kind &kind, const Situation &s)
     case Found::otherMode:
         p.title = Words::unknownTitle;
         p.text = Words::earlierSaveUnanswered(s.what, s.sentAt) + QStringLiteral(", so it may already be saved. ")
-            + whereToLook(kind, s) + QStringLiteral("Send it again? If that earlier save went through, it is then ")
+            + whereToLook(kind, s) + QStringLiteral(" Send it again? If that earlier save went through, it is then ")
             + kind.twice + u'.';
         p.firstChoice = QStringLiteral("Cancel");
         p.secondChoice = QStringLiteral("Send again");
@@ -399,6 +398,12 @@ QString earlierSaveUnanswered(const QString &what, const QString &sentAt)
         + QStringLiteral(" got no answer from the server");
 }
 
+QString notKnown(const QString &what, const QString &sentAt, const QString &why, const QString &whereToLook)
+{
+    return earlierSaveUnanswered(what, sentAt) + QStringLiteral(", so it may already be saved, and ") + why
+        + QStringLiteral(". ") + (whereToLook.isEmpty() ? QString() : whereToLook + u' ');
+}
+
 QString notFoundYetIn(const QString &where)
 {
     return QStringLiteral("it is not in ") + where + QStringLiteral(" yet: the server may still be booking it");
@@ -418,8 +423,17 @@ QString dropForgets(const QString &cart, const QString &twice, const QString &no
         + twice + QStringLiteral("; if it did not, they are booked by that next save only, and ") + nowhere
         + QStringLiteral(" if the cart is emptied instead.");
 }
+}
 
-QString settledText(const QStringList &saved, const QStringList &missing)
+void Settled::add(const Outcome &outcome, const QString &what, const QString &savedAs)
+{
+    if (outcome.listed == Outcome::Listed::saved)
+        saved << (savedAs.isEmpty() ? what : what + QStringLiteral(": ") + savedAs);
+    else if (outcome.listed == Outcome::Listed::notSaved)
+        missing << what;
+}
+
+QString Settled::text() const
 {
     QStringList lines;
     if (!saved.isEmpty())
@@ -427,6 +441,5 @@ QString settledText(const QStringList &saved, const QStringList &missing)
     if (!missing.isEmpty())
         lines << QStringLiteral("Not saved, enter it again: ") + missing.join(QStringLiteral("; ")) + u'.';
     return lines.join(u'\n');
-}
 }
 }

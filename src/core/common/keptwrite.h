@@ -169,6 +169,12 @@ inline const QString saveNowChoice = QStringLiteral("Save it now");
 inline const QString letGoChoice = QStringLiteral("Log out");
 /// "An earlier save of `what` (sent `sentAt`) got no answer from the server"
 QString earlierSaveUnanswered(const QString &what, const QString &sentAt);
+/// Why the outcome of a note that was looked up is not known, when its list could not be read.
+inline const QString unreadable = QStringLiteral("whether it was could not be read now");
+/// How every question about a note whose outcome is not known begins: "An earlier save of `what`
+/// (sent `sentAt`) got no answer from the server, so it may already be saved, and `why`.
+/// `whereToLook` " (the last when given).
+QString notKnown(const QString &what, const QString &sentAt, const QString &why, const QString &whereToLook);
 /// "it is not in `where` yet: the server may still be booking it"
 QString notFoundYetIn(const QString &where);
 /// "Dropping it sends `thisOne`: if that earlier save went through, it is then saved twice."
@@ -177,7 +183,20 @@ QString dropSends(const QString &thisOne);
 /// with no look-up: if that earlier save went through, its goods are then `twice`; if it did not,
 /// …, and `nowhere` if the cart is emptied instead."
 QString dropForgets(const QString &cart, const QString &twice, const QString &nowhere);
-/// What a logout found of a kind's notes: "Found saved: …." and "Not saved, enter it again: …."
-QString settledText(const QStringList &saved, const QStringList &missing);
 }
+
+/// What settling a kind's notes found, told together at its end, also when a later answer stopped
+/// it: the notes found saved and those found not saved.
+struct Settled
+{
+    QStringList saved{};
+    QStringList missing{};
+
+    /// Notes `what` (how the user knows it) as `outcome` lists it; `savedAs` follows a saved one
+    /// ("…: GRN 7, invoice 12").
+    void add(const Outcome &outcome, const QString &what, const QString &savedAs = {});
+    bool empty() const { return saved.isEmpty() && missing.isEmpty(); }
+    /// "Found saved: …." and "Not saved, enter it again: …."
+    QString text() const;
+};
 }

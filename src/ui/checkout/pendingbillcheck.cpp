@@ -102,8 +102,7 @@ PendingBill::PageReader historyReader(QWidget *context)
 QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
                                                  int cartNo, PendingBill::Lookup found,
                                                  std::vector<PendingBill::Entry> pending,
-                                                 Checkout::FoundBillReceipt receipt, Checkout::PendingPress press,
-                                                 KeptBill::Outcome outcome)
+                                                 Checkout::FoundBillReceipt receipt, KeptBill::Outcome outcome)
 {
     // The back end booked the bill: its goods are sold, and the cart no longer waits on it.
     PendingBill::end(Preferences::instance(), cartNo, pending);
@@ -112,7 +111,8 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         auto ending = endFoundSale(found, std::move(receipt), holder->shopDetail(), cartNo);
         more = co_await std::move(ending);
     }
-    const bool cartPress = press == Checkout::PendingPress::goods || press == Checkout::PendingPress::emptying;
+    // A press that changes the cart goes on, as the rule planned; any other ends with the sale.
+    const bool cartPress = outcome.goOn;
     PaymentCard::paymentEditingController().clear();
     PaymentCard::clearSharedSplitFields();
     if (outcome.cart != KeptBill::CartAfter::endSale) {
@@ -417,8 +417,8 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     };
     hold.notFoundYet = [learnt] { return learnt->found.notFoundYet ? PendingBillText::notFoundYet : QString(); };
     hold.dropping = KeptBill::Words::dropping(press, asLastSent(counter, cartNo, pending));
-    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt, press]() -> QCoro::Task<> {
-        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, press, learnt->plan.first);
+    hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt]() -> QCoro::Task<> {
+        auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, learnt->plan.first);
         learnt->check = co_await std::move(ending);
     };
     hold.tellNotSaved = [screen, holder, cartNo, pending, learnt] {

@@ -3,19 +3,18 @@
 #include "counterkeyguard.h"
 
 #include "shell/commandialogs.h"
+#include "shell/controls.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 
 #include <QAbstractButton>
-#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTextCursor>
-#include <QTextEdit>
 #include <QTimer>
 #include <QWidget>
 
@@ -26,12 +25,11 @@ namespace {
 /// Keys the window hands on a little after they were typed.
 constexpr std::chrono::milliseconds lateDelivery{40};
 
-/// Whether a key typed into `receiver` stands there as text for the person to see.
+/// Whether a key typed into `receiver` stands there for the person to see: as text, or as the
+/// drop-down's choice.
 bool takesText(const QWidget *receiver)
 {
-    return qobject_cast<const QLineEdit *>(receiver) || qobject_cast<const QPlainTextEdit *>(receiver)
-        || qobject_cast<const QTextEdit *>(receiver) || qobject_cast<const QAbstractSpinBox *>(receiver)
-        || qobject_cast<const QComboBox *>(receiver);
+    return takesTypedText(receiver) || qobject_cast<const QComboBox *>(receiver);
 }
 
 bool typesText(const QKeyEvent &key)

@@ -131,7 +131,8 @@ bool carryOut(QWidget *context, const HeldCart &cart, const QString &key, const 
 QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, KeptWrite::Event event)
 {
     QPointer<QWidget> self(context);
-    QStringList saved, missing;
+    KeptWrite::Settled settled;
+    bool goOn = true;
     for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), key)) {
         PendingGrn::Lookup found{PendingGrn::Lookup::Status::unknown, {}};
         if (lookUpHere) {
@@ -144,12 +145,12 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, K
         const KeptWrite::Situation s = grnSituation(note, event, found, lookUpHere, cartHolds);
         auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::grn(), s));
         const KeptWrite::Outcome outcome = co_await std::move(choosing);
-        if (!self || !carryOut(context, grnCart, key, note, outcome))
+        if (!self)
             co_return false;
-        if (outcome.listed == KeptWrite::Outcome::Listed::saved)
-            saved << s.what + QStringLiteral(": ") + s.savedAs;
-        else if (outcome.listed == KeptWrite::Outcome::Listed::notSaved)
-            missing << s.what;
+        goOn = carryOut(context, grnCart, key, note, outcome);
+        if (!goOn)
+            break;
+        settled.add(outcome, s.what, s.savedAs);
         if (!outcome.told.isEmpty()) {
             auto told = PurchaseNotes::tell(context, outcome.toldTitle, outcome.told);
             co_await std::move(told);
@@ -157,11 +158,10 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, K
                 co_return false;
         }
     }
-    if (!saved.isEmpty() || !missing.isEmpty()) {
-        auto told = PurchaseNotes::tell(context, QStringLiteral("Earlier saves"), KeptWrite::Words::settledText(saved, missing));
-        co_await std::move(told);
-    }
-    co_return bool(self);
+    // What was found is told also when a later answer stopped here: those notes ended.
+    auto told = HeldNote::tellSettled(self, std::move(settled));
+    co_await std::move(told);
+    co_return goOn && self;
 }
 
 // The return notes under `key`, each asked about before a logout.
@@ -209,24 +209,24 @@ QCoro::Task<bool> PurchaseNotes::maySendAgain(QWidget *context, const KeptWrite:
 namespace {
 // The note of `what` kept in the data mode now for exactly the goods the cart holds; the cart
 // is read only when such a note is kept at all.
-QJsonObject noteHolding(const QString &what, const std::function<QString()> &goodsInCart)
+QJsonObject noteHolding(const QString &what, const HeldCart &cart, Database &carts)
 {
     Preferences &prefs = Preferences::instance();
     const QString key = PendingWrite::keyInDataMode(what);
     if (PendingWrite::entries(prefs, key).empty())
         return {};
-    return PendingWrite::find(prefs, key, PendingGrn::goodsField, goodsInCart());
+    return PendingWrite::find(prefs, key, PendingGrn::goodsField, cart.goods(carts));
 }
 }
 
 QJsonObject PurchaseNotes::grnHolding(Database &carts)
 {
-    return noteHolding(GrnRules::pendingGrn, [&carts] { return GrnRules::goodsOf(carts.getAllGrnCartProduct()); });
+    return noteHolding(GrnRules::pendingGrn, grnCart, carts);
 }
 
 QJsonObject PurchaseNotes::returnHolding(Database &carts)
 {
-    return noteHolding(GrnRules::pendingPrn, [&carts] { return GrnRules::goodsOf(carts.getAllPrnCartProduct()); });
+    return noteHolding(GrnRules::pendingPrn, returnCart, carts);
 }
 
 QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(

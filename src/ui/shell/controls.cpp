@@ -2,9 +2,13 @@
 
 #include "shell/icons.h"
 
+#include <QAbstractSpinBox>
 #include <QBoxLayout>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 
 #include <cmath>
 
@@ -86,4 +90,10 @@ void DashedLine::paintEvent(QPaintEvent *)
     const qreal y = (height() - m_dashHeight) / 2;
     for (int i = 0; i < count; ++i)
         p.fillRect(QRectF(i * (m_dashWidth + gap), y, m_dashWidth, m_dashHeight), m_color);
+}
+
+bool takesTypedText(const QWidget *widget)
+{
+    return qobject_cast<const QLineEdit *>(widget) || qobject_cast<const QPlainTextEdit *>(widget)
+        || qobject_cast<const QTextEdit *>(widget) || qobject_cast<const QAbstractSpinBox *>(widget);
 }

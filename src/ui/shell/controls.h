@@ -73,3 +73,7 @@ private:
     QColor m_color;
     qreal m_dashWidth;
 };
+
+/// Whether keys typed into `widget` stand there as text for the person to see: a line, a text
+/// box or a spin box.
+bool takesTypedText(const QWidget *widget);

@@ -15,15 +15,13 @@
 
 QString HeldNote::unknownText(const Hold &hold, const QString &notFoundYet)
 {
-    return KeptWrite::Words::earlierSaveUnanswered(hold.what, hold.sentAt)
-        + QStringLiteral(", so it may already be saved, and ")
-        + (notFoundYet.isEmpty() ? QStringLiteral("whether it was could not be read now") : notFoundYet)
-        + QStringLiteral(". ") + (hold.whereToLook.isEmpty() ? QString() : hold.whereToLook + u' ')
+    return KeptWrite::Words::notKnown(hold.what, hold.sentAt,
+                                      notFoundYet.isEmpty() ? KeptWrite::Words::unreadable : notFoundYet,
+                                      hold.whereToLook)
         + QStringLiteral("Keep it to look it up again later: nothing changes here. ")
         + (hold.dropping.isEmpty() ? QStringLiteral("Dropping it forgets that save and changes what it was sent from: "
                                                     "if it was saved, it stays booked.")
-                                   : hold.dropping)
-        + (hold.afterDrop.isEmpty() ? QString() : u' ' + hold.afterDrop);
+                                   : hold.dropping);
 }
 
 namespace {
@@ -170,4 +168,12 @@ QCoro::Task<bool> HeldNote::lookingUp(QWidget *context, QString what, std::funct
     }
     moment.dismiss();
     co_return read_;
+}
+
+QCoro::Task<> HeldNote::tellSettled(QWidget *context, KeptWrite::Settled settled)
+{
+    if (!context || settled.empty())
+        co_return;
+    auto told = Comman::showMyDialogOneButton({}, context, settled.text(), QStringLiteral("Earlier saves"));
+    co_await std::move(told);
 }

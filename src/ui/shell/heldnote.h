@@ -49,11 +49,9 @@ struct Hold
     /// asked after the look-up ("it is not in the order history yet: ..."). None or empty: the
     /// outcome could not be read.
     std::function<QString()> notFoundYet{};
-    /// What dropping the note leaves where it was sent from, told in the question.
-    QString afterDrop{};
     /// What "Drop it" does, in the shop's words, with the risk of a second booking when it sends
-    /// (dropSendsText) or lets what it was sent from be sent again. Empty: it forgets that save
-    /// and the change goes on in what it was sent from.
+    /// or lets what it was sent from be sent again. Empty: it forgets that save and the change
+    /// goes on in what it was sent from.
     QString dropping{};
     /// The screen's own sign of work, which also refuses its input while the look-up runs
     /// (on at once; off after the ending, or before a question); none: a loading overlay after a
@@ -85,6 +83,10 @@ QCoro::Task<bool> beforeChange(QWidget *context, Hold hold);
 /// answer: the plan's only outcome when it asks nothing; nothing goes on when the screen went
 /// before the answer. Make the task in a named variable before awaiting it.
 QCoro::Task<KeptWrite::Outcome> choose(QWidget *context, KeptWrite::Plan plan);
+
+/// Tells over `context`, in one "Earlier saves" dialog, what settling a kind's notes found;
+/// nothing when it found nothing to tell or the screen went.
+QCoro::Task<> tellSettled(QWidget *context, KeptWrite::Settled settled);
 
 /// Runs `read` (a look-up, which keeps what it found itself) over `context`: its calls open no
 /// no-connection dialog (the question that follows tells a read that failed), and a read that

@@ -129,7 +129,7 @@ QCoro::Task<Answer> beforeSending(QWidget *context, Kind kind, QString key)
 QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
 {
     QPointer<QWidget> screen(context);
-    QStringList saved, missing;
+    KeptWrite::Settled found;
     bool stay = false;
     for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), keyOf(kind))) {
         const QString key = note.value(kind.keyField).toString();
@@ -144,18 +144,12 @@ QCoro::Task<bool> settleAll(QWidget *context, Kind kind)
         }
         if (looked.found == KeptWrite::Found::unreadable || looked.found == KeptWrite::Found::notFoundYet)
             ErrorLog::logToFile(QStringLiteral("Dropped by the user, not looked up: ") + kind.describe(note));
-        if (outcome.listed == KeptWrite::Outcome::Listed::saved)
-            saved << kind.describe(note);
-        else if (outcome.listed == KeptWrite::Outcome::Listed::notSaved)
-            missing << kind.describe(note);
+        found.add(outcome, kind.describe(note));
         if (outcome.endNote)
             settled(kind, key);
     }
-    if (screen && (!saved.isEmpty() || !missing.isEmpty())) {
-        auto told = Comman::showMyDialogOneButton({}, screen, KeptWrite::Words::settledText(saved, missing),
-                                                  QStringLiteral("Earlier saves"));
-        co_await std::move(told);
-    }
+    auto told = HeldNote::tellSettled(screen, std::move(found));
+    co_await std::move(told);
     co_return !stay;
 }
 }

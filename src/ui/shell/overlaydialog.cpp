@@ -1,14 +1,13 @@
 #include "overlaydialog.h"
 
-#include <QAbstractSpinBox>
+#include "shell/controls.h"
+
 #include <QBoxLayout>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 
 #include <QCoreApplication>
 
@@ -209,9 +208,7 @@ void OverlayDialog::mousePressEvent(QMouseEvent *event)
     if (!m_window || top(m_window))
         return;
     QWidget *under = m_window->childAt(m_window->mapFromGlobal(at));
-    if (under && under->isEnabled() && (under->focusPolicy() & Qt::ClickFocus)
-        && (qobject_cast<QLineEdit *>(under) || qobject_cast<QAbstractSpinBox *>(under)
-            || qobject_cast<QTextEdit *>(under) || qobject_cast<QPlainTextEdit *>(under)))
+    if (under && under->isEnabled() && (under->focusPolicy() & Qt::ClickFocus) && takesTypedText(under))
         under->setFocus(Qt::MouseFocusReason);
 }
 

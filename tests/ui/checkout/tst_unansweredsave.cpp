@@ -540,6 +540,15 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
     openCart();
     saveWithoutReply();
     const QString orderId = *provider.checkoutResponse()->orderId;
+    // The bill found saved by the press: its sale ended, booked once, its goods out of the cart.
+    const auto foundSavedOnce = [&] {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+        EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
+            << snackText(&nav).toStdString();
+        EXPECT_EQ(bookedInvoices().size(), 1);
+        EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
+        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    };
 
     if (c.droppedAtPlus) {
         front.answer(historyPath, 500, "{}");
@@ -556,13 +565,8 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
         // rather than sending it again.
         EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 1u);
         saveButton()->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
-        EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
-            << snackText(&nav).toStdString();
+        foundSavedOnce();
         EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
-        EXPECT_EQ(bookedInvoices().size(), 1);
-        EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
-        EXPECT_TRUE(carts.getAllCartProduct(1).empty());
         return;
     } else {
         pastTheLanding();
@@ -592,13 +596,8 @@ TEST_P(RefusedResend, IsToldAsSuchAndTheGoodsAreBilledOnce)
 
     // As the words say, Verify looks the bill up first and finds it saved.
     verify();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
-    EXPECT_TRUE(snackText(&nav).startsWith(QStringLiteral("This bill was already saved: ")))
-        << snackText(&nav).toStdString();
+    foundSavedOnce();
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
-    EXPECT_EQ(bookedInvoices().size(), 1);
-    EXPECT_DOUBLE_EQ(stock(), stockBefore - 2);
-    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RefusedResend,
