@@ -15,6 +15,8 @@ packages=(
   poppler-utils zbar-tools xvfb xauth fonts-dejavu-core
   # reading back what the program writes (CSV, XLSX) and a comma-decimal locale for tests
   python3 python3-openpyxl locales
+  # another program reading the shop file beside the running one (tests)
+  sqlite3
   # driving the program under a virtual display and taking screenshots (README, developer notes)
   xdotool imagemagick openbox
   cups printer-driver-cups-pdf

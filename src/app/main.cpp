@@ -5,6 +5,7 @@
 #include "checkout/checkoutextension.h"
 #include "common/errorlog.h"
 #include "common/singleinstance.h"
+#include "localdb/databasehelper.h"
 #include "shell/noconnectiondialog.h"
 #include "shell/posapplication.h"
 #include "shell/theme.h"
@@ -36,8 +37,10 @@ int main(int argc, char **argv)
     NoConnectionDialog noConnection;
     setConnectionNotice(&noConnection);
     Theme::apply(app);
-    // A cloud restore or backup that the last run did not finish left its file behind.
+    // A cloud restore or backup, an export or an import that the last run did not finish left
+    // its files behind.
     DriveBackup::removeLeftovers();
+    Databasehelper::removeUnfinishedCopies();
 
     std::unique_ptr<ZandrelApp> root;
     try {

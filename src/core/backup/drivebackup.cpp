@@ -3,6 +3,7 @@
 #include "backup/drivefiles.h"
 #include "common/apppaths.h"
 #include "common/errors.h"
+#include "common/leftovers.h"
 #include "localdb/databasehelper.h"
 
 #include <QDir>
@@ -69,17 +70,14 @@ DriveBackup::DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKep
 
 void DriveBackup::removeLeftovers()
 {
-    const QDir folder(AppPaths::dataDir());
-    const QStringList names = folder.entryList({QStringLiteral("backup-*.sqlite*"), QStringLiteral("restore-*.sqlite*")},
-                                               QDir::Files | QDir::Hidden);
-    for (const QString &name : names) {
-        const QString path = folder.filePath(name);
-        bool held = false;
-        for (const QString &inUse : filesInUse())
-            held = held || path.startsWith(inUse);
-        if (!held)
-            QFile::remove(path);
-    }
+    Leftovers::remove(AppPaths::dataDir(), {QStringLiteral("backup-*.sqlite*"), QStringLiteral("restore-*.sqlite*")},
+                      [](const QString &path) {
+                          for (const QString &inUse : filesInUse()) {
+                              if (path.startsWith(inUse))
+                                  return true;
+                          }
+                          return false;
+                      });
 }
 
 QString DriveBackup::backupFileName(const QString &email)

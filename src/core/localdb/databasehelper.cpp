@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "common/apppaths.h"
+#include "common/leftovers.h"
 #include "localdb/catalogueimport.h"
 #include "localdb/checkoutengine.h"
 #include "localdb/checkoutsave.h"
@@ -191,6 +192,14 @@ QCoro::Task<QString> Databasehelper::importFrom(QString path)
         LocalSchema::ensureIndexes(db);
         return kept;
     });
+}
+
+void Databasehelper::removeUnfinishedCopies()
+{
+    // The copies of exportTo ("velnodb.sqlite") and importFrom ("velnodb-replaced-….sqlite")
+    // are written under the ".partial" name SqliteConnection::copyTo gives them.
+    if (!AppPaths::documentsDir().isEmpty())
+        Leftovers::remove(AppPaths::documentsDir(), {QStringLiteral("velnodb*.sqlite.partial*")});
 }
 
 QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)

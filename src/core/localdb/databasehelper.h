@@ -128,6 +128,10 @@ public:
     /// as "velnodb-replaced-<yyyy-MM-dd_HH-mm-ss>.sqlite" (a name no file has yet); a copy that
     /// cannot be written refuses the import. Answers the copy's path, "" when none was needed.
     QCoro::Task<QString> importFrom(QString path);
+    /// Removes from the documents folder the unfinished copies of the shop file that an export
+    /// or an import killed while copying left there (a "velnodb….sqlite.partial" and what SQLite
+    /// wrote beside it). For the program's start, before any copy runs.
+    static void removeUnfinishedCopies();
     /// The check `importFrom` applies, alone: throws DbError with the reason when the file at
     /// `path` is missing, not a database, damaged or holds none of the shop's tables; answers
     /// what the file holds.

@@ -8,10 +8,10 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/navigator.h"
+#include "shell/shopfiledialog.h"
 #include "shell/theme.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -25,8 +25,8 @@ QCoro::Task<std::optional<QString>> systemFilePicker(QWidget *context)
     // the documents folder, where the exports are written. The dialog is deleted only after its
     // answer has been read: the wait resumes through a queued call, which a dialog deleted on
     // closing would never receive.
-    QPointer<QFileDialog> dialog = new QFileDialog(context ? context->window() : nullptr,
-                                                   QStringLiteral("Select a DB file"), AppPaths::documentsDir());
+    QPointer<QFileDialog> dialog = new ShopFileDialog(context ? context->window() : nullptr,
+                                                      QStringLiteral("Select a DB file"), AppPaths::documentsDir());
     const auto dropDialog = qScopeGuard([dialog] {
         if (dialog)
             dialog->deleteLater();

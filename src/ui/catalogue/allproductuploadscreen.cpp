@@ -15,12 +15,12 @@
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/raisedbutton.h"
+#include "shell/shopfiledialog.h"
 #include "shell/theme.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QVBoxLayout>
 
 namespace {
@@ -29,7 +29,11 @@ QString pickWithDialog(QWidget *parent)
     // The template is handed out into the documents folder: the dialog starts there.
     const QString documents = AppPaths::documentsDir();
     QDir().mkpath(documents);
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Upload All Product"), documents);
+    ShopFileDialog dialog(parent, QStringLiteral("Upload All Product"), documents);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 // The rows an import passed by, named, so a sheet sent again after adding a row says which

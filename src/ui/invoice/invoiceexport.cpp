@@ -3,10 +3,10 @@
 #include "common/apppaths.h"
 #include "common/errors.h"
 #include "shell/commandialogs.h"
+#include "shell/shopfiledialog.h"
 
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QSaveFile>
 
 bool InvoiceExport::save(QWidget *context, const std::function<InvoiceDocument()> &document,
@@ -31,9 +31,9 @@ bool InvoiceExport::save(QWidget *context, const std::function<InvoiceDocument()
 void InvoiceExport::chooseFile(QWidget *context, std::function<void(const QString &)> chosen)
 {
     // Not exec(): the dialog runs in the window's own event loop.
-    auto *dialog = new QFileDialog(context, QStringLiteral("Save invoice"),
-                                   QDir(AppPaths::documentsDir()).filePath(QStringLiteral("document.pdf")),
-                                   QStringLiteral("PDF (*.pdf)"));
+    auto *dialog = new ShopFileDialog(context, QStringLiteral("Save invoice"),
+                                      QDir(AppPaths::documentsDir()).filePath(QStringLiteral("document.pdf")),
+                                      QStringLiteral("PDF (*.pdf)"));
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     dialog->setDefaultSuffix(QStringLiteral("pdf"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);

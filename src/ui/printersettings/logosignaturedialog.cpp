@@ -6,9 +6,9 @@
 #include "shell/commandialogs.h"
 #include "shell/dialogcard.h"
 #include "shell/overlaydialog.h"
+#include "shell/shopfiledialog.h"
 
 #include <QFile>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -56,7 +56,7 @@ QLabel *previewBox(QWidget *parent)
 
 void pickFile(QWidget *context, std::function<void(const QString &)> onPicked)
 {
-    auto *dialog = new QFileDialog(context->window(), QString());
+    auto *dialog = new ShopFileDialog(context->window(), QString());
     dialog->setFileMode(QFileDialog::ExistingFile);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &QFileDialog::fileSelected, context, std::move(onPicked));

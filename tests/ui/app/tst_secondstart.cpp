@@ -1,5 +1,6 @@
 // The program itself, started twice on one shop: the second start is refused before it opens
-// anything, and a start after the first was killed runs as usual.
+// anything, a start after the first was killed runs as usual, and a start removes what a
+// killed export or import left.
 #include "../../core/printing/receiptfixtures.h"
 #include "../counter/counterfixture.h"
 
@@ -139,4 +140,29 @@ TEST_F(SecondStart, IsRefusedWithoutTouchingTheShopAndAStartAfterAKillRuns)
     start(third);
     EXPECT_TRUE(runsOnTheShop(third)) << errorsOf(third).toStdString();
     EXPECT_FALSE(errorsOf(third).contains(alreadyRunning));
+}
+
+// An export or an import killed while it copied the shop file left its unfinished copy (and
+// SQLite's journal of it) in the documents folder: the next start removes them, and keeps what a
+// screen named (a finished export, the data an import replaced) and the shop's other files.
+TEST_F(SecondStart, AStartRemovesTheUnfinishedCopiesOfAKilledExportOrImport)
+{
+    const QDir documents(home.documents());
+    const QStringList unfinished = {QStringLiteral("velnodb-replaced-2026-12-17_10-00-00.sqlite.partial"),
+                                    QStringLiteral("velnodb-replaced-2026-12-17_10-00-00.sqlite.partial-journal"),
+                                    QStringLiteral("velnodb.sqlite.partial")};
+    const QStringList kept = {QStringLiteral("velnodb-replaced-2026-12-16_09-00-00.sqlite"),
+                              QStringLiteral("velnodb.sqlite"), QStringLiteral("velnodb notes.partial.txt")};
+    for (const QString &name : unfinished + kept) {
+        QFile file(documents.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("SQLite format 3");
+    }
+
+    start(first);
+    ASSERT_TRUE(runsOnTheShop(first)) << errorsOf(first).toStdString();
+    for (const QString &name : unfinished)
+        EXPECT_FALSE(documents.exists(name)) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_TRUE(documents.exists(name)) << name.toStdString();
 }

@@ -1,0 +1,277 @@
+// The program's file dialog over the documents and data folders, where the live databases lie.
+// SQLite's locks are POSIX locks of the process, dropped when any descriptor of the file closes:
+// a dialog that reads a live file's head to name its type lets another program's SQLite take the
+// file for unused, checkpoint and delete the write-ahead log under the running program, and a
+// kill then loses every bill saved since. The program runs in a child process (this test program
+// again, running only LiveLocks.Child), which the parent reads beside and kills with SIGKILL.
+#include "../../core/localdb/checkoutbuilders.h"
+#include "../../core/localdb/localdbfixture.h"
+#include "../../core/printing/receiptfixtures.h"
+
+#include "cartstore/database.h"
+#include "common/livedatabases.h"
+#include "shell/shopfiledialog.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace {
+constexpr char childVariable[] = "VELNO_LIVE_LOCKS_CHILD";
+
+QString cartStorePath(const QString &documents)
+{
+    return documents + u'/' + QString::fromLatin1(Database::fileName);
+}
+
+QString shopFilePath(const QString &documents)
+{
+    return documents + QStringLiteral("/VelnoPosData/VelnoDb.sqlite");
+}
+
+// The process holding a POSIX lock on any byte of `path`, 0 when none. Asked from the parent,
+// whose own opening and closing of the file cannot touch the child's locks.
+qint64 lockHolder(const QString &path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    struct flock probe {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    const int rc = ::fcntl(fd, F_GETLK, &probe);
+    ::close(fd);
+    return rc == 0 && probe.l_type != F_UNLCK ? probe.l_pid : 0;
+}
+
+// What a viewer or a backup script does: one query that only reads, through the sqlite3 client
+// (not opened read-only), which checkpoints and removes the log of a file nobody else holds.
+QString outsideRead(const QString &path, const QString &query)
+{
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"), {path, query});
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed()
+           + QString::fromUtf8(client.readAllStandardError()).trimmed();
+}
+
+// Shows `folder` in the dialog as a person sees it: the listing loaded and each entry's type
+// column filled in.
+void listIn(QFileDialog &dialog, const QString &folder)
+{
+    auto *model = dialog.findChild<QFileSystemModel *>();
+    ASSERT_NE(model, nullptr);
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog.setDirectory(folder);
+    const QString wanted = QDir(folder).canonicalPath();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            for (const QList<QVariant> &signal : loaded) {
+                if (QDir(signal.at(0).toString()).canonicalPath() == wanted)
+                    return true;
+            }
+            return false;
+        },
+        20000));
+    const QModelIndex root = model->index(folder);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const int rows = model->rowCount(root);
+            for (int row = 0; row < rows; ++row) {
+                if (model->index(row, 2, root).data().toString().isEmpty())
+                    return false;
+            }
+            return rows > 0;
+        },
+        20000));
+    for (int row = 0; row < model->rowCount(root); ++row)
+        model->index(row, 0, root).data(Qt::DecorationRole);
+    QTest::qWait(300);
+}
+
+struct Child
+{
+    QProcess process;
+
+    void start(const QString &documents, qint64 product)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(childVariable), documents + u'\n' + QString::number(product));
+        process.setProcessEnvironment(env);
+        process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LiveLocks.Child")});
+        ASSERT_TRUE(process.waitForStarted(10000));
+    }
+
+    /// The rest of the child's line that starts with `marker`; nothing when it ended first.
+    std::optional<QString> waitFor(const char *marker)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < 60000) {
+            while (process.canReadLine()) {
+                const QByteArray line = process.readLine().trimmed();
+                if (line.startsWith(marker))
+                    return QString::fromUtf8(line.mid(qstrlen(marker))).trimmed();
+            }
+            if (process.state() == QProcess::NotRunning)
+                return std::nullopt;
+            process.waitForReadyRead(50);
+        }
+        return std::nullopt;
+    }
+
+    ~Child()
+    {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+};
+
+void say(const char *line)
+{
+    std::printf("%s\n", line);
+    std::fflush(stdout);
+}
+
+class LiveLocks : public LocalDbTest
+{
+};
+} // namespace
+
+TEST_F(LiveLocks, Child)
+{
+    const QString setup = qEnvironmentVariable(childVariable);
+    if (setup.isEmpty())
+        GTEST_SKIP() << "runs only as the child of LiveLocks.ABillSavedAfterTheDialogAndAnOutsideReadSurvivesAKill";
+    const QStringList parts = setup.split(u'\n');
+    const QString documents = parts[0];
+    const qint64 tea = parts[1].toLongLong();
+    AppPaths::setDocumentsDir(documents);
+
+    // The counter as it stands when the dialog is opened: a verified bill, a cart with goods.
+    const CheckoutResponse bill =
+        runTask(helper().checkoutRegister(counterRequest(QStringLiteral("9876543210"), {counterLine(tea, 120, 118, 3)})));
+    ProductTableData line = receiptRow(QStringLiteral("Tea"), 3, 120, 118);
+    line.cartNo = 2;
+    Database::instance().insertProductEntries(line);
+    // An export copies the live file beside the dialog's listing.
+    runTask(helper().exportTo(documents + QStringLiteral("/velnodb.sqlite")));
+
+    {
+        ShopFileDialog dialog(nullptr, QStringLiteral("Upload All Product"), documents);
+        dialog.show();
+        listIn(dialog, documents);
+        listIn(dialog, AppPaths::dataDir());
+        listIn(dialog, documents);
+        dialog.reject();
+    }
+    say("listed");
+    std::string go;
+    std::getline(std::cin, go);
+
+    ASSERT_EQ(runTask(helper().checkout_update(panelUpdate(bill))), 1);
+    line = receiptRow(QStringLiteral("Soap"), 14, 30, 28);
+    line.cartNo = 3;
+    Database::instance().insertProductEntries(line);
+    std::printf("saved %s\n", qPrintable(*bill.orderId));
+    std::fflush(stdout);
+    // The parent kills the program here, as a power cut would.
+    QTest::qWait(60000);
+}
+
+TEST_F(LiveLocks, ABillSavedAfterTheDialogAndAnOutsideReadSurvivesAKill)
+{
+    const QString documents = home.documents();
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118, 18, 90, 10);
+    file().reset();
+    runTask(helper().close());
+
+    Child child;
+    child.start(documents, tea);
+    ASSERT_TRUE(child.waitFor("listed")) << child.process.readAllStandardError().toStdString();
+
+    const qint64 pid = child.process.processId();
+    for (const QString &live : {shopFilePath(documents), cartStorePath(documents)}) {
+        EXPECT_EQ(lockHolder(live), pid) << live.toStdString();
+        EXPECT_EQ(lockHolder(live + QStringLiteral("-shm")), pid) << live.toStdString();
+    }
+    EXPECT_EQ(outsideRead(shopFilePath(documents), QStringLiteral("select count(*) from orders")), "1");
+    EXPECT_EQ(outsideRead(cartStorePath(documents), QStringLiteral("select count(*) from product_table")), "1");
+    EXPECT_TRUE(QFile::exists(shopFilePath(documents) + QStringLiteral("-wal")));
+
+    child.process.write("go\n");
+    const std::optional<QString> order = child.waitFor("saved");
+    ASSERT_TRUE(order) << child.process.readAllStandardError().toStdString();
+    child.process.kill();
+    ASSERT_TRUE(child.process.waitForFinished(10000));
+
+    // Opened as the next start finds the files.
+    EXPECT_DOUBLE_EQ(stockOf(tea), 7);
+    const QString invoice =
+        file()->scalar("SELECT invId FROM orders WHERE ordersId = ?", {*order}).toString();
+    EXPECT_FALSE(invoice.isEmpty());
+    Database carts(cartStorePath(documents));
+    EXPECT_EQ(carts.getAllCartProduct(3).size(), 1u);
+    EXPECT_EQ(carts.getAllCartProduct(2).size(), 1u);
+}
+
+// A live database chosen in the dialog (clicked, typed, through a link to its folder) is refused
+// with a word and the dialog stays; any other file is taken.
+TEST_F(LiveLocks, ChoosingALiveDatabaseIsRefused)
+{
+    const QString documents = home.documents();
+    runTask(helper().databse());
+    Database::instance().getAllCartProduct(1);
+    const QString linked = home.path() + QStringLiteral("/linked");
+    ASSERT_TRUE(QFile::link(AppPaths::dataDir(), linked));
+    QFile other(documents + QStringLiteral("/velnodb.sqlite"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    const struct
+    {
+        const char *name;
+        QString path;
+        bool taken;
+    } cases[] = {
+        {"shop file", shopFilePath(documents), false},
+        {"its log", shopFilePath(documents) + QStringLiteral("-wal"), false},
+        {"through a link", linked + QStringLiteral("/VelnoDb.sqlite"), false},
+        {"cart store", cartStorePath(documents), false},
+        {"an export", documents + QStringLiteral("/velnodb.sqlite"), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ShopFileDialog dialog(nullptr, QStringLiteral("Select a DB file"), documents);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        QSignalSpy chosen(&dialog, &QFileDialog::fileSelected);
+        dialog.show();
+        dialog.selectFile(c.path);
+        dialog.accept();
+        QTest::qWait(50);
+        auto *refusal = dialog.findChild<QMessageBox *>();
+        EXPECT_EQ(chosen.size(), c.taken ? 1 : 0);
+        EXPECT_EQ(dialog.isVisible(), !c.taken);
+        ASSERT_EQ(refusal != nullptr && refusal->isVisible(), !c.taken);
+        if (refusal) {
+            EXPECT_EQ(refusal->text(), ShopFileDialog::refusalText());
+        }
+    }
+    Database::instance().close();
+}
