@@ -8,8 +8,12 @@
 #include "../../core/localdb/localdbfixture.h"
 #include "../../core/printing/receiptfixtures.h"
 
+#include "admin/exportimportscreen.h"
 #include "cartstore/database.h"
+#include "common/async.h"
 #include "common/livedatabases.h"
+#include "common/preferences.h"
+#include "invoice/invoiceexport.h"
 #include "shell/shopfiledialog.h"
 
 #include <QApplication>
@@ -69,8 +73,8 @@ QString outsideRead(const QString &path, const QString &query)
            + QString::fromUtf8(client.readAllStandardError()).trimmed();
 }
 
-// Shows `folder` in the dialog as a person sees it: the listing loaded and each entry's type
-// column filled in.
+// Shows `folder` in the dialog as a person sees it: the listing loaded (its entries reach the
+// model before the signal) and the type column of each entry the dialog's filter shows filled in.
 void listIn(QFileDialog &dialog, const QString &folder)
 {
     auto *model = dialog.findChild<QFileSystemModel *>();
@@ -95,12 +99,28 @@ void listIn(QFileDialog &dialog, const QString &folder)
                 if (model->index(row, 2, root).data().toString().isEmpty())
                     return false;
             }
-            return rows > 0;
+            return true;
         },
         20000));
     for (int row = 0; row < model->rowCount(root); ++row)
         model->index(row, 0, root).data(Qt::DecorationRole);
     QTest::qWait(300);
+}
+
+// The file dialog a road of the program has just opened.
+QFileDialog *openDialog()
+{
+    QFileDialog *found = nullptr;
+    [[maybe_unused]] const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *dialog = qobject_cast<QFileDialog *>(widget); dialog && dialog->isVisible())
+                    found = dialog;
+            }
+            return found != nullptr;
+        },
+        10000);
+    return found;
 }
 
 struct Child
@@ -112,6 +132,8 @@ struct Child
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(childVariable), documents + u'\n' + QString::number(product));
         process.setProcessEnvironment(env);
+        // What goes wrong in the child shows in the test's own output.
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=LiveLocks.Child")});
         ASSERT_TRUE(process.waitForStarted(10000));
     }
@@ -173,14 +195,31 @@ TEST_F(LiveLocks, Child)
     // An export copies the live file beside the dialog's listing.
     runTask(helper().exportTo(documents + QStringLiteral("/velnodb.sqlite")));
 
-    {
-        ShopFileDialog dialog(nullptr, QStringLiteral("Upload All Product"), documents);
-        dialog.show();
-        listIn(dialog, documents);
-        listIn(dialog, AppPaths::dataDir());
-        listIn(dialog, documents);
-        dialog.reject();
+    // The program's roads to a file dialog, each walked through the documents and data folders
+    // and cancelled: the import's "Select a DB file", the invoice's "Save invoice", and the
+    // dialog the product sheet and the logo pickers open.
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    QWidget window;
+    window.show();
+    ExportImportScreenState importing(&window);
+    const std::function<void()> roads[] = {
+        [&] { Async::startGuarded(importing._importLocal()); },
+        [&] { InvoiceExport::chooseFile(&window, [](const QString &) {}); },
+        [&] { (new ShopFileDialog(&window, QStringLiteral("Upload All Product"), documents))->open(); },
+    };
+    for (const auto &open : roads) {
+        open();
+        QFileDialog *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        listIn(*dialog, documents);
+        listIn(*dialog, AppPaths::dataDir());
+        listIn(*dialog, documents);
+        dialog->reject();
+        QTest::qWait(100);
     }
+    // The parent sees this process's failures only as a missing line.
+    if (HasFailure())
+        return;
     say("listed");
     std::string go;
     std::getline(std::cin, go);
@@ -204,7 +243,7 @@ TEST_F(LiveLocks, ABillSavedAfterTheDialogAndAnOutsideReadSurvivesAKill)
 
     Child child;
     child.start(documents, tea);
-    ASSERT_TRUE(child.waitFor("listed")) << child.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(child.waitFor("listed"));
 
     const qint64 pid = child.process.processId();
     for (const QString &live : {shopFilePath(documents), cartStorePath(documents)}) {
@@ -217,7 +256,7 @@ TEST_F(LiveLocks, ABillSavedAfterTheDialogAndAnOutsideReadSurvivesAKill)
 
     child.process.write("go\n");
     const std::optional<QString> order = child.waitFor("saved");
-    ASSERT_TRUE(order) << child.process.readAllStandardError().toStdString();
+    ASSERT_TRUE(order);
     child.process.kill();
     ASSERT_TRUE(child.process.waitForFinished(10000));
 
