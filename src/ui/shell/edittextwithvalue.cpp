@@ -235,8 +235,8 @@ QString EditTextWithValue::refusalWord(const QString &inserted) const
     for (const QChar c : inserted) {
         const QString one(c);
         if (InputFilters::apply(m_filters, one, one) != one) {
-            const QString word = !m_refusalText.isEmpty() ? m_refusalText
-                                                          : QStringLiteral("\u201c%1\u201d cannot be entered here.");
+            const bool own = !m_refusalText.isEmpty() && (m_refusalOf.isEmpty() || m_refusalOf.contains(c));
+            const QString word = own ? m_refusalText : QStringLiteral("\u201c%1\u201d cannot be entered here.");
             return word.contains(QLatin1String("%1")) ? word.arg(one) : word;
         }
     }

@@ -59,8 +59,13 @@ public:
     void putBack(const QString &text);
 
     /// What the snack bar says of a character the figure field refuses (not of one past its
-    /// length); "%1" is the character.
-    void setRefusalText(const QString &text) { m_refusalText = text; }
+    /// length); "%1" is the character. `of`: the characters it is said of (others get the
+    /// field's own word); empty: every one.
+    void setRefusalText(const QString &text, const QString &of = {})
+    {
+        m_refusalText = text;
+        m_refusalOf = of;
+    }
     /// Forgets the keys refused last: they were a scan's, taken out of the field, not typing.
     void dropRefusal();
     /// Whether the field is a figure field, which refuses keys instead of dropping them.
@@ -115,6 +120,7 @@ private:
     bool m_restoringSelection = false;
     bool m_selectionKept = false; ///< the selection is the one a refused edit left in place
     QString m_refusalText;
+    QString m_refusalOf;
     QString m_refusal;      ///< the word to tell
     QTimer m_tellRefusal;
 };

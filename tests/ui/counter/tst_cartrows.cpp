@@ -388,6 +388,10 @@ TEST_F(CartRowsTest, AKeyTheDialogRefusesLeavesTheFigureSelectedToTypeOver)
         TimedKeys::typeOn(nullptr, QString::fromLatin1(c.typed + 1), 300ms, false);
         EXPECT_EQ(input->text(), QString::fromLatin1(c.typed + 1));
         EXPECT_EQ(qty ? dialog()->quantity() : dialog()->mrp(), c.value);
+        if (c.typed[0] != ',') {
+            const QString word = QStringLiteral("\u201c%1\u201d cannot be entered here.").arg(QLatin1Char(c.typed[0]));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == word; })) << snack().toStdString();
+        }
         tapInDialog(&window, QStringLiteral("Save"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
         const ProductTableData saved = carts.getAllCartProduct(1).front();
