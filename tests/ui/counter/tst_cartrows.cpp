@@ -385,13 +385,18 @@ TEST_F(CartRowsTest, AKeyTheDialogRefusesLeavesTheFigureSelectedToTypeOver)
         TimedKeys::type(nullptr, QString::fromLatin1(c.typed, 1), 300ms, false);
         EXPECT_EQ(input->text(), start);
         EXPECT_EQ(input->selectedText(), start);
-        TimedKeys::typeOn(nullptr, QString::fromLatin1(c.typed + 1), 300ms, false);
-        EXPECT_EQ(input->text(), QString::fromLatin1(c.typed + 1));
-        EXPECT_EQ(qty ? dialog()->quantity() : dialog()->mrp(), c.value);
         if (c.typed[0] != ',') {
             const QString word = QStringLiteral("\u201c%1\u201d cannot be entered here.").arg(QLatin1Char(c.typed[0]));
             EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == word; })) << snack().toStdString();
         }
+        // A scan that goes into the dialog then is put back to the figure still selected.
+        TimedKeys::type(nullptr, QStringLiteral("8901000000019"), 8ms);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(input->text(), start);
+        EXPECT_EQ(input->selectedText(), start);
+        TimedKeys::typeOn(nullptr, QString::fromLatin1(c.typed + 1), 300ms, false);
+        EXPECT_EQ(input->text(), QString::fromLatin1(c.typed + 1));
+        EXPECT_EQ(qty ? dialog()->quantity() : dialog()->mrp(), c.value);
         tapInDialog(&window, QStringLiteral("Save"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
         const ProductTableData saved = carts.getAllCartProduct(1).front();
