@@ -196,7 +196,7 @@ void MrpSpQtyDialog::placeInput()
                                     nullptr, std::nullopt, true, m_inputHolder);
     m_input->setStyleSheet(QStringLiteral("border-radius: 10px;"));
     if (kind == 5)
-        m_input->setRefusalText(piecesOnly);
+        m_input->setRefusalText(piecesOnly, QStringLiteral("."));
     // Named after its heading, so that a word about what was typed here says which figure.
     m_input->setAccessibleName(m_field == qtyField ? QStringLiteral("QTY") : m_field == mrpField ? QStringLiteral("MRP") : QStringLiteral("SP"));
     m_inputHolder->layout()->addWidget(m_input);

@@ -9,6 +9,7 @@
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
 #include "grn/grndata.h"
+#include "grn/grninvoicecheck.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
@@ -20,6 +21,7 @@
 #include "shell/datepicker.h"
 #include "shell/dialogcard.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/heldnote.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
@@ -138,10 +140,37 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     co_return othersSettled && self;
 }
 
+QCoro::Task<bool> SaveGrnPosScreen::invoiceMayBeReceived(QString distributorId, QString invoiceNo,
+                                                          bool afterHeldGrn)
+{
+    // The read is part of the save: SAVE is off until it is answered.
+    std::optional<WriteGuard::Pass> pass = m_guard.begin();
+    if (!pass)
+        co_return false;
+    QPointer<SaveGrnPosScreen> self(this);
+    auto stored = std::make_shared<std::vector<GrnInvoiceCheck::Stored>>();
+    std::function<QCoro::Task<>()> read = [this, stored, distributorId, invoiceNo]() -> QCoro::Task<> {
+        auto reading = GrnInvoiceCheck::lookUp(this, distributorId, invoiceNo);
+        *stored = co_await std::move(reading);
+    };
+    auto lookingUp = HeldNote::lookingUp(this, QStringLiteral("invoice ") + invoiceNo + QStringLiteral(" in GRN History"),
+                                         std::move(read));
+    const bool wasRead = co_await std::move(lookingUp);
+    if (!self)
+        co_return false;
+    GrnInvoiceCheck::Found found;
+    if (wasRead)
+        found = *stored;
+    auto asking = HeldNote::choose(this, GrnInvoiceCheck::plan(invoiceNo, found, afterHeldGrn));
+    const KeptWrite::Outcome answer = co_await std::move(asking);
+    co_return answer.goOn && self;
+}
+
 QCoro::Task<> SaveGrnPosScreen::save()
 {
     if (m_guard.blocked())
         co_return;
+    const bool held = !PurchaseNotes::grnHolding(m_carts).isEmpty();
     auto settling = settlePendingGrn();
     const bool settled = co_await std::move(settling);
     if (!settled)
@@ -163,6 +192,10 @@ QCoro::Task<> SaveGrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("Add Distributor First"));
         co_return;
     }
+    auto checking = invoiceMayBeReceived(distributorId, form.invoiceNo, held);
+    const bool mayReceive = co_await std::move(checking);
+    if (!mayReceive)
+        co_return;
     // The key is the data mode's at the press, where the note goes.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =

@@ -38,7 +38,8 @@ Q_DECLARE_METATYPE(SaveGrnArgument)
 /// (PurchaseNotes::beforeGrnCartChange). The next SAVE first looks that GRN up in the GRN
 /// history of its distributor: found, the save ends as its own would have (cart emptied,
 /// "already saved: GRN …"); missing, the cart is sent once; the history unread, the user keeps
-/// the note (nothing is sent) or drops it knowingly.
+/// the note (nothing is sent) or drops it knowingly. An invoice number that the distributor
+/// already has in GRN History is asked about before anything is sent, naming that GRN.
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT
@@ -70,6 +71,10 @@ private:
     /// Before a save: settles the GRN whose save got no answer, if any. True when the cart may
     /// be sent (nothing pending, the GRN is not in the history, or the user dropped its note).
     QCoro::Task<bool> settlePendingGrn();
+    /// Before a save: asks about an invoice the distributor already has in GRN History
+    /// (GrnInvoiceCheck); `afterHeldGrn`: this press settled a GRN whose answer was lost first.
+    /// True when the GRN may be sent.
+    QCoro::Task<bool> invoiceMayBeReceived(QString distributorId, QString invoiceNo, bool afterHeldGrn);
 
     GrnPageProvider &m_provider;
     Database &m_carts;

@@ -19,14 +19,22 @@ bool isDigits(const QString &text)
     return !text.isEmpty() && std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
+// How many characters `after` begins with as `before` does.
+qsizetype commonHead(const QString &before, const QString &after)
+{
+    const qsizetype shorter = std::min(before.size(), after.size());
+    qsizetype head = 0;
+    while (head < shorter && after[head] == before[head])
+        ++head;
+    return head;
+}
+
 // Whether `after` is `before` with one run of its characters taken out.
 bool isErasure(const QString &before, const QString &after)
 {
     if (after.size() >= before.size())
         return false;
-    qsizetype head = 0;
-    while (head < after.size() && after[head] == before[head])
-        ++head;
+    const qsizetype head = commonHead(before, after);
     return QStringView(after).mid(head) == QStringView(before).right(after.size() - head);
 }
 
@@ -34,9 +42,7 @@ bool isErasure(const QString &before, const QString &after)
 QString insertedText(const QString &before, const QString &after)
 {
     const qsizetype shorter = std::min(before.size(), after.size());
-    qsizetype head = 0;
-    while (head < shorter && after[head] == before[head])
-        ++head;
+    const qsizetype head = commonHead(before, after);
     qsizetype tail = 0;
     while (tail < shorter - head && after[after.size() - 1 - tail] == before[before.size() - 1 - tail])
         ++tail;
@@ -58,8 +64,19 @@ public:
         if (f.m_settingText || input == f.m_lastText || (!f.m_passedText.isNull() && input == f.m_passedText))
             return Acceptable;
         const QString &before = f.m_lastText;
+        // What the edit put in, and the text it left without it: an edit of which nothing is
+        // taken leaves the field as it was, also when it was typed over a selection (the person
+        // meant to replace it, not to erase it).
+        const QString inserted = insertedText(before, input);
+        const QString withoutInserted = input.left(commonHead(before, input))
+            + input.mid(commonHead(before, input) + inserted.size());
+        const auto takesNothing = [&](const QString &taken) {
+            return !inserted.isEmpty() && taken == withoutInserted && taken != before;
+        };
         if (f.isFigureField()) {
             dropGrouping(input, pos);
+            if (takesNothing(input))
+                return f.keepBefore(input, pos);
             if (input == before)
                 return Acceptable;
             // Asked about the text alone, as about a text no key changed, a filter answers
@@ -72,15 +89,15 @@ public:
                 return Acceptable;
             if (wouldChange && f.refusesKeys() && !erasure) {
                 f.m_refusedWord = f.refusalWord(insertedText(before, input));
-                pos = std::clamp(pos - int(input.size() - before.size()), 0, int(before.size()));
-                input = before;
                 // A paste or a drop: no key follows to tell of it.
                 if (!f.m_typing)
                     f.tellRefusal(std::exchange(f.m_refusedWord, {}), false);
-                return Acceptable;
+                return f.keepBefore(input, pos);
             }
         }
         const QString filtered = InputFilters::apply(f.m_filters, before, input);
+        if (takesNothing(filtered))
+            return f.keepBefore(input, pos);
         if (filtered != input) {
             pos = std::clamp(pos - int(input.size() - filtered.size()), 0, int(filtered.size()));
             input = filtered;
@@ -152,6 +169,10 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
     setValidator(new EditFilterValidator(this));
     m_tellRefusal.setSingleShot(true);
     connect(&m_tellRefusal, &QTimer::timeout, this, [this] { Comman::showSnackBar(this, m_refusal); });
+    connect(this, &QLineEdit::selectionChanged, this, [this] {
+        if (!m_restoringSelection)
+            m_selectionKept = false;
+    });
     m_controller->setText(value);
     showControllerText();
     // Edits are judged against the text shown: an edit of the starting figure refused against
@@ -214,8 +235,8 @@ QString EditTextWithValue::refusalWord(const QString &inserted) const
     for (const QChar c : inserted) {
         const QString one(c);
         if (InputFilters::apply(m_filters, one, one) != one) {
-            const QString word = !m_refusalText.isEmpty() ? m_refusalText
-                                                          : QStringLiteral("\u201c%1\u201d cannot be entered here.");
+            const bool own = !m_refusalText.isEmpty() && (m_refusalOf.isEmpty() || m_refusalOf.contains(c));
+            const QString word = own ? m_refusalText : QStringLiteral("\u201c%1\u201d cannot be entered here.");
             return word.contains(QLatin1String("%1")) ? word.arg(one) : word;
         }
     }
@@ -245,7 +266,7 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
                               || key == Qt::Key_CapsLock;
     // Only the digits right after a refused point belong to it: any other key (an erase, a
     // move, a selection, another character) and a key typed over a selection end the refusal.
-    if (!modifierOnly && (!types || !isDigits(typed) || hasSelectedText()))
+    if (!modifierOnly && (!types || !isDigits(typed) || (hasSelectedText() && !m_selectionKept)))
         m_holding = false;
     const auto *filter = dynamic_cast<const EditFilterValidator *>(validator());
     const bool paced = filter && filter->atScannerPace(event->timestamp());
@@ -259,13 +280,53 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     }
     m_typing = refusesKeys() && types;
     m_refusedWord.clear();
-    QLineEdit::keyPressEvent(event);
+    keepingSelection([&] { QLineEdit::keyPressEvent(event); });
     const bool typing = std::exchange(m_typing, false);
     if (!typing || m_refusedWord.isEmpty())
         return;
     // A point the figure takes none of; a point refused for the length has no fraction here.
     m_holding = typed == u"." && InputFilters::apply(m_filters, typed, typed) != typed;
     tellRefusal(std::exchange(m_refusedWord, {}), paced);
+}
+
+void EditTextWithValue::contextMenuEvent(QContextMenuEvent *event)
+{
+    // The menu's Paste runs while the menu is open.
+    keepingSelection([&] { QLineEdit::contextMenuEvent(event); });
+}
+
+void EditTextWithValue::mouseReleaseEvent(QMouseEvent *event)
+{
+    // The window system's middle-button paste.
+    keepingSelection([&] { QLineEdit::mouseReleaseEvent(event); });
+}
+
+QValidator::State EditTextWithValue::keepBefore(QString &input, int &pos)
+{
+    pos = std::clamp(pos - int(input.size() - m_lastText.size()), 0, int(m_lastText.size()));
+    input = m_lastText;
+    m_keptBefore = true;
+    return QValidator::Acceptable;
+}
+
+void EditTextWithValue::keepingSelection(const std::function<void()> &edit)
+{
+    const int cursor = cursorPosition();
+    const int anchor = !hasSelectedText() ? cursor : selectionStart() == cursor ? selectionEnd() : selectionStart();
+    const QString before = text();
+    m_keptBefore = false;
+    edit();
+    if (!std::exchange(m_keptBefore, false) || text() != before)
+        return;
+    // The line edit took the refused edit's text as a new one and lost where the person was;
+    // what they had selected is still theirs to type over.
+    m_restoringSelection = true;
+    if (anchor != cursor)
+        setSelection(anchor, cursor - anchor);
+    else
+        setCursorPosition(cursor);
+    m_restoringSelection = false;
+    m_selectionKept = anchor != cursor;
 }
 
 void EditTextWithValue::mousePressEvent(QMouseEvent *event)

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <QValidator>
 
 #include <chrono>
 
@@ -58,8 +59,13 @@ public:
     void putBack(const QString &text);
 
     /// What the snack bar says of a character the figure field refuses (not of one past its
-    /// length); "%1" is the character.
-    void setRefusalText(const QString &text) { m_refusalText = text; }
+    /// length); "%1" is the character. `of`: the characters it is said of (others get the
+    /// field's own word); empty: every one.
+    void setRefusalText(const QString &text, const QString &of = {})
+    {
+        m_refusalText = text;
+        m_refusalOf = of;
+    }
     /// Forgets the keys refused last: they were a scan's, taken out of the field, not typing.
     void dropRefusal();
     /// Whether the field is a figure field, which refuses keys instead of dropping them.
@@ -78,12 +84,19 @@ protected:
     void showEvent(QShowEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:
     friend class EditFilterValidator;
     bool isFigureField() const;
     void showControllerText();
+    /// Leaves the field's text as it was before the edit being checked.
+    QValidator::State keepBefore(QString &input, int &pos);
+    /// Runs `edit`; when it was refused or dropped whole, the cursor and selection stay where
+    /// they were, so that the next keys act as if it had not been made.
+    void keepingSelection(const std::function<void()> &edit);
     void onEdited(const QString &text);
     /// The word for an edit the filters would change: what it inserted that they drop, or
     /// that it went past the length.
@@ -103,7 +116,11 @@ private:
     bool m_typing = false;  ///< a key that types is being handled by a figure field
     QString m_refusedWord;  ///< ... and the word for its refused edit, when refused
     bool m_holding = false; ///< a point was refused: the digits typed right after it are too
+    bool m_keptBefore = false;   ///< the edit being made was refused or dropped whole
+    bool m_restoringSelection = false;
+    bool m_selectionKept = false; ///< the selection is the one a refused edit left in place
     QString m_refusalText;
+    QString m_refusalOf;
     QString m_refusal;      ///< the word to tell
     QTimer m_tellRefusal;
 };

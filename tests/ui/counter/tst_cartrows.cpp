@@ -343,6 +343,67 @@ TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
     }
 }
 
+// The dialog opens on its figure selected, to be typed over. A key it refuses changes nothing,
+// the selection included: the keys after it replace the figure, never join it.
+TEST_F(CartRowsTest, AKeyTheDialogRefusesLeavesTheFigureSelectedToTypeOver)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    struct Case
+    {
+        const char *name;
+        const char *openStock;
+        int field;
+        const char *typed;
+        double value; ///< the field's figure in the dialog and on the line after Save
+    };
+    const Case cases[] = {
+        {"a minus before the QTY of pieces", "N", MrpSpQtyDialog::qtyField, "-1", 1},
+        {"a letter before the QTY of a loose line", "Y", MrpSpQtyDialog::qtyField, "x2", 2},
+        {"a comma before the QTY", "N", MrpSpQtyDialog::qtyField, ",3", 3},
+        {"a letter before the MRP", "N", MrpSpQtyDialog::mrpField, "a50", 50},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        carts.deleteProductInCart(1);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 0; }));
+        ProductTableData one = line(QStringLiteral("7"), QString::fromLatin1(c.openStock), QStringLiteral("1"),
+                                    QStringLiteral("K"));
+        one.needQuantity = 1;
+        one.total = 40;
+        carts.insertProductEntries(one);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+        const bool qty = c.field == MrpSpQtyDialog::qtyField;
+        QWidget *cell = qty ? static_cast<QWidget *>(rowAt(0)->qtyCell()) : rowAt(0)->mrpCell();
+        QTest::mouseClick(cell, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr; }));
+        EditTextWithValue *input = dialog()->input();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return input->hasFocus(); }));
+        const QString start = input->text();
+        ASSERT_EQ(input->selectedText(), start);
+
+        TimedKeys::type(nullptr, QString::fromLatin1(c.typed, 1), 300ms, false);
+        EXPECT_EQ(input->text(), start);
+        EXPECT_EQ(input->selectedText(), start);
+        if (c.typed[0] != ',') {
+            const QString word = QStringLiteral("\u201c%1\u201d cannot be entered here.").arg(QLatin1Char(c.typed[0]));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == word; })) << snack().toStdString();
+        }
+        // A scan that goes into the dialog then is put back to the figure still selected.
+        TimedKeys::type(nullptr, QStringLiteral("8901000000019"), 8ms);
+        ASSERT_NE(dialog(), nullptr);
+        EXPECT_EQ(input->text(), start);
+        EXPECT_EQ(input->selectedText(), start);
+        TimedKeys::typeOn(nullptr, QString::fromLatin1(c.typed + 1), 300ms, false);
+        EXPECT_EQ(input->text(), QString::fromLatin1(c.typed + 1));
+        EXPECT_EQ(qty ? dialog()->quantity() : dialog()->mrp(), c.value);
+        tapInDialog(&window, QStringLiteral("Save"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+        const ProductTableData saved = carts.getAllCartProduct(1).front();
+        EXPECT_EQ(qty ? saved.needQuantity : saved.price, c.value);
+    }
+}
+
 // A count of pieces opens as the whole number it is. A digit typed inside it goes where the
 // cursor is; a point typed there is refused with the digits after it, and an erase or a
 // selection takes keys again at once; a pasted fraction is refused whole, never 25.

@@ -666,7 +666,21 @@ TEST_P(LineAdded, looksTheGrnUpFirstAndReceivesEachKiloOnce)
     sugar.barcode = QStringLiteral("8901000000026");
     carts().insertGrnProduct(sugar);
     QCoreApplication::processEvents();
-    saveAnswered(saveScreenOf(counter, invoice));
+    QWidget *rest = saveScreenOf(counter, invoice);
+    ASSERT_NE(rest, nullptr);
+    if (c.booked || !c.historyRead) {
+        // The invoice's first part is in GRN History (or the history cannot be read): asked
+        // before the second part goes.
+        buttonOf(rest, "SAVE")->click();
+        const QString asked = c.historyRead ? QStringLiteral("Invoice received already") : QStringLiteral("Received already?");
+        waitUntil([&] { return dialogTexts().contains(asked); });
+        ASSERT_TRUE(answerDialog(c.historyRead ? QStringLiteral("Save another") : QStringLiteral("Save anyway")));
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+        OverlayDialog::closeTop(app.window(), 0);
+        QTest::qWait(100);
+    } else {
+        saveAnswered(rest);
+    }
     EXPECT_DOUBLE_EQ(riceReceived(invoice), 15);
     EXPECT_DOUBLE_EQ(stock(), stockBefore + 15);
     if (c.server)
@@ -877,7 +891,12 @@ TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
     QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
     if (c.server) {
         lost.loseTheNextAnswer(grnPath, false);
-        saveWithoutAnswer(saveScreen);
+        buttonOf(saveScreen, "SAVE")->click();
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Invoice received already")); });
+        ASSERT_TRUE(answerDialog(QStringLiteral("Save another")));
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("No reply from the server")); });
+        QTest::qWait(200);
+        OverlayDialog::closeTop(app.window(), 0);
         LostAnswerFront::pastTheLanding();
     } else {
         const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
@@ -894,8 +913,11 @@ TEST_P(OlderGrnOfTheInvoice, isNotTakenForTheKeptOne)
     ASSERT_NE(saveScreen, nullptr);
     QTest::keyClicks(qobject_cast<SaveGrnPosScreen *>(saveScreen)->invoiceField(), na);
     buttonOf(saveScreen, "SAVE")->click();
-    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    // The older GRN of the number is named and asked about, never taken for the lost one.
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Invoice received already")); });
     EXPECT_FALSE(dialogTexts().contains(QStringLiteral("already saved"))) << dialogTexts().toStdString();
+    ASSERT_TRUE(answerDialog(QStringLiteral("Save another")));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
     const double received =
         c.server ? standin->store()
                        .db()

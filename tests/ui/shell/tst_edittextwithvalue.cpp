@@ -230,6 +230,52 @@ TEST(EditTextWithValue, AKeyThatChangesNoTextIsNoEdit)
     EXPECT_EQ(changes.join(u' ').toStdString(), "1 10 100 1000 10000 100000");
 }
 
+// A field opened on a figure selected is typed over. A key or paste the field refuses or drops
+// whole changes nothing, the selection included, and is no edit: the next keys replace the
+// selection as if it had not been pressed. A point refused still holds its fraction back.
+TEST(EditTextWithValue, AnEditTakenWholeOrNotAtAllLeavesTheSelection)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        const char *start;
+        const char *refused; ///< typed over the selected start; "^V" pastes the clipboard
+        const char *clipboard;
+        const char *then;     ///< typed after it
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"a minus over a count", 5, "1", "-", "", "1", "1"},
+        {"a letter over a measure", 6, "1.0", "x", "", "2", "2"},
+        {"a comma over a figure", 6, "40", ",", "", "35", "35"},
+        {"a character a text field drops", 4, "Rice", "@", "", "Dal", "Dal"},
+        {"a point over a count holds its fraction", 5, "1", ".", "", "25", "1"},
+        {"a paste refused whole", 5, "7", "^V", "0.25", "3", "3"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        QStringList changes;
+        auto *field = new EditTextWithValue([&](const QString &t) { changes << t; }, QString::fromLatin1(c.start),
+                                            QString(), c.kind, nullptr, std::nullopt, false, &window);
+        window.show();
+        field->setFocus();
+        field->selectAll();
+        if (QByteArrayView(c.refused) == "^V") {
+            QApplication::clipboard()->setText(QString::fromLatin1(c.clipboard));
+            QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+        } else {
+            typeKeys(field, c.refused);
+        }
+        EXPECT_EQ(field->text().toStdString(), c.start);
+        EXPECT_EQ(field->selectedText().toStdString(), c.start);
+        EXPECT_TRUE(changes.isEmpty());
+        typeKeys(field, c.then);
+        EXPECT_EQ(field->text().toStdString(), c.expected);
+    }
+}
+
 TEST(EditTextWithValue, NumberKindsAskForANumberKeyboard)
 {
     for (int kind : {4, 5, 6, 7}) {

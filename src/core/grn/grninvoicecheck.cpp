@@ -1,0 +1,96 @@
+#include "grn/grninvoicecheck.h"
+
+#include "common/comman.h"
+#include "common/moneyformat.h"
+#include "grn/grndata.h"
+
+#include <QStringList>
+
+#include <algorithm>
+
+namespace GrnInvoiceCheck {
+
+bool sameInvoice(const QString &a, const QString &b)
+{
+    return a.trimmed().toCaseFolded() == b.trimmed().toCaseFolded();
+}
+
+std::vector<Stored> storedOf(const std::vector<GrnHistory::Records> &rows, const QString &distributorId,
+                             const QString &invoiceNo)
+{
+    std::vector<Stored> stored;
+    for (const GrnHistory::Records &row : rows) {
+        if (row.distributorId && row.distributorId->trimmed() != distributorId.trimmed())
+            continue;
+        if (!sameInvoice(row.grnInvoiceNo.value_or(QString()), invoiceNo))
+            continue;
+        Stored one{row.grnTransactionId.value_or(QString()), row.billing_Date.value_or(QString()),
+                   row.total.value_or(QString())};
+        // The history lists a GRN once, by its latest ledger row; a list that repeats one names it once.
+        const bool listed = std::any_of(stored.begin(), stored.end(),
+                                        [&](const Stored &s) { return !one.grnNo.isEmpty() && s.grnNo == one.grnNo; });
+        if (!listed)
+            stored.push_back(std::move(one));
+    }
+    return stored;
+}
+
+QString Words::named(const Stored &stored)
+{
+    QString text = QStringLiteral("GRN ") + stored.grnNo;
+    if (!stored.date.trimmed().isEmpty())
+        text += QStringLiteral(", dated ") + stored.date.trimmed();
+    if (const auto total = Comman::tryParseDouble(stored.total))
+        text += QStringLiteral(", total \u20B9 ") + MoneyFormat::indian(*total);
+    else if (!stored.total.trimmed().isEmpty())
+        text += QStringLiteral(", total ") + stored.total.trimmed();
+    return text;
+}
+
+KeptWrite::Plan plan(const QString &invoiceNo, const Found &found, bool sendingChosen)
+{
+    KeptWrite::Plan p;
+    p.second.goOn = true;
+    const QString invoice = QStringLiteral("invoice ") + invoiceNo.trimmed() + QStringLiteral(" of this distributor");
+    if (!found && sendingChosen) {
+        p.first.goOn = true;
+        return p;
+    }
+    if (!found) {
+        p.title = Words::unreadTitle;
+        p.firstChoice = Words::notAgainChoice;
+        p.secondChoice = Words::saveAnywayChoice;
+        p.text = QStringLiteral("GRN History could not be read now to check whether ") + invoice
+            + QStringLiteral(" was received already. ") + p.firstChoice
+            + QStringLiteral(" sends nothing and leaves the GRN cart as it is: the next SAVE looks again. ")
+            + p.secondChoice
+            + QStringLiteral(" saves this GRN: if that invoice was received already, its goods are then received "
+                             "twice.");
+        return p;
+    }
+    if (found->empty()) {
+        p.first.goOn = true;
+        return p;
+    }
+    QStringList named;
+    for (const Stored &stored : *found)
+        named << Words::named(stored);
+    p.title = Words::receivedTitle;
+    p.firstChoice = Words::notAgainChoice;
+    p.secondChoice = Words::saveAgainChoice;
+    QString text = invoice;
+    text[0] = text[0].toUpper();
+    p.text = text + QStringLiteral(" is already in GRN History: ") + named.join(QStringLiteral("; ")) + QStringLiteral(". ")
+        + p.firstChoice + QStringLiteral(" sends nothing and leaves the GRN cart as it is. ") + p.secondChoice
+        + QStringLiteral(" saves this GRN as well: if it is the same delivery, its goods are then received twice, "
+                         "their stock and the distributor's due added again.");
+    return p;
+}
+
+QCoro::Task<std::vector<Stored>> lookUp(QObject *context, QString distributorId, QString invoiceNo)
+{
+    auto reading = GrnData::supplierHistory(context, distributorId);
+    const GrnTransactionHistoryResponse history = co_await std::move(reading);
+    co_return storedOf(history.records.value_or(std::vector<GrnHistory::Records>{}), distributorId, invoiceNo);
+}
+}

@@ -1,0 +1,128 @@
+// A distributor's invoice entered a second time is asked about before anything is received, in
+// both data modes: the shop file's GRN History and the one the back end lists.
+
+#include "grnfixture.h"
+
+#include "localstandin.h"
+#include "standinstore.h"
+
+#include <optional>
+
+namespace {
+const QString toothpaste = QStringLiteral("8901000000088");
+
+class InvoiceAgain : public GrnScreensTest, public ::testing::WithParamInterface<bool>
+{
+protected:
+    bool server() const { return GetParam(); }
+
+    /// Sai Traders on the GRN counter, Toothpaste × 5 at 20 in its cart, "Save Grn" open with
+    /// `invoiceNo` typed.
+    SaveGrnPosScreen *enter(const QString &invoiceNo)
+    {
+        Navigator &nav = app.navigator();
+        auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+        if (!counter)
+            return nullptr;
+        SupplierDetail::Records sai;
+        sai.supplierId = distributorId;
+        sai.shopId = ShopSession::restore().shopId;
+        sai.name = QStringLiteral("Sai Traders");
+        counter->onSupplierItemClick(sai);
+        addLine(5, 20, QStringLiteral("0"), 0, 0, toothpaste);
+        QCoreApplication::processEvents();
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());
+        if (save)
+            QTest::keyClicks(save->invoiceField(), invoiceNo);
+        return save;
+    }
+
+    /// Closes "Grn Saved" and what the cart chooser asks, back on the chooser.
+    void closeSaved()
+    {
+        Navigator &nav = app.navigator();
+        OverlayDialog::closeTop(app.window(), 0);
+        waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
+        // The chooser asks for the receipt printer; no printer here.
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Select printer")); });
+        while (OverlayDialog::closeTop(app.window()))
+            QTest::qWait(20);
+    }
+
+    /// The GRNs booked of the invoice and the toothpaste's stock, where the data mode keeps them.
+    int grnsBooked()
+    {
+        if (server())
+            return (*standin)->store().db().query("SELECT COUNT(DISTINCT grnTransactionId) AS n FROM grn_ledger")
+                .at(0).at(QStringLiteral("n"))->toInt();
+        return shopFile().scalar("SELECT COUNT(DISTINCT grnTransactionId) FROM grn_Transaction").toInt();
+    }
+    double stock()
+    {
+        if (server())
+            return (*standin)->store().db().query("SELECT quantity FROM product WHERE barcode = ?", {toothpaste})
+                .at(0).at(QStringLiteral("quantity"))->toDouble();
+        return shopFile().scalar("SELECT quantity FROM product WHERE barcode = '8901000000088'").toDouble();
+    }
+
+    void SetUp() override
+    {
+        if (server()) {
+            standin.emplace();
+            LoginResponse session = ShopSession::restore();
+            session.shopId = QStringLiteral("501");
+            ShopSession::store(session);
+            Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+            distributorId = QStringLiteral("4");
+        } else {
+            shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) VALUES ('12', 'Sai Traders', "
+                              "9876543210, '29ABCDE1234F1Z5')");
+            distributorId = QStringLiteral("1");
+        }
+    }
+
+    std::optional<LocalStandin> standin;
+    QString distributorId;
+};
+}
+
+// Sai Traders' invoice ST-502 is received; the same invoice entered again (typed in another
+// case, with a blank) names the stored GRN and receives nothing unless "Save another" is chosen.
+TEST_P(InvoiceAgain, aSecondGrnOfAnInvoiceInGrnHistoryIsAskedAboutFirst)
+{
+    SaveGrnPosScreen *save = enter(QStringLiteral("ST-502"));
+    ASSERT_NE(save, nullptr);
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    const QString first = dialogTexts().section(QStringLiteral("Grn Number :"), 1).section(u'|', 0, 0);
+    ASSERT_FALSE(first.isEmpty()) << dialogTexts().toStdString();
+    closeSaved();
+    ASSERT_EQ(grnsBooked(), 1);
+    const double received = stock();
+
+    save = enter(QStringLiteral("st-502 "));
+    ASSERT_NE(save, nullptr);
+    const QString named = QStringLiteral("Invoice st-502 of this distributor is already in GRN History: GRN ") + first
+        + QStringLiteral(", dated ") + SaveGrnPosScreen::keptInvoiceDate() + QStringLiteral(", total \u20B9 100.00.");
+    for (const char *answer : {"Don't save", "Save another"}) {
+        SCOPED_TRACE(answer);
+        Async::startGuarded(save->save());
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Invoice received already")); });
+        EXPECT_TRUE(dialogTexts().contains(named)) << dialogTexts().toStdString();
+        EXPECT_EQ(grnsBooked(), 1);
+        DialogTaps::tap(app.window(), QString::fromLatin1(answer));
+        if (QByteArrayView(answer) == "Don't save") {
+            waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr && save->saveButton()->isEnabled(); });
+            EXPECT_EQ(grnsBooked(), 1);
+            EXPECT_EQ(stock(), received);
+            EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+        }
+    }
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_EQ(grnsBooked(), 2);
+    EXPECT_EQ(stock(), received + 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, InvoiceAgain, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? std::string("server") : std::string("local"); });
