@@ -200,10 +200,14 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
         try {
             found = co_await CounterLookup::byBarcode(this, cleaned);
             // A code no product on sale holds may be an inactive product's, which a new product
-            // of that code would stand beside.
+            // of that code would stand beside. Unread, the code is told not found as before.
             if (found.empty() && self) {
-                auto offSale = CatalogueData::inactiveProductOfCode(this, cleaned);
-                inactive = co_await std::move(offSale);
+                try {
+                    auto offSale = CatalogueData::inactiveProductOfCode(this, cleaned);
+                    inactive = co_await std::move(offSale);
+                } catch (const std::exception &) {
+                    inactive.reset();
+                }
             }
         } catch (...) {
             // The counter stays usable whatever the lookup did.

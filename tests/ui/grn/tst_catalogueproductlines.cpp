@@ -434,6 +434,7 @@ TEST_F(CatalogueProductLineTest, anInactiveProductsCodeOffersToMakeItActive)
     for (const bool grn : {true, false}) {
         SCOPED_TRACE(grn ? "GRN" : "return");
         shopFile().execute("DELETE FROM product");
+        shopFile().execute("DELETE FROM supplier_detail");
         shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, "
                            "MeasureUnit, price, sellingPrice, purchaseprice, quantity, IsActive) VALUES ('12', "
                            "'Jaggery 1kg', ?, 4, 5, '1701', 'K', 70, 65, 50, 10, 'N')",
