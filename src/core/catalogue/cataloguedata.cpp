@@ -140,8 +140,13 @@ QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *contex
 
 QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code)
 {
-    auto reading = inactiveProducts(context);
-    std::vector<BillingPage::Products> offSale = co_await std::move(reading);
+    std::vector<BillingPage::Products> offSale;
+    try {
+        auto reading = inactiveProducts(context);
+        offSale = co_await std::move(reading);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
     for (BillingPage::Products &product : offSale) {
         if (product.barcode.compare(code, Qt::CaseInsensitive) == 0)
             co_return std::move(product);

@@ -45,7 +45,8 @@ inline bool isInactive(const BillingPage::Products &product)
 QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context);
 
 /// The inactive product whose barcode is `code` (letter case aside), from the inactive list;
-/// none when no inactive product holds the code.
+/// none when no inactive product holds the code, and none when the list cannot be read, so a
+/// road that asks on a code nothing on sale holds goes on as for an unknown code.
 QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code);
 
 /// The products the shop holds under `name` (one name in any letter case, spacing or Unicode

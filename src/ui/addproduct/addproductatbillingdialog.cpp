@@ -239,13 +239,8 @@ QCoro::Task<> AddProductAtBillingDialog::save()
             if (taken) {
                 // The code of a product taken off sale is that product: it may be sold again,
                 // never given to another.
-                std::optional<BillingPage::Products> inactive;
-                try {
-                    auto offSale = CatalogueData::inactiveProductOfCode(this, form.barcode);
-                    inactive = co_await std::move(offSale);
-                } catch (const std::exception &) {
-                    inactive.reset();
-                }
+                auto offSale = CatalogueData::inactiveProductOfCode(this, form.barcode);
+                const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
                 finish();
                 if (!self)
                     co_return;

@@ -171,13 +171,8 @@ QCoro::Task<> ShopProductSearchScreen::scanProduct(QString code)
         // An earlier search's rows would read as the scanned product's.
         catalogueRegistry().get<ProductSearchProvider>().setProductSearchList({});
         // A product taken off sale is no missing product.
-        std::optional<BillingPage::Products> inactive;
-        try {
-            auto offSale = CatalogueData::inactiveProductOfCode(self, code);
-            inactive = co_await std::move(offSale);
-        } catch (const std::exception &) {
-            inactive.reset();
-        }
+        auto offSale = CatalogueData::inactiveProductOfCode(self, code);
+        const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
         if (!self || self->m_generation != generation)
             co_return;
         Comman::showSnackBar(self, inactive ? inactiveText.arg(inactive->productName, inactive->barcode)

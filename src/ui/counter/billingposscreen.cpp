@@ -200,14 +200,10 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
         try {
             found = co_await CounterLookup::byBarcode(this, cleaned);
             // A code no product on sale holds may be an inactive product's, which a new product
-            // of that code would stand beside. Unread, the code is told not found as before.
+            // of that code would stand beside.
             if (found.empty() && self) {
-                try {
-                    auto offSale = CatalogueData::inactiveProductOfCode(this, cleaned);
-                    inactive = co_await std::move(offSale);
-                } catch (const std::exception &) {
-                    inactive.reset();
-                }
+                auto offSale = CatalogueData::inactiveProductOfCode(this, cleaned);
+                inactive = co_await std::move(offSale);
             }
         } catch (...) {
             // The counter stays usable whatever the lookup did.

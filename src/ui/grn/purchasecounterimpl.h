@@ -378,13 +378,8 @@ QCoro::Task<> PurchaseCounter<Kind>::openLine(std::optional<Record> record, qint
     // goods onto a product the counter does not sell (or, as a new product, stand beside it):
     // the product is made active first, or no line opens.
     if (record && localId < 0 && !record->barcode.value_or(QString()).isEmpty()) {
-        std::optional<BillingPage::Products> inactive;
-        try {
-            auto offSale = CatalogueData::inactiveProductOfCode(this, *record->barcode);
-            inactive = co_await std::move(offSale);
-        } catch (const std::exception &) {
-            // Unread, the line opens as before.
-        }
+        auto offSale = CatalogueData::inactiveProductOfCode(this, *record->barcode);
+        const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
         if (!self)
             co_return;
         if (inactive) {
