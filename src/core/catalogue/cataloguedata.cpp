@@ -138,6 +138,22 @@ QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *contex
     }
 }
 
+QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code)
+{
+    std::vector<BillingPage::Products> offSale;
+    try {
+        auto reading = inactiveProducts(context);
+        offSale = co_await std::move(reading);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+    for (BillingPage::Products &product : offSale) {
+        if (product.barcode.compare(code, Qt::CaseInsensitive) == 0)
+            co_return std::move(product);
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)
 {
     // The name search answers active products only, and may answer only names that begin with

@@ -44,6 +44,11 @@ inline bool isInactive(const BillingPage::Products &product)
 /// mode from the shop file, else from the back end).
 QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context);
 
+/// The inactive product whose barcode is `code` (letter case aside), from the inactive list;
+/// none when no inactive product holds the code, and none when the list cannot be read, so a
+/// road that asks on a code nothing on sale holds goes on as for an unknown code.
+QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code);
+
 /// The products the shop holds under `name` (one name in any letter case, spacing or Unicode
 /// form, ProductName::same), whoever made them and whatever their code: the active ones in the
 /// search's order, then the inactive ones. None for a blank name.

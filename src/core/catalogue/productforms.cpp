@@ -57,18 +57,6 @@ QString flag(bool on)
     return on ? QStringLiteral("Y") : QStringLiteral("N");
 }
 
-// The price rule of the upload forms: MRP at least the selling price, which is above the
-// purchase price.
-QStringList priceMessages(double mrp, double sellingPrice, double purchasePrice)
-{
-    QStringList messages;
-    if (mrp < sellingPrice)
-        messages.append(QStringLiteral("Mrp should be greater than Selling Price"));
-    if (!(sellingPrice > purchasePrice))
-        messages.append(QStringLiteral("Selling Price should be greater than Purchase Price"));
-    return messages;
-}
-
 void incompleteUploadMessages(QStringList &m, const UploadForm &form, bool withBarcode)
 {
     if (form.name.isEmpty())
@@ -90,6 +78,16 @@ void incompleteUploadMessages(QStringList &m, const UploadForm &form, bool withB
     if (form.categoryName == none)
         m.append(QStringLiteral("Please Select Category"));
 }
+}
+
+QStringList priceMessages(double mrp, double sellingPrice, std::optional<double> purchasePrice)
+{
+    QStringList messages;
+    if (mrp < sellingPrice)
+        messages.append(QStringLiteral("Mrp should be greater than Selling Price"));
+    if (purchasePrice && !(sellingPrice > *purchasePrice))
+        messages.append(QStringLiteral("Selling Price should be greater than Purchase Price"));
+    return messages;
 }
 
 QString categoryNameOf(const Categories &categories, const std::optional<QString> &id)
@@ -196,10 +194,11 @@ EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const 
     const double purchase = trimmedPurchase.isEmpty() ? 0.0 : numberOr(trimmedPurchase, 0);
     const double mrp = numberOr(form.mrp, 0);
     const double sellingPrice = numberOr(form.sellingPrice, 0);
-    if (mrp < sellingPrice) {
-        m.append(QStringLiteral("Mrp should be greater than Selling Price"));
+    // The edit screen's purchase price may be left empty (stored as 0): only the MRP rule
+    // applies there.
+    m = priceMessages(mrp, sellingPrice);
+    if (!m.isEmpty())
         return outcome;
-    }
     UpdateProductModel::Info info;
     info.IsActive = form.isActive;
     info.barcode = product.barcode;

@@ -17,6 +17,12 @@
 namespace ProductForms {
 using Categories = std::vector<ShopCategory::Records>;
 
+/// The price rule of every product form, which the product sheet keeps too: the MRP not below
+/// the selling price ("Mrp should be greater than Selling Price") and, where a purchase price
+/// is checked (the upload forms and the sheet, not the edit screen), the selling price above
+/// it ("Selling Price should be greater than Purchase Price"). No message when both hold.
+QStringList priceMessages(double mrp, double sellingPrice, std::optional<double> purchasePrice = std::nullopt);
+
 /// The name of the first category with that id, else "None".
 QString categoryNameOf(const Categories &categories, const std::optional<QString> &id);
 /// The id of the first category with that name, else "".

@@ -105,6 +105,83 @@ QStringList waysOfWriting(const QString &cluster)
     }
     return ways;
 }
+
+// Every character that the sameness rule takes for a blank: a stored name may hold any of them
+// between its first character and its second.
+const QStringList &blanks()
+{
+    static const QStringList all = [] {
+        QStringList found;
+        for (char32_t u = 0; u <= 0xFFFF; ++u) {
+            if (QChar(char16_t(u)).isSpace())
+                found.append(QString(QChar(char16_t(u))));
+        }
+        return found;
+    }();
+    return all;
+}
+
+// The length of the character at the start of `text` with the marks that follow it.
+qsizetype clusterLength(const QString &text)
+{
+    if (text.isEmpty())
+        return 0;
+    qsizetype end = text.at(0).isHighSurrogate() && text.size() > 1 ? 2 : 1;
+    while (end < text.size() && text.at(end).isMark())
+        ++end;
+    return end;
+}
+
+// The ways a stored name may write the character (with its marks) at the start of `text`.
+QStringList writingsOfFirst(const QString &text)
+{
+    const QString cluster = text.left(clusterLength(text));
+    if (cluster.size() == 1 && writtenOneWay(text, 0))
+        return {cluster};
+    return waysOfWriting(cluster);
+}
+
+// The texts that every spelling of a name begins with, for a spelling may put a blank between
+// any two of its characters: its first character followed by its second or by a blank of any
+// kind, each in every way of writing them. The ordinary blank also comes with the second
+// character after it, for a search that trims the text it is asked with.
+QStringList headsOf(const QString &typed)
+{
+    QString compact;
+    for (const QChar c : typed) {
+        if (!c.isSpace())
+            compact.append(c);
+    }
+    const QStringList firsts = writingsOfFirst(compact);
+    const QString rest = compact.mid(clusterLength(compact));
+    if (rest.isEmpty())
+        return firsts;
+    QStringList seconds;
+    for (const QString &way : writingsOfFirst(rest))
+        seconds.append(way.left(way.at(0).isHighSurrogate() && way.size() > 1 ? 2 : 1));
+    QStringList heads;
+    for (const QString &first : firsts) {
+        for (const QString &second : seconds)
+            heads.append(first + u' ' + second);
+    }
+    for (const QString &first : firsts) {
+        for (const QString &second : seconds)
+            heads.append(first + second);
+        for (const QString &blank : blanks())
+            heads.append(first + blank);
+    }
+    return heads;
+}
+
+// As a search folding ASCII letter case compares texts.
+QString asciiLowered(QString text)
+{
+    for (QChar &c : text) {
+        if (c.unicode() < 0x80)
+            c = c.toLower();
+    }
+    return text;
+}
 }
 
 QString ProductName::key(const QString &name)
@@ -127,26 +204,30 @@ QStringList ProductName::searchTexts(const QString &name)
     const qsizetype blank = std::ranges::find_if(typed, [](QChar c) { return c.isSpace(); }) - typed.begin();
     const QString firstWord = typed.left(blank);
     QStringList texts;
-    auto add = [&texts](const QString &text) {
-        if (!text.isEmpty() && !texts.contains(text))
+    QSet<QString> asked;
+    auto add = [&texts, &asked](const QString &text) {
+        if (!text.isEmpty() && !asked.contains(asciiLowered(text))) {
+            asked.insert(asciiLowered(text));
             texts.append(text);
+        }
     };
     const QString lead = leadOf(typed);
     if (lead.isEmpty()) {
-        qsizetype end = firstWord.at(0).isHighSurrogate() && firstWord.size() > 1 ? 2 : 1;
-        while (end < firstWord.size() && firstWord.at(end).isMark())
-            ++end;
+        const qsizetype end = clusterLength(firstWord);
         const QString rest = leadOf(firstWord.mid(end));
         const QString restStart = startOf(rest, 1).left(2);
         for (const QString &way : waysOfWriting(firstWord.left(end))) {
             add(way + rest);
             add(way + restStart);
         }
-        return texts;
+    } else {
+        add(lead);
+        const QString leadWord = lead.left(std::min(lead.size(), blank));
+        add(leadWord);
+        add(startOf(leadWord));
     }
-    add(lead);
-    const QString leadWord = lead.left(std::min(lead.size(), blank));
-    add(leadWord);
-    add(startOf(leadWord));
+    // The texts above find the spellings that keep the typed blanks; these find every other.
+    for (const QString &head : headsOf(typed))
+        add(head);
     return texts;
 }

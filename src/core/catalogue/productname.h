@@ -17,11 +17,12 @@ inline bool same(const QString &a, const QString &b)
     return !k.isEmpty() && k == key(b);
 }
 /// The texts to ask a catalogue's name search with so that it answers every stored spelling
-/// of the name, whether the search matches a part of a name or only its start, and folds
-/// letter case in ASCII only: the whole name and its first word, each cut before the first
-/// character that another spelling may hold otherwise (a letter with case beyond ASCII, an
-/// accent that may be stored apart or joined), and the start of the first word, for a
-/// spelling that splits it with a blank. A name that begins with such a character is asked
-/// with each way of writing that character. None for a blank name.
+/// of the name, whether the search matches a part of a name or only its start, folds letter
+/// case in ASCII only, and refuses a text of one character: first the whole name and its first
+/// word, each cut before the first character that another spelling may hold otherwise (a
+/// letter with case beyond ASCII, an accent that may be stored apart or joined), and the start
+/// of the first word; then, as a spelling may put a blank of any kind between any two
+/// characters, the name's first character followed by its second or by each kind of blank,
+/// each character in every way of writing it. None for a blank name.
 QStringList searchTexts(const QString &name);
 }

@@ -1,5 +1,6 @@
 #include "productsheetimport.h"
 
+#include "catalogue/productforms.h"
 #include "common/comman.h"
 #include "common/generatedbarcode.h"
 #include "common/gstrates.h"
@@ -159,6 +160,7 @@ Result read(const QByteArray &bytes, const QString &shopId,
             }
             line.categoryId = *categoryId;
             // Goods counted in: a finite number, not below zero.
+            double figures[columnCount] = {};
             for (const int c : {quantity, purchase, mrp, sale}) {
                 const std::optional<double> figure = Comman::tryParseAmount(values[c]);
                 if (!figure) {
@@ -169,6 +171,14 @@ Result read(const QByteArray &bytes, const QString &shopId,
                     problem(s, r, c, QStringLiteral("below zero"));
                     return result;
                 }
+                figures[c] = *figure;
+            }
+            // The prices as the product forms take them: a row the forms would refuse is never
+            // stored, nor billed above its MRP.
+            if (const QStringList refused = ProductForms::priceMessages(figures[mrp], figures[sale], figures[purchase]);
+                !refused.isEmpty()) {
+                problem(s, r, sale, refused.join(QStringLiteral("; ")));
+                return result;
             }
             line.quantity = values[quantity];
             line.purchasePrice = values[purchase];

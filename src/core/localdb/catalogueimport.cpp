@@ -33,13 +33,15 @@ struct Figures
     std::optional<double> mrp, sale, purchase, stock;
     std::optional<std::int64_t> gst;
     QString hsn, unit, categoryId, expiry;
+    /// Taken off sale (a stored product only).
+    bool inactive = false;
     /// MRP, sale price, purchase price and stock as the sheet writes them.
     QString shown[4];
 };
 
 const std::string storedColumns =
     "productName, barcode, price, sellingPrice, purchaseprice, quantity, gstPercent, hsn, MeasureUnit, categoryId, "
-    "expiry_date";
+    "expiry_date, IsActive";
 
 std::optional<double> storedNumber(const DbRow &row, QStringView column)
 {
@@ -64,6 +66,7 @@ Figures storedFigures(const DbRow &row)
     f.unit = row.text(u"MeasureUnit");
     f.categoryId = row.text(u"categoryId");
     f.expiry = row.text(u"expiry_date");
+    f.inactive = row.text(u"IsActive") == u"N";
     return f;
 }
 
@@ -90,7 +93,7 @@ Figures rowFigures(const SaveGrnModel::Products &line, const QString &code)
 }
 
 // "<name> (<code>)", with the name the product is stored under when it is another ("<name>
-// (<code>, stored as <stored name>)"), and, when the row's figures are not the product's, which
+// (<code>, stored as <stored name>)"), whether it is off sale (", inactive: ..."), and, when the row's figures are not the product's, which
 // were not applied: ": its new sale price 47 and stock 50 were not applied".
 QString passedByWords(const Figures &row, const Figures &stored)
 {
@@ -119,6 +122,9 @@ QString passedByWords(const Figures &row, const Figures &stored)
     QString words = row.name + QStringLiteral(" (") + stored.code;
     if (ProductName::key(row.name) != ProductName::key(stored.name))
         words += QStringLiteral(", stored as ") + stored.name;
+    // The sheet makes no product active: its row would otherwise read as a product on sale.
+    if (stored.inactive)
+        words += QStringLiteral(", inactive: off sale until made active from Product Info's Inactive tab");
     words += u')';
     if (changed.isEmpty())
         return words;

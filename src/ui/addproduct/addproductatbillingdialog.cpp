@@ -237,9 +237,24 @@ QCoro::Task<> AddProductAtBillingDialog::save()
             auto check = AddProductRules::barcodeTaken(this, form.barcode);
             const bool taken = co_await std::move(check);
             if (taken) {
+                // The code of a product taken off sale is that product: it may be sold again,
+                // never given to another.
+                auto offSale = CatalogueData::inactiveProductOfCode(this, form.barcode);
+                const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
                 finish();
-                if (self)
+                if (!self)
+                    co_return;
+                if (!inactive) {
                     Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode));
+                    co_return;
+                }
+                auto offering = InactiveProduct::offerToMakeActive(
+                    this, *inactive, sameMakeActive, QStringLiteral("put it into the cart at its own prices"));
+                const std::optional<BillingPage::Products> active = co_await std::move(offering);
+                if (self && active) {
+                    putInCart(*active);
+                    close(2);
+                }
                 co_return;
             }
         }

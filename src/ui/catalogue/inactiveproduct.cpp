@@ -1,6 +1,8 @@
 #include "catalogue/inactiveproduct.h"
 
+#include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
+#include "common/moneyformat.h"
 #include "common/errors.h"
 #include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
@@ -54,4 +56,23 @@ QCoro::Task<std::optional<BillingPage::Products>> InactiveProduct::makeActive(QW
             Comman::showSnackBar(self, notMade + QStringLiteral(": ") + exceptionText(std::current_exception()));
     }
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<BillingPage::Products>> InactiveProduct::offerToMakeActive(QWidget *context,
+                                                                                    BillingPage::Products product,
+                                                                                    QString goLabel, QString purpose)
+{
+    QPointer<QWidget> self(context);
+    QString message = product.productName + QStringLiteral(" at selling price ")
+                      + MoneyFormat::amountText(product.sellingPrice) + QStringLiteral(" and MRP ")
+                      + MoneyFormat::amountText(product.price) + QStringLiteral(" is in the catalogue but inactive (barcode ")
+                      + product.barcode + QStringLiteral("). Make that product active again, as it is stored, and ")
+                      + purpose + u'?';
+    auto asking = Comman::askTwoWays(context, QStringLiteral("Cancel"), std::move(goLabel), std::move(message),
+                                     QStringLiteral("Inactive Product"));
+    const bool go = co_await std::move(asking);
+    if (!self || !go)
+        co_return std::nullopt;
+    auto activating = makeActive(context, std::move(product), ShopSession::restore().shopId);
+    co_return co_await std::move(activating);
 }

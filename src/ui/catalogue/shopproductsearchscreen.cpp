@@ -42,6 +42,8 @@ ShopProductInfoModel::Records recordOf(const BillingPage::Products &p)
 
 const QString ShopProductSearchScreen::notInCatalogueText =
     QStringLiteral("No product with barcode %1 in the catalogue.");
+const QString ShopProductSearchScreen::inactiveText =
+    QStringLiteral("%1 (barcode %2) is inactive: Product Info's Inactive tab makes it active.");
 
 ShopProductSearchScreen::ShopProductSearchScreen(std::optional<ProductSearchPageArgument> argument, QWidget *parent,
                                                  ScanKeyBuffer::Clock scanClock)
@@ -168,7 +170,13 @@ QCoro::Task<> ShopProductSearchScreen::scanProduct(QString code)
     } else {
         // An earlier search's rows would read as the scanned product's.
         catalogueRegistry().get<ProductSearchProvider>().setProductSearchList({});
-        Comman::showSnackBar(self, notInCatalogueText.arg(code));
+        // A product taken off sale is no missing product.
+        auto offSale = CatalogueData::inactiveProductOfCode(self, code);
+        const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
+        if (!self || self->m_generation != generation)
+            co_return;
+        Comman::showSnackBar(self, inactive ? inactiveText.arg(inactive->productName, inactive->barcode)
+                                            : notInCatalogueText.arg(code));
     }
 }
 

@@ -30,6 +30,8 @@ public:
 
     /// What a scan of a code the catalogue does not hold says (%1: the code).
     static const QString notInCatalogueText;
+    /// A scanned code that an inactive product holds: its name and code.
+    static const QString inactiveText;
 
     TextController &searchController() const { return *m_search; }
     CatalogueTable *table() const { return m_table; }

@@ -9,6 +9,8 @@
 #include "scankeyfilter.h"
 
 #include "cartstore/database.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/inactiveproduct.h"
 #include "checkout/keptbill.h"
 #include "common/async.h"
 #include "common/errorlog.h"
@@ -194,8 +196,15 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
     try {
         m_provider.setShowProgressPar(true);
         std::vector<BillingPage::Products> found;
+        std::optional<BillingPage::Products> inactive;
         try {
             found = co_await CounterLookup::byBarcode(this, cleaned);
+            // A code no product on sale holds may be an inactive product's, which a new product
+            // of that code would stand beside.
+            if (found.empty() && self) {
+                auto offSale = CatalogueData::inactiveProductOfCode(this, cleaned);
+                inactive = co_await std::move(offSale);
+            }
         } catch (...) {
             // The counter stays usable whatever the lookup did.
             if (provider)
@@ -208,6 +217,14 @@ QCoro::Task<> BillingPosScreen::scanProduct(QString code)
             provider->setShowProgressPar(false);
         if (!self || !provider)
             co_return;
+        if (found.empty() && inactive) {
+            auto offering = InactiveProduct::offerToMakeActive(this, *inactive, QStringLiteral("Make Active, Put In Cart"),
+                                                               QStringLiteral("put it into the cart at its own prices"));
+            std::optional<BillingPage::Products> active = co_await std::move(offering);
+            if (!self || !provider || !active)
+                co_return;
+            found.push_back(std::move(*active));
+        }
         if (found.empty()) {
             co_await showNotFound(cleaned);
             co_return;

@@ -31,6 +31,9 @@ struct GrnCounterKind
     static constexpr auto keptTotal = &GrnRules::wholeRupees;
     static constexpr auto searchProducts = &GrnData::searchProducts;
     static constexpr auto scanProduct = &GrnData::scanProduct;
+    /// The answer and its words of a scanned code held by an inactive product.
+    static inline const QString makeActiveLabel = QStringLiteral("Make Active, Receive It");
+    static inline const QString makeActivePurpose = QStringLiteral("receive it in this GRN");
     static constexpr auto openLine = &GrnLineDialog::open;
 
     /// No row locally, a reply without count from the back end; a refused call opens nothing.

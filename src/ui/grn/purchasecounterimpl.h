@@ -6,6 +6,8 @@
 #include "grn/purchasecounter.h"
 
 #include "cartstore/database.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/inactiveproduct.h"
 #include "common/async.h"
 #include "common/comman.h"
 #include "counter/scankeyfilter.h"
@@ -13,6 +15,7 @@
 #include "grn/grndata.h"
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
+#include "grn/purchaseoffers.h"
 #include "scanning/pacedsearch.h"
 #include "shell/commandialogs.h"
 #include "shell/stateholder.h"
@@ -370,6 +373,25 @@ QCoro::Task<> PurchaseCounter<Kind>::openLine(std::optional<Record> record, qint
         // was to open included.
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
         co_return;
+    }
+    // A new line of a code that a product taken off sale holds, found or scanned, would book
+    // goods onto a product the counter does not sell (or, as a new product, stand beside it):
+    // the product is made active first, or no line opens.
+    if (record && localId < 0 && !record->barcode.value_or(QString()).isEmpty()) {
+        auto offSale = CatalogueData::inactiveProductOfCode(this, *record->barcode);
+        const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
+        if (!self)
+            co_return;
+        if (inactive) {
+            auto offering = InactiveProduct::offerToMakeActive(this, *inactive, Kind::makeActiveLabel,
+                                                               Kind::makeActivePurpose);
+            const std::optional<BillingPage::Products> active = co_await std::move(offering);
+            if (!self || !active)
+                co_return;
+            // A scanned code that nothing offered opens as the product, as a found one does.
+            if (record->productName.value_or(QString()).isEmpty())
+                record = PurchaseOffers::offerOf<Record>(*active);
+        }
     }
     auto dialog = Kind::openLine(this, m_provider, m_carts, std::move(record), localId);
     co_await std::move(dialog);

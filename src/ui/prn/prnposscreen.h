@@ -39,6 +39,9 @@ struct PrnCounterKind
     static constexpr auto keptTotal = &PrnRules::cartTotal;
     static constexpr auto searchProducts = &PrnData::searchProducts;
     static constexpr auto scanProduct = &PrnData::scanProduct;
+    /// The answer and its words of a scanned code held by an inactive product.
+    static inline const QString makeActiveLabel = QStringLiteral("Make Active, Return It");
+    static inline const QString makeActivePurpose = QStringLiteral("return it in this PRN");
     static constexpr auto openLine = &PrnLineDialog::open;
 
     /// No line found, a refused call included: the dialog opens with the code alone.

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <random>
+
 namespace {
 // As SQLite's LIKE and lower() compare: ASCII letters in either case, everything else as is.
 QString asciiLower(const QString &text)
@@ -58,14 +60,113 @@ TEST(ProductName, OneNameInAnyCaseSpacingAndFormIsFoundFromItsStartByItsSearchTe
             }
         }
     }
-    // Whole words where the name allows them, never a lone character of a long name.
-    EXPECT_EQ(ProductName::searchTexts(QStringLiteral("Haldiram's Bhujia")),
+    // Whole words where the name allows them come first (a search answering only so many rows
+    // finds the name by them), and never a lone character of a long name.
+    EXPECT_EQ(ProductName::searchTexts(QStringLiteral("Haldiram's Bhujia")).mid(0, 3),
               QStringList({"Haldiram's Bhujia", "Haldiram's", "Hal"}));
-    EXPECT_EQ(ProductName::searchTexts(QStringLiteral("Tea")), QStringList({"Tea"}));
+    EXPECT_EQ(ProductName::searchTexts(QStringLiteral("Tea")).first(), QStringLiteral("Tea"));
+    for (const QString &text : ProductName::searchTexts(QStringLiteral("Tea")))
+        EXPECT_GE(text.size(), 2) << text.toStdString();
     EXPECT_EQ(ProductName::searchTexts(QStringLiteral("  ")), QStringList());
     EXPECT_FALSE(ProductName::same(QStringLiteral("Kaju Pack"), QStringLiteral("Kaju Packs")));
     EXPECT_FALSE(ProductName::same(QStringLiteral("  "), QStringLiteral("")));
     EXPECT_FALSE(ProductName::same(cafeComposed, QStringLiteral("Cafe Latte")));
+}
+
+namespace {
+// A back end's name search as it may match: a text of one character is refused, and a name is
+// found when it holds the text anywhere or, for the other kind, when it begins with it.
+bool searchFinds(const QStringList &texts, const QString &stored, bool startOnly)
+{
+    const QString name = asciiLower(stored);
+    return std::ranges::any_of(texts, [&](const QString &text) {
+        return text.size() >= 2 && (startOnly ? name.startsWith(asciiLower(text)) : name.contains(asciiLower(text)));
+    });
+}
+
+// The ways a character may be written in a stored name: each spelling of a generated name
+// picks one way per character and puts blank runs of any kind between characters.
+using Character = QStringList;
+const std::vector<Character> &characters()
+{
+    static const std::vector<Character> all = [] {
+        std::vector<Character> list;
+        for (char c = '0'; c <= '9'; ++c)
+            list.push_back({QString(QChar(c))});
+        for (char c = 'a'; c <= 'z'; ++c)
+            list.push_back({QString(QChar(c)), QString(QChar(c)).toUpper()});
+        for (const char *extra : {"'", "-", "&", ".", "%", "_"})
+            list.push_back({QString::fromLatin1(extra)});
+        list.push_back({QStringLiteral("\u00e9"), QStringLiteral("\u00c9"), QStringLiteral("e\u0301"), QStringLiteral("E\u0301")});
+        list.push_back({QStringLiteral("\u00fc"), QStringLiteral("\u00dc"), QStringLiteral("u\u0308"), QStringLiteral("U\u0308")});
+        list.push_back({QStringLiteral("\u0958"), QStringLiteral("\u0915\u093c")}); // क़
+        list.push_back({QStringLiteral("\u0926\u0942")});                           // दू
+        list.push_back({QStringLiteral("\u0927")});                                  // ध
+        list.push_back({QStringLiteral("\u03a3"), QStringLiteral("\u03c3")});       // Σ σ
+        return list;
+    }();
+    return all;
+}
+
+const QStringList &blankKinds()
+{
+    static const QStringList all{QStringLiteral(" "), QStringLiteral("  "), QStringLiteral("\t"),
+                                 QStringLiteral("\u00a0"), QStringLiteral("\u202f"), QStringLiteral("\u2009"),
+                                 QStringLiteral("\u3000"), QStringLiteral("\n"), QStringLiteral(" \u00a0")};
+    return all;
+}
+
+QString spelling(const std::vector<const Character *> &name, std::mt19937 &random)
+{
+    QString text;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (i > 0 && random() % 3 == 0)
+            text += blankKinds().at(random() % blankKinds().size());
+        const Character &c = *name[i];
+        text += c.at(random() % c.size());
+    }
+    return text;
+}
+}
+
+// Whatever blanks a spelling puts between the characters of a name and however it writes
+// each character, the typed spelling's search texts find every stored spelling that the
+// sameness rule calls one name, by a search matching anywhere and by one matching from a
+// name's start alike, neither answering a text of one character.
+TEST(ProductName, SearchTextsFindEveryStoredSpellingOfTheSameName)
+{
+    const QStringList fixed[] = {
+        {"5 Star Chocolate", "5Star Chocolate", "5STAR chocolate", "5 star CHOCOLATE"},
+        {"7Up", "7 Up", "7 up", "7UP"},
+        {"3Roses Tea", "3 Roses Tea", "3 roses tea"},
+        {"2in1", "2 in 1", "2 In1"},
+        {"A1 Chilli", "A 1Chilli", "a1chilli"},
+    };
+    auto check = [](const QStringList &names) {
+        for (const QString &typed : names) {
+            const QStringList texts = ProductName::searchTexts(typed);
+            for (const QString &stored : names) {
+                SCOPED_TRACE(typed.toStdString() + " / " + stored.toStdString() + " asked as " + texts.join(u'|').toStdString());
+                ASSERT_TRUE(ProductName::same(typed, stored));
+                EXPECT_TRUE(searchFinds(texts, stored, false));
+                EXPECT_TRUE(searchFinds(texts, stored, true));
+            }
+        }
+    };
+    for (const QStringList &names : fixed)
+        check(names);
+    std::mt19937 random(76);
+    for (int n = 0; n < 400; ++n) {
+        std::vector<const Character *> name(2 + random() % 8);
+        for (const Character *&c : name)
+            c = &characters().at(random() % characters().size());
+        QStringList names;
+        for (int s = 0; s < 5; ++s)
+            names.append(spelling(name, random));
+        check(names);
+        if (HasFailure())
+            return;
+    }
 }
 
 namespace {
@@ -99,6 +200,9 @@ protected:
         catalogue.push_back({"101", cafeDecomposed});
         catalogue.push_back({"102", kajuPrecomposed});
         catalogue.push_back({"103", "Kaju Pack"});
+        catalogue.push_back({"104", "5 Star Chocolate"});
+        catalogue.push_back({"105", "7Up 750ml"});
+        catalogue.push_back({"106", "3 Roses Tea", false});
         for (int i = 1; i <= 25; ++i)
             catalogue.push_back({QString::number(200 + i), QStringLiteral("Old Item %1").arg(i), false});
         catalogue.push_back({"300", "Bath Soap 100g", false});
@@ -108,6 +212,8 @@ protected:
             const QString text = asciiLower(QString::fromStdString(
                 nlohmann::json::parse(r.body.toStdString())["info"]["productname"].get<std::string>()));
             nlohmann::ordered_json products = nlohmann::ordered_json::array();
+            if (text.size() < 2)
+                return qMakePair(400, QByteArray("{\"message\":\"Enter at least two characters\"}"));
             for (const Stored &s : catalogue) {
                 const QString name = asciiLower(s.name);
                 if (s.active && (limits.prefixOnly ? name.startsWith(text) : name.contains(text))
@@ -165,7 +271,7 @@ protected:
 }
 
 // However the back end limits its name search (only names that begin with the text, at most
-// 20 rows), every stored spelling of the typed name is found, and an inactive product of the
+// 20 rows, no text of one character), every stored spelling of the typed name is found, and an inactive product of the
 // name comes from the inactive list, marked so, after the active ones.
 TEST_P(ProductsNamed, FindsTheStoredProductHoweverTheSearchIsLimited)
 {
@@ -181,6 +287,9 @@ TEST_P(ProductsNamed, FindsTheStoredProductHoweverTheSearchIsLimited)
         {QStringLiteral("KajuPack"), "103", false},
         {QStringLiteral("kaju pack"), "103", false},
         {QStringLiteral("bath soap 100G"), "300", true},
+        {QStringLiteral("5Star Chocolate"), "104", false},
+        {QStringLiteral("7 UP 750 ml"), "105", false},
+        {QStringLiteral("3Roses tea"), "106", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());

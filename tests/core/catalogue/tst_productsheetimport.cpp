@@ -117,6 +117,12 @@ TEST(ProductSheetImport, ReasonsNameSheetRowAndColumn)
          "Sheet1, row 2, column I: not a whole number"},
         {"gst with a sign", "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', '5%', '', 'x'])",
          "Sheet1, row 2, column I: not a whole number"},
+        {"sale price above the MRP, as the product forms refuse it",
+         "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', 5, '', 'x'])\n"
+         "ws.append(['Desi Ghee 500ml', '', 'Dairy', 50, 250, 300, 320, 'U', 5, '', 'x'])",
+         "Sheet1, row 3, column G: Mrp should be greater than Selling Price"},
+        {"sale price not above the purchase price", "ws.append(['Tea', '1', 'Dairy', 1, 30, 30, 30, 'U', 5, '', 'x'])",
+         "Sheet1, row 2, column G: Selling Price should be greater than Purchase Price"},
         {"row shorter than eleven cells", "ws.append(['Tea', '1', 'Dairy', 1, 2, 3, 3, 'U', 5])",
          "Sheet1, row 2, column K: empty"},
         {"blank row between products",

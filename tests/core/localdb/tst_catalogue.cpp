@@ -127,6 +127,33 @@ TEST_F(LocalDbTest, ASheetSentAgainStoresOnlyTheProductsNotYetStored)
     EXPECT_EQ(db.scalar("SELECT productName FROM product WHERE barcode = 'OIL1'").toString(), "Oil");
 }
 
+// A row of a product taken off sale, by its code or (without a code) by its name, says so: the
+// sheet leaves it inactive, and its words would otherwise read as a product on sale.
+TEST_F(LocalDbTest, ASheetRowOfAnInactiveProductSaysItIsOffSale)
+{
+    Allinfo sheet;
+    sheet.shopId = QStringLiteral("12");
+    sheet.products = {sheetRow(QStringLiteral("Jaggery 1kg"), QStringLiteral("8901000000200"), QStringLiteral("5")),
+                      sheetRow(QStringLiteral("Kala Chana"), QStringLiteral("8901000000217"), QStringLiteral("5"))};
+    ASSERT_EQ(runTask(helper().AllProduct(sheet)), "success");
+    SqliteConnection &db = *file();
+    db.execute("UPDATE product SET IsActive = 'N'");
+
+    sheet.products[0].purchasePrice = QStringLiteral("15");
+    sheet.products[1].productName = QStringLiteral("kala  chana");
+    sheet.products[1].barcode = QStringLiteral("1226030514077");
+    sheet.codeMade = {false, true};
+    const auto again = runTask(helper().importProducts(sheet));
+    EXPECT_EQ(again.result, "success");
+    const QString offSale = QStringLiteral(", inactive: off sale until made active from Product Info's Inactive tab)");
+    EXPECT_EQ(again.passedBy,
+              QStringList({QStringLiteral("Jaggery 1kg (8901000000200") + offSale
+                               + QStringLiteral(": its new purchase price 15 was not applied"),
+                           QStringLiteral("kala  chana (8901000000217") + offSale}));
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product WHERE IsActive = 'N'").toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 2);
+}
+
 // An imported row is sold as its unit says: by measure (any quantity, priced per unit of the
 // measure) for a weight, volume or length, by pieces otherwise.
 TEST_F(LocalDbTest, AnImportedRowOfAMeasureIsSoldByMeasureAndPiecesStayPieces)

@@ -185,6 +185,35 @@ TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)
     EXPECT_EQ(snack(), QStringLiteral("Selling price should not greater than MRP"));
 }
 
+// A typed code that a product taken off sale holds is that product: "+" says it is inactive
+// and offers to sell it (its prices and other values as stored), never "already exists" alone.
+TEST_F(AddProductTest, AnInactiveProductsCodeIsAskedAboutAndSoldAsStored)
+{
+    shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, quantity, gstPercent, "
+                      "hsn, IsActive) VALUES ('12', 'Jaggery 1kg', '8901000000200', 70, 65, 4, 5, '1701', 'N')");
+    auto *dialog = new AddProductAtBillingDialog(target(), QStringLiteral("8901000000200"), {}, {}, &window);
+    QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("60"));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("Gur"));
+    auto saving = dialog->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    const QString texts = DialogTaps::texts(&window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("Inactive Product"))) << texts.toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Jaggery 1kg at selling price 65.0 and MRP 70.0 is in the catalogue but "
+                                              "inactive (barcode 8901000000200)")))
+        << texts.toStdString();
+    DialogTaps::tap(&window, AddProductAtBillingDialog::sameMakeActive);
+    runTask(std::move(saving));
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].productName, QStringLiteral("Jaggery 1kg"));
+    EXPECT_EQ(lines[0].total, 65);
+    const DbRow stored = *shopFile().selectFirst("SELECT * FROM product WHERE barcode = '8901000000200'");
+    EXPECT_EQ(stored.text(u"IsActive"), QStringLiteral("Y"));
+    EXPECT_EQ(stored.text(u"productName"), QStringLiteral("Jaggery 1kg"));
+    EXPECT_EQ(stored.text(u"hsn"), QStringLiteral("1701"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product").toInt(), 1);
+}
+
 // "Cancel" and "Save" are drawn beside their icons, and both buttons lie whole in the dialog.
 TEST_F(AddProductTest, ButtonsDrawTheirWordsBesideTheirIcons)
 {

@@ -169,6 +169,15 @@ TEST_F(FindAndLookupTest, DeleteTakesTheRowsProductOffOrSaysItCouldNot)
     EXPECT_EQ(nav().top(), below);
     EXPECT_TRUE(found().productSearchList().empty());
     EXPECT_EQ(shopFile().scalar("SELECT IsActive FROM product WHERE productCatelogId = ?", {id}).toString(), "N");
+
+    // Its code scanned now: the product is named as inactive, not as missing.
+    screen = new ShopProductSearchScreen(std::nullopt);
+    nav().push(screen);
+    const QString code = shopFile().scalar("SELECT barcode FROM product WHERE productCatelogId = ?", {id}).toString();
+    const QString name = shopFile().scalar("SELECT productName FROM product WHERE productCatelogId = ?", {id}).toString();
+    runTask(screen->scanProduct(code));
+    EXPECT_EQ(nav().top(), screen);
+    EXPECT_EQ(snack(), ShopProductSearchScreen::inactiveText.arg(name, code));
 }
 
 TEST_F(FindAndLookupTest, ScannedCodeInTheServerModeAsksTheBackEndAndOpensOneHitOrListsSeveral)

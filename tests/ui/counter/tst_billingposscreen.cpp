@@ -402,6 +402,71 @@ TEST_F(ScanTest, ServerModeScansADemoProductOfTheStandIn)
     EXPECT_TRUE(notices.shown.empty());
 }
 
+// A code of a product taken off sale is that product, in both modes: the scan says it is
+// inactive and offers to make it active (never "Product Not found", whose Add Now could only
+// fail on the code); Cancel leaves it inactive and the cart empty, "Make Active, Put In Cart"
+// sells it at its stored prices, its other values kept.
+TEST_F(ScanTest, AnInactiveProductsCodeOffersToMakeItActive)
+{
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server mode" : "local mode");
+        std::optional<LocalStandin> standin;
+        QString code;
+        std::function<QString(const char *)> stored;
+        if (server) {
+            standin.emplace();
+            useStandin();
+            code = QStringLiteral("8901000000064");
+            (*standin)->store().db().exec("UPDATE product SET IsActive = 'N' WHERE barcode = ?", {code});
+            stored = [&](const char *column) {
+                const auto rows = (*standin)->store().db().query(
+                    "SELECT * FROM product WHERE barcode = '8901000000064'");
+                return rows.size() == 1 ? rows.front().at(QString::fromLatin1(column)).value_or(QString()) : QString();
+            };
+        } else {
+            code = QStringLiteral("8901000000200");
+            addProduct(QStringLiteral("Jaggery 1kg"), code, 70, 65);
+            shopFile().execute("UPDATE product SET IsActive = 'N', gstPercent = 18, hsn = '1701' WHERE barcode = ?", {code});
+            stored = [&](const char *column) {
+                return shopFile().scalar("SELECT " + std::string(column) + " FROM product WHERE barcode = '8901000000200'").toString();
+            };
+        }
+        const QString gst = stored("gstPercent"), hsn = stored("hsn"), name = stored("productName");
+        for (const char *answer : {"Cancel", "Make Active, Put In Cart"}) {
+            SCOPED_TRACE(answer);
+            clock.advance(2s);
+            open();
+            type(code);
+            enter();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(screen.get()).contains(QStringLiteral("Inactive Product")); }))
+                << dialogTexts(screen.get()).toStdString();
+            const QString texts = dialogTexts(screen.get());
+            EXPECT_TRUE(texts.contains(name + QStringLiteral(" at selling price "))) << texts.toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("is in the catalogue but inactive (barcode ") + code))
+                << texts.toStdString();
+            EXPECT_FALSE(texts.contains(QStringLiteral("not found")));
+            tapInDialog(screen.get(), QString::fromLatin1(answer));
+            if (QLatin1String(answer) == u"Cancel") {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(screen.get()) == nullptr; }));
+                QTest::qWait(50);
+                EXPECT_TRUE(linesOf(1).empty());
+                EXPECT_EQ(stored("IsActive"), QStringLiteral("N"));
+                continue;
+            }
+            ASSERT_TRUE(waitForLines(1, 1)) << snack().toStdString();
+            EXPECT_EQ(linesOf(1).front().productName, name);
+            EXPECT_EQ(linesOf(1).front().total, server ? 92.0 : 65.0);
+            EXPECT_EQ(stored("IsActive"), QStringLiteral("Y"));
+            EXPECT_EQ(stored("gstPercent"), gst);
+            EXPECT_EQ(stored("hsn"), hsn);
+            EXPECT_EQ(stored("productName"), name);
+        }
+        screen.reset();
+        carts.deleteProductInCart(1);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    }
+}
+
 struct FieldPaceCase
 {
     const char *name;

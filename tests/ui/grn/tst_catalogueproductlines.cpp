@@ -425,3 +425,52 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 INSTANTIATE_TEST_SUITE_P(Roads, ServerCatalogueProductLineTest,
                          ::testing::Values(Case{"byScan", true, true}, Case{"byName", true, false}),
                          [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
+
+// A scanned code of a product taken off sale is that product at both counters: the scan says it
+// is inactive and offers to make it active; the answer opens its line filled from the catalogue
+// and the product is on sale again, its stored values kept.
+TEST_F(CatalogueProductLineTest, anInactiveProductsCodeOffersToMakeItActive)
+{
+    for (const bool grn : {true, false}) {
+        SCOPED_TRACE(grn ? "GRN" : "return");
+        shopFile().execute("DELETE FROM product");
+        shopFile().execute("DELETE FROM supplier_detail");
+        shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, "
+                           "MeasureUnit, price, sellingPrice, purchaseprice, quantity, IsActive) VALUES ('12', "
+                           "'Jaggery 1kg', ?, 4, 5, '1701', 'K', 70, 65, 50, 10, 'N')",
+                           {oilCode});
+        QWidget *counter = app.navigator().pushNamed(grn ? QStringLiteral("/grn_pos_screen")
+                                                         : QStringLiteral("/prn_pos_screen"));
+        const QString answer = grn ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Make Active, Return It");
+        if (grn) {
+            chooseSharma(qobject_cast<GrnPosScreen *>(counter));
+            Async::startGuarded(qobject_cast<GrnPosScreen *>(counter)->scanProduct(oilCode));
+        } else {
+            chooseSharma(qobject_cast<PrnPosScreen *>(counter));
+            Async::startGuarded(qobject_cast<PrnPosScreen *>(counter)->scanProduct(oilCode));
+        }
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Inactive Product")); });
+        EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Jaggery 1kg at selling price ")))
+            << dialogTexts().toStdString();
+        EXPECT_TRUE(dialogTexts().contains(answer)) << dialogTexts().toStdString();
+        DialogTaps::tap(app.window(), answer);
+        waitUntil([&] { return lineDialog() != nullptr; });
+        PurchaseLineDialog *line = lineDialog();
+        ASSERT_NE(line, nullptr);
+        expectFilled(line, {{LineLabel::name, "Jaggery 1kg"}, {LineLabel::barcode, "8904000000017"},
+                            {LineLabel::mrp, "70.0"}, {LineLabel::sp, "65.0"}, {LineLabel::hsn, "1701"}});
+        const auto product = shopFile().selectFirst(
+            "SELECT COUNT(*) AS products, IsActive, gstPercent, hsn, price, sellingPrice FROM product WHERE barcode = ?",
+            {oilCode});
+        ASSERT_TRUE(product.has_value());
+        EXPECT_EQ(product->text(u"products"), QStringLiteral("1"));
+        EXPECT_EQ(product->text(u"IsActive"), QStringLiteral("Y"));
+        EXPECT_EQ(product->text(u"gstPercent"), QStringLiteral("5"));
+        EXPECT_EQ(product->text(u"hsn"), QStringLiteral("1701"));
+        EXPECT_EQ(product->text(u"sellingPrice"), QStringLiteral("65.0"));
+        OverlayDialog::top(app.window())->close(0);
+        waitUntil([&] { return lineDialog() == nullptr; });
+        app.navigator().pop();
+        QCoreApplication::processEvents();
+    }
+}
