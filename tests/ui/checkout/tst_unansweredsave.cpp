@@ -25,6 +25,7 @@
 #include "checkout/paymentcard.h"
 #include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
+#include "checkout/pendingbillcheck.h"
 #include "checkout/pdfconverterprovider.h"
 #include "checkout/restpaymodeview.h"
 #include "checkout/veryfy_paymentlayout.h"
@@ -667,7 +668,7 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackGivesUpWhatTheBillBooked
     ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
     EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 220);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
-    tapInDialog(&nav, QStringLiteral("OK"));
+    tapInDialog(&nav, QStringLiteral("Done"));
 
     const qsizetype lookups = front.requestsTo(historyPath).size();
     verified();
@@ -2676,3 +2677,71 @@ INSTANTIATE_TEST_SUITE_P(
                       return static_cast<ScanIntoKeptField &>(t).customerField("userName");
                   }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The customer changed after "Drop it", and the first Save is found booked at the next Verify:
+// the sale ends on a bill booked for the customer it was sent for, and the cashier is told, in a
+// dialog that stays, which customer that was, not only the fading invoice number.
+TEST_F(DroppedChange, ABillFoundSavedForAnotherCustomerThanTheCounterShowsSaysWhom)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    typeOver(mobileField(), QStringLiteral("9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && !Checkout::billIsHeld(); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    typeOver(mobileField(), QStringLiteral("9811000008"));
+    ASSERT_EQ(provider.userMobile(), QStringLiteral("9811000008"));
+
+    landTheHeldUpdate();
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("It was booked for")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It was booked for 9876543210")) && told.contains(u"not for 9811000008"))
+        << told.toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("It was booked for 9876543210")))
+        << "the words must stay until closed";
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
+
+// Dal scanned onto the cart of a held Save, "Drop it"; the Save is never booked: the Verify after
+// its landing window tells the cashier that bill was not saved and that the whole cart is billed
+// now, before the new order is verified.
+TEST_F(UnansweredSave, ABillFoundNotSavedAfterADroppedGoodsChangeIsToldBeforeTheNewOrder)
+{
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000)) << dialogTexts(&nav).toStdString();
+    pastTheLanding();
+
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("was not saved")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("The bill of Rice \u00D7 2 (sent "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It was sent for 9876543210"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("This cart now holds "))) << told.toStdString();
+    // Nothing is verified while the cashier reads it.
+    QTest::qWait(200);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    tapInDialog(&nav, QStringLiteral("Done"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 370);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
