@@ -407,16 +407,16 @@ QString KeptBill::Words::dropping(Press press, bool asSent)
         return QStringLiteral("Dropping it empties this cart and forgets that save: if it went through, its goods "
                               "stay booked; if it did not, they are billed nowhere.");
     case Press::figures:
-        return QStringLiteral("Dropping it lets this change be made, and from then on the payment, discount, "
+        return QStringLiteral("Dropping it lets this change be made, and until the next Save the payment, discount, "
                               "round-off and customer change without a question; ")
             + stillHeld
             + QStringLiteral("at a change of its goods, at Verify and at Save. Save sends the same order again, "
                              "which the server books once: if that save went through, the server keeps the figures "
                              "sent then, and the look-up that finds it tells them.");
     case Press::customer:
-        return QStringLiteral("Dropping it lets the customer be changed, and from then on the customer, payment, "
-                              "discount and round-off change without a question; the bill is verified anew as a "
-                              "new order, and ")
+        return QStringLiteral("Dropping it lets the customer be changed, and until the next Save the customer, "
+                              "payment, discount and round-off change without a question; the bill is verified anew "
+                              "as a new order, and ")
             + stillHeld + QStringLiteral("at a change of its goods, at Verify and before that order is saved. ")
             + takenOutThen;
     case Press::verify:
@@ -533,15 +533,9 @@ QString KeptBill::Words::customerOf(const PendingBill::Sent &sent)
 QString KeptBill::Words::notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods,
                                              bool emptying)
 {
-    QString what = PendingBillText::billsText(bills);
-    if (!what.isEmpty())
-        what[0] = what[0].toUpper();
-    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
     const QString sent = bills.empty() || !bills.back().sent ? QString()
                                                              : u' ' + PendingBillText::customerAndPayment(*bills.back().sent);
-    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-        + (bills.size() > 1 ? QStringLiteral(" were not saved: they are not in the order history.")
-                            : QStringLiteral(" was not saved: it is not in the order history."))
+    return PendingBillText::notSavedLead(bills)
         + (sent.trimmed().isEmpty() ? QString() : sent)
         + (emptying ? QStringLiteral(" This emptying takes its goods out of the cart: they are billed nowhere.")
                     : QStringLiteral(" This cart now holds ") + cartGoods

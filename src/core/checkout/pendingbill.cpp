@@ -532,18 +532,12 @@ namespace {
 // their goods are; the choices follow.
 QString notSavedHead(const std::vector<PendingBill::Entry> &bills, const QString &where)
 {
-    QString what = PendingBillText::billsText(bills);
-    if (!what.isEmpty())
-        what[0] = what[0].toUpper();
-    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
-    const bool many = bills.size() > 1;
     // The cart holds what the last of them was sent with.
     const QString customer = bills.empty() || !bills.back().sent
         ? QString()
         : PendingBillText::customerAndPayment(*bills.back().sent);
-    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-        + (many ? QStringLiteral(" were not saved: they are not in the order history. Their goods are still in ")
-                : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "))
+    return PendingBillText::notSavedLead(bills)
+        + (bills.size() > 1 ? QStringLiteral(" Their goods are still in ") : QStringLiteral(" Its goods are still in "))
         + where + u'.' + (customer.isEmpty() ? QString() : u' ' + customer) + QStringLiteral("\n\n");
 }
 
@@ -554,6 +548,17 @@ QString withWhatWasSent(const std::vector<PendingBill::Entry> &bills)
         ? QString()
         : QStringLiteral(" with that customer and payment");
 }
+}
+
+QString PendingBillText::notSavedLead(const std::vector<PendingBill::Entry> &bills)
+{
+    QString what = billsText(bills);
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
+    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+        + (bills.size() > 1 ? QStringLiteral(" were not saved: they are not in the order history.")
+                            : QStringLiteral(" was not saved: it is not in the order history."));
 }
 
 QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)

@@ -221,6 +221,8 @@ QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid
 /// Cash 100.00, Card 70.00, with 50.00 on credit."); empty when its save was not kept.
 QString customerAndPayment(const PendingBill::Sent &sent);
+/// "The bill of Rice × 2 (sent …) was not saved: it is not in the order history."
+QString notSavedLead(const std::vector<PendingBill::Entry> &bills);
 /// The kept bills were looked up and are not in the order history, but their goods are still
 /// in the cart: the cashier bills them now (with the customer and payment they were sent
 /// with) or takes them out before anything joins them.

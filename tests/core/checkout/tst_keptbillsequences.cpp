@@ -232,6 +232,12 @@ public:
     bool toldNowhere = false;
     QString failure;
     QStringList story;
+    /// What "Drop it" said at the last press, when it was the answer.
+    QString dropSaid;
+    /// "Drop it" said the figures and customer change without a question from then on.
+    bool promisedFree = false;
+    /// What the last press's look-up found.
+    std::optional<KeptBill::Found> lastFound;
 
     void fail(const QString &what)
     {
@@ -366,10 +372,27 @@ public:
                     toldNowhere = true;
             }
         }
-        if (outcome.told.contains(u"billed nowhere") || outcome.told.contains(u"was not saved"))
+        if (outcome.told.contains(u"billed nowhere"))
             toldNowhere = true;
+        if (plan.ask == KeptBill::Plan::Ask::keepOrDrop && second && plan.dropping.contains(u"without a question"))
+            promisedFree = true;
         if (s.found == KeptBill::Found::saved)
             checkTold(s, outcome, *found.entry);
+        const bool cartPress = press == KeptBill::Press::goods || press == KeptBill::Press::emptying
+            || press == KeptBill::Press::logout;
+        const PendingBill::Entry &last = c.notes.back();
+        const bool showsAsSent = c.verified == orderOf(last) && c.cart == KeptBill::goodsOf(last.sent->rows);
+        if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut && !cartPress && showsAsSent)
+            fail(QStringLiteral("asked to bill now or take out goods the counter showed verified as sent, ready to "
+                                "be saved"));
+        if (s.found == KeptBill::Found::notSaved && !cartPress && outcome.goOn && !c.cart.empty()
+            && c.cart != KeptBill::goodsOf(last.sent->rows)
+            && !(outcome.told.contains(u"was not saved") && outcome.lasting))
+            fail(QStringLiteral("the bill sent was found not saved while its cart holds other goods, and the press "
+                                "went on untold: \"%1\"")
+                     .arg(outcome.told));
+        dropSaid = plan.ask == KeptBill::Plan::Ask::keepOrDrop && second ? plan.dropping : QString();
+        lastFound = s.found;
         const std::size_t notesBefore = c.notes.size();
         if (press == KeptBill::Press::logout) {
             logout(s, plan, second);
@@ -465,8 +488,11 @@ public:
                 return;
         }
         // The logout goes on and empties the cart: the cashier's own act, the goods of a bill
-        // not known to be saved told.
-        add(removedByCashier, c.cart);
+        // not known to be saved told; never the goods the cashier chose to bill now.
+        if (s.found == KeptBill::Found::saved)
+            add(removedByCashier, c.cart);
+        else
+            removedKnowingly(c.cart, s.sent);
         c.cart.clear();
         newSale();
     }
@@ -474,11 +500,44 @@ public:
     /// A change of the figures or customer is asked about while a note holds them.
     bool billPress(KeptBill::Press p, Answer answer)
     {
-        return !KeptBill::figuresHeld(c.notes) || press(p, answer);
+        if (KeptBill::figuresHeld(c.notes)) {
+            if (promisedFree)
+                fail(QStringLiteral("\"Drop it\" said the figures and customer change without a question, and a "
+                                    "change of them was asked about again"));
+            return press(p, answer);
+        }
+        // Only a drop of such a change frees them: the bill may still be booked as it was sent.
+        if (std::any_of(c.notes.begin(), c.notes.end(), [](const PendingBill::Entry &n) { return !n.figuresFree; }))
+            fail(QStringLiteral("a change of the bill's figures or customer went unasked while its save may be "
+                                "booked as sent"));
+        return true;
+    }
+
+    /// Goods that leave the cart by the cashier's own act: a kept bill's goods among them leave
+    /// knowingly only when the words said they are billed nowhere (toldNowhere).
+    void removedKnowingly(const Goods &goods, const Goods &held)
+    {
+        Goods beyondHeld = goods;
+        for (const auto &[id, qty] : held) {
+            if (beyondHeld.count(id))
+                beyondHeld[id] = std::max(0.0, beyondHeld[id] - qty);
+        }
+        add(removedByCashier, beyondHeld);
+    }
+
+    Goods heldGoods() const
+    {
+        return c.notes.empty() ? Goods{} : KeptBill::goodsOf(c.notes.back().sent->rows);
+    }
+    /// The goods of the kept bill before a press, unless the press found it saved.
+    Goods stillHeld(const Goods &before) const
+    {
+        return lastFound == KeptBill::Found::saved ? Goods{} : before;
     }
 
     void newSale()
     {
+        promisedFree = false;
         c.verified.reset();
         c.discount = 0;
         c.customer = 1;
@@ -489,6 +548,8 @@ public:
 
     void remember(int order)
     {
+        // A new send is held anew.
+        promisedFree = false;
         PendingBill::Entry e;
         e.orderId = orderIdOf(order);
         PendingBill::Sent sent;
@@ -550,24 +611,31 @@ public:
             if (!c.cart.count(QStringLiteral("Rice")))
                 break;
             const bool last = c.cart.size() == 1;
+            const Goods held = heldGoods();
+            lastFound.reset();
             if (press(last ? KeptBill::Press::emptying : goods, st.answer) && c.cart.count(QStringLiteral("Rice"))) {
-                removedByCashier[QStringLiteral("Rice")] += c.cart[QStringLiteral("Rice")];
+                // The last line's delete empties the cart as ✕ does; another line goes back to the
+                // shelf, the cashier's own act.
+                removedKnowingly({{QStringLiteral("Rice"), c.cart[QStringLiteral("Rice")]}}, last ? stillHeld(held) : Goods{});
                 c.cart.erase(QStringLiteral("Rice"));
                 c.verified.reset();
             }
             break;
         }
-        case Kind::cancel:
+        case Kind::cancel: {
             if (c.cart.empty())
                 break;
+            const Goods held = heldGoods();
+            lastFound.reset();
             if (press(KeptBill::Press::emptying, st.answer)) {
-                add(removedByCashier, c.cart);
+                removedKnowingly(c.cart, stillHeld(held));
                 c.cart.clear();
                 c.verified.reset();
                 c.customer = 1;
                 c.pay = {};
             }
             break;
+        }
         case Kind::discount:
             changeFigures(st.answer, [&] { c.discount = c.discount == 0 ? 5 : 0; });
             break;
@@ -592,11 +660,14 @@ public:
         case Kind::verify: {
             if (c.cart.empty())
                 break;
+            dropSaid.clear();
             if (!press(KeptBill::Press::verify, st.answer) || c.cart.empty())
                 break;
             // The counter that shows a bill sent with these goods and customer keeps its order.
             if (KeptBill::verifyKeepsOrder(view(), mobileOf(c.customer), c.sent, false))
                 break;
+            if (dropSaid.contains(u"under the same order"))
+                fail(QStringLiteral("\"Drop it\" said Verify keeps the order sent, and it made a new one"));
             c.verified = c.nextOrder++;
             c.discount = 0;
             c.pay = {};
@@ -632,8 +703,12 @@ public:
                 }
                 if (after.unverify)
                     c.verified.reset();
-                if (!after.toldRefused && !after.noteEnds)
-                    fail(QStringLiteral("the server refused the bill sent again, and nothing was told"));
+                if (!after.toldRefused)
+                    fail(QStringLiteral("the server refused the order, which it had booked from an earlier send, and "
+                                        "nothing told the cashier so"));
+                if (after.noteEnds)
+                    fail(QStringLiteral("the server refused the order, which it had booked from an earlier send, and "
+                                        "its note ended as if nothing was booked"));
                 break;
             }
             c.cart.clear();
@@ -773,7 +848,7 @@ TEST(KeptBillSequences, EverySequenceOfFourStepsThatChangeTheBill)
     // Card, Verify, Saves answered and lost, and the lost save landing late or never.
     const std::vector<Step> changes =
         withAnswers({Kind::scanRice, Kind::scanDalInField, Kind::mode, Kind::credit, Kind::customer, Kind::verify,
-                     Kind::saveAnswered, Kind::saveLostBooked, Kind::land, Kind::windowPasses});
+                     Kind::saveAnswered, Kind::saveLostBooked, Kind::land, Kind::windowPasses, Kind::linkDrops});
     long walked = 0;
     const QString failure = walk(changes, 4, walked);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();

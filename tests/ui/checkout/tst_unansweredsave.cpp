@@ -220,8 +220,9 @@ protected:
         verifyAndPress(print ? saveAndPrintButton() : saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
-        if (viaBackEnd)
+        if (viaBackEnd) {
             ASSERT_EQ(front.requestsTo(updatePath).size(), 1);
+        }
         ASSERT_TRUE(provider.isVerified());
     }
 
@@ -668,7 +669,7 @@ TEST_F(UnansweredSave, ACartChangedBehindTheCountersBackGivesUpWhatTheBillBooked
     ASSERT_EQ(carts.getAllCartProduct(1).size(), 1u);
     EXPECT_DOUBLE_EQ(carts.getAllCartProduct(1)[0].total, 220);
     EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
-    tapInDialog(&nav, QStringLiteral("Done"));
+    tapInDialog(&nav, QStringLiteral("OK"));
 
     const qsizetype lookups = front.requestsTo(historyPath).size();
     verified();
@@ -814,12 +815,12 @@ enum class Return {
 
 struct FoundCase
 {
-    const char *name;
+    const char *name = "";
     /// "Save and print" rather than "Save".
-    bool print;
-    Return from;
+    bool print = false;
+    Return from = Return::stay;
     /// The owner's local shop file rather than the back end.
-    bool local;
+    bool local = false;
     /// Business Billing ticked at the second press.
     bool business = false;
     /// The second press is Verify, and the lost save was "save and print" when `print`.
@@ -1285,8 +1286,9 @@ TEST_P(PlusAfterALostSave, LooksTheBillUpFirstAndBillsEveryUnitOnce)
     ASSERT_EQ(bills.size(), c.booked ? 2 : 1);
     EXPECT_TRUE(bills.back().contains(QStringLiteral("Kaju Pack"))) << bills.back().toStdString();
     EXPECT_FALSE(bills.back().contains(QStringLiteral("Rice"))) << bills.back().toStdString();
-    if (!c.local)
+    if (!c.local) {
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 2 : 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1338,8 +1340,9 @@ TEST_P(NotSavedAfterARestart, TheNextScanTellsTheCashierBeforeAnythingJoins)
     const bool riceBilled = answer == PendingBillText::billNowChoice;
     EXPECT_EQ(bills[0].contains(QStringLiteral("Rice")), riceBilled) << bills[0].toStdString();
     EXPECT_EQ(bills[0].contains(QStringLiteral("Dal"), Qt::CaseInsensitive), !riceBilled) << bills[0].toStdString();
-    if (!c.local)
+    if (!c.local) {
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (riceBilled ? 2 : 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1416,8 +1419,9 @@ protected:
             "SELECT customer.mobile AS mobile FROM orders JOIN customer ON customer.userId = orders.userId"
             " WHERE orders.state <> 'checkout'");
         EXPECT_EQ(booked.size(), 1u);
-        if (!booked.empty())
+        if (!booked.empty()) {
             EXPECT_EQ(booked[0].at(QStringLiteral("mobile")).value(), QStringLiteral("9876543210"));
+        }
         auto update = nlohmann::ordered_json::parse(front.requestsTo(updatePath).back().body.toStdString())["info"];
         EXPECT_EQ(update["order_id"], orderId.toStdString());
         return update;
@@ -1576,7 +1580,7 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     QTest::qWait(50);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), drop ? 1u : 0u);
     EXPECT_EQ(updatesSent(), 1);
-    // Once it can no longer land, the note found not saved ends at the Verify without a word: every
+    // Once it can no longer land, the note found not saved ends at the Verify, told first: every
     // unit is in the cart as the cashier changed it, and is priced anew.
     if (drop)
         pastTheLanding();
@@ -1584,6 +1588,12 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     bool toldMeanwhile = false;
     counter().setUserMobile(QStringLiteral("9876543210"));
     panel()->customerCard()->verifyButton()->click();
+    if (drop) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(u"This cart now holds"); }, 5000))
+            << dialogTexts(&nav).toStdString();
+        EXPECT_FALSE(counter().isVerified());
+        tapInDialog(&nav, QStringLiteral("Done"));
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             toldMeanwhile = toldMeanwhile || toldNotSaved() || asked();
@@ -2744,4 +2754,34 @@ TEST_F(UnansweredSave, ABillFoundNotSavedAfterADroppedGoodsChangeIsToldBeforeThe
         << snackText(&nav).toStdString();
     EXPECT_DOUBLE_EQ(provider.grandTotal(), 370);
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
+
+// The mode changed to Card after "Drop it", the same order saved again and booked with Card while
+// its answer was lost, and the held first Save (Cash) refused when it lands: the back end's
+// history does not show how the bill was paid, so the words say which save was booked cannot be
+// told, naming both, rather than name the first as booked.
+TEST_F(DroppedChange, TwoSavesOfOneOrderThatDifferOnlyInTheModeAreNotToldAsTheFirst)
+{
+    dropAModeChangeOfAHeldSave();
+    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        if (heldUpdate && r.body == heldUpdate->body)
+            return relay(r);
+        relay(r);
+        return {504, "<html>Gateway Timeout</html>"};
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    ASSERT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(standin->store().handle(QString::fromUtf8(updatePath), heldUpdate->body).status, 400);
+
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then"))) << told.toStdString();
 }

@@ -21,6 +21,16 @@
 #include <QTableWidget>
 
 namespace {
+/// The distributor the GRN tests pick, by its members' names.
+[[maybe_unused]] SupplierDetail::Records sharmaTraders(const QString &shopId)
+{
+    SupplierDetail::Records supplier;
+    supplier.supplierId = QStringLiteral("4");
+    supplier.shopId = shopId;
+    supplier.name = QStringLiteral("Sharma Traders");
+    return supplier;
+}
+
 namespace LineLabel = PurchaseWidgets::LineLabel;
 
 const QString oilCode = QStringLiteral("8904000000017");
@@ -319,8 +329,7 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, soapCode, "bath so", QStringLiteral("Bath Soap 100g")));
     waitUntil([&] { return lineDialog() != nullptr; });
@@ -376,8 +385,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
     waitUntil([&] { return lineDialog() != nullptr; });

@@ -169,6 +169,25 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
 }
 
 namespace {
+/// The distributor the GRN tests pick, by its members' names.
+[[maybe_unused]] SupplierDetail::Records sharmaTraders(const QString &shopId)
+{
+    SupplierDetail::Records supplier;
+    supplier.supplierId = QStringLiteral("4");
+    supplier.shopId = shopId;
+    supplier.name = QStringLiteral("Sharma Traders");
+    return supplier;
+}
+
+/// The one category the GRN counter offers, by its members' names.
+[[maybe_unused]] ShopCategory::Records grocery(const QString &categoryId)
+{
+    ShopCategory::Records category;
+    category.categoryId = categoryId;
+    category.Name = Json::Value(nlohmann::ordered_json("Grocery"));
+    return category;
+}
+
 // The busy indicator and the "found nothing" note that stand in a results list's place.
 bool shown(QWidget *counter, const QString &name)
 {
@@ -211,8 +230,7 @@ TEST_F(GrnScreensTest, searchesShowThatTheyRunUntilTheirAnswer)
     waitUntil([&] { return counter->supplierResults()->isVisible(); });
     EXPECT_EQ(counter->supplierResults()->count(), 1);
     EXPECT_FALSE(shown(counter, QStringLiteral("supplierSearching")));
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("12"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("12")));
 
     const QString path = QStringLiteral("/api/grn/getGrnProduct");
     const struct
@@ -248,8 +266,7 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     Navigator &nav = app.navigator();
     auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
     counter->newProduct();
     QCoreApplication::processEvents();
     auto *dialog = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
@@ -304,8 +321,7 @@ protected:
     {
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
-        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                    Json::Value(nlohmann::ordered_json("Grocery"))}};
+        GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
         // A new line carries the discount and alert quantity of the last dialog of the run.
         GrnLineDialog::keptDiscount().clear();
         GrnLineDialog::keptAlertQuantity().clear();
@@ -473,8 +489,7 @@ protected:
         chooseSharma(counter);
         addLine(quantity, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
         QCoreApplication::processEvents();
-        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{
-            QStringLiteral("1"), std::nullopt, Json::Value(nlohmann::ordered_json("Grocery"))}};
+        GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("1"))};
         if (counter->cartTable()->rowCount() != 1)
             return nullptr;
         qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
@@ -588,8 +603,7 @@ TEST_F(GrnScreensTest, aNewLinesGroupedFiguresAreTheFiguresTheyGroup)
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
     counter->newProduct();
     const auto lineDialog = [&]() -> GrnLineDialog * {
         OverlayDialog *top = OverlayDialog::top(app.window());
