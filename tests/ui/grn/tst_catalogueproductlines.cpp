@@ -4,6 +4,7 @@
 // added at the counter and received at its real purchase price stays one product.
 
 #include "purchasescreenfixture.h"
+#include "grnpicks.h"
 
 #include "common/async.h"
 #include "grn/grnlinedialog.h"
@@ -21,16 +22,6 @@
 #include <QTableWidget>
 
 namespace {
-/// The distributor the GRN tests pick, by its members' names.
-[[maybe_unused]] SupplierDetail::Records sharmaTraders(const QString &shopId)
-{
-    SupplierDetail::Records supplier;
-    supplier.supplierId = QStringLiteral("4");
-    supplier.shopId = shopId;
-    supplier.name = QStringLiteral("Sharma Traders");
-    return supplier;
-}
-
 namespace LineLabel = PurchaseWidgets::LineLabel;
 
 const QString oilCode = QStringLiteral("8904000000017");
@@ -329,7 +320,7 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("501")));
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, soapCode, "bath so", QStringLiteral("Bath Soap 100g")));
     waitUntil([&] { return lineDialog() != nullptr; });
@@ -385,7 +376,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("501")));
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
     waitUntil([&] { return lineDialog() != nullptr; });

@@ -2,6 +2,7 @@
 // counter's cart and total, "Save Grn" with its failures, the history with its payments.
 
 #include "grnfixture.h"
+#include "grnpicks.h"
 
 #include "counter/scankeyfilter.h"
 #include "timedkeys.h"
@@ -169,25 +170,6 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
 }
 
 namespace {
-/// The distributor the GRN tests pick, by its members' names.
-[[maybe_unused]] SupplierDetail::Records sharmaTraders(const QString &shopId)
-{
-    SupplierDetail::Records supplier;
-    supplier.supplierId = QStringLiteral("4");
-    supplier.shopId = shopId;
-    supplier.name = QStringLiteral("Sharma Traders");
-    return supplier;
-}
-
-/// The one category the GRN counter offers, by its members' names.
-[[maybe_unused]] ShopCategory::Records grocery(const QString &categoryId)
-{
-    ShopCategory::Records category;
-    category.categoryId = categoryId;
-    category.Name = Json::Value(nlohmann::ordered_json("Grocery"));
-    return category;
-}
-
 // The busy indicator and the "found nothing" note that stand in a results list's place.
 bool shown(QWidget *counter, const QString &name)
 {
@@ -230,7 +212,7 @@ TEST_F(GrnScreensTest, searchesShowThatTheyRunUntilTheirAnswer)
     waitUntil([&] { return counter->supplierResults()->isVisible(); });
     EXPECT_EQ(counter->supplierResults()->count(), 1);
     EXPECT_FALSE(shown(counter, QStringLiteral("supplierSearching")));
-    counter->onSupplierItemClick(sharmaTraders(QStringLiteral("12")));
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("12")));
 
     const QString path = QStringLiteral("/api/grn/getGrnProduct");
     const struct
@@ -266,7 +248,7 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     Navigator &nav = app.navigator();
     auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
+    GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
     counter->newProduct();
     QCoreApplication::processEvents();
     auto *dialog = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
@@ -321,7 +303,7 @@ protected:
     {
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
-        GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
+        GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
         // A new line carries the discount and alert quantity of the last dialog of the run.
         GrnLineDialog::keptDiscount().clear();
         GrnLineDialog::keptAlertQuantity().clear();
@@ -489,7 +471,7 @@ protected:
         chooseSharma(counter);
         addLine(quantity, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
         QCoreApplication::processEvents();
-        GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("1"))};
+        GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("1"))};
         if (counter->cartTable()->rowCount() != 1)
             return nullptr;
         qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
@@ -603,7 +585,7 @@ TEST_F(GrnScreensTest, aNewLinesGroupedFiguresAreTheFiguresTheyGroup)
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {grocery(QStringLiteral("3"))};
+    GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
     counter->newProduct();
     const auto lineDialog = [&]() -> GrnLineDialog * {
         OverlayDialog *top = OverlayDialog::top(app.window());
