@@ -123,52 +123,72 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
         o.goOn = cartPress;
         const Goods rest = beyond(s.cart, s.sent);
         const Goods missing = beyond(s.sent, s.cart);
+        // The counter showed the bill for someone else since: the invoice, and any credit, name
+        // the customer it was booked for, whoever is at the counter now.
+        const QString otherCustomer = s.bookedFor && s.shownFor && *s.bookedFor != *s.shownFor
+            ? Words::bookedForOther(*s.bookedFor, *s.shownFor)
+            : QString();
         if (rest.empty() && missing.empty()) {
             o.cart = CartAfter::endSale;
-            if (s.shown && s.booked)
-                o.told = Words::bookedOtherwise(*s.booked, *s.shown);
+            if (s.shown && !s.booked.empty())
+                o.told = Words::bookedOtherwise(s.booked, *s.shown);
+            if (!otherCustomer.isEmpty())
+                o.told = o.told.isEmpty() ? otherCustomer : otherCustomer + u' ' + o.told;
             o.lasting = !o.told.isEmpty();
             return p;
         }
         o.cart = CartAfter::takeOutBooked;
         o.rest = rest;
         o.told = Words::takenOut(goodsText(s.sent, s.named), goodsText(rest, s.named), !missing.empty());
-        if (s.booked)
-            o.told += QStringLiteral(" It was booked with ") + Words::figuresText(*s.booked) + u'.';
+        if (!s.booked.empty())
+            o.told += u' ' + Words::bookedText(s.booked);
+        if (!otherCustomer.isEmpty())
+            o.told += u' ' + otherCustomer;
         o.lasting = true;
         return p;
     }
     case Found::notSaved: {
         if (s.cart.empty()) {
             // Its goods left the cart: nothing of them can be billed twice.
-            p.first = Outcome{true, true};
+            p.first.goOn = true;
+            p.first.endNote = true;
             return p;
         }
         // The logout empties the cart: whatever it holds of the bill is billed now, or goes
         // knowingly, as asked below.
         if (s.press != Press::logout && s.sentKnown && s.cart != s.sent) {
             // Changed since a drop: every unit of it is in the cart, none booked, and the cart
-            // goes on as the cashier changed it, to be verified anew.
-            p.first = Outcome{true, true};
+            // goes on as the cashier changed it, to be verified anew. A customer who paid at that
+            // save is asked for the whole cart now, so the cashier is told first.
+            p.first.goOn = true;
+            p.first.endNote = true;
+            p.first.told = Words::notSavedCartChanged(s.bills, goodsText(s.cart, s.named), s.press == Press::emptying);
+            p.first.lasting = true;
             return p;
         }
         if (!cartPress && (s.showsSentOrder || !s.canPutBack)) {
             // The counter shows the bill as it was sent: the press bills it.
-            p.first = Outcome{true, true};
+            p.first.goOn = true;
+            p.first.endNote = true;
             return p;
         }
         // Its goods must not mix unseen with what comes next, nor be billed anew without its
         // customer and payment: the cashier bills them now or takes them out.
         p.ask = Plan::Ask::billNowOrTakeOut;
-        p.first = Outcome{false, true, CartAfter::putBack};
-        p.second = Outcome{cartPress, true, CartAfter::takeOutAll};
+        p.first.goOn = false;
+        p.first.endNote = true;
+        p.first.cart = CartAfter::putBack;
+        p.second.goOn = cartPress;
+        p.second.endNote = true;
+        p.second.cart = CartAfter::takeOutAll;
         return p;
     }
     case Found::notFoundYet:
         // The same order sent again is booked once, whether or not the first save lands; the
         // note stands until that send keeps it anew.
         if (s.press == Press::saveSameOrder) {
-            p.first = Outcome{true, false};
+            p.first.goOn = true;
+            p.first.endNote = false;
             return p;
         }
         [[fallthrough]];
@@ -178,26 +198,203 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             // cart: the logout stays, or goes on and empties the cart.
             p.ask = Plan::Ask::stayOrForget;
             p.dropping = PendingBillText::loggedOut;
-            p.second = Outcome{true, true, CartAfter::takeOutAll};
+            p.second.goOn = true;
+            p.second.endNote = true;
+            p.second.cart = CartAfter::takeOutAll;
             return p;
         }
         if (s.cart.empty()) {
-            p.first = Outcome{true, true};
+            p.first.goOn = true;
+            p.first.endNote = true;
             return p;
         }
         p.ask = Plan::Ask::keepOrDrop;
         p.dropping = Words::dropping(s.press, s.asSent);
-        p.first = Outcome{false, false};
+        p.first.goOn = false;
+        p.first.endNote = false;
         // The drop answers this press only: the cart stays held, unless its goods leave it now. A
         // change of the figures or the customer dropped once needs no question again, key by key:
         // the bill keeps its order, booked once, or is verified anew as a new order, whose Save is
         // asked about; the goods stay held.
-        p.second = Outcome{.goOn = true,
-                           .endNote = s.press == Press::emptying,
-                           .figuresFree = s.press == Press::figures || s.press == Press::customer};
+        p.second.goOn = true;
+        p.second.endNote = s.press == Press::emptying;
+        p.second.figuresFree = s.press == Press::figures || s.press == Press::customer;
         return p;
     }
     return p;
+}
+
+KeptBill::Found KeptBill::foundOf(const PendingBill::Lookup &found)
+{
+    switch (found.status) {
+    case PendingBill::Lookup::Status::saved:
+        return Found::saved;
+    case PendingBill::Lookup::Status::notSaved:
+        return Found::notSaved;
+    case PendingBill::Lookup::Status::unknown:
+        break;
+    }
+    return found.notFoundYet ? Found::notFoundYet : Found::unreadable;
+}
+
+bool KeptBill::showsSentOrder(const Counter &counter, const std::vector<PendingBill::Entry> &pending)
+{
+    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply)
+        return false;
+    return counter.verifiedOrder && *counter.verifiedOrder == pending.back().sent->reply->orderId;
+}
+
+bool KeptBill::asSent(const Counter &counter, const std::vector<PendingBill::Entry> &pending)
+{
+    if (!showsSentOrder(counter, pending))
+        return false;
+    const PendingBill::Sent &sent = *pending.back().sent;
+    const QString mobile = counter.skipped ? QString() : counter.mobile;
+    return PendingBill::standsFor(pending.back(), counter.rows) && mobile == (sent.skipped ? QString() : sent.mobile);
+}
+
+KeptBill::Situation KeptBill::situationOf(Press press, const Counter &counter,
+                                          const std::vector<PendingBill::Entry> &pending,
+                                          const PendingBill::Lookup &found)
+{
+    Situation s;
+    s.press = press;
+    s.found = foundOf(found);
+    s.cart = goodsOf(counter.rows);
+    const std::optional<PendingBill::Entry> &bill =
+        found.entry ? found.entry : (pending.empty() ? std::nullopt : std::optional(pending.back()));
+    s.sentKnown = bill && bill->sent && !bill->goods.isEmpty();
+    if (s.sentKnown)
+        s.sent = goodsOf(bill->sent->rows);
+    s.canPutBack = !pending.empty() && pending.back().sent && pending.back().sent->reply;
+    s.showsSentOrder = showsSentOrder(counter, pending);
+    s.asSent = asSent(counter, pending);
+    // Only a counter that shows a verified bill showed figures the customer may have paid, or one
+    // that sent the bill again: it showed what it sent then, until the back end refused it.
+    if (counter.verifiedOrder)
+        s.shown = counter.figures;
+    else if (found.sent && !found.sent->earlier.empty())
+        s.shown = found.sent->figures;
+    s.booked = PendingBill::bookedFigures(found);
+    if (found.sent)
+        s.bookedFor = Words::customerOf(*found.sent);
+    if (counter.skipped || !counter.mobile.isEmpty()) {
+        PendingBill::Sent shownFor;
+        shownFor.mobile = counter.mobile;
+        shownFor.skipped = counter.skipped;
+        // The name the counter shows is the bill's only while the number is the one it was sent for.
+        if (found.sent && found.sent->mobile == counter.mobile)
+            shownFor.reply = found.sent->reply;
+        s.shownFor = Words::customerOf(shownFor);
+    }
+    s.named = counter.rows;
+    if (bill && bill->sent)
+        s.named.insert(s.named.end(), bill->sent->rows.begin(), bill->sent->rows.end());
+    s.bills = pending;
+    return s;
+}
+
+KeptBill::Press KeptBill::pressOfKeys(bool scan, Press field)
+{
+    return scan ? Press::goods : field;
+}
+
+bool KeptBill::figuresHeld(const std::vector<PendingBill::Entry> &pending)
+{
+    return std::any_of(pending.begin(), pending.end(), [](const PendingBill::Entry &e) { return !e.figuresFree; });
+}
+
+bool KeptBill::wasSent(const std::vector<PendingBill::SentOrder> &sent, const QString &orderId)
+{
+    return !orderId.isEmpty()
+        && std::any_of(sent.begin(), sent.end(), [&](const PendingBill::SentOrder &o) { return o.orderId == orderId; });
+}
+
+bool KeptBill::sentWith(const std::vector<PendingBill::SentOrder> &sent, const QString &orderId, const QString &goods)
+{
+    if (orderId.isEmpty())
+        return false;
+    const auto order = std::find_if(sent.begin(), sent.end(), [&](const PendingBill::SentOrder &o) { return o.orderId == orderId; });
+    // Sent by a version that kept no goods with it: the order verified stands for the cart.
+    return order != sent.end() && (order->goods.isEmpty() || order->goods == goods);
+}
+
+bool KeptBill::verifyKeepsOrder(const Counter &counter, const QString &mobile,
+                                const std::vector<PendingBill::SentOrder> &sent, bool anew)
+{
+    return !anew && counter.verifiedOrder && mobile == counter.mobile
+        && sentWith(sent, *counter.verifiedOrder, PendingBill::goodsOf(counter.rows));
+}
+
+KeptBill::SaveRoad KeptBill::saveRoad(const Counter &counter, const std::vector<PendingBill::Entry> &pending,
+                                      const std::vector<PendingBill::SentOrder> &sent)
+{
+    SaveRoad road;
+    if (!counter.verifiedOrder || counter.verifiedOrder->isEmpty())
+        return road;
+    const QString &order = *counter.verifiedOrder;
+    // The order verified is the kept bill's: sent again, it may have been booked the first time,
+    // also once the cashier knowingly dropped the note.
+    const bool kept =
+        std::any_of(pending.begin(), pending.end(), [&](const PendingBill::Entry &e) { return e.orderId == order; });
+    road.press = kept ? Press::saveSameOrder : Press::save;
+    // Sent before from this cart, also when its note has ended since with the goods left in the
+    // cart (found not saved, or dropped): the first save may have been booked meanwhile.
+    road.again = kept || wasSent(sent, order);
+    return road;
+}
+
+KeptBill::AfterSend KeptBill::afterSend(const SaveRoad &road, SendEnd end)
+{
+    AfterSend after;
+    if (end != SendEnd::refused)
+        return after;
+    if (!road.again) {
+        // Refused the first time it was sent: nothing was booked, nothing to keep.
+        after.noteEnds = true;
+        return after;
+    }
+    // The back end refuses an order it has already closed: a bill sent again after a save without
+    // a reply is not known to be unsaved. What this send asked for was booked nowhere, and the
+    // first save may have been booked with other figures: the counter no longer offers them for a
+    // Save, and its next Verify or Save looks the bill, still kept, up first.
+    after.toldRefused = true;
+    after.unverify = true;
+    return after;
+}
+
+KeptBill::NoteAfter KeptBill::noteAfter(const Outcome &outcome)
+{
+    if (outcome.endNote)
+        return NoteAfter::ends;
+    return outcome.figuresFree ? NoteAfter::freesFigures : NoteAfter::stays;
+}
+
+KeptBill::AfterFound KeptBill::afterFound(const Outcome &outcome)
+{
+    if (outcome.goOn)
+        return AfterFound::goOn;
+    return outcome.cart == CartAfter::endSale ? AfterFound::saleEnded : AfterFound::stop;
+}
+
+KeptBill::LogoutStep KeptBill::logoutStep(Found found, const Plan &plan, bool second)
+{
+    LogoutStep step;
+    // Not known: asked after this with every other kept write, in one list.
+    if (plan.ask == Plan::Ask::stayOrForget) {
+        step.listed = true;
+        return step;
+    }
+    const Outcome &o = plan.ask == Plan::Ask::none || !second ? plan.first : plan.second;
+    step.cart = o.cart;
+    step.note = noteAfter(o);
+    // Found saved, what it booked leaves its cart and the logout goes on; found not saved, the
+    // cashier bills its goods now (the logout stops) or lets them go with the cart.
+    step.toldSaved = found == Found::saved;
+    if (o.lasting)
+        step.told = o.told;
+    step.stops = found != Found::saved && !o.goOn;
+    return step;
 }
 
 QString KeptBill::Words::dropping(Press press, bool asSent)
@@ -210,16 +407,18 @@ QString KeptBill::Words::dropping(Press press, bool asSent)
         return QStringLiteral("Dropping it empties this cart and forgets that save: if it went through, its goods "
                               "stay booked; if it did not, they are billed nowhere.");
     case Press::figures:
-        return QStringLiteral("Dropping it lets this change be made, and further changes of the payment, discount, "
-                              "round-off and customer are not asked about again; ")
+        return QStringLiteral("Dropping it lets this change be made, and until the next Save the payment, discount, "
+                              "round-off and customer change without a question; ")
             + stillHeld
-            + QStringLiteral("at a change of its goods or customer and at Save. Save sends the same order again, "
+            + QStringLiteral("at a change of its goods, at Verify and at Save. Save sends the same order again, "
                              "which the server books once: if that save went through, the server keeps the figures "
                              "sent then, and the look-up that finds it tells them.");
     case Press::customer:
-        return QStringLiteral("Dropping it lets the customer be changed, and further changes of the customer and "
-                              "payment are not asked about again; the bill is verified anew as a new order, and ")
-            + stillHeld + QStringLiteral("at a change of its goods and before that order is saved. ") + takenOutThen;
+        return QStringLiteral("Dropping it lets the customer be changed, and until the next Save the customer, "
+                              "payment, discount and round-off change without a question; the bill is verified anew "
+                              "as a new order, and ")
+            + stillHeld + QStringLiteral("at a change of its goods, at Verify and before that order is saved. ")
+            + takenOutThen;
     case Press::verify:
         if (asSent)
             return QStringLiteral("Dropping it verifies the bill as it was sent, under the same order, which the "
@@ -279,9 +478,16 @@ QString KeptBill::Words::figuresText(const Checkout::BillFigures &f)
     return parts.join(QStringLiteral(", "));
 }
 
-QString KeptBill::Words::bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown)
+QString KeptBill::Words::bookedOtherwise(const std::vector<Checkout::BillFigures> &booked,
+                                         const Checkout::BillFigures &shown)
 {
-    const auto paidBooked = paidByMode(booked);
+    if (booked.empty())
+        return QString();
+    if (booked.size() > 1)
+        return bookedText(booked) + QStringLiteral(" This counter shows ") + figuresText(shown)
+            + QStringLiteral(". Settle any difference with the customer.");
+    const Checkout::BillFigures &one = booked.front();
+    const auto paidBooked = paidByMode(one);
     const auto paidShown = paidByMode(shown);
     const bool samePaid = paidBooked.size() == paidShown.size()
         && std::all_of(paidBooked.begin(), paidBooked.end(), [&](const auto &p) {
@@ -289,10 +495,50 @@ QString KeptBill::Words::bookedOtherwise(const Checkout::BillFigures &booked, co
                                                [&](const auto &q) { return q.first == p.first; });
                return other != paidShown.end() && !differs(other->second, p.second);
            });
-    if (samePaid && !differs(booked.grandTotal, shown.grandTotal)
-        && !differs(booked.instantDiscount, shown.instantDiscount) && !differs(creditOf(booked), creditOf(shown))
-        && (creditOf(booked) < 0.005 || booked.creditAction == shown.creditAction))
+    if (samePaid && !differs(one.grandTotal, shown.grandTotal) && !differs(one.instantDiscount, shown.instantDiscount)
+        && !differs(creditOf(one), creditOf(shown)) && (creditOf(one) < 0.005 || one.creditAction == shown.creditAction))
         return QString();
-    return QStringLiteral("It was booked as it was sent then: ") + figuresText(booked) + QStringLiteral(". This counter shows ")
+    return QStringLiteral("It was booked as it was sent then: ") + figuresText(one) + QStringLiteral(". This counter shows ")
         + figuresText(shown) + QStringLiteral(". Settle the difference with the customer.");
+}
+
+QString KeptBill::Words::bookedText(const std::vector<Checkout::BillFigures> &booked)
+{
+    if (booked.empty())
+        return QString();
+    if (booked.size() == 1)
+        return QStringLiteral("It was booked with ") + figuresText(booked.front()) + u'.';
+    QStringList sends;
+    for (const Checkout::BillFigures &f : booked)
+        sends << figuresText(f);
+    return QStringLiteral("It was sent more than once, and which of those saves was booked cannot be told here (the "
+                          "order history does not show how it was paid): it was booked either with ")
+        + sends.join(QStringLiteral(", or with ")) + u'.';
+}
+
+QString KeptBill::Words::bookedForOther(const QString &bookedFor, const QString &shownFor)
+{
+    return QStringLiteral("It was booked for ") + bookedFor + QStringLiteral(", not for ") + shownFor
+        + QStringLiteral(" as this counter shows: its invoice, and any credit, are in the name it was booked for.");
+}
+
+QString KeptBill::Words::customerOf(const PendingBill::Sent &sent)
+{
+    if (sent.skipped || sent.mobile.isEmpty())
+        return QStringLiteral("no customer number");
+    const QString name = sent.reply ? shownCustomerText(sent.reply->customer_name) : QString();
+    return sent.mobile + (name.isEmpty() ? QString() : QStringLiteral(" (") + name + u')');
+}
+
+QString KeptBill::Words::notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods,
+                                             bool emptying)
+{
+    const QString sent = bills.empty() || !bills.back().sent ? QString()
+                                                             : u' ' + PendingBillText::customerAndPayment(*bills.back().sent);
+    return PendingBillText::notSavedLead(bills)
+        + (sent.trimmed().isEmpty() ? QString() : sent)
+        + (emptying ? QStringLiteral(" This emptying takes its goods out of the cart: they are billed nowhere.")
+                    : QStringLiteral(" This cart now holds ") + cartGoods
+                          + QStringLiteral(": it is verified and billed as a new bill, so take payment for all of "
+                                           "it, less anything the customer paid at that save."));
 }

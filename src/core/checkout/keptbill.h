@@ -2,6 +2,7 @@
 
 #include "cartstore/producttable.h"
 #include "checkout/checkoutbuilders.h"
+#include "checkout/pendingbill.h"
 
 #include <QString>
 
@@ -93,8 +94,17 @@ struct Situation
     std::optional<Checkout::BillFigures> shown;
     /// The rows that name the goods in the words (the cart's and the bill's).
     std::vector<ProductTableData> named;
-    /// The figures the bill found saved was booked with, when known.
-    std::optional<Checkout::BillFigures> booked;
+    /// The figures the bill found saved may have been booked with (PendingBill::bookedFigures):
+    /// one when known, several when which send was booked cannot be told, none when not kept.
+    std::vector<Checkout::BillFigures> booked;
+    /// Whom the bill found saved was booked for ("9811000008 (Ravi)", "no customer number"),
+    /// when its send was kept.
+    std::optional<QString> bookedFor;
+    /// Whom the counter shows the bill for, in the same words; none when it shows no number
+    /// (the field empty, SKIP NUMBER not pressed).
+    std::optional<QString> shownFor;
+    /// The kept bills of the cart (for the words of a bill found not saved).
+    std::vector<PendingBill::Entry> bills;
 };
 
 /// What follows an answer (or the look-up, when nothing is asked).
@@ -154,6 +164,118 @@ struct Plan
 /// was looked up.
 Plan plan(const Situation &s);
 
+/// What the counter shows when a press is made: all the rule reads of the screens.
+struct Counter
+{
+    /// The cart's rows.
+    std::vector<ProductTableData> rows;
+    /// The order of the bill the counter shows verified; none when it shows none verified.
+    std::optional<QString> verifiedOrder;
+    /// The customer's number the counter shows, and whether SKIP NUMBER was pressed.
+    QString mobile;
+    bool skipped = false;
+    /// The figures the counter shows of its verified bill (the payment card's amounts).
+    std::optional<Checkout::BillFigures> figures;
+};
+
+/// Whether the counter shows the bill the kept bills were last sent with, verified for its order
+/// as in the run that sent it.
+bool showsSentOrder(const Counter &counter, const std::vector<PendingBill::Entry> &pending);
+/// Whether it shows that bill with the cart and customer as they were sent: a Verify keeps its
+/// order.
+bool asSent(const Counter &counter, const std::vector<PendingBill::Entry> &pending);
+/// The situation of the press once the kept bills were looked up: what the rule decides from.
+Situation situationOf(Press press, const Counter &counter, const std::vector<PendingBill::Entry> &pending,
+                      const PendingBill::Lookup &found);
+/// The look-up's answer as the rule knows it.
+Found foundOf(const PendingBill::Lookup &found);
+
+/// The press that keys typed into a field of the bill (an amount, the customer's number or name)
+/// make while figuresHeld: a person's keys change the field's figure or customer (`field`); a
+/// scanner's burst is a line for the cart, asked as the cart's change, whatever field had the
+/// cursor.
+Press pressOfKeys(bool scan, Press field);
+
+/// Whether a change of the bill's figures or customer is asked about: while a kept bill holds
+/// them, until a change of them was knowingly dropped (PendingBill::Entry::figuresFree).
+bool figuresHeld(const std::vector<PendingBill::Entry> &pending);
+
+/// Whether the order was sent from the cart during its sale.
+bool wasSent(const std::vector<PendingBill::SentOrder> &sent, const QString &orderId);
+/// Whether it was sent with these goods (PendingBill::goodsOf): sent again under that order, the
+/// cart's bill is booked once, whether or not its first save lands.
+bool sentWith(const std::vector<PendingBill::SentOrder> &sent, const QString &orderId, const QString &goods);
+
+/// Verify on a counter that shows, verified, an order already sent with the goods the cart holds,
+/// for the customer it is verified for now (`mobile`), keeps that order: nothing new is made of
+/// the same goods, and Save sends it again. Not when `anew` (the old credit moved since).
+bool verifyKeepsOrder(const Counter &counter, const QString &mobile,
+                      const std::vector<PendingBill::SentOrder> &sent, bool anew);
+
+/// What a Save of the counter's order is, as the rule sees it.
+struct SaveRoad
+{
+    /// saveSameOrder when the order the counter shows is the kept bill's, else save.
+    Press press = Press::save;
+    /// The order the counter shows is one sent before from the cart: refused now, its first save
+    /// may have been booked.
+    bool again = false;
+};
+/// At the press, before the look-up: `pending` and `sent` as the cart keeps them.
+SaveRoad saveRoad(const Counter &counter, const std::vector<PendingBill::Entry> &pending,
+                  const std::vector<PendingBill::SentOrder> &sent);
+
+/// How a Save's send ended.
+enum class SendEnd { booked, refused, unknown };
+/// What follows a Save's send.
+struct AfterSend
+{
+    /// Its note ends: refused the first time it was sent, nothing was booked.
+    bool noteEnds = false;
+    /// A refused re-send: told in a dialog that stays ("Bill not taken again"), and the counter
+    /// no longer shows the refused figures verified; the note stays.
+    bool toldRefused = false;
+    bool unverify = false;
+};
+AfterSend afterSend(const SaveRoad &road, SendEnd end);
+
+/// What an answer does to the kept notes of the cart, once its cart is carried out.
+enum class NoteAfter {
+    stays,
+    ends,
+    /// The note stays, its figures and customer free (figuresHeld no longer).
+    freesFigures,
+};
+NoteAfter noteAfter(const Outcome &outcome);
+
+/// How the press goes on once a bill found saved was ended as `outcome` says.
+enum class AfterFound {
+    /// The press goes on in what is left of the cart.
+    goOn,
+    /// The sale ended as after its save: the counter closes, nothing is sent.
+    saleEnded,
+    /// The cart holds goods the bill did not book: nothing more happens, the cashier is told.
+    stop,
+};
+AfterFound afterFound(const Outcome &outcome);
+
+/// A logout's step for one cart's kept bills, once looked up and (when asked) answered.
+struct LogoutStep
+{
+    /// Not known: left for the logout's one list of what stays kept.
+    bool listed = false;
+    /// What is done to the cart first, then to its note.
+    CartAfter cart = CartAfter::asIs;
+    NoteAfter note = NoteAfter::stays;
+    /// The logout stops here (the cashier bills the goods now).
+    bool stops = false;
+    /// Found saved: told beside the invoice.
+    bool toldSaved = false;
+    /// What the cashier is told after, in a dialog that stays (Outcome::told when lasting).
+    QString told;
+};
+LogoutStep logoutStep(Found found, const Plan &plan, bool second);
+
 /// The words of the outcomes, in the shop's words.
 namespace Words {
 /// "Drop it" on each press.
@@ -161,8 +283,18 @@ QString dropping(Press press, bool asSent);
 /// The bill found saved when the cart held other goods than it booked: what was booked, what
 /// left the cart and what stays.
 QString takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked);
-/// What was booked, when the counter showed other figures ("" when the same).
-QString bookedOtherwise(const Checkout::BillFigures &booked, const Checkout::BillFigures &shown);
+/// What was booked, when the counter showed other figures ("" when the same). Several `booked`:
+/// which send was booked cannot be told, and the words say so, naming each.
+QString bookedOtherwise(const std::vector<Checkout::BillFigures> &booked, const Checkout::BillFigures &shown);
+/// The figures booked, in words that name one set only when it is known ("" when none kept).
+QString bookedText(const std::vector<Checkout::BillFigures> &booked);
+/// The bill found saved was booked for another customer than the counter shows.
+QString bookedForOther(const QString &bookedFor, const QString &shownFor);
+/// Whom a send was for, as the words name a customer.
+QString customerOf(const PendingBill::Sent &sent);
+/// A bill found not saved while its cart holds other goods than it was sent with: told before the
+/// press goes on (`emptying`: the press takes them out).
+QString notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods, bool emptying);
 /// A scan whose product the cart did not take because the cashier kept the earlier save.
 QString scanNotAdded(const QString &code);
 /// "Grand Total ₹85.00, no discount, Cash 85.00, ₹20.00 on credit"

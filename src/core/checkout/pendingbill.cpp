@@ -1,5 +1,8 @@
 #include "checkout/pendingbill.h"
 
+#include "checkout/keptbill.h"
+#include "checkout/paymentmath.h"
+
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
@@ -173,6 +176,37 @@ QDateTime readBackTo(const std::vector<PendingBill::Entry> &pending)
     }
     return oldest.addSecs(-3600LL * PendingBill::hoursBeforeSent);
 }
+
+// The amount a stored payment split holds for a mode: a number or a text of one; 0 when absent.
+double recordedAmount(const Json::Value &value)
+{
+    const ordered_json &v = value.json();
+    if (v.is_number())
+        return v.get<double>();
+    if (v.is_string())
+        return PaymentMath::amountValue(QString::fromStdString(v.get<std::string>())).value_or(0);
+    return 0;
+}
+
+// Whether a send paid each of the modes the stored split records as the split holds it.
+bool paidAsRecorded(const Checkout::BillFigures &f, const PaymentModes &modes)
+{
+    const std::pair<const char *, const Json::Value *> recorded[] = {{"Paytm", &modes.Paytm},
+                                                                     {"Google Pay", &modes.GooglePay},
+                                                                     {"PhonePe", &modes.PhonePe},
+                                                                     {"Cash", &modes.Cash},
+                                                                     {"Card", &modes.Card}};
+    for (const auto &[mode, value] : recorded) {
+        double paid = 0;
+        for (const auto &[m, amount] : f.payments) {
+            if (m == QLatin1String(mode))
+                paid += PaymentMath::amountValue(amount).value_or(0);
+        }
+        if (std::abs(paid - recordedAmount(*value)) >= 0.005)
+            return false;
+    }
+    return true;
+}
 }
 
 QString PendingBill::goodsOf(const std::vector<ProductTableData> &rows)
@@ -222,21 +256,30 @@ void PendingBill::forget(Preferences &prefs, int cartNo)
 
 bool PendingBill::wasSent(const Preferences &prefs, int cartNo, const QString &orderId)
 {
-    return !orderId.isEmpty()
-        && (isPending(prefs, cartNo, orderId)
-            || !PendingWrite::find(prefs, sentKeyOf(cartNo), orderIdKey, orderId).isEmpty());
+    return KeptBill::wasSent(sentOrders(prefs, cartNo), orderId);
 }
 
 bool PendingBill::sentWith(const Preferences &prefs, int cartNo, const QString &orderId,
                            const std::vector<ProductTableData> &rows)
 {
-    if (!wasSent(prefs, cartNo, orderId))
-        return false;
-    QString goods = PendingWrite::find(prefs, sentKeyOf(cartNo), orderIdKey, orderId).value(u"goods").toString();
-    if (goods.isEmpty())
-        goods = PendingWrite::find(prefs, keyOf(cartNo), orderIdKey, orderId).value(u"goods").toString();
-    // Sent by a version that kept no goods with it: the order verified stands for the cart.
-    return goods.isEmpty() || goods == goodsOf(rows);
+    return KeptBill::sentWith(sentOrders(prefs, cartNo), orderId, goodsOf(rows));
+}
+
+std::vector<PendingBill::SentOrder> PendingBill::sentOrders(const Preferences &prefs, int cartNo)
+{
+    std::vector<SentOrder> sent;
+    for (const QJsonObject &o : PendingWrite::entries(prefs, sentKeyOf(cartNo)))
+        sent.push_back({o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString()});
+    for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
+        const QString orderId = o.value(orderIdKey).toString();
+        const auto known = std::find_if(sent.begin(), sent.end(), [&](const SentOrder &s) { return s.orderId == orderId; });
+        // Sent by a version that kept no goods with the list: the kept bill's goods stand for it.
+        if (known == sent.end())
+            sent.push_back({orderId, o.value(QStringLiteral("goods")).toString()});
+        else if (known->goods.isEmpty())
+            known->goods = o.value(QStringLiteral("goods")).toString();
+    }
+    return sent;
 }
 
 void PendingBill::notBooked(Preferences &prefs, int cartNo, const QString &orderId)
@@ -325,25 +368,35 @@ bool PendingBill::isPending(const Preferences &prefs, int cartNo, const QString 
                        [&](const Entry &e) { return e.orderId == orderId; });
 }
 
-std::optional<Checkout::BillFigures> PendingBill::bookedFigures(const Lookup &found)
+std::vector<Checkout::BillFigures> PendingBill::bookedFigures(const Lookup &found)
 {
     if (!found.sent)
-        return std::nullopt;
+        return {};
     std::vector<Checkout::BillFigures> sends = found.sent->earlier;
     sends.push_back(found.sent->figures);
-    if (sends.size() > 1 && found.bill && found.bill->order) {
-        // The history row tells which send was booked when their figures differ.
+    std::vector<Checkout::BillFigures> fitting;
+    if (found.bill && found.bill->order) {
         const OrderHistoryModel::Order &order = *found.bill->order;
         const double discount = OrderFigures::textOrZero(order.instantDiscount);
-        const auto matches = [&](const Checkout::BillFigures &f) {
+        const auto fits = [&](const Checkout::BillFigures &f) {
             return std::abs(f.instantDiscount - discount) < 0.005
-                && (std::abs(f.grandTotal - order.total) < 0.005 || std::abs(f.subtotal - order.total) < 0.005);
+                && (std::abs(f.grandTotal - order.total) < 0.005 || std::abs(f.subtotal - order.total) < 0.005)
+                && (!found.bill->paymentModes || paidAsRecorded(f, *found.bill->paymentModes));
         };
-        const auto booked = std::find_if(sends.begin(), sends.end(), matches);
-        if (booked != sends.end() && std::count_if(sends.begin(), sends.end(), matches) == 1)
-            return *booked;
+        std::copy_if(sends.begin(), sends.end(), std::back_inserter(fitting), fits);
     }
-    return sends.front();
+    // A row that fits none of them (a back end that books its own way) tells nothing either.
+    if (fitting.empty())
+        fitting = std::move(sends);
+    // Sends of the same figures are one candidate.
+    std::vector<Checkout::BillFigures> distinct;
+    for (const Checkout::BillFigures &f : fitting) {
+        if (std::none_of(distinct.begin(), distinct.end(), [&](const Checkout::BillFigures &d) {
+                return KeptBill::Words::bookedOtherwise({d}, f).isEmpty();
+            }))
+            distinct.push_back(f);
+    }
+    return distinct;
 }
 
 bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
@@ -479,18 +532,12 @@ namespace {
 // their goods are; the choices follow.
 QString notSavedHead(const std::vector<PendingBill::Entry> &bills, const QString &where)
 {
-    QString what = PendingBillText::billsText(bills);
-    if (!what.isEmpty())
-        what[0] = what[0].toUpper();
-    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
-    const bool many = bills.size() > 1;
     // The cart holds what the last of them was sent with.
     const QString customer = bills.empty() || !bills.back().sent
         ? QString()
         : PendingBillText::customerAndPayment(*bills.back().sent);
-    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
-        + (many ? QStringLiteral(" were not saved: they are not in the order history. Their goods are still in ")
-                : QStringLiteral(" was not saved: it is not in the order history. Its goods are still in "))
+    return PendingBillText::notSavedLead(bills)
+        + (bills.size() > 1 ? QStringLiteral(" Their goods are still in ") : QStringLiteral(" Its goods are still in "))
         + where + u'.' + (customer.isEmpty() ? QString() : u' ' + customer) + QStringLiteral("\n\n");
 }
 
@@ -501,6 +548,17 @@ QString withWhatWasSent(const std::vector<PendingBill::Entry> &bills)
         ? QString()
         : QStringLiteral(" with that customer and payment");
 }
+}
+
+QString PendingBillText::notSavedLead(const std::vector<PendingBill::Entry> &bills)
+{
+    QString what = billsText(bills);
+    if (!what.isEmpty())
+        what[0] = what[0].toUpper();
+    const QString sentAt = bills.empty() ? QString() : bills.front().sentAt;
+    return what + (sentAt.isEmpty() ? QString() : QStringLiteral(" (sent ") + sentAt + u')')
+        + (bills.size() > 1 ? QStringLiteral(" were not saved: they are not in the order history.")
+                            : QStringLiteral(" was not saved: it is not in the order history."));
 }
 
 QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)

@@ -109,6 +109,16 @@ bool wasSent(const Preferences &store, int cartNo, const QString &orderId);
 /// that order, the cart's bill is booked once, whether or not its first save lands.
 bool sentWith(const Preferences &store, int cartNo, const QString &orderId,
               const std::vector<ProductTableData> &rows);
+/// An order sent from a cart during its sale, with the goods it was sent with (goodsOf; empty
+/// when a version kept none).
+struct SentOrder
+{
+    QString orderId;
+    QString goods;
+};
+/// The orders sent from the cart during its sale, kept bills included (what wasSent and sentWith
+/// read).
+std::vector<SentOrder> sentOrders(const Preferences &store, int cartNo);
 /// The back end refused the bill the first time it was sent: nothing was booked, and the bill
 /// ends as never sent.
 void notBooked(Preferences &store, int cartNo, const QString &orderId);
@@ -166,10 +176,14 @@ struct Lookup
     bool notFoundYet = false;
 };
 
-/// The figures a bill found saved was booked with: of its sends under that order, the one whose
-/// discount and total the history row shows, else the first (a later send of a booked order is
-/// refused). None when nothing of the send was kept.
-std::optional<Checkout::BillFigures> bookedFigures(const Lookup &found);
+/// The figures a bill found saved may have been booked with: of its sends under that order (the
+/// back end books the first that reaches it, which need not be the first sent), those the
+/// history row fits by discount and total and, where the row carries it (the shop file's
+/// history), by the amount of each payment mode. One send: that one was booked. Several, whose
+/// figures differ: which of them was booked cannot be told from here (a back end's history
+/// carries no payment split), and the words must not name one. None when nothing of the send
+/// was kept.
+std::vector<Checkout::BillFigures> bookedFigures(const Lookup &found);
 
 /// Reads one page of the shop's order history (1 is the newest).
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
@@ -207,6 +221,8 @@ QString billsText(const std::vector<PendingBill::Entry> &bills);
 /// Whom a bill was sent for and how it was paid ("It was sent for 9876543210 (Ravi), paid
 /// Cash 100.00, Card 70.00, with 50.00 on credit."); empty when its save was not kept.
 QString customerAndPayment(const PendingBill::Sent &sent);
+/// "The bill of Rice × 2 (sent …) was not saved: it is not in the order history."
+QString notSavedLead(const std::vector<PendingBill::Entry> &bills);
 /// The kept bills were looked up and are not in the order history, but their goods are still
 /// in the cart: the cashier bills them now (with the customer and payment they were sent
 /// with) or takes them out before anything joins them.

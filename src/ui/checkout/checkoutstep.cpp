@@ -5,6 +5,7 @@
 #include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
+#include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbillcheck.h"
@@ -50,9 +51,14 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         // The counter still shows a bill already sent, its goods and customer as they went: the
         // back end may book that save however late it is, and a new order of the same goods
         // would be booked beside it. Sent again under its own order, it is booked once.
+        KeptBill::Counter view;
+        view.rows = asked;
+        if (const CheckoutResponse *shown = counter.verifiedReply(); shown && shown->orderId)
+            view.verifiedOrder = *shown->orderId;
+        view.mobile = counter.userMobile();
         if (const CheckoutResponse *shown = counter.verifiedReply();
-            !anew && shown && shown->orderId && mobile == counter.userMobile()
-            && PendingBill::sentWith(Preferences::instance(), cartNo, *shown->orderId, asked)) {
+            shown && KeptBill::verifyKeepsOrder(view, mobile, PendingBill::sentOrders(Preferences::instance(), cartNo),
+                                                anew)) {
             CheckoutResponse reply = *shown;
             counter.setShowProgressPar(false);
             if (screen)

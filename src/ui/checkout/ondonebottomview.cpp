@@ -4,6 +4,7 @@
 #include "checkout/checkoutstep.h"
 #include "checkout/counterbill.h"
 #include "checkout/creditrecheckstep.h"
+#include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 #include "checkout/pendingbillcheck.h"
 #include "common/async.h"
@@ -82,14 +83,15 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     m_lookingUp = true;
     // Looking the bill up is part of the save: a line scanned meanwhile would be emptied with
     // the cart when the bill is found saved, though that bill never held it.
-    const bool lookUp = !PendingBill::entries(Preferences::instance(), m_setup.cartNo).empty();
-    // The order verified is the kept bill's: sent again, it may have been booked the first
-    // time, also once the cashier knowingly dropped the note.
-    const QString verifiedOrder = m_setup.counter->checkoutResponse() && m_setup.counter->checkoutResponse()->orderId
-        ? *m_setup.counter->checkoutResponse()->orderId
-        : QString();
-    const bool keptBefore = !verifiedOrder.isEmpty()
-        && PendingBill::isPending(Preferences::instance(), m_setup.cartNo, verifiedOrder);
+    const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), m_setup.cartNo);
+    const bool lookUp = !kept.empty();
+    // Whether the order verified is the kept bill's, or one sent before from the cart, is the
+    // kept bill's rule.
+    KeptBill::Counter view;
+    if (m_setup.counter->checkoutResponse() && m_setup.counter->checkoutResponse()->orderId)
+        view.verifiedOrder = *m_setup.counter->checkoutResponse()->orderId;
+    KeptBill::SaveRoad road =
+        KeptBill::saveRoad(view, kept, PendingBill::sentOrders(Preferences::instance(), m_setup.cartNo));
     QPointer<BillingPageProvider> holder(m_setup.counter);
     // The counter's state outlives this view, which goes when the sale ends as already saved.
     const auto endBusy = [&self, &holder] {
@@ -112,8 +114,7 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     try {
         auto settle = Checkout::settlePendingBill(this, *m_setup.counter, m_setup.cartNo,
                                                   Checkout::FoundBillReceipt{printSetup(code), false},
-                                                  keptBefore ? Checkout::PendingPress::saveSameOrder
-                                                             : Checkout::PendingPress::save,
+                                                  road.press,
                                                   std::move(shownBill));
         pending = co_await std::move(settle);
     } catch (...) {
@@ -163,11 +164,12 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     PendingBill::Sent sent{bill.rows, bill.reply, bill.figures, BillingPosScreen::productForCheckoutt,
                            code == 1001, BillingPosScreen::isBusinessBilling, counter.userMobile(),
                            counter.isSkipNumber()};
-    // Sent before from this cart, also when its note has ended since with the goods left in the
-    // cart (found not saved, or dropped): the first save may have been booked meanwhile.
-    const bool again = !orderId.isEmpty()
-        && ((keptBefore && orderId == verifiedOrder)
-            || PendingBill::wasSent(Preferences::instance(), m_setup.cartNo, orderId));
+    // The look-up put another order on the counter: the rule reads what it sends now.
+    if (orderId != view.verifiedOrder.value_or(QString())) {
+        view.verifiedOrder = orderId;
+        road = KeptBill::saveRoad(view, PendingBill::entries(Preferences::instance(), m_setup.cartNo),
+                                  PendingBill::sentOrders(Preferences::instance(), m_setup.cartNo));
+    }
     // Kept before it is sent: a save cut short (the program killed while the shop file or the
     // back end books it) leaves the bill to be looked up rather than booked again. Only what
     // goes out is kept: a press the checks refuse (not verified, something due) sent nothing,
@@ -180,18 +182,17 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     auto saving = m_saver->save(std::move(bill), print, *m_setup.carts, Preferences::instance(),
                                 std::move(keepWhatIsSent));
     BillSaver::Result result = co_await std::move(saving);
-    // Refused the first time it was sent: nothing was booked, nothing to keep. A bill sent
-    // again may have been booked the first time, and stays kept.
-    if (!orderId.isEmpty() && !again && result.outcome == BillSaver::Outcome::notSaved)
+    const KeptBill::AfterSend after = KeptBill::afterSend(
+        road, result.outcome == BillSaver::Outcome::notSaved            ? KeptBill::SendEnd::refused
+              : result.outcome == BillSaver::Outcome::outcomeUnknown    ? KeptBill::SendEnd::unknown
+                                                                        : KeptBill::SendEnd::booked);
+    if (!orderId.isEmpty() && after.noteEnds)
         PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
-    // The back end refuses an order it has already closed: a bill sent again after a save
-    // without a reply is not known to be unsaved. Its own reason is told all the same, in a
-    // word that stays until closed. What this send asked for was booked nowhere, and the first
-    // save may have been booked with other figures: the counter no longer offers them for a Save,
-    // and its next Verify or Save looks the bill, still kept, up first.
-    if (again && result.outcome == BillSaver::Outcome::notSaved) {
-        result.message = PendingBillText::repeatRefused(orderId, result.refusal);
+    if (after.unverify)
         counter.setVerified(false);
+    if (after.toldRefused) {
+        // The back end's own reason is told all the same, in a word that stays until closed.
+        result.message = PendingBillText::repeatRefused(orderId, result.refusal);
         Async::startGuarded(Comman::showAlertDialog({}, this, result.message, PendingBillText::repeatRefusedTitle));
     } else if (result.outcome == BillSaver::Outcome::outcomeUnknown) {
         Checkout::showNoReplyInTime(this);

@@ -97,6 +97,19 @@ PendingBill::PageReader historyReader(QWidget *context)
     return [screen](int page) { return OrderHistoryService::historyPage(screen.data(), page); };
 }
 
+Checkout::PendingCheck checkAfter(KeptBill::AfterFound after)
+{
+    switch (after) {
+    case KeptBill::AfterFound::goOn:
+        return Checkout::PendingCheck::goOn;
+    case KeptBill::AfterFound::saleEnded:
+        return Checkout::PendingCheck::saleEnded;
+    case KeptBill::AfterFound::stop:
+        break;
+    }
+    return Checkout::PendingCheck::stop;
+}
+
 /// The bill was found saved: it ends as its save would have (its receipt, last-bill preferences and
 /// A4 invoice), and the cart gives up what it booked as the plan says. Answers how the press goes on.
 QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
@@ -134,14 +147,14 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
             Async::startGuarded(Comman::showAlertDialog({}, screen, withMore(told, more),
                                                         QStringLiteral("Bill already saved")));
         }
-        co_return outcome.goOn ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::stop;
+        co_return checkAfter(KeptBill::afterFound(outcome));
     }
     if (holder) {
         holder->cartStore().deleteProductInCart(cartNo);
         CounterBill::resetAfterSave(*holder, cartNo);
     }
     if (!screen)
-        co_return cartPress ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::saleEnded;
+        co_return checkAfter(KeptBill::afterFound(outcome));
     Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
     // The counter showed other figures than the save that went through booked: the customer paid
     // or is about to pay what the counter showed, so the cashier is told what was booked before
@@ -163,7 +176,7 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         Async::startGuarded(Comman::showAlertDialog({}, over, PendingBillText::alreadySaved(found) + QStringLiteral(". ")
                                                                   + outcome.told,
                                                     QStringLiteral("Booked otherwise")));
-    co_return cartPress ? Checkout::PendingCheck::goOn : Checkout::PendingCheck::saleEnded;
+    co_return checkAfter(KeptBill::afterFound(outcome));
 }
 
 /// The counter screen `context` belongs to, or the one on top of its navigator; null when
@@ -219,28 +232,6 @@ void putBackSentBill(BillingPosScreen *counterScreen, BillingPageProvider &count
         card->showPayments(f.payments);
 }
 
-/// Whether the counter shows the bill the kept bills were last sent with, verified for its order
-/// as in the run that sent it.
-bool showsSentBill(const BillingPageProvider &counter, const std::vector<PendingBill::Entry> &pending)
-{
-    if (pending.empty() || !pending.back().sent || !pending.back().sent->reply)
-        return false;
-    const CheckoutResponse *shown = counter.verifiedReply();
-    return shown && shown->orderId == pending.back().sent->reply->orderId;
-}
-
-/// Whether the counter shows the last kept bill verified, its cart and customer as they were sent:
-/// a Verify then keeps its order.
-bool asLastSent(const BillingPageProvider &counter, int cartNo, const std::vector<PendingBill::Entry> &pending)
-{
-    if (!showsSentBill(counter, pending))
-        return false;
-    const PendingBill::Sent &sent = *pending.back().sent;
-    const QString mobile = counter.isSkipNumber() ? QString() : counter.userMobile();
-    return PendingBill::standsFor(pending.back(), counter.cartStore().getAllCartProduct(cartNo))
-        && mobile == (sent.skipped ? QString() : sent.mobile);
-}
-
 /// What the counter shows of its bill, when it shows one verified: what a bill found saved is
 /// compared with.
 std::optional<Checkout::BillFigures> shownBill(QWidget *context, BillingPageProvider &counter, int cartNo)
@@ -254,46 +245,35 @@ std::optional<Checkout::BillFigures> shownBill(QWidget *context, BillingPageProv
         .figures;
 }
 
-/// The kept bill's situation once it was looked up: what the rule decides from.
-KeptBill::Situation situationOf(QWidget *context, BillingPageProvider &counter, int cartNo,
-                                const std::vector<PendingBill::Entry> &pending, const PendingBill::Lookup &found,
-                                Checkout::PendingPress press, const std::optional<Checkout::BillFigures> &shown)
+/// What the counter shows, as the kept bill's rule reads it (`shown`: the figures the press saw,
+/// when it read them itself).
+KeptBill::Counter counterView(QWidget *context, BillingPageProvider &counter, int cartNo,
+                              const std::optional<Checkout::BillFigures> &shown = std::nullopt)
 {
-    KeptBill::Situation s;
-    s.press = press;
-    switch (found.status) {
-    case PendingBill::Lookup::Status::saved:
-        s.found = KeptBill::Found::saved;
+    KeptBill::Counter view;
+    view.rows = counter.cartStore().getAllCartProduct(cartNo);
+    if (const CheckoutResponse *reply = counter.verifiedReply(); reply && reply->orderId)
+        view.verifiedOrder = *reply->orderId;
+    view.mobile = counter.isSkipNumber() ? QString() : counter.userMobile();
+    view.skipped = counter.isSkipNumber();
+    if (counter.verifiedReply())
+        view.figures = shown ? shown : shownBill(context, counter, cartNo);
+    return view;
+}
+
+/// What an answer leaves of the cart's kept notes, carried out once its cart is.
+void endNote(int cartNo, const std::vector<PendingBill::Entry> &pending, KeptBill::NoteAfter after)
+{
+    switch (after) {
+    case KeptBill::NoteAfter::stays:
         break;
-    case PendingBill::Lookup::Status::notSaved:
-        s.found = KeptBill::Found::notSaved;
+    case KeptBill::NoteAfter::ends:
+        PendingBill::end(Preferences::instance(), cartNo, pending);
         break;
-    case PendingBill::Lookup::Status::unknown:
-        s.found = found.notFoundYet ? KeptBill::Found::notFoundYet : KeptBill::Found::unreadable;
+    case KeptBill::NoteAfter::freesFigures:
+        PendingBill::freeFigures(Preferences::instance(), cartNo);
         break;
     }
-    const std::vector<ProductTableData> rows = counter.cartStore().getAllCartProduct(cartNo);
-    s.cart = KeptBill::goodsOf(rows);
-    const std::optional<PendingBill::Entry> &bill = found.entry ? found.entry
-                                                                : (pending.empty() ? std::nullopt
-                                                                                   : std::optional(pending.back()));
-    s.sentKnown = bill && bill->sent && !bill->goods.isEmpty();
-    if (s.sentKnown)
-        s.sent = KeptBill::goodsOf(bill->sent->rows);
-    s.canPutBack = !pending.empty() && pending.back().sent && pending.back().sent->reply;
-    s.showsSentOrder = showsSentBill(counter, pending);
-    s.asSent = asLastSent(counter, cartNo, pending);
-    // Only a counter that shows a verified bill showed figures the customer may have paid, or one
-    // that sent the bill again: it showed what it sent then, until the back end refused it.
-    if (counter.verifiedReply())
-        s.shown = shown ? shown : shownBill(context, counter, cartNo);
-    else if (found.sent && !found.sent->earlier.empty())
-        s.shown = found.sent->figures;
-    s.booked = PendingBill::bookedFigures(found);
-    s.named = rows;
-    if (bill && bill->sent)
-        s.named.insert(s.named.end(), bill->sent->rows.begin(), bill->sent->rows.end());
-    return s;
 }
 
 /// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
@@ -335,12 +315,18 @@ QCoro::Task<bool> carryOutNotSaved(QPointer<QWidget> screen, QPointer<BillingPag
         if (takeOut)
             outcome = plan.second;
     }
+    // Told before the press goes on: what the cart holds now is billed anew.
+    if (outcome.lasting && !outcome.told.isEmpty()) {
+        auto telling = Comman::showMyDialogOneButton({}, screen, outcome.told, PendingBillText::notSavedTitle);
+        co_await std::move(telling);
+        if (!screen || !holder)
+            co_return false;
+    }
     if (outcome.cart == KeptBill::CartAfter::putBack)
         putBackSentBill(counterScreenOf(screen), *holder, cartNo, pending);
     else if (outcome.cart == KeptBill::CartAfter::takeOutAll)
         takeOutGoods(*holder, cartNo);
-    if (outcome.endNote)
-        PendingBill::end(Preferences::instance(), cartNo, pending);
+    endNote(cartNo, pending, KeptBill::noteAfter(outcome));
     co_return outcome.goOn;
 }
 }
@@ -408,7 +394,8 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
         learnt->found = co_await std::move(lookup);
         if (!holder)
             co_return PendingWrite::Outcome::unknown;
-        learnt->plan = KeptBill::plan(situationOf(screen.data(), *holder, cartNo, pending, learnt->found, press, shown));
+        learnt->plan = KeptBill::plan(
+            KeptBill::situationOf(press, counterView(screen.data(), *holder, cartNo, shown), pending, learnt->found));
         if (learnt->found.status == PendingBill::Lookup::Status::saved)
             co_return PendingWrite::Outcome::saved;
         // Asked or not, what a bill not known to be saved leads to is carried out below.
@@ -416,7 +403,7 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
                                                                        : PendingWrite::Outcome::notSaved;
     };
     hold.notFoundYet = [learnt] { return learnt->found.notFoundYet ? PendingBillText::notFoundYet : QString(); };
-    hold.dropping = KeptBill::Words::dropping(press, asLastSent(counter, cartNo, pending));
+    hold.dropping = KeptBill::Words::dropping(press, KeptBill::asSent(counterView(context, counter, cartNo), pending));
     hold.endSaved = [screen, holder, cartNo, pending, learnt, receipt]() -> QCoro::Task<> {
         auto ending = endFoundBill(screen, holder, cartNo, learnt->found, pending, receipt, learnt->plan.first);
         learnt->check = co_await std::move(ending);
@@ -427,12 +414,7 @@ QCoro::Task<Checkout::PendingCheck> Checkout::settlePendingBill(QWidget *context
     // Carried out by carryOutNotSaved, once its answer is.
     hold.endNotSaved = [] {};
     // "Drop it" answers this press only: the cart stays held, unless its goods leave it now.
-    hold.endDropped = [cartNo, pending, learnt] {
-        if (learnt->plan.second.endNote)
-            PendingBill::end(Preferences::instance(), cartNo, pending);
-        else if (learnt->plan.second.figuresFree)
-            PendingBill::freeFigures(Preferences::instance(), cartNo);
-    };
+    hold.endDropped = [cartNo, pending, learnt] { endNote(cartNo, pending, KeptBill::noteAfter(learnt->plan.second)); };
     // The counter's own overlay refuses every scan, key and click meanwhile: a line that
     // joined the cart during the look-up would be emptied with the bill found saved.
     hold.busy = [holder](bool busy) {
@@ -490,41 +472,47 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         if (!screen || !holder)
             co_return false;
         const KeptBill::Plan plan =
-            KeptBill::plan(situationOf(screen, *holder, cartNo, bills, found, PendingPress::logout, std::nullopt));
-        // Not known: asked after this with every other kept write, in one list (KeptNotes).
-        if (plan.ask == KeptBill::Plan::Ask::stayOrForget)
-            continue;
-        if (found.status != PendingBill::Lookup::Status::saved) {
+            KeptBill::plan(KeptBill::situationOf(PendingPress::logout, counterView(screen, *holder, cartNo), bills, found));
+        bool second = false;
+        if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut) {
             // Its goods are still in the cart the logout empties: the cashier, told, bills them
             // first or lets them go.
-            KeptBill::Outcome outcome = plan.first;
-            if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut) {
-                auto asking = askNotSaved(screen, bills, cartNo);
-                const bool takeOut = co_await std::move(asking);
-                if (!screen || !holder)
-                    co_return false;
-                if (takeOut)
-                    outcome = plan.second;
-            }
-            if (outcome.cart == KeptBill::CartAfter::takeOutAll)
-                takeOutGoods(*holder, cartNo);
+            auto asking = askNotSaved(screen, bills, cartNo);
+            second = co_await std::move(asking);
+            if (!screen || !holder)
+                co_return false;
+        }
+        const KeptBill::LogoutStep step = KeptBill::logoutStep(KeptBill::foundOf(found), plan, second);
+        // Not known: asked after this with every other kept write, in one list (KeptNotes).
+        if (step.listed)
+            continue;
+        switch (step.cart) {
+        case KeptBill::CartAfter::asIs:
+            break;
+        case KeptBill::CartAfter::takeOutAll:
+            takeOutGoods(*holder, cartNo);
+            break;
+        case KeptBill::CartAfter::putBack:
             // Put back on its counter, it is billed there as it was sent; a cart that did not
             // open keeps the note, for its next press to tell it again.
-            if (outcome.cart == KeptBill::CartAfter::putBack && !billAfterLogoutStopped(screen, cartNo, bills))
+            if (!billAfterLogoutStopped(screen, cartNo, bills))
                 co_return false;
-            if (outcome.endNote)
-                PendingBill::end(prefs, cartNo, bills);
-            if (!outcome.goOn)
-                co_return false;
-            continue;
+            break;
+        case KeptBill::CartAfter::endSale:
+        case KeptBill::CartAfter::takeOutBooked:
+            // Found saved: what it booked leaves its cart (what was added since stays).
+            if (found.entry && found.entry->sent
+                && KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.entry->sent->rows))
+                       .empty())
+                CounterBill::resetAfterSave(*holder, cartNo);
+            break;
         }
-        // Found saved: it ends as its save would, what it booked taken out of its cart (what
-        // was added since stays), its receipt printed when that save was to print it.
-        if (plan.first.cart != KeptBill::CartAfter::asIs && found.entry && found.entry->sent
-            && KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.entry->sent->rows))
-                   .empty())
-            CounterBill::resetAfterSave(*holder, cartNo);
-        PendingBill::end(prefs, cartNo, bills);
+        endNote(cartNo, bills, step.note);
+        if (step.stops)
+            co_return false;
+        if (!step.toldSaved)
+            continue;
+        // Found saved: it ends as its save would, its receipt printed when that save was to print it.
         QString more;
         if (found.entry) {
             QtReceiptPrinter systemPrinter(screen);
@@ -532,8 +520,16 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             auto ending = endFoundSale(found, lostSaveReceipt(systemPrinter), std::move(session), cartNo);
             more = co_await std::move(ending);
         }
-        if (screen)
-            Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
+        if (!screen)
+            continue;
+        Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
+        // What was booked differs from what the counter showed: told before the session ends.
+        if (!step.told.isEmpty()) {
+            auto telling = Comman::showMyDialogOneButton({}, screen, PendingBillText::alreadySaved(found)
+                                                                   + QStringLiteral(". ") + step.told,
+                                                   QStringLiteral("Booked otherwise"));
+            co_await std::move(telling);
+        }
     }
     co_return true;
 }
@@ -546,8 +542,7 @@ bool billChangeAsked = false;
 
 bool Checkout::billIsHeld()
 {
-    const std::vector<PendingBill::Entry> kept = PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo);
-    return std::any_of(kept.begin(), kept.end(), [](const PendingBill::Entry &e) { return !e.figuresFree; });
+    return KeptBill::figuresHeld(PendingBill::entries(Preferences::instance(), BillingPosScreen::cartNo));
 }
 
 QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider &counter, BillChange change)
@@ -560,8 +555,10 @@ QCoro::Task<bool> Checkout::mayChangeBill(QWidget *context, BillingPageProvider 
     const auto asked = qScopeGuard([] { billChangeAsked = false; });
     // A bill found saved prints its receipt when its own save was to print it.
     QtReceiptPrinter systemPrinter(context);
-    auto settle = settlePendingBill(context, counter, BillingPosScreen::cartNo, lostSaveReceipt(systemPrinter),
-                                    change == BillChange::customer ? PendingPress::customer : PendingPress::figures);
+    // A person's keys, a pick or a press (a scanner's burst never reaches here: it is the cart's).
+    const PendingPress press = KeptBill::pressOfKeys(
+        false, change == BillChange::customer ? PendingPress::customer : PendingPress::figures);
+    auto settle = settlePendingBill(context, counter, BillingPosScreen::cartNo, lostSaveReceipt(systemPrinter), press);
     const PendingCheck check = co_await std::move(settle);
     co_return check == PendingCheck::goOn;
 }

@@ -1,5 +1,8 @@
 // The kept bill's rule walked as a machine: a counter and a back end modelled in-process, every
-// sequence of a few steps after a Save whose answer was lost, and what must hold after each.
+// sequence of a few steps after a Save whose answer was lost, and what must hold after each. The
+// counter's decisions are the ones the screens take (KeptBill: what the counter shows, which
+// presses are asked, Verify's order, Save's order and a refused re-send, the found bill's ending,
+// the logout's steps); the model only carries them out.
 #include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 
@@ -7,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QDateTime>
 #include <QStringList>
 
 #include <functional>
@@ -20,7 +24,18 @@ using Checkout::BillFigures;
 
 constexpr double unitPrice = 10;
 
-BillFigures figuresOf(const Goods &goods, int discount)
+/// How the counter's bill is paid.
+struct Payment
+{
+    QString mode = QStringLiteral("Cash");
+    /// Split half and half between Cash and Card.
+    bool split = false;
+    /// ₹10 of it on the customer's credit.
+    bool credit = false;
+    bool operator==(const Payment &) const = default;
+};
+
+BillFigures figuresOf(const Goods &goods, int discount, const Payment &pay = {})
 {
     double subtotal = 0;
     for (const auto &[id, qty] : goods)
@@ -29,13 +44,23 @@ BillFigures figuresOf(const Goods &goods, int discount)
     f.subtotal = subtotal;
     f.instantDiscount = discount;
     f.grandTotal = subtotal - discount;
-    f.payments = {{QStringLiteral("Cash"), QString::number(f.grandTotal, 'f', 2)}};
+    const double credit = pay.credit && f.grandTotal >= 10 ? 10 : 0;
+    if (credit > 0) {
+        f.creditAction = QStringLiteral("CR");
+        f.creditValue = credit;
+    }
+    const double paid = f.grandTotal - credit;
+    if (pay.split)
+        f.payments = {{QStringLiteral("Cash"), QString::number(paid / 2, 'f', 2)},
+                      {QStringLiteral("Card"), QString::number(paid - paid / 2, 'f', 2)}};
+    else
+        f.payments = {{pay.mode, QString::number(paid, 'f', 2)}};
     return f;
 }
 
 bool sameFigures(const BillFigures &a, const BillFigures &b)
 {
-    return KeptBill::Words::bookedOtherwise(a, b).isEmpty();
+    return KeptBill::Words::bookedOtherwise({a}, b).isEmpty();
 }
 
 std::vector<ProductTableData> rowsOf(const Goods &goods)
@@ -62,6 +87,16 @@ void add(Goods &to, const Goods &more, double sign = 1)
     }
 }
 
+QString mobileOf(int customer)
+{
+    return QStringLiteral("98110000%1").arg(customer, 2, 10, QLatin1Char('0'));
+}
+
+QString orderIdOf(int order)
+{
+    return QStringLiteral("Z_%1").arg(order);
+}
+
 /// The back end: an order is booked once, by the first send of it that reaches it.
 struct Backend
 {
@@ -69,6 +104,7 @@ struct Backend
     {
         Goods goods;
         BillFigures figures;
+        int customer = 0;
     };
     std::map<int, Booked> booked;
     /// Sends whose answer was lost and that reach the back end at the next landing.
@@ -76,34 +112,19 @@ struct Backend
     bool linkDown = false;
 
     /// False when the order was booked before (the send is refused).
-    bool book(int order, const Goods &goods, const BillFigures &figures)
+    bool book(int order, const Booked &bill)
     {
         if (booked.count(order))
             return false;
-        booked[order] = {goods, figures};
+        booked[order] = bill;
         return true;
     }
     void land()
     {
         for (auto &[order, b] : inFlight)
-            book(order, b.goods, b.figures);
+            book(order, b);
         inFlight.clear();
     }
-};
-
-/// One kept bill, as PendingBill keeps it.
-struct Note
-{
-    int order = 0;
-    Goods goods;
-    int customer = 0;
-    int discount = 0;
-    BillFigures figures;
-    std::vector<BillFigures> earlier;
-    /// The back end may still book it.
-    bool mayLand = true;
-    /// A change of the figures or customer was dropped: they change without a question.
-    bool figuresFree = false;
 };
 
 struct Counter
@@ -112,9 +133,11 @@ struct Counter
     int customer = 1;
     std::optional<int> verified;
     int discount = 0;
-    std::vector<Note> notes;
-    /// The orders sent from the cart during its sale, with their goods and customer.
-    std::map<int, std::pair<Goods, int>> sent;
+    Payment pay;
+    /// The kept bills, as PendingBill keeps them; and whether each may still land.
+    std::vector<PendingBill::Entry> notes;
+    /// The orders sent from the cart during its sale, with their goods.
+    std::vector<PendingBill::SentOrder> sent;
     int nextOrder = 1;
 };
 
@@ -123,11 +146,17 @@ enum class Answer { first, second };
 enum class Kind {
     scanRice,
     scanDal,
-    /// A scanner's burst with the cursor in an amount, mobile or name field: it reaches the cart.
+    /// A scanner's burst with the cursor in Card: the keys' road decides where it goes.
     scanDalInField,
     deleteRice,
     cancel,
     discount,
+    /// The payment mode changed to Card, or back to Cash.
+    mode,
+    /// The payment split between Cash and Card, or back to one mode.
+    split,
+    /// A part put on the customer's credit, or taken off it.
+    credit,
     customer,
     verify,
     saveAnswered,
@@ -147,8 +176,9 @@ enum class Kind {
 
 struct Step
 {
+    Step(Kind k, Answer a = Answer::first) : kind(k), answer(a) {}
     Kind kind;
-    Answer answer = Answer::first;
+    Answer answer;
 };
 
 QString stepText(Kind kind)
@@ -160,6 +190,9 @@ QString stepText(Kind kind)
     case Kind::deleteRice: return QStringLiteral("delete the Rice line");
     case Kind::cancel: return QStringLiteral("\u2715 cancel the bill");
     case Kind::discount: return QStringLiteral("change the discount");
+    case Kind::mode: return QStringLiteral("change the payment mode");
+    case Kind::split: return QStringLiteral("split the payment or join it");
+    case Kind::credit: return QStringLiteral("put a part on credit or take it off");
     case Kind::customer: return QStringLiteral("another customer");
     case Kind::verify: return QStringLiteral("Verify");
     case Kind::saveAnswered: return QStringLiteral("Save (answered)");
@@ -183,6 +216,9 @@ bool asks(Kind kind)
         && kind != Kind::reopen && kind != Kind::kill;
 }
 
+const QDateTime mayLandUntil = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
+const QString cannotTell = QStringLiteral("cannot be told");
+
 /// One run of a sequence: the counter, the back end and what the cashier was told.
 class SaleRun
 {
@@ -196,6 +232,12 @@ public:
     bool toldNowhere = false;
     QString failure;
     QStringList story;
+    /// What "Drop it" said at the last press, when it was the answer.
+    QString dropSaid;
+    /// "Drop it" said the figures and customer change without a question from then on.
+    bool promisedFree = false;
+    /// What the last press's look-up found.
+    std::optional<KeptBill::Found> lastFound;
 
     void fail(const QString &what)
     {
@@ -210,7 +252,25 @@ public:
         c.verified.reset();
     }
 
-    /// The look-up of the kept bills, as the order history answers it.
+    BillFigures shownFigures() const { return figuresOf(c.cart, c.discount, c.pay); }
+
+    /// What the counter shows, as the screens hand it to the rule.
+    KeptBill::Counter view() const
+    {
+        KeptBill::Counter v;
+        v.rows = rowsOf(c.cart);
+        if (c.verified) {
+            v.verifiedOrder = orderIdOf(*c.verified);
+            v.figures = shownFigures();
+        }
+        v.mobile = mobileOf(c.customer);
+        return v;
+    }
+
+    static int orderOf(const PendingBill::Entry &e) { return e.orderId.mid(2).toInt(); }
+
+    /// The look-up of the kept bills, as the back end's order history answers it: its rows carry
+    /// the total and discount, and no payment split.
     PendingBill::Lookup lookUp() const
     {
         PendingBill::Lookup found;
@@ -218,22 +278,14 @@ public:
             found.status = PendingBill::Lookup::Status::unknown;
             return found;
         }
-        for (const Note &n : c.notes) {
-            const auto booked = b.booked.find(n.order);
+        for (const PendingBill::Entry &n : c.notes) {
+            const auto booked = b.booked.find(orderOf(n));
             if (booked == b.booked.end())
                 continue;
             found.status = PendingBill::Lookup::Status::saved;
-            found.orderId = QString::number(n.order);
-            PendingBill::Sent sent;
-            sent.rows = rowsOf(n.goods);
-            sent.figures = n.figures;
-            sent.earlier = n.earlier;
-            found.sent = sent;
-            PendingBill::Entry entry;
-            entry.orderId = found.orderId;
-            entry.goods = PendingBill::goodsOf(sent.rows);
-            entry.sent = sent;
-            found.entry = entry;
+            found.orderId = n.orderId;
+            found.sent = n.sent;
+            found.entry = n;
             OrderHistoryModel::Order order;
             order.total = booked->second.figures.grandTotal;
             order.instantDiscount = QString::number(booked->second.figures.instantDiscount);
@@ -242,29 +294,57 @@ public:
             found.bill = history;
             return found;
         }
-        const bool mayLand = std::any_of(c.notes.begin(), c.notes.end(), [](const Note &n) { return n.mayLand; });
+        const bool mayLand = PendingBill::mayStillLand(c.notes, QDateTime(QDate(2050, 1, 1), QTime(0, 0)));
         found.status = mayLand ? PendingBill::Lookup::Status::unknown : PendingBill::Lookup::Status::notSaved;
         found.notFoundYet = mayLand;
         return found;
     }
 
-    const Note *bookedNote() const
+    /// What the words told of the bill found saved is what was booked.
+    void checkTold(const KeptBill::Situation &s, const KeptBill::Outcome &outcome, const PendingBill::Entry &note)
     {
-        for (const Note &n : c.notes) {
-            if (b.booked.count(n.order))
-                return &n;
+        const Backend::Booked &booked = b.booked.at(orderOf(note));
+        const QString bookedText = KeptBill::Words::figuresText(booked.figures);
+        const QString &told = outcome.told;
+        // Which of the sends the history row fits: only one, and the words must name it.
+        std::vector<BillFigures> sends = note.sent->earlier;
+        sends.push_back(note.sent->figures);
+        std::vector<BillFigures> fitting;
+        for (const BillFigures &f : sends) {
+            if (std::abs(f.grandTotal - booked.figures.grandTotal) < 0.005
+                && std::abs(f.instantDiscount - booked.figures.instantDiscount) < 0.005
+                && std::none_of(fitting.begin(), fitting.end(), [&](const BillFigures &o) { return sameFigures(o, f); }))
+                fitting.push_back(f);
         }
-        return nullptr;
-    }
-
-    bool showsSentOrder() const
-    {
-        return !c.notes.empty() && c.verified == c.notes.back().order;
-    }
-
-    bool asSent() const
-    {
-        return showsSentOrder() && c.cart == c.notes.back().goods && c.customer == c.notes.back().customer;
+        for (const QString &definite : {QStringLiteral("It was booked as it was sent then: "),
+                                       QStringLiteral("It was booked with ")}) {
+            if (told.contains(definite) && !told.contains(definite + bookedText))
+                fail(QStringLiteral("the bill found saved was booked with %1, and the words said: \"%2\"")
+                         .arg(bookedText, told));
+        }
+        if (told.contains(cannotTell) && !told.contains(bookedText))
+            fail(QStringLiteral("the words said which send was booked cannot be told, and left out the one booked (%1): "
+                                "\"%2\"")
+                     .arg(bookedText, told));
+        if (fitting.size() == 1 && told.contains(cannotTell))
+            fail(QStringLiteral("the history row tells which send was booked, and the words said it cannot be told: "
+                                "\"%1\"")
+                     .arg(told));
+        // What the counter showed differs from what was booked: the words say what was booked.
+        if (s.shown && !sameFigures(booked.figures, *s.shown) && !told.contains(bookedText))
+            fail(QStringLiteral("the bill found saved was booked with %1 while the counter showed %2, and the words "
+                                "said: \"%3\"")
+                     .arg(bookedText, KeptBill::Words::figuresText(*s.shown), told));
+        if (!s.shown && told.contains(u"This counter shows"))
+            fail(QStringLiteral("a difference was told while the counter showed no verified bill"));
+        // The customer it was booked for, told in words that stay when the counter shows another.
+        const QString bookedFor = QStringLiteral("It was booked for ") + mobileOf(booked.customer);
+        if (booked.customer != c.customer && !(told.contains(bookedFor) && outcome.lasting))
+            fail(QStringLiteral("the bill found saved was booked for %1 while the counter showed %2, and the words "
+                                "said: \"%3\"")
+                     .arg(mobileOf(booked.customer), mobileOf(c.customer), told));
+        if (told.contains(QStringLiteral("It was booked for ")) && !told.contains(bookedFor))
+            fail(QStringLiteral("the words named another customer than the one booked: \"%1\"").arg(told));
     }
 
     /// A press on the cart: settled first while the cart keeps bills. True when it goes on.
@@ -273,27 +353,11 @@ public:
         if (c.notes.empty())
             return true;
         const PendingBill::Lookup found = lookUp();
-        KeptBill::Situation s;
-        s.press = press;
-        s.found = found.status == PendingBill::Lookup::Status::saved ? KeptBill::Found::saved
-            : found.status == PendingBill::Lookup::Status::notSaved  ? KeptBill::Found::notSaved
-            : found.notFoundYet                                      ? KeptBill::Found::notFoundYet
-                                                                     : KeptBill::Found::unreadable;
-        s.cart = c.cart;
-        const Note &note = found.entry ? *bookedNote() : c.notes.back();
-        s.sent = note.goods;
-        s.showsSentOrder = showsSentOrder();
-        s.asSent = asSent();
-        if (c.verified)
-            s.shown = figuresOf(c.cart, c.discount);
-        else if (found.sent && !found.sent->earlier.empty())
-            s.shown = found.sent->figures;
-        s.booked = PendingBill::bookedFigures(found);
-        s.named = rowsOf(c.cart);
+        const KeptBill::Situation s = KeptBill::situationOf(press, view(), c.notes, found);
         const KeptBill::Plan plan = KeptBill::plan(s);
+        const bool second = answer == Answer::second;
         KeptBill::Outcome outcome = plan.first;
         if (plan.ask != KeptBill::Plan::Ask::none) {
-            const bool second = answer == Answer::second;
             if (plan.ask == KeptBill::Plan::Ask::keepOrDrop)
                 story << (second ? QStringLiteral("Drop it") : QStringLiteral("Keep it"));
             else if (plan.ask == KeptBill::Plan::Ask::stayOrForget)
@@ -308,28 +372,59 @@ public:
                     toldNowhere = true;
             }
         }
-        if (s.found == KeptBill::Found::saved) {
-            const Backend::Booked &booked = b.booked.at(note.order);
-            // What the counter showed differs from what was booked: the words say what was booked.
-            if (s.shown && !sameFigures(booked.figures, *s.shown)
-                && !outcome.told.contains(KeptBill::Words::figuresText(booked.figures)))
-                fail(QStringLiteral("the bill found saved was booked with %1 while the counter showed %2, and the "
-                                    "words said: \"%3\"")
-                         .arg(KeptBill::Words::figuresText(booked.figures), KeptBill::Words::figuresText(*s.shown),
-                              outcome.told));
-            if (!s.shown && outcome.told.contains(u"This counter shows"))
-                fail(QStringLiteral("a difference was told while the counter showed no verified bill"));
+        if (outcome.told.contains(u"billed nowhere"))
+            toldNowhere = true;
+        if (plan.ask == KeptBill::Plan::Ask::keepOrDrop && second && plan.dropping.contains(u"without a question"))
+            promisedFree = true;
+        if (s.found == KeptBill::Found::saved)
+            checkTold(s, outcome, *found.entry);
+        const bool cartPress = press == KeptBill::Press::goods || press == KeptBill::Press::emptying
+            || press == KeptBill::Press::logout;
+        const PendingBill::Entry &last = c.notes.back();
+        const bool showsAsSent = c.verified == orderOf(last) && c.cart == KeptBill::goodsOf(last.sent->rows);
+        if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut && !cartPress && showsAsSent)
+            fail(QStringLiteral("asked to bill now or take out goods the counter showed verified as sent, ready to "
+                                "be saved"));
+        if (s.found == KeptBill::Found::notSaved && !cartPress && outcome.goOn && !c.cart.empty()
+            && c.cart != KeptBill::goodsOf(last.sent->rows)
+            && !(outcome.told.contains(u"was not saved") && outcome.lasting))
+            fail(QStringLiteral("the bill sent was found not saved while its cart holds other goods, and the press "
+                                "went on untold: \"%1\"")
+                     .arg(outcome.told));
+        dropSaid = plan.ask == KeptBill::Plan::Ask::keepOrDrop && second ? plan.dropping : QString();
+        lastFound = s.found;
+        const std::size_t notesBefore = c.notes.size();
+        if (press == KeptBill::Press::logout) {
+            logout(s, plan, second);
+        } else {
+            carryOut(outcome, found.entry);
+            if (s.found == KeptBill::Found::saved)
+                return KeptBill::afterFound(outcome) == KeptBill::AfterFound::goOn;
         }
-        carryOut(outcome, note);
-        if (plan.ask == KeptBill::Plan::Ask::keepOrDrop && answer == Answer::second
-            && plan.dropping.contains(u"stays held") && c.notes.empty())
+        if (plan.ask == KeptBill::Plan::Ask::keepOrDrop && second && plan.dropping.contains(u"stays held")
+            && c.notes.size() < notesBefore)
             fail(QStringLiteral("\"Drop it\" said the cart stays held, and its note ended"));
         return outcome.goOn;
     }
 
-    void carryOut(const KeptBill::Outcome &o, Note note)
+    void noteAfter(KeptBill::NoteAfter after)
     {
-        switch (o.cart) {
+        switch (after) {
+        case KeptBill::NoteAfter::stays:
+            break;
+        case KeptBill::NoteAfter::ends:
+            c.notes.clear();
+            break;
+        case KeptBill::NoteAfter::freesFigures:
+            for (PendingBill::Entry &n : c.notes)
+                n.figuresFree = true;
+            break;
+        }
+    }
+
+    void cartAfter(KeptBill::CartAfter after, const std::optional<PendingBill::Entry> &found)
+    {
+        switch (after) {
         case KeptBill::CartAfter::asIs:
             break;
         case KeptBill::CartAfter::endSale:
@@ -337,7 +432,7 @@ public:
             newSale();
             break;
         case KeptBill::CartAfter::takeOutBooked:
-            add(c.cart, note.goods, -1);
+            add(c.cart, KeptBill::goodsOf(found->sent->rows), -1);
             for (auto it = c.cart.begin(); it != c.cart.end();)
                 it = it->second <= 1e-9 ? c.cart.erase(it) : std::next(it);
             c.verified.reset();
@@ -346,51 +441,147 @@ public:
             c.cart.clear();
             c.verified.reset();
             c.customer = 1;
+            c.pay = {};
             break;
-        case KeptBill::CartAfter::putBack:
-            note = c.notes.back();
-            c.verified = note.order;
-            c.customer = note.customer;
-            c.discount = note.discount;
+        case KeptBill::CartAfter::putBack: {
+            const PendingBill::Entry &note = c.notes.back();
+            c.verified = orderOf(note);
+            c.customer = note.sent->mobile.right(2).toInt();
+            c.discount = int(note.sent->figures.instantDiscount);
+            c.pay = payOf(note.sent->figures);
             break;
         }
-        if (o.endNote)
-            c.notes.clear();
-        if (o.figuresFree) {
-            for (Note &n : c.notes)
-                n.figuresFree = true;
         }
+    }
+
+    static Payment payOf(const BillFigures &f)
+    {
+        Payment pay;
+        pay.split = f.payments.size() > 1;
+        pay.mode = f.payments.empty() ? QStringLiteral("Cash") : f.payments.front().first;
+        pay.credit = f.creditAction == u"CR";
+        return pay;
+    }
+
+    void carryOut(const KeptBill::Outcome &o, const std::optional<PendingBill::Entry> &found)
+    {
+        cartAfter(o.cart, found);
+        noteAfter(KeptBill::noteAfter(o));
+    }
+
+    /// Logout: the bills not known are listed with every other kept write, the others settled
+    /// cart by cart; it goes on and empties the cart, or stops.
+    void logout(const KeptBill::Situation &s, const KeptBill::Plan &plan, bool second)
+    {
+        const PendingBill::Lookup found = lookUp();
+        const KeptBill::LogoutStep step = KeptBill::logoutStep(s.found, plan, second);
+        if (step.listed) {
+            const KeptBill::Outcome &o = second ? plan.second : plan.first;
+            if (!o.goOn)
+                return;
+            carryOut(o, found.entry);
+        } else {
+            cartAfter(step.cart == KeptBill::CartAfter::endSale ? KeptBill::CartAfter::takeOutBooked : step.cart,
+                      found.entry);
+            noteAfter(step.note);
+            if (step.stops)
+                return;
+        }
+        // The logout goes on and empties the cart: the cashier's own act, the goods of a bill
+        // not known to be saved told; never the goods the cashier chose to bill now.
+        if (s.found == KeptBill::Found::saved)
+            add(removedByCashier, c.cart);
+        else
+            removedKnowingly(c.cart, s.sent);
+        c.cart.clear();
+        newSale();
     }
 
     /// A change of the figures or customer is asked about while a note holds them.
     bool billPress(KeptBill::Press p, Answer answer)
     {
-        const bool held = std::any_of(c.notes.begin(), c.notes.end(), [](const Note &n) { return !n.figuresFree; });
-        return !held || press(p, answer);
+        if (KeptBill::figuresHeld(c.notes)) {
+            if (promisedFree)
+                fail(QStringLiteral("\"Drop it\" said the figures and customer change without a question, and a "
+                                    "change of them was asked about again"));
+            return press(p, answer);
+        }
+        // Only a drop of such a change frees them: the bill may still be booked as it was sent.
+        if (std::any_of(c.notes.begin(), c.notes.end(), [](const PendingBill::Entry &n) { return !n.figuresFree; }))
+            fail(QStringLiteral("a change of the bill's figures or customer went unasked while its save may be "
+                                "booked as sent"));
+        return true;
+    }
+
+    /// Goods that leave the cart by the cashier's own act: a kept bill's goods among them leave
+    /// knowingly only when the words said they are billed nowhere (toldNowhere).
+    void removedKnowingly(const Goods &goods, const Goods &held)
+    {
+        Goods beyondHeld = goods;
+        for (const auto &[id, qty] : held) {
+            if (beyondHeld.count(id))
+                beyondHeld[id] = std::max(0.0, beyondHeld[id] - qty);
+        }
+        add(removedByCashier, beyondHeld);
+    }
+
+    Goods heldGoods() const
+    {
+        return c.notes.empty() ? Goods{} : KeptBill::goodsOf(c.notes.back().sent->rows);
+    }
+    /// The goods of the kept bill before a press, unless the press found it saved.
+    Goods stillHeld(const Goods &before) const
+    {
+        return lastFound == KeptBill::Found::saved ? Goods{} : before;
     }
 
     void newSale()
     {
+        promisedFree = false;
         c.verified.reset();
         c.discount = 0;
         c.customer = 1;
+        c.pay = {};
         c.notes.clear();
         c.sent.clear();
     }
 
     void remember(int order)
     {
-        Note n{order, c.cart, c.customer, c.discount, figuresOf(c.cart, c.discount), {}, true};
+        // A new send is held anew.
+        promisedFree = false;
+        PendingBill::Entry e;
+        e.orderId = orderIdOf(order);
+        PendingBill::Sent sent;
+        sent.rows = rowsOf(c.cart);
+        CheckoutResponse reply;
+        reply.orderId = e.orderId;
+        sent.reply = reply;
+        sent.figures = shownFigures();
+        sent.mobile = mobileOf(c.customer);
+        e.goods = PendingBill::goodsOf(sent.rows);
+        e.mayLandUntil = mayLandUntil;
         for (auto it = c.notes.begin(); it != c.notes.end(); ++it) {
-            if (it->order != order)
+            if (it->orderId != e.orderId)
                 continue;
-            n.earlier = it->earlier;
-            n.earlier.push_back(it->figures);
+            sent.earlier = it->sent->earlier;
+            sent.earlier.push_back(it->sent->figures);
             c.notes.erase(it);
             break;
         }
-        c.notes.push_back(n);
-        c.sent[order] = {c.cart, c.customer};
+        e.sent = sent;
+        c.notes.push_back(e);
+        if (!KeptBill::wasSent(c.sent, e.orderId))
+            c.sent.push_back({e.orderId, e.goods});
+    }
+
+    /// A change of the bill's figures, asked while they are held; it unverifies nothing.
+    void changeFigures(Answer answer, const std::function<void()> &change)
+    {
+        if (!c.verified)
+            return;
+        if (billPress(KeptBill::Press::figures, answer) && c.verified)
+            change();
     }
 
     void step(const Step &st)
@@ -400,36 +591,65 @@ public:
         switch (st.kind) {
         case Kind::scanRice:
         case Kind::scanDal:
-        case Kind::scanDalInField:
             if (press(goods, st.answer))
                 scan(st.kind == Kind::scanRice ? QStringLiteral("Rice") : QStringLiteral("Dal"));
             break;
+        case Kind::scanDalInField: {
+            // The burst typed into Card while the figures are held: the keys' road decides whose
+            // question it is. Taken by the field's, the code is read by no one.
+            const KeptBill::Press keys = KeptBill::pressOfKeys(true, KeptBill::Press::figures);
+            if (!KeptBill::figuresHeld(c.notes) || keys == goods) {
+                if (press(goods, st.answer))
+                    scan(QStringLiteral("Dal"));
+                break;
+            }
+            scanned[QStringLiteral("Dal")] += 1;
+            billPress(keys, st.answer);
+            break;
+        }
         case Kind::deleteRice: {
             if (!c.cart.count(QStringLiteral("Rice")))
                 break;
             const bool last = c.cart.size() == 1;
+            const Goods held = heldGoods();
+            lastFound.reset();
             if (press(last ? KeptBill::Press::emptying : goods, st.answer) && c.cart.count(QStringLiteral("Rice"))) {
-                removedByCashier[QStringLiteral("Rice")] += c.cart[QStringLiteral("Rice")];
+                // The last line's delete empties the cart as ✕ does; another line goes back to the
+                // shelf, the cashier's own act.
+                removedKnowingly({{QStringLiteral("Rice"), c.cart[QStringLiteral("Rice")]}}, last ? stillHeld(held) : Goods{});
                 c.cart.erase(QStringLiteral("Rice"));
                 c.verified.reset();
             }
             break;
         }
-        case Kind::cancel:
+        case Kind::cancel: {
             if (c.cart.empty())
                 break;
+            const Goods held = heldGoods();
+            lastFound.reset();
             if (press(KeptBill::Press::emptying, st.answer)) {
-                add(removedByCashier, c.cart);
+                removedKnowingly(c.cart, stillHeld(held));
                 c.cart.clear();
                 c.verified.reset();
                 c.customer = 1;
+                c.pay = {};
             }
             break;
+        }
         case Kind::discount:
-            if (!c.verified)
-                break;
-            if (billPress(KeptBill::Press::figures, st.answer) && c.verified)
-                c.discount = c.discount == 0 ? 5 : 0;
+            changeFigures(st.answer, [&] { c.discount = c.discount == 0 ? 5 : 0; });
+            break;
+        case Kind::mode:
+            changeFigures(st.answer, [&] {
+                c.pay.mode = c.pay.mode == u"Cash" ? QStringLiteral("Card") : QStringLiteral("Cash");
+                c.pay.split = false;
+            });
+            break;
+        case Kind::split:
+            changeFigures(st.answer, [&] { c.pay.split = !c.pay.split; });
+            break;
+        case Kind::credit:
+            changeFigures(st.answer, [&] { c.pay.credit = !c.pay.credit; });
             break;
         case Kind::customer:
             if (billPress(KeptBill::Press::customer, st.answer)) {
@@ -440,14 +660,17 @@ public:
         case Kind::verify: {
             if (c.cart.empty())
                 break;
+            dropSaid.clear();
             if (!press(KeptBill::Press::verify, st.answer) || c.cart.empty())
                 break;
             // The counter that shows a bill sent with these goods and customer keeps its order.
-            const auto sentBefore = c.verified ? c.sent.find(*c.verified) : c.sent.end();
-            if (sentBefore != c.sent.end() && sentBefore->second == std::pair(c.cart, c.customer))
+            if (KeptBill::verifyKeepsOrder(view(), mobileOf(c.customer), c.sent, false))
                 break;
+            if (dropSaid.contains(u"under the same order"))
+                fail(QStringLiteral("\"Drop it\" said Verify keeps the order sent, and it made a new one"));
             c.verified = c.nextOrder++;
             c.discount = 0;
+            c.pay = {};
             break;
         }
         case Kind::saveAnswered:
@@ -456,28 +679,36 @@ public:
         case Kind::saveLostNever: {
             if (!c.verified || c.cart.empty())
                 break;
-            const int order = *c.verified;
-            const bool kept = std::any_of(c.notes.begin(), c.notes.end(), [&](const Note &n) { return n.order == order; });
-            if (!press(kept ? KeptBill::Press::saveSameOrder : KeptBill::Press::save, st.answer) || !c.verified)
+            const KeptBill::SaveRoad road = KeptBill::saveRoad(view(), c.notes, c.sent);
+            if (!press(road.press, st.answer) || !c.verified)
                 break;
-            const bool again = kept || c.sent.count(order);
-            const BillFigures figures = figuresOf(c.cart, c.discount);
+            const int order = *c.verified;
+            const Backend::Booked bill{c.cart, shownFigures(), c.customer};
             remember(order);
             if (st.kind == Kind::saveLostLater) {
-                b.inFlight.push_back({order, {c.cart, figures}});
+                b.inFlight.push_back({order, bill});
                 break;
             }
             if (st.kind == Kind::saveLostNever)
                 break;
-            const bool booked = b.book(order, c.cart, figures);
+            const bool booked = b.book(order, bill);
             if (st.kind == Kind::saveLostBooked)
                 break;
+            const KeptBill::AfterSend after =
+                KeptBill::afterSend(road, booked ? KeptBill::SendEnd::booked : KeptBill::SendEnd::refused);
             if (!booked) {
-                // Refused: sent again, its first save may have gone through; the note stays, and
-                // the counter no longer shows the refused figures verified.
-                if (!again)
-                    fail(QStringLiteral("an order sent once was refused"));
-                c.verified.reset();
+                if (after.noteEnds) {
+                    std::erase_if(c.notes, [&](const PendingBill::Entry &e) { return orderOf(e) == order; });
+                    std::erase_if(c.sent, [&](const PendingBill::SentOrder &o) { return o.orderId == orderIdOf(order); });
+                }
+                if (after.unverify)
+                    c.verified.reset();
+                if (!after.toldRefused)
+                    fail(QStringLiteral("the server refused the order, which it had booked from an earlier send, and "
+                                        "nothing told the cashier so"));
+                if (after.noteEnds)
+                    fail(QStringLiteral("the server refused the order, which it had booked from an earlier send, and "
+                                        "its note ended as if nothing was booked"));
                 break;
             }
             c.cart.clear();
@@ -489,8 +720,8 @@ public:
             break;
         case Kind::windowPasses:
             b.inFlight.clear();
-            for (Note &n : c.notes)
-                n.mayLand = false;
+            for (PendingBill::Entry &n : c.notes)
+                n.mayLandUntil = {};
             break;
         case Kind::linkDrops:
             b.linkDown = true;
@@ -504,12 +735,14 @@ public:
             // leaves them as a restart does: the counter shows nothing verified.
             c.verified.reset();
             c.discount = 0;
+            c.pay = {};
             break;
         case Kind::logout:
-            if (!press(KeptBill::Press::logout, st.answer))
+            if (!c.notes.empty()) {
+                press(KeptBill::Press::logout, st.answer);
                 break;
-            // The logout goes on and empties the cart: the cashier's own act, the goods of a bill
-            // not known to be saved told.
+            }
+            // Nothing kept: the logout empties the cart, the cashier's own act.
             add(removedByCashier, c.cart);
             c.cart.clear();
             newSale();
@@ -529,12 +762,12 @@ public:
             const double inCart = c.cart.count(id) ? c.cart.at(id) : 0.0;
             const double removed = removedByCashier.count(id) ? removedByCashier.at(id) : 0.0;
             if (bookedQty > qty + 1e-9 && !warnedTwice)
-                fail(QStringLiteral("%1 × %2 scanned, %3 booked, with no word of a second bill")
+                fail(QStringLiteral("%1 \u00D7 %2 scanned, %3 booked, with no word of a second bill")
                          .arg(id)
                          .arg(qty)
                          .arg(bookedQty));
             if (bookedQty + inCart + 1e-9 < qty - removed && !toldNowhere)
-                fail(QStringLiteral("%1 × %2 scanned: %3 booked and %4 in the cart, with no word of the rest")
+                fail(QStringLiteral("%1 \u00D7 %2 scanned: %3 booked and %4 in the cart, with no word of the rest")
                          .arg(id)
                          .arg(qty)
                          .arg(bookedQty)
@@ -557,63 +790,81 @@ std::vector<Step> withAnswers(const std::vector<Kind> &kinds)
     return steps;
 }
 
-/// Walks every sequence of `length` steps of `alphabet` after each start; answers the shortest
-/// failure in the shop's words, or nothing.
-QString walk(const std::vector<Step> &alphabet, int length, long &walked)
+/// Walks every sequence of up to `length` steps of `alphabet` after each of `from`, depth first,
+/// each run going on from a copy of its prefix's; answers the shortest failure found in the
+/// shop's words, or nothing.
+QString walk(const std::vector<Step> &alphabet, int length, long &walked, const std::vector<Kind> &from = starts)
 {
-    std::vector<size_t> at(length, 0);
-    for (Kind start : starts) {
-        std::fill(at.begin(), at.end(), 0);
-        for (;;) {
-            SaleRun run;
-            run.step({Kind::scanRice});
-            run.step({Kind::verify});
-            run.step({start});
-            for (int i = 0; i < length && run.failure.isEmpty(); ++i)
-                run.step(alphabet[at[i]]);
-            if (run.failure.isEmpty())
-                run.checkEnd();
+    QString shortest;
+    int shortestAt = length + 1;
+    const std::function<void(const SaleRun &, int)> deeper = [&](const SaleRun &prefix, int depth) {
+        for (const Step &st : alphabet) {
+            if (depth >= shortestAt)
+                return;
+            SaleRun run = prefix;
+            run.step(st);
             ++walked;
-            if (!run.failure.isEmpty())
-                return run.story.join(QStringLiteral(" \u2192 ")) + QStringLiteral(":\n  ") + run.failure;
-            int i = length - 1;
-            while (i >= 0 && ++at[i] == alphabet.size())
-                at[i--] = 0;
-            if (i < 0)
-                break;
+            if (run.failure.isEmpty()) {
+                SaleRun ended = run;
+                ended.checkEnd();
+                if (ended.failure.isEmpty()) {
+                    if (depth < length)
+                        deeper(run, depth + 1);
+                    continue;
+                }
+                run = ended;
+            }
+            shortestAt = depth;
+            shortest = run.story.join(QStringLiteral(" \u2192 ")) + QStringLiteral(":\n  ") + run.failure;
         }
+    };
+    for (Kind start : from) {
+        SaleRun run;
+        run.step({Kind::scanRice});
+        run.step({Kind::verify});
+        run.step({start});
+        deeper(run, 1);
     }
-    return {};
+    return shortest;
 }
 }
 
 TEST(KeptBillSequences, EverySequenceOfThreeStepsOverTheWholeAlphabet)
 {
-    const std::vector<Step> all = withAnswers({Kind::scanRice, Kind::scanDal, Kind::scanDalInField,
-                                               Kind::deleteRice, Kind::cancel,
-                                               Kind::discount, Kind::customer, Kind::verify, Kind::saveAnswered,
-                                               Kind::saveLostBooked, Kind::saveLostLater, Kind::saveLostNever,
-                                               Kind::land, Kind::windowPasses, Kind::linkDrops, Kind::linkBack,
-                                               Kind::reopen, Kind::kill, Kind::logout});
+    const std::vector<Step> all = withAnswers(
+        {Kind::scanRice, Kind::scanDal, Kind::scanDalInField, Kind::deleteRice, Kind::cancel, Kind::discount,
+         Kind::mode, Kind::split, Kind::credit, Kind::customer, Kind::verify, Kind::saveAnswered,
+         Kind::saveLostBooked, Kind::saveLostLater, Kind::saveLostNever, Kind::land, Kind::windowPasses,
+         Kind::linkDrops, Kind::linkBack, Kind::reopen, Kind::kill, Kind::logout});
     long walked = 0;
-    for (int length = 1; length <= 3; ++length) {
-        const QString failure = walk(all, length, walked);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
-    EXPECT_GT(walked, 60000);
+    const QString failure = walk(all, 3, walked);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_GT(walked, 150000);
 }
 
-TEST(KeptBillSequences, EverySequenceOfFiveStepsThatChangeTheBill)
+TEST(KeptBillSequences, EverySequenceOfFourStepsThatChangeTheBill)
 {
-    // The changes of goods, figures and customer, each answered both ways, Verify and Save, and
-    // the lost save landing late, and a logout.
-    const std::vector<Step> changes = withAnswers({Kind::scanRice, Kind::discount, Kind::customer, Kind::verify,
-                                                   Kind::saveAnswered, Kind::land, Kind::reopen, Kind::logout});
+    // The changes of goods, payment, credit and customer, each answered both ways, a scan into
+    // Card, Verify, Saves answered and lost, and the lost save landing late or never.
+    const std::vector<Step> changes =
+        withAnswers({Kind::scanRice, Kind::scanDalInField, Kind::mode, Kind::credit, Kind::customer, Kind::verify,
+                     Kind::saveAnswered, Kind::saveLostBooked, Kind::land, Kind::windowPasses, Kind::linkDrops});
     long walked = 0;
-    for (int length = 4; length <= 5; ++length) {
-        const QString failure = walk(changes, length, walked);
-        ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
-    }
+    const QString failure = walk(changes, 4, walked);
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_GT(walked, 200000);
+}
+
+TEST(KeptBillSequences, EverySequenceOfFiveStepsOfTheSameOrderSentAgain)
+{
+    // The first save still on its way: a figure or the customer changed after a drop, the same
+    // order sent again and booked at once, the first landing after it; the words tell what the
+    // server booked, and for whom.
+    const std::vector<Step> changes =
+        withAnswers({Kind::scanRice, Kind::mode, Kind::customer, Kind::verify, Kind::saveLostBooked, Kind::land});
+    long walked = 0;
+    const QString failure = walk(changes, 5, walked, {Kind::saveLostLater});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_GT(walked, 100000);
 }
 
@@ -647,7 +898,7 @@ TEST(KeptBillSequences, FoundSavedAfterGoodsWereAddedTakesOutWhatItBooked)
     s.cart = {{QStringLiteral("Rice"), 2.0}, {QStringLiteral("Dal"), 1.0}};
     s.sent = {{QStringLiteral("Rice"), 1.0}};
     s.named = rowsOf(s.cart);
-    s.booked = figuresOf(s.sent, 0);
+    s.booked = {figuresOf(s.sent, 0)};
     const KeptBill::Plan plan = KeptBill::plan(s);
     EXPECT_EQ(plan.ask, KeptBill::Plan::Ask::none);
     EXPECT_EQ(plan.first.cart, KeptBill::CartAfter::takeOutBooked);
@@ -657,22 +908,67 @@ TEST(KeptBillSequences, FoundSavedAfterGoodsWereAddedTakesOutWhatItBooked)
     EXPECT_TRUE(plan.first.told.contains(u"It booked Rice \u00D7 1")) << plan.first.told.toStdString();
 }
 
-TEST(KeptBillSequences, BookedFiguresAreTheSendTheHistoryShows)
+// The same order sent twice, its first send still on its way when the second was booked: the
+// words name the send booked when the history row tells it (a discount that differs, or the
+// payment split that the shop file's history carries), and where it cannot tell (a back end's row
+// carries no split), they say so and name each send rather than the first.
+TEST(KeptBillSequences, BookedFiguresAreTheSendTheHistoryShowsOrToldAsNotKnown)
 {
-    // The same order sent at ₹110 and, after a discount, at ₹105: the history's row tells which
-    // of them the back end booked; without a row, the first send is the one booked.
-    PendingBill::Lookup found;
-    found.status = PendingBill::Lookup::Status::saved;
-    PendingBill::Sent sent;
-    sent.earlier = {figuresOf({{QStringLiteral("Rice"), 11.0}}, 0)};
-    sent.figures = figuresOf({{QStringLiteral("Rice"), 11.0}}, 5);
-    found.sent = sent;
-    EXPECT_DOUBLE_EQ(PendingBill::bookedFigures(found)->instantDiscount, 0);
-    OrderHistoryModel::Order order;
-    order.total = 105;
-    order.instantDiscount = QStringLiteral("5");
-    OrderHistoryModel::History row;
-    row.order = order;
-    found.bill = row;
-    EXPECT_DOUBLE_EQ(PendingBill::bookedFigures(found)->instantDiscount, 5);
+    const Goods rice{{QStringLiteral("Rice"), 22.0}};
+    const BillFigures cash = figuresOf(rice, 0);
+    Payment byCard;
+    byCard.mode = QStringLiteral("Card");
+    const BillFigures card = figuresOf(rice, 0, byCard);
+    const BillFigures discounted = figuresOf(rice, 5);
+    struct Case
+    {
+        const char *name;
+        BillFigures first, later;
+        /// The history row: its total and discount, and the amounts by mode when it has them.
+        std::optional<BillFigures> row;
+        bool rowHasSplit;
+        std::vector<BillFigures> booked;
+    };
+    PaymentModes cardSplit;
+    cardSplit.Card = Json::Value(nlohmann::ordered_json("220.00"));
+    const Case cases[] = {
+        {.name = "a discount tells them apart", .first = cash, .later = discounted, .row = discounted,
+         .rowHasSplit = false, .booked = {discounted}},
+        {.name = "only the modes differ, the back end's row", .first = cash, .later = card, .row = card,
+         .rowHasSplit = false, .booked = {cash, card}},
+        {.name = "only the modes differ, the shop file's row", .first = cash, .later = card, .row = card,
+         .rowHasSplit = true, .booked = {card}},
+        {.name = "no row", .first = cash, .later = discounted, .row = std::nullopt, .rowHasSplit = false,
+         .booked = {cash, discounted}},
+    };
+    for (const Case &c : cases) {
+        PendingBill::Lookup found;
+        found.status = PendingBill::Lookup::Status::saved;
+        PendingBill::Sent sent;
+        sent.earlier = {c.first};
+        sent.figures = c.later;
+        found.sent = sent;
+        if (c.row) {
+            OrderHistoryModel::Order order;
+            order.total = c.row->grandTotal;
+            order.instantDiscount = QString::number(c.row->instantDiscount);
+            OrderHistoryModel::History row;
+            row.order = order;
+            if (c.rowHasSplit)
+                row.paymentModes = cardSplit;
+            found.bill = row;
+        }
+        const std::vector<BillFigures> booked = PendingBill::bookedFigures(found);
+        ASSERT_EQ(booked.size(), c.booked.size()) << c.name;
+        for (std::size_t i = 0; i < booked.size(); ++i)
+            EXPECT_TRUE(sameFigures(booked[i], c.booked[i])) << c.name;
+        // The counter showed Card 220: told as a send that cannot be told from the other, never
+        // as "booked as it was sent then" with Cash.
+        const QString told = KeptBill::Words::bookedOtherwise(booked, card);
+        const bool known = c.booked.size() == 1;
+        EXPECT_EQ(told.contains(cannotTell), !known) << c.name << ": " << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then: ")
+                                   + KeptBill::Words::figuresText(cash)))
+            << c.name << ": " << told.toStdString();
+    }
 }

@@ -45,7 +45,7 @@ struct History
     int pages = 1;
     int lastSize = OrderHistory::pageSize;
     int failAt = 0;
-    std::vector<int> asked;
+    std::vector<int> asked{};
     int pageSize = OrderHistory::pageSize;
 
     PendingBill::PageReader reader()
@@ -359,7 +359,7 @@ struct LookupCase
     QString orderId;
     PendingBill::Lookup::Status status;
     QString invoice;
-    std::vector<int> asked;
+    std::vector<int> asked{};
     /// The back end's page size.
     int pageSize = OrderHistory::pageSize;
 };

@@ -77,8 +77,9 @@ TEST_F(CatalogueProductsTest, ListsArePagesOfTwentyByTheirRules)
     for (const Case &c : cases) {
         const DbRows rows = runTask(helper().getAllProduct(c.info));
         EXPECT_EQ(int(rows.size()), c.rows) << c.name;
-        if (c.first && !rows.empty())
+        if (c.first && !rows.empty()) {
             EXPECT_EQ(rows.front().text(u"productName"), c.first) << c.name;
+        }
     }
 
     // A change through the helper shows in the next page at once.

@@ -354,8 +354,9 @@ TEST_P(ScanKeyBufferUnread, AScannersHeadWithoutItsEnterIsTold)
         w.enter();
     }
     EXPECT_EQ(w.unread, c.told ? 1 : 0);
-    if (c.told)
+    if (c.told) {
         EXPECT_TRUE(w.codes.isEmpty() || w.codes == QStringList{ending});
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -188,7 +188,7 @@ TEST_F(CustomerUpdateTest, AChangeWithoutAReplyInTimeIsToldAndNotStartedTwice)
     fields()[0]->clear();
     QTest::keyClicks(fields()[0], QStringLiteral("Ravi"));
     tap(QStringLiteral("Save"));
-    QTest::qWaitFor([&] { return !server.requestsTo("/api/user/updateUser").isEmpty(); }, 5000);
+    (void)QTest::qWaitFor([&] { return !server.requestsTo("/api/user/updateUser").isEmpty(); }, 5000);
     auto second = Comman::updateCusomerNameAddress(screen);
     if (OverlayDialog::top(screen)) {
         ADD_FAILURE() << "a second edit opened while the first was on its way";

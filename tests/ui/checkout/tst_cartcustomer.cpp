@@ -168,8 +168,9 @@ TEST_P(CartCustomerRoad, TheCartOpensAgainWithItsCustomer)
     ASSERT_EQ(onTop<EditTextWithValue>("mobile")->text(), customer);
 
     takeRoad(GetParam().road);
-    if (cartNo <= 5)
+    if (cartNo <= 5) {
         EXPECT_EQ(chooser()->tileUser(cartNo), customer);
+    }
     openCart(cartNo);
     auto *mobile = onTop<EditTextWithValue>("mobile");
     ASSERT_NE(mobile, nullptr);

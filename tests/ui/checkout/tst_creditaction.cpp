@@ -54,7 +54,7 @@ TEST_F(CreditAction, AKnownCustomerTakesTheDueAsCreditOrExtras)
 TEST_F(CreditAction, CancelOrATapBesideTheCustomerDialogChangesNothing)
 {
     verifyWithDue(QStringLiteral("UNKNOWN"), 100);
-    for (const QString action : {QStringLiteral("CR"), QStringLiteral("P")}) {
+    for (const QString &action : {QStringLiteral("CR"), QStringLiteral("P")}) {
         for (const bool beside : {false, true}) {
             auto task = chooseCreditAction(&window, counter, action);
             OverlayDialog *d = OverlayDialog::top(&window);

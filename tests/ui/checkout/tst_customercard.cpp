@@ -311,7 +311,7 @@ TEST_F(CustomerCardTest, ACustomerWithoutANameReadsUnknownAtEveryVerify)
     open();
     ElidedLabel *name = card->userCheckoutView()->userInfo()->customerName();
     // The first Verify of a new number creates the customer, the second finds it.
-    for (const QString mobile : {QStringLiteral("9800000000"), QStringLiteral("9800000000"),
+    for (const QString &mobile : {QStringLiteral("9800000000"), QStringLiteral("9800000000"),
                                  QStringLiteral("9811111111"), QStringLiteral("9822222222")}) {
         provider.setUserMobile(mobile);
         runTask(card->verify());
@@ -323,7 +323,7 @@ TEST_F(CustomerCardTest, ACustomerWithoutANameReadsUnknownAtEveryVerify)
 TEST_F(CustomerCardTest, TheAddProductButtonShowsUnlessTheSessionSaysN)
 {
     open();
-    for (const QString flag : {QStringLiteral("N"), QStringLiteral("Y"), QString()}) {
+    for (const QString &flag : {QStringLiteral("N"), QStringLiteral("Y"), QString()}) {
         LoginResponse session = *provider.shopDetail();
         session.ProductAddedWhileBilling = flag;
         provider.setShopDetail(session);

@@ -787,7 +787,7 @@ TEST(PaymentCard, SaveAndPrintPrintsTheBillOnTheCardsPrinter)
         ShopSession::store(*BillingPosScreen::shopInfo);
         p.verify(120);
         QTest::mouseClick(p.card->onDoneBottomView()->saveAndPrintButton(), Qt::LeftButton);
-        QTest::qWaitFor([&] { return !p.sent.empty() && !p.counter.isVerified(); }, 3000);
+        (void)QTest::qWaitFor([&] { return !p.sent.empty() && !p.counter.isVerified(); }, 3000);
         ASSERT_EQ(p.sent.size(), 1u);
         ASSERT_EQ(printer.jobs.size(), 1u);
         EXPECT_EQ(printer.jobs[0].printer, QStringLiteral("PDF"));

@@ -55,16 +55,18 @@ void expectFullyShown(const QWidget *w, const QWidget *card, const QString &what
     EXPECT_TRUE(window->rect().contains(rectIn(w, window))) << "outside the window";
     EXPECT_TRUE(card->rect().contains(rectIn(w, card))) << "outside its card";
     for (const QWidget *p = w->parentWidget(); p && p != card; p = p->parentWidget()) {
-        if (auto *scroll = qobject_cast<const QScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p)
+        if (auto *scroll = qobject_cast<const QScrollArea *>(p->parentWidget()); scroll && scroll->viewport() == p) {
             EXPECT_TRUE(p->rect().contains(rectIn(w, p))) << "scrolled out of view";
+        }
     }
     // Figures and buttons keep their whole text: none is narrower than it asks to be, and a
     // figure drawn smaller to fit its column is still drawn whole.
     EXPECT_GE(w->width(), w->minimumSizeHint().width()) << "squeezed";
-    if (auto *figure = qobject_cast<const FigureLabel *>(w))
+    if (auto *figure = qobject_cast<const FigureLabel *>(w)) {
         EXPECT_TRUE(figure->showsWhole()) << "cut";
-    else if (auto *label = qobject_cast<const QLabel *>(w); label && !qobject_cast<const ElidedLabel *>(w))
+    } else if (auto *label = qobject_cast<const QLabel *>(w); label && !qobject_cast<const ElidedLabel *>(w)) {
         EXPECT_GE(w->width(), label->fontMetrics().horizontalAdvance(label->text())) << "cut";
+    }
 }
 
 QWidget *cardOf(QWidget *w)

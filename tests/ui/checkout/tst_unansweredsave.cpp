@@ -25,6 +25,7 @@
 #include "checkout/paymentcard.h"
 #include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
+#include "checkout/pendingbillcheck.h"
 #include "checkout/pdfconverterprovider.h"
 #include "checkout/restpaymodeview.h"
 #include "checkout/veryfy_paymentlayout.h"
@@ -219,8 +220,9 @@ protected:
         verifyAndPress(print ? saveAndPrintButton() : saveButton());
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000));
         tapInDialog(&nav, QStringLiteral("OK"));
-        if (viaBackEnd)
+        if (viaBackEnd) {
             ASSERT_EQ(front.requestsTo(updatePath).size(), 1);
+        }
         ASSERT_TRUE(provider.isVerified());
     }
 
@@ -813,12 +815,12 @@ enum class Return {
 
 struct FoundCase
 {
-    const char *name;
+    const char *name = "";
     /// "Save and print" rather than "Save".
-    bool print;
-    Return from;
+    bool print = false;
+    Return from = Return::stay;
     /// The owner's local shop file rather than the back end.
-    bool local;
+    bool local = false;
     /// Business Billing ticked at the second press.
     bool business = false;
     /// The second press is Verify, and the lost save was "save and print" when `print`.
@@ -1284,8 +1286,9 @@ TEST_P(PlusAfterALostSave, LooksTheBillUpFirstAndBillsEveryUnitOnce)
     ASSERT_EQ(bills.size(), c.booked ? 2 : 1);
     EXPECT_TRUE(bills.back().contains(QStringLiteral("Kaju Pack"))) << bills.back().toStdString();
     EXPECT_FALSE(bills.back().contains(QStringLiteral("Rice"))) << bills.back().toStdString();
-    if (!c.local)
+    if (!c.local) {
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (c.booked ? 2 : 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1337,8 +1340,9 @@ TEST_P(NotSavedAfterARestart, TheNextScanTellsTheCashierBeforeAnythingJoins)
     const bool riceBilled = answer == PendingBillText::billNowChoice;
     EXPECT_EQ(bills[0].contains(QStringLiteral("Rice")), riceBilled) << bills[0].toStdString();
     EXPECT_EQ(bills[0].contains(QStringLiteral("Dal"), Qt::CaseInsensitive), !riceBilled) << bills[0].toStdString();
-    if (!c.local)
+    if (!c.local) {
         EXPECT_DOUBLE_EQ(stock(), stockBefore - (riceBilled ? 2 : 0));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1415,8 +1419,9 @@ protected:
             "SELECT customer.mobile AS mobile FROM orders JOIN customer ON customer.userId = orders.userId"
             " WHERE orders.state <> 'checkout'");
         EXPECT_EQ(booked.size(), 1u);
-        if (!booked.empty())
+        if (!booked.empty()) {
             EXPECT_EQ(booked[0].at(QStringLiteral("mobile")).value(), QStringLiteral("9876543210"));
+        }
         auto update = nlohmann::ordered_json::parse(front.requestsTo(updatePath).back().body.toStdString())["info"];
         EXPECT_EQ(update["order_id"], orderId.toStdString());
         return update;
@@ -1575,7 +1580,7 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     QTest::qWait(50);
     EXPECT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), drop ? 1u : 0u);
     EXPECT_EQ(updatesSent(), 1);
-    // Once it can no longer land, the note found not saved ends at the Verify without a word: every
+    // Once it can no longer land, the note found not saved ends at the Verify, told first: every
     // unit is in the cart as the cashier changed it, and is priced anew.
     if (drop)
         pastTheLanding();
@@ -1583,6 +1588,12 @@ TEST_P(PutBackThenChanged, BillsTheCartOnScreenOnceAndNeverTheOldOrderAtZero)
     bool toldMeanwhile = false;
     counter().setUserMobile(QStringLiteral("9876543210"));
     panel()->customerCard()->verifyButton()->click();
+    if (drop) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(u"This cart now holds"); }, 5000))
+            << dialogTexts(&nav).toStdString();
+        EXPECT_FALSE(counter().isVerified());
+        tapInDialog(&nav, QStringLiteral("Done"));
+    }
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             toldMeanwhile = toldMeanwhile || toldNotSaved() || asked();
@@ -2676,3 +2687,101 @@ INSTANTIATE_TEST_SUITE_P(
                       return static_cast<ScanIntoKeptField &>(t).customerField("userName");
                   }}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The customer changed after "Drop it", and the first Save is found booked at the next Verify:
+// the sale ends on a bill booked for the customer it was sent for, and the cashier is told, in a
+// dialog that stays, which customer that was, not only the fading invoice number.
+TEST_F(DroppedChange, ABillFoundSavedForAnotherCustomerThanTheCounterShowsSaysWhom)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    typeOver(mobileField(), QStringLiteral("9"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && !Checkout::billIsHeld(); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    typeOver(mobileField(), QStringLiteral("9811000008"));
+    ASSERT_EQ(provider.userMobile(), QStringLiteral("9811000008"));
+
+    landTheHeldUpdate();
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("It was booked for")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("This bill was already saved: invoice ") + bookedInvoices().value(0)))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It was booked for 9876543210")) && told.contains(u"not for 9811000008"))
+        << told.toStdString();
+    QTest::qWait(300);
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("It was booked for 9876543210")))
+        << "the words must stay until closed";
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+}
+
+// Dal scanned onto the cart of a held Save, "Drop it"; the Save is never booked: the Verify after
+// its landing window tells the cashier that bill was not saved and that the whole cart is billed
+// now, before the new order is verified.
+TEST_F(UnansweredSave, ABillFoundNotSavedAfterADroppedGoodsChangeIsToldBeforeTheNewOrder)
+{
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines().size() == 2; }, 5000)) << dialogTexts(&nav).toStdString();
+    pastTheLanding();
+
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("was not saved")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("The bill of Rice \u00D7 2 (sent "))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("It was sent for 9876543210"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("This cart now holds "))) << told.toStdString();
+    // Nothing is verified while the cashier reads it.
+    QTest::qWait(200);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    tapInDialog(&nav, QStringLiteral("Done"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 370);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+}
+
+// The mode changed to Card after "Drop it", the same order saved again and booked with Card while
+// its answer was lost, and the held first Save (Cash) refused when it lands: the back end's
+// history does not show how the bill was paid, so the words say which save was booked cannot be
+// told, naming both, rather than name the first as booked.
+TEST_F(DroppedChange, TwoSavesOfOneOrderThatDifferOnlyInTheModeAreNotToldAsTheFirst)
+{
+    dropAModeChangeOfAHeldSave();
+    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        if (heldUpdate && r.body == heldUpdate->body)
+            return relay(r);
+        relay(r);
+        return {504, "<html>Gateway Timeout</html>"};
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    ASSERT_EQ(bookedInvoices().size(), 1);
+    EXPECT_EQ(standin->store().handle(QString::fromUtf8(updatePath), heldUpdate->body).status, 400);
+
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then"))) << told.toStdString();
+}

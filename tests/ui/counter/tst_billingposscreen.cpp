@@ -194,8 +194,9 @@ TEST_F(ScanTest, AScanWhoseFirstKeysTheCounterDidNotGetIsNotLookedUp)
         QTest::qWait(100);
         EXPECT_EQ(OverlayDialog::top(screen.get()), nullptr) << dialogTexts(screen.get()).toStdString();
         EXPECT_TRUE(linesOf(1).empty());
-        if (c.before == Before::Busy)
+        if (c.before == Before::Busy) {
             EXPECT_EQ(snack(), CounterKeyGuard::busyText);
+        }
 
         TimedKeys::type(nullptr, code, 40ms);
         EXPECT_TRUE(waitForLines(1, 1));

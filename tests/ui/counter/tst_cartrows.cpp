@@ -137,9 +137,10 @@ TEST(CartCellWidths, TheFigureStaysWholeAndTheUnitGivesWayOnlyWhereTheRowHasNoRo
                 // The figure is drawn in bold.
                 QFont drawn = label->font();
                 drawn.setBold(label->text() == cell->valueText());
-                if (label->text() == cell->valueText() || width == 900)
+                if (label->text() == cell->valueText() || width == 900) {
                     EXPECT_GE(label->contentsRect().width(), QFontMetrics(drawn).horizontalAdvance(label->text()))
                         << label->text().toStdString();
+                }
             }
         }
     }
@@ -503,7 +504,7 @@ TEST_F(CartRowsTest, RenameOnlyOnSaveAndKeepsLongNames)
             QTest::keyClick(field, Qt::Key_Backspace);
         QTest::keyClicks(field, text);
         tapInDialog(&window, button);
-        QTest::qWaitFor([&] { return OverlayDialog::top(&window) == nullptr; });
+        (void)QTest::qWaitFor([&] { return OverlayDialog::top(&window) == nullptr; });
         // The rename lands once the dialog has reported its answer.
         QTest::qWait(30);
     };
@@ -535,7 +536,7 @@ TEST_F(CartRowsTest, DeleteRemovesTheLineAndItsCount)
     EXPECT_EQ(carts.getAllCartProduct(1).front().catelogId, QStringLiteral("8"));
     EXPECT_EQ(badge.text(), QStringLiteral("1"));
     EXPECT_FALSE(provider.isVerified());
-    QTest::qWaitFor([&] { return list->rowCount() == 1; });
+    (void)QTest::qWaitFor([&] { return list->rowCount() == 1; });
     EXPECT_EQ(list->rowCount(), 1);
 }
 

@@ -47,7 +47,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) != nullptr; }));
         EXPECT_TRUE(dialogTexts(app.get()).startsWith(QStringLiteral("Select printer to print receipt")));
         OverlayDialog::closeTop(app.get());
-        QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) == nullptr; });
+        (void)QTest::qWaitFor([&] { return OverlayDialog::top(app.get()) == nullptr; });
         return screen;
     }
 
@@ -177,8 +177,9 @@ TEST_F(ChooserTest, ThePlainWheelScrollsTheRowOfCartsThatOverflowsTheWindow)
     // The return cart and the tables come into view.
     const QRect seen = row->viewport()->rect();
     for (CartWidget *tile : chooser->tiles()) {
-        if (tile->cartNo() == 5)
+        if (tile->cartNo() == 5) {
             EXPECT_TRUE(seen.contains(QRect(tile->mapTo(row->viewport(), QPoint()), tile->size())));
+        }
     }
     wheel(30);
     EXPECT_EQ(across->value(), 0);

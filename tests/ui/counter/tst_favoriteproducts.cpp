@@ -105,7 +105,7 @@ TEST_F(FavouritesTest, SaveStoresTheListInItsOrder)
     addProduct(QStringLiteral("Rusk"), QStringLiteral("8900000000012"), 22, 20);
     addProduct(QStringLiteral("Jam"), QStringLiteral("8900000000013"), 90, 85);
     for (const char *code : {"8900000000011", "8900000000012", "8900000000013"}) {
-        const size_t before = listed().size();
+        const auto before = listed().size();
         scan(QString::fromLatin1(code));
         ASSERT_TRUE(QTest::qWaitFor([&] { return listed().size() == before + 1; }));
     }

@@ -457,9 +457,10 @@ TEST_F(DamageScreenTest, PriceCellsOfTheListShowTheirWholeFigure)
                 continue;
             ++cells;
             for (QLabel *label : cell->findChildren<QLabel *>()) {
-                if (label->isVisible())
+                if (label->isVisible()) {
                     EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text()))
                         << label->text().toStdString();
+                }
             }
             EXPECT_TRUE(cell->rect().contains(cell->childrenRect())) << cell->valueText().toStdString();
         }
@@ -487,8 +488,9 @@ TEST_F(DamageScreenTest, AtTheSmallestScreenALongListScrollsAndSaveStaysInView)
     EXPECT_TRUE(app.window()->rect().contains(QRect(save->mapTo(app.window(), QPoint(0, 0)), save->size())));
     // Prices keep their whole figure.
     for (CartCell *price : screen->findChildren<CartCell *>()) {
-        if (price->isVisible())
+        if (price->isVisible()) {
             EXPECT_GE(price->width(), price->minimumSizeHint().width()) << price->valueText().toStdString();
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 // added at the counter and received at its real purchase price stays one product.
 
 #include "purchasescreenfixture.h"
+#include "grnpicks.h"
 
 #include "common/async.h"
 #include "grn/grnlinedialog.h"
@@ -319,8 +320,7 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, soapCode, "bath so", QStringLiteral("Bath Soap 100g")));
     waitUntil([&] { return lineDialog() != nullptr; });
@@ -376,8 +376,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
     ASSERT_NE(counter, nullptr);
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("501"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
     waitUntil([&] { return lineDialog() != nullptr; });

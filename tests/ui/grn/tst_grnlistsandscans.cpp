@@ -406,8 +406,9 @@ TEST_F(GrnListsTest, payDialogShowsEveryFigureWholeAndKeepsItsPlacesAt1024x768)
 
     // 12,34,566.50 and the other figures are whole; both hints fit their fields.
     for (QLabel *label : dialog->findChildren<QLabel *>()) {
-        if (label->isVisible())
+        if (label->isVisible()) {
             EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << label->text().toStdString();
+        }
     }
     EXPECT_TRUE(dialogTexts().contains(QStringLiteral("12,34,566.50")));
     for (EditTextWithValue *field : {amount, cheque})

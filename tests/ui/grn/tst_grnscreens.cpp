@@ -2,6 +2,7 @@
 // counter's cart and total, "Save Grn" with its failures, the history with its payments.
 
 #include "grnfixture.h"
+#include "grnpicks.h"
 
 #include "counter/scankeyfilter.h"
 #include "timedkeys.h"
@@ -211,8 +212,7 @@ TEST_F(GrnScreensTest, searchesShowThatTheyRunUntilTheirAnswer)
     waitUntil([&] { return counter->supplierResults()->isVisible(); });
     EXPECT_EQ(counter->supplierResults()->count(), 1);
     EXPECT_FALSE(shown(counter, QStringLiteral("supplierSearching")));
-    counter->onSupplierItemClick(SupplierDetail::Records{QStringLiteral("4"), QStringLiteral("12"), std::nullopt,
-                                                         QStringLiteral("Sharma Traders"), std::nullopt});
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("12")));
 
     const QString path = QStringLiteral("/api/grn/getGrnProduct");
     const struct
@@ -248,8 +248,7 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     Navigator &nav = app.navigator();
     auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
     counter->newProduct();
     QCoreApplication::processEvents();
     auto *dialog = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
@@ -304,8 +303,7 @@ protected:
     {
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
-        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                    Json::Value(nlohmann::ordered_json("Grocery"))}};
+        GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
         // A new line carries the discount and alert quantity of the last dialog of the run.
         GrnLineDialog::keptDiscount().clear();
         GrnLineDialog::keptAlertQuantity().clear();
@@ -473,8 +471,7 @@ protected:
         chooseSharma(counter);
         addLine(quantity, 50, QStringLiteral("0"), 0, 0, QStringLiteral("11111"));
         QCoreApplication::processEvents();
-        GrnPosScreen::globalCategoryList() = {ShopCategory::Records{
-            QStringLiteral("1"), std::nullopt, Json::Value(nlohmann::ordered_json("Grocery"))}};
+        GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("1"))};
         if (counter->cartTable()->rowCount() != 1)
             return nullptr;
         qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
@@ -588,8 +585,7 @@ TEST_F(GrnScreensTest, aNewLinesGroupedFiguresAreTheFiguresTheyGroup)
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
     chooseSharma(counter);
-    GrnPosScreen::globalCategoryList() = {ShopCategory::Records{QStringLiteral("3"), std::nullopt,
-                                                                Json::Value(nlohmann::ordered_json("Grocery"))}};
+    GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
     counter->newProduct();
     const auto lineDialog = [&]() -> GrnLineDialog * {
         OverlayDialog *top = OverlayDialog::top(app.window());

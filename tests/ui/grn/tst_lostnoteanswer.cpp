@@ -683,8 +683,9 @@ TEST_P(LineAdded, looksTheGrnUpFirstAndReceivesEachKiloOnce)
     }
     EXPECT_DOUBLE_EQ(riceReceived(invoice), 15);
     EXPECT_DOUBLE_EQ(stock(), stockBefore + 15);
-    if (c.server)
+    if (c.server) {
         EXPECT_EQ(front.requestsTo(grnPath).size(), 2);
+    }
 }
 
 // The cart of a GRN whose answer was lost emptied by hand, line by line: the GRN is looked up

@@ -57,8 +57,9 @@ protected:
         EXPECT_TRUE(texts.contains(where)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("not saved"), Qt::CaseInsensitive)) << texts.toStdString();
         EXPECT_FALSE(texts.contains(QStringLiteral("try again"), Qt::CaseInsensitive)) << texts.toStdString();
-        if (!notSaved.isEmpty())
+        if (!notSaved.isEmpty()) {
             EXPECT_NE(snack(), notSaved);
+        }
     }
 
     ScriptedServer silent;

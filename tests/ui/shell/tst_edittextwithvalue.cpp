@@ -90,8 +90,9 @@ TEST_P(EditFilters, AFieldTakesWhatItsKindAndFiltersLetThrough)
             const SnackBar *bar = SnackBar::current(&window);
             return bar ? bar->text().toStdString() : std::string();
         };
-        if (*c.word)
+        if (*c.word) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return word() == c.word; })) << word();
+        }
         QTest::qWait(int((EditTextWithValue::refusalDelay * 2).count()));
         EXPECT_EQ(word(), c.word);
     }
