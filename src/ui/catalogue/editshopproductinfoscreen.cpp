@@ -3,6 +3,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
+#include "catalogue/productclash.h"
 #include "catalogue/stockatsave.h"
 #include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
@@ -277,6 +278,27 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     // open: the stock goes out as it is held now unless the user typed another.
     std::optional<QString> held;
     try {
+        // A rename to a name another product on sale has, or making it active beside one, is
+        // refused naming that product; nothing is sent.
+        ProductClash::Write write;
+        write.productCatelogId = info.productCatelogId;
+        write.code = info.barcode.value_or(QString());
+        write.codeBefore = write.code;
+        write.name = info.productName.value_or(QString());
+        write.activeAfter = info.IsActive != QStringLiteral("N");
+        auto finding = ProductClash::find(this, std::move(write));
+        const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+        if (!self)
+            co_return;
+        if (clash) {
+            self->m_saving = false;
+            Comman::Callback done = [] {};
+            QString message = clash->words();
+            QString title = QStringLiteral("Not saved");
+            auto dialog = Comman::showMyDialogOneButton(std::move(done), self, std::move(message), std::move(title));
+            co_await std::move(dialog);
+            co_return;
+        }
         auto settling = StockAtSave::settle(this, std::move(info), m_openedStock, m_product.barcode.value_or(QString()));
         StockAtSave::Settled settled = co_await std::move(settling);
         if (!self)
