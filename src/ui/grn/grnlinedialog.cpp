@@ -178,7 +178,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
     const NamedLine::Figures typed = figuresOf(f);
     NamedLine::Outcome receiving = NamedLine::receivedAs(
         typed, fresh, figuresOf(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false)),
-        ProductClash::named(stored));
+        stored.productName);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
         ProductClash::named(stored)
