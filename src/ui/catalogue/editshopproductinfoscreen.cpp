@@ -3,7 +3,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
-#include "catalogue/productclash.h"
+#include "catalogue/clashrefusal.h"
 #include "catalogue/stockatsave.h"
 #include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
@@ -286,17 +286,12 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         write.codeBefore = write.code;
         write.name = info.productName.value_or(QString());
         write.activeAfter = info.IsActive != QStringLiteral("N");
-        auto finding = ProductClash::find(this, std::move(write));
-        const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not saved"));
+        const bool clashes = co_await std::move(asking);
         if (!self)
             co_return;
-        if (clash) {
+        if (clashes) {
             self->m_saving = false;
-            Comman::Callback done = [] {};
-            QString message = clash->words();
-            QString title = QStringLiteral("Not saved");
-            auto dialog = Comman::showMyDialogOneButton(std::move(done), self, std::move(message), std::move(title));
-            co_await std::move(dialog);
             co_return;
         }
         auto settling = StockAtSave::settle(this, std::move(info), m_openedStock, m_product.barcode.value_or(QString()));

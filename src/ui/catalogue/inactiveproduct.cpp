@@ -1,7 +1,7 @@
 #include "catalogue/inactiveproduct.h"
 
 #include "catalogue/cataloguedata.h"
-#include "catalogue/productclash.h"
+#include "catalogue/clashrefusal.h"
 #include "common/errors.h"
 #include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
@@ -21,18 +21,10 @@ QCoro::Task<std::optional<BillingPage::Products>> InactiveProduct::makeActive(QW
     write.productCatelogId = product.productCatelogId;
     write.code = write.codeBefore = product.barcode;
     write.name = product.productName;
-    auto finding = ProductClash::find(context, std::move(write));
-    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
-    if (!self)
+    auto asking = ClashRefusal::refuses(context, std::move(write), QStringLiteral("Not made active"));
+    const bool refused = co_await std::move(asking);
+    if (refused || !self)
         co_return std::nullopt;
-    if (clash) {
-        Comman::Callback done = [] {};
-        QString message = clash->words();
-        QString title = QStringLiteral("Not made active");
-        auto dialog = Comman::showMyDialogOneButton(std::move(done), self, std::move(message), std::move(title));
-        co_await std::move(dialog);
-        co_return std::nullopt;
-    }
     OverlayDialog *progress = MyProgressDialog::open(context->window(), QStringLiteral("Processing you request"), false);
     auto done = [&progress] {
         if (progress)

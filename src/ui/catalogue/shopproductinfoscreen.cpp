@@ -2,7 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
-#include "catalogue/productclash.h"
+#include "catalogue/clashrefusal.h"
 #include "catalogue/catalogueui.h"
 #include "shell/featureregistry.h"
 #include "catalogue/editshopproductinfoscreen.h"
@@ -21,7 +21,6 @@
 #include "counter/scankeyfilter.h"
 #include "scanning/scankeybuffer.h"
 #include "shell/appbar.h"
-#include "shell/commandialogs.h"
 #include "shell/navigator.h"
 #include "shell/zandrelapp.h"
 #include "shell/writeguard.h"
@@ -399,18 +398,10 @@ QCoro::Task<> ProductListTab::deleteProduct(QString productCatelogId)
                 write.name = r.productName.value_or(QString());
             }
         }
-        auto finding = ProductClash::find(this, std::move(write));
-        const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
-        if (!self)
+        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not made active"));
+        const bool refused = co_await std::move(asking);
+        if (refused || !self)
             co_return;
-        if (clash) {
-            Comman::Callback done = [] {};
-            QString message = clash->words();
-            QString title = QStringLiteral("Not made active");
-            auto dialog = Comman::showMyDialogOneButton(std::move(done), self, std::move(message), std::move(title));
-            co_await std::move(dialog);
-            co_return;
-        }
     }
     int status = 0;
     try {
