@@ -164,6 +164,13 @@ StandinReply updateProduct(StandinStore &store, const json &request)
     const QString id = textOf(info, "productCatelogId").value_or(QString());
     if (store.db().query("SELECT 1 FROM product WHERE shopId = ? AND productCatelogId = ?", {shopId, id}).empty())
         return StandinStore::reply(400, {{"message", "No such product"}});
+    // As a new product's: a code stands for one product, whatever the case of its letters.
+    if (const std::optional<QString> barcode = textOf(info, "barcode");
+        barcode && store.db().query("SELECT 1 FROM product WHERE productCatelogId = ? AND barcode = ? COLLATE NOCASE",
+                                    {id, *barcode}).empty()
+        && !store.db().query("SELECT 1 FROM product WHERE shopId = ? AND barcode = ? COLLATE NOCASE"
+                             " AND productCatelogId <> ?", {shopId, *barcode, id}).empty())
+        return StandinStore::reply(400, {{"message", "Product already exists"}});
     StandinDb::Transaction transaction(store.db());
     for (const char *column : writableColumns) {
         const std::optional<QString> v = textOf(info, column);

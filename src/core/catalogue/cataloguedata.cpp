@@ -14,6 +14,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <QPointer>
+
 #include <algorithm>
 
 namespace {
@@ -113,6 +115,8 @@ QCoro::Task<std::vector<BillingPage::Products>> searchProducts(QObject *context,
 
 QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context)
 {
+    // A screen closed while the pages are read leaves no dangling context for the next call.
+    const QPointer<QObject> screen(context);
     std::vector<BillingPage::Products> products;
     QSet<QString> seen;
     ShopProductInfoModel::Info info;
@@ -122,7 +126,7 @@ QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *contex
     // end's, and a back end that answers every page alike ends the reading too.
     for (std::int64_t page = 1;; ++page) {
         info.offset = page;
-        auto reading = productPage(context, info);
+        auto reading = productPage(screen.data(), info);
         const ShopProductInfoResponse reply = co_await std::move(reading);
         bool fresh = false;
         for (const ShopProductInfoModel::Records &record : reply.records.value_or(std::vector<ShopProductInfoModel::Records>{})) {
@@ -173,12 +177,13 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
     const QStringList texts = ProductName::searchTexts(name);
     if (texts.isEmpty())
         co_return found;
+    const QPointer<QObject> screen(context);
     for (const QString &text : texts) {
-        auto search = searchProducts(context, QString(), text);
+        auto search = searchProducts(screen.data(), QString(), text);
         std::vector<BillingPage::Products> answered = co_await std::move(search);
         keep(std::move(answered));
     }
-    auto offSale = inactiveProducts(context);
+    auto offSale = inactiveProducts(screen.data());
     std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
     keep(std::move(inactive));
     std::ranges::stable_partition(found, [](const BillingPage::Products &p) { return !isInactive(p); });
@@ -187,18 +192,27 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
 
 QCoro::Task<bool> HeldCodes::holds(QString code)
 {
+    auto finding = holders(std::move(code));
+    const std::vector<BillingPage::Products> found = co_await std::move(finding);
+    co_return !found.empty();
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> HeldCodes::holders(QString code)
+{
     auto scan = CounterLookup::byBarcode(m_context, code);
-    const std::vector<BillingPage::Products> active = co_await std::move(scan);
-    if (!active.empty())
-        co_return true;
+    std::vector<BillingPage::Products> found = co_await std::move(scan);
+    if (!found.empty())
+        co_return found;
     if (!m_inactive) {
-        auto reading = inactiveProducts(m_context);
-        const std::vector<BillingPage::Products> offSale = co_await std::move(reading);
-        m_inactive.emplace();
-        for (const BillingPage::Products &product : offSale)
-            m_inactive->insert(product.barcode.toLower());
+        auto reading = inactiveProducts(m_context.data());
+        std::vector<BillingPage::Products> offSale = co_await std::move(reading);
+        m_inactive = std::move(offSale);
     }
-    co_return m_inactive->contains(code.toLower());
+    for (const BillingPage::Products &product : *m_inactive) {
+        if (!code.isEmpty() && product.barcode.compare(code, Qt::CaseInsensitive) == 0)
+            found.push_back(product);
+    }
+    co_return found;
 }
 
 QCoro::Task<std::vector<BillingPage::Products>> scannedProducts(QObject *context, QString code)

@@ -4,6 +4,7 @@
 #include "records/catalogue.h"
 #include "records/counter.h"
 
+#include <QPointer>
 #include <QSet>
 #include <QString>
 
@@ -57,16 +58,18 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
 /// Whether codes are held by a product of the catalogue, active or inactive (letter case
 /// aside), asked one by one as a picker of made-up codes draws them: the scanner's lookup
 /// answers for the active products; the inactive ones are read once, at the first code that
-/// no active product holds. `context` must outlive the object.
+/// no active product holds.
 class HeldCodes
 {
 public:
     explicit HeldCodes(QObject *context) : m_context(context) {}
     QCoro::Task<bool> holds(QString code);
+    /// The products that hold the code: the active ones, then the inactive ones.
+    QCoro::Task<std::vector<BillingPage::Products>> holders(QString code);
 
 private:
-    QObject *m_context;
-    std::optional<QSet<QString>> m_inactive;
+    QPointer<QObject> m_context;
+    std::optional<std::vector<BillingPage::Products>> m_inactive;
 };
 
 /// The product search's scanner lookup: the active products whose barcode is `code` exactly,

@@ -3,6 +3,8 @@
 #include "common/comman.h"
 #include "common/measureunits.h"
 
+#include <cmath>
+
 namespace ProductForms {
 namespace {
 const QString none = QStringLiteral("None");
@@ -411,6 +413,67 @@ UpdateProductModel::Info nameUpdate(const UploadForm &form, const ProductByNameO
     info.weight = none ? QStringLiteral("0") : (form.weight.isEmpty() ? QStringLiteral("1") : form.weight);
     info.MeasureUnit = none ? QStringLiteral("NA") : form.unitCode;
     return info;
+}
+
+namespace {
+struct Value
+{
+    const char *label;
+    QString stored;
+    QString typed;
+};
+
+std::vector<Value> valuesOf(const UploadForm &typed, const BillingPage::Products &stored, const Categories &categories)
+{
+    auto text = [](const std::optional<QString> &t) { return t.value_or(QString()).trimmed(); };
+    return {{"MRP", stored.price.trimmed(), typed.mrp},
+            {"selling price", stored.sellingPrice.trimmed(), typed.sellingPrice},
+            {"purchase price", text(stored.purchaseprice), typed.purchasePrice},
+            {"stock", text(stored.quantity), typed.stock},
+            {"HSN", text(stored.hsn), typed.hsn},
+            {"GST", text(stored.gstPercent), typed.gst},
+            {"category", categoryNameOf(categories, stored.categoryId), typed.categoryName},
+            {"unit", stored.MeasureUnit.trimmed(), typed.unitCode}};
+}
+
+bool sameValue(const QString &a, const QString &b)
+{
+    const std::optional<double> x = readNumber(a.trimmed());
+    const std::optional<double> y = readNumber(b.trimmed());
+    if (x && y)
+        return std::abs(*x - *y) < 0.0005;
+    return a.trimmed() == b.trimmed();
+}
+
+QString shown(const QString &text)
+{
+    return text.isEmpty() ? QStringLiteral("none") : text;
+}
+}
+
+QString storedValues(const BillingPage::Products &stored, const Categories &categories)
+{
+    QStringList parts;
+    for (const Value &v : valuesOf(UploadForm{}, stored, categories))
+        parts.append(QString::fromLatin1(v.label) + u' ' + shown(v.stored));
+    return parts.join(QStringLiteral(", "));
+}
+
+QStringList differences(const UploadForm &typed, const BillingPage::Products &stored, const Categories &categories)
+{
+    QStringList parts;
+    if (typed.name.trimmed() != stored.productName.trimmed())
+        parts.append(QStringLiteral("name ") + typed.name.trimmed() + QStringLiteral(" (stored ")
+                     + stored.productName.trimmed() + u')');
+    for (const Value &v : valuesOf(typed, stored, categories)) {
+        // A form without the field (the barcode form has no unit) differs in nothing there.
+        if (v.typed.isEmpty() && QLatin1String(v.label) == QLatin1String("unit"))
+            continue;
+        if (!sameValue(v.typed, v.stored))
+            parts.append(QString::fromLatin1(v.label) + u' ' + shown(v.typed.trimmed()) + QStringLiteral(" (stored ")
+                         + shown(v.stored) + u')');
+    }
+    return parts;
 }
 
 UpdateProductModel::Info deactivation(const ProductByNameOrBarcode::Records &record, const LoginResponse &session)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "records/catalogue.h"
+#include "records/counter.h"
 #include "records/session.h"
 
 #include <QString>
@@ -96,6 +97,13 @@ InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, c
                                const LoginResponse &session);
 UpdateProductModel::Info nameUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
                                     const Categories &categories, const LoginResponse &session);
+
+/// A stored product's values as a form would show them: "GST 18, HSN 3306, MRP 95, selling
+/// price 95, purchase price 60, stock 26, category Personal Care, unit U".
+QString storedValues(const BillingPage::Products &stored, const Categories &categories);
+/// Each value of `typed` that differs from the stored product's, as "GST 0 (stored 18)", in the
+/// order of storedValues (the name first, told apart by more than its letter case or blanks).
+QStringList differences(const UploadForm &typed, const BillingPage::Products &stored, const Categories &categories);
 
 /// The deactivation of a found product: IsActive "N", its catalogue id and the shop id only.
 UpdateProductModel::Info deactivation(const ProductByNameOrBarcode::Records &record,

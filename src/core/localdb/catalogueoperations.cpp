@@ -61,6 +61,14 @@ int updateFromRecord(SqliteConnection &db, const UpdateProductModel::Info &info,
         assign(column, value);
     if (first)
         return 0;
+    // A code stands for one product: a change may not give a product another one's code (the
+    // rows a GRN keeps of one code at other prices keep theirs).
+    if (info.barcode && !info.barcode->isEmpty()
+        && !db.selectFirst("SELECT 1 FROM product WHERE productCatelogId = ? AND barcode = ? COLLATE NOCASE",
+                           {LocalValues::orNull(info.productCatelogId), *info.barcode})
+        && db.selectFirst("SELECT 1 FROM product WHERE barcode = ? COLLATE NOCASE AND productCatelogId IS NOT ? LIMIT 1",
+                          {*info.barcode, LocalValues::orNull(info.productCatelogId)}))
+        throw DbError(QStringLiteral("Product already exists"));
     sql += " WHERE productCatelogId = ?";
     params.append(LocalValues::orNull(info.productCatelogId));
     if (sameBarcode) {

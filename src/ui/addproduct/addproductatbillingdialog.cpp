@@ -3,6 +3,7 @@
 #include "backend/backendrefusal.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/inactiveproduct.h"
+#include "catalogue/productclash.h"
 #include "counter/scankeyfilter.h"
 #include "cartstore/database.h"
 #include "catalogue/productnotes.h"
@@ -156,18 +157,25 @@ AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePri
                       + (inactive ? QStringLiteral(" is in the catalogue but inactive (barcode ")
                                   : QStringLiteral(" is already in the catalogue (barcode "))
                       + same.barcode + QStringLiteral("). ");
-    if (inactive)
+    ProductClash::Write another;
+    another.name = same.productName;
+    const std::optional<ProductClash::Clash> clash = ProductClash::decide(another, {same});
+    if (!clash || clash->askable()) {
         message += QStringLiteral("Make that product active again and put it into the cart at its own prices, or add "
                                   "another product of the same name at the prices typed?");
-    else if (samePrices)
-        message += QStringLiteral("Put that product into the cart, or add another product of the same name and prices?");
-    else
-        message += QStringLiteral("Put that product into the cart at its own prices, or add another product of the same "
-                                  "name at the prices typed?");
-    auto ask = Comman::askWhich(this, sameAddAnother, inactive ? sameMakeActive : samePutInCart, std::move(message),
-                                inactive ? QStringLiteral("Inactive Product") : QStringLiteral("Product Already Added"));
-    const int answer = co_await std::move(ask);
-    co_return answer == 1 ? SameChoice::addAnother : answer == 2 ? SameChoice::putInCart : SameChoice::none;
+        auto ask = Comman::askWhich(this, sameAddAnother, sameMakeActive, std::move(message),
+                                    QStringLiteral("Inactive Product"));
+        const int answer = co_await std::move(ask);
+        co_return answer == 1 ? SameChoice::addAnother : answer == 2 ? SameChoice::putInCart : SameChoice::none;
+    }
+    // A second product of a name on sale is never made: both would be offered for every sale.
+    message += (samePrices ? QStringLiteral("Put that product into the cart?")
+                           : QStringLiteral("Put that product into the cart at its own prices?"))
+               + QStringLiteral("\nCancel: nothing is added; to sell another product, give it a name of its own.");
+    auto ask = Comman::askTwoWays(this, QStringLiteral("Cancel"), samePutInCart, std::move(message),
+                                  QStringLiteral("Product Already Added"));
+    const bool put = co_await std::move(ask);
+    co_return put ? SameChoice::putInCart : SameChoice::none;
 }
 
 void AddProductAtBillingDialog::putInCart(const BillingPage::Products &product)

@@ -4,8 +4,10 @@
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
+#include "catalogue/productclash.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
+#include "common/errors.h"
 #include "common/gstrates.h"
 
 namespace {
@@ -67,7 +69,21 @@ void BarcodeProductUploadScreen::onSave()
                                     QStringLiteral("Product not updated")));
     } else {
         const InsertProduct::Info info = ProductForms::barcodeUpload(f, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return self->createOnce(info.barcode.value_or(QString()), info); },
+        // Its code, or a name a product on sale has, is refused naming that product; beside an
+        // inactive one of the name it is a product of its own code.
+        std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete =
+            [self](InsertProduct::Info made) -> QCoro::Task<Completion> {
+            ProductClash::Write write;
+            write.code = made.barcode.value_or(QString());
+            write.name = made.productName.value_or(QString());
+            auto finding = ProductClash::find(self, std::move(write));
+            const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+            if (clash && !clash->askable())
+                throw PosError(clash->words());
+            co_return made;
+        };
+        Async::startGuarded(runSave([self, info, complete]() {
+            return self->createOnce(info.barcode.value_or(QString()), info, complete); },
                                     QStringLiteral("Product Uploaded Successfully"),
                                     QStringLiteral("Product not uploaded")));
     }

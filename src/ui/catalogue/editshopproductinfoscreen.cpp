@@ -3,6 +3,7 @@
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
 #include "catalogue/shopproductinfoscreen.h"
+#include "catalogue/clashrefusal.h"
 #include "catalogue/stockatsave.h"
 #include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
@@ -277,6 +278,22 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     // open: the stock goes out as it is held now unless the user typed another.
     std::optional<QString> held;
     try {
+        // A rename to a name another product on sale has, or making it active beside one, is
+        // refused naming that product; nothing is sent.
+        ProductClash::Write write;
+        write.productCatelogId = info.productCatelogId;
+        write.code = info.barcode.value_or(QString());
+        write.codeBefore = write.code;
+        write.name = info.productName.value_or(QString());
+        write.activeAfter = info.IsActive != QStringLiteral("N");
+        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not saved"));
+        const bool clashes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (clashes) {
+            self->m_saving = false;
+            co_return;
+        }
         auto settling = StockAtSave::settle(this, std::move(info), m_openedStock, m_product.barcode.value_or(QString()));
         StockAtSave::Settled settled = co_await std::move(settling);
         if (!self)

@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/clashrefusal.h"
 #include "common/moneyformat.h"
 #include "common/errors.h"
 #include "scanning/counterlookup.h"
@@ -18,6 +19,14 @@ QCoro::Task<std::optional<BillingPage::Products>> InactiveProduct::makeActive(QW
                                                                              QString shopId)
 {
     QPointer<QWidget> self(context);
+    ProductClash::Write write;
+    write.productCatelogId = product.productCatelogId;
+    write.code = write.codeBefore = product.barcode;
+    write.name = product.productName;
+    auto asking = ClashRefusal::refuses(context, std::move(write), QStringLiteral("Not made active"));
+    const bool refused = co_await std::move(asking);
+    if (refused || !self)
+        co_return std::nullopt;
     OverlayDialog *progress = MyProgressDialog::open(context->window(), QStringLiteral("Processing you request"), false);
     auto done = [&progress] {
         if (progress)

@@ -14,7 +14,8 @@ class QWidget;
 /// a GRN's New Product) or by its code scanned, make it active again when that is the answer to
 /// their question.
 namespace InactiveProduct {
-/// Makes `product` active again, with the progress shown over `context`'s window, and answers
+/// Makes `product` active again unless another product on sale has its name or code (that is
+/// refused over `context`, naming the stored product, and answers none), with the progress shown over `context`'s window, and answers
 /// it as the counter's scanner lookup finds it then (a product from the inactive list lacks
 /// some of the search's fields). A refusal or a failure is told over `context` and answers
 /// none; so does an answer that did not arrive, told as such (sending it again does no harm).

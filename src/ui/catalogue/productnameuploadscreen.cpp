@@ -3,6 +3,7 @@
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
+#include "catalogue/productclash.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
 #include "common/errors.h"
@@ -140,25 +141,25 @@ QCoro::Task<ProductUploadForm::Completion> ProductNameUploadScreen::completed(In
 {
     QPointer<ProductNameUploadScreen> self(this);
     // A product entered by name gets a new code each time, so it is known by its name: one the
-    // shop sells already (ProductName::same, whoever made it and whatever its code) is changed
-    // from its own record, never made a second time beside it; an inactive one is asked about.
-    auto named = CatalogueData::productsNamed(this, info.productName.value_or(QString()));
-    const std::vector<BillingPage::Products> same = co_await std::move(named);
+    // shop sells already is refused, naming it; an inactive one is asked about.
+    ProductClash::Write write;
+    write.name = info.productName.value_or(QString());
+    auto finding = ProductClash::find(this, write);
+    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
     if (!self)
         co_return 0;
-    if (!same.empty() && !CatalogueData::isInactive(same.front()))
-        throw PosError(same.front().productName + QStringLiteral(" is already in the catalogue (barcode ")
-                       + same.front().barcode + QStringLiteral("); look it up by its name to change it, or give the new product a name of its own"));
-    if (!same.empty()) {
-        auto asking = askAboutInactive(same.front(), typed);
+    if (clash && !clash->askable())
+        throw PosError(clash->words());
+    if (clash) {
+        auto asking = askAboutInactive(clash->stored, typed);
         const int answer = co_await std::move(asking);
         if (!self || answer == 0)
             co_return 0;
         if (answer == 2) {
-            const UpdateProductModel::Info change = ProductForms::nameUpdate(
-                typed, CatalogueData::lookupRecordOf(same.front()), UploadProductScreen::categoryList, ShopSession::restore());
+            // Made active as it is stored: a form for a new product never showed that
+            // product's GST, HSN, prices or category, so none of its fields is written over it.
             LoadingOverlay::show(this);
-            auto call = CatalogueData::changeProduct(this, change);
+            auto call = CatalogueData::makeActive(this, clash->stored, info.shopId.value_or(QString()));
             const int status = co_await std::move(call);
             co_return status == 204 ? madeActive : status;
         }
@@ -175,13 +176,17 @@ QCoro::Task<ProductUploadForm::Completion> ProductNameUploadScreen::completed(In
 QCoro::Task<int> ProductNameUploadScreen::askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed)
 {
     LoadingOverlay::dismiss(this);
-    const QString stock = stored.quantity.value_or(QStringLiteral("0"));
-    QString message = stored.productName + QStringLiteral(" (barcode ") + stored.barcode + QStringLiteral(", stock ") + stock
-                      + QStringLiteral(") is in the catalogue but inactive.\n") + inactiveMakeActive
-                      + QStringLiteral(": that product becomes active again with the values typed here (stock ")
-                      + typed.stock + QStringLiteral(" in place of ") + stock + QStringLiteral(").\n")
-                      + inactiveUploadAnother + QStringLiteral(": a second product of this name is made, and ")
-                      + QStringLiteral("the inactive one stays inactive.");
+    const QStringList differs = ProductForms::differences(typed, stored, UploadProductScreen::categoryList);
+    QString message = ProductClash::named(stored) + QStringLiteral(" is in the catalogue but inactive. It holds: ")
+                      + ProductForms::storedValues(stored, UploadProductScreen::categoryList) + QStringLiteral(".\n")
+                      + inactiveMakeActive
+                      + QStringLiteral(": that product becomes active again as it is stored, with the values above");
+    if (!differs.isEmpty())
+        message += QStringLiteral("; what is typed here is not used (") + differs.join(QStringLiteral(", "))
+                   + QStringLiteral("): look it up by its name afterwards to change it");
+    message += QStringLiteral(".\n") + inactiveUploadAnother
+               + QStringLiteral(": a second product of this name is made with the values typed here, and the "
+                                "inactive one stays inactive.");
     auto asking = Comman::askWhich(this, inactiveUploadAnother, inactiveMakeActive, std::move(message),
                                    QStringLiteral("Inactive Product"));
     co_return co_await std::move(asking);

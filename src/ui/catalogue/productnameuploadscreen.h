@@ -37,8 +37,8 @@ public:
 private:
     QCoro::Task<int> upload(InsertProduct::Info info, ProductForms::UploadForm typed);
     /// `info` with a barcode of the shop's own that no product holds yet; throws when an
-    /// active product has the name; asks when an inactive one has it, and makes it active with
-    /// the values `typed` (madeActive) when that is the answer.
+    /// active product has the name; asks when an inactive one has it, and makes it active as
+    /// it is stored (madeActive) when that is the answer.
     QCoro::Task<Completion> completed(InsertProduct::Info info, ProductForms::UploadForm typed);
     /// 0 (a tap beside), 1 (upload another) or 2 (make the stored one active).
     QCoro::Task<int> askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed);

@@ -5,10 +5,12 @@
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/catalogueui.h"
+#include "catalogue/productclash.h"
 #include "catalogue/productnotes.h"
 #include "catalogue/stockatsave.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
+#include "common/errors.h"
 #include "shell/appbar.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
@@ -167,6 +169,18 @@ void ProductUploadForm::onDelete()
 QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
 {
     QPointer<ProductUploadForm> self(this);
+    ProductClash::Write write;
+    write.productCatelogId = info.productCatelogId;
+    write.code = info.barcode.value_or(QString());
+    write.codeBefore = m_record ? m_record->barcode.value_or(QString()) : QString();
+    write.name = info.productName.value_or(QString());
+    write.activeAfter = info.IsActive != QStringLiteral("N");
+    auto finding = ProductClash::find(this, std::move(write));
+    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+    if (!self)
+        co_return 0;
+    if (clash)
+        throw PosError(clash->words());
     // The stock field starts with the stock the look-up found.
     const QString opened = m_record ? m_record->quantity.value_or(QStringLiteral("0")) : QStringLiteral("0");
     const QString barcode = m_record ? m_record->barcode.value_or(QString()) : QString();
@@ -229,8 +243,8 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
                                        ? QStringLiteral("This product was already uploaded by the earlier UPLOAD "
                                                         "that got no answer. It was not sent again.")
                                    : status == madeActive
-                                       ? QStringLiteral("The inactive product of this name is active again, with "
-                                                        "the values typed. No other product was made.")
+                                       ? QStringLiteral("The inactive product of this name is active again, as it "
+                                                        "was stored. No other product was made.")
                                        : success);
     Navigator::of(self).pop();
 }

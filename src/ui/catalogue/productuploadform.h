@@ -61,7 +61,7 @@ protected:
     QCoro::Task<> runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed);
     static constexpr int foundSaved = -204;
     /// (madeActive: instead of a new product, a stored inactive one of its name was made active
-    /// with the values typed, and the form closes saying so).
+    /// as it is stored, and the form closes saying so).
     static constexpr int madeActive = -205;
     /// What finishes a new product just before it goes: the product to create, or the status of
     /// what was done in its place (nothing is created then).
@@ -74,9 +74,10 @@ protected:
     QCoro::Task<int> createOnce(QString key, InsertProduct::Info info,
                                 std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete = {});
 
-    /// UPDATE of the product the form was opened with: the stock goes out as held now unless
-    /// the user typed another (asked first over a stock that moved since the form opened); 0
-    /// when the user chose not to send it.
+    /// UPDATE of the product the form was opened with: refused, naming the stored product, when
+    /// it would give the product another one's code, or a name another product on sale has
+    /// (ProductClash); the stock goes out as held now unless the user typed another (asked first
+    /// over a stock that moved since the form opened); 0 when the user chose not to send it.
     QCoro::Task<int> change(UpdateProductModel::Info info);
 
     QFormLayout *m_rows = nullptr;

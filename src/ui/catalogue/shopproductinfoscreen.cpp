@@ -2,6 +2,7 @@
 
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/clashrefusal.h"
 #include "catalogue/catalogueui.h"
 #include "shell/featureregistry.h"
 #include "catalogue/editshopproductinfoscreen.h"
@@ -386,6 +387,22 @@ QCoro::Task<> ProductListTab::deleteProduct(QString productCatelogId)
     const Kind kind = m_kind;
     ShopProductInfoUpdateModel::Info info;
     const QString flag = m_kind == Kind::inactive ? QStringLiteral("Y") : QStringLiteral("N");
+    if (flag == u"Y") {
+        // Made active only where no other product on sale has its name or its code; the
+        // refusal names that product and nothing is sent.
+        ProductClash::Write write;
+        write.productCatelogId = productCatelogId;
+        for (const ShopProductInfoModel::Records &r : rows()) {
+            if (r.productCatelogId == productCatelogId) {
+                write.code = write.codeBefore = r.barcode.value_or(QString());
+                write.name = r.productName.value_or(QString());
+            }
+        }
+        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not made active"));
+        const bool refused = co_await std::move(asking);
+        if (refused || !self)
+            co_return;
+    }
     int status = 0;
     try {
         info.shopId = ShopSession::restore().shopId;
@@ -407,8 +424,16 @@ QCoro::Task<> ProductListTab::deleteProduct(QString productCatelogId)
             reportAndFailCatalogue();
         throw;
     }
-    if (self && self->m_kind == Kind::all)
+    if (!self || status != 204)
+        co_return;
+    if (self->m_kind == Kind::all) {
         self->replaceRow(productCatelogId, std::nullopt);
+    } else if (kind == Kind::inactive) {
+        // On sale again: it is no longer one of the inactive list's.
+        auto &tabRows = self->list();
+        std::erase_if(tabRows, [&](const ShopProductInfoModel::Records &r) { return r.productCatelogId == productCatelogId; });
+        self->redraw();
+    }
 }
 
 void ProductListTab::replaceRow(const QString &productCatelogId, std::optional<ShopProductInfoModel::Records> record)

@@ -4,6 +4,7 @@
 #include "cartstore/database.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/inactiveproduct.h"
+#include "catalogue/productclash.h"
 #include "catalogue/productname.h"
 #include "common/async.h"
 #include "common/comman.h"
@@ -12,6 +13,7 @@
 #include "grn/grndata.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
+#include "grn/namedline.h"
 #include "grn/purchaseoffers.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
@@ -51,6 +53,27 @@ PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
     start.rouge = r.rouge == QStringLiteral("Y");
     start.unitCode = r.measureUnit.value_or(QStringLiteral("NA"));
     return start;
+}
+
+NamedLine::Figures figuresOf(const PurchaseLineDialog::Start &s)
+{
+    return {s.quantity, s.purchasePrice, s.mrp, s.sellingPrice, s.gst, s.hsn, s.cess};
+}
+
+NamedLine::Figures figuresOf(const GrnRules::LineForm &f)
+{
+    return {f.quantity, f.purchasePrice, f.mrp, f.sellingPrice, f.gst, f.hsn, f.cess};
+}
+
+void apply(PurchaseLineDialog::Start &s, const NamedLine::Figures &f)
+{
+    s.quantity = f.quantity;
+    s.purchasePrice = f.purchasePrice;
+    s.mrp = f.mrp;
+    s.sellingPrice = f.sellingPrice;
+    s.gst = f.gst;
+    s.hsn = f.hsn;
+    s.cess = f.cess;
 }
 
 PurchaseLineDialog::Kind grnKind()
@@ -124,17 +147,18 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
             Comman::showSnackBar(this, held + QStringLiteral(": delete this line and edit that one"));
             co_return true;
         }
-        // The two entries become one line, at the prices of the one in the cart, shown before
-        // it is saved.
+        // The two entries become one line of both quantities; the invoice's amount for them
+        // stays whole, and whatever of the entry the line does not take is named first.
+        Start start = startOf(GrnRules::recordOfLine(line, distributorId), true);
+        const NamedLine::Outcome joining = NamedLine::joined(figuresOf(start), figuresOf(f), line.productName);
         auto asking = Comman::askTwoWays(this, QStringLiteral("Cancel"), QStringLiteral("Join"),
-                                         held + QStringLiteral(". Join this quantity to that line?"),
+                                         held + QStringLiteral(".\n") + joining.words
+                                             + QStringLiteral("\nCancel: nothing is added; the entry stays here."),
                                          QStringLiteral("Already added in cart"));
         const bool join = co_await std::move(asking);
         if (!self || !join)
             co_return true;
-        const double typed = GrnRules::fieldNumber(f.quantity);
-        Start start = startOf(GrnRules::recordOfLine(line, distributorId), true);
-        start.quantity = Comman::numberText(line.quantity + typed);
+        apply(start, joining.figures);
         m_localId = line.id;
         m_catelogId = line.catelogId;
         refill(start);
@@ -148,13 +172,20 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
         co_return !self;
     BillingPage::Products stored = same.front();
     const bool inactive = CatalogueData::isInactive(stored);
+    // As if it had been picked from the search (the product's own code, category and unit), with
+    // what was typed for this delivery kept.
+    const NamedLine::Figures fresh = figuresOf(startOf(GrnProduct::Records{}, false));
+    const NamedLine::Figures typed = figuresOf(f);
+    NamedLine::Outcome receiving = NamedLine::receivedAs(
+        typed, fresh, figuresOf(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false)),
+        stored.productName);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
-        stored.productName
-            + (inactive ? QStringLiteral(" is in the catalogue but inactive (barcode ") + stored.barcode
-                              + QStringLiteral("). Make it active again now and receive this line as that product?")
-                        : QStringLiteral(" is already in the catalogue (barcode ") + stored.barcode
-                              + QStringLiteral("). Receive this line as that product?")),
+        ProductClash::named(stored)
+            + (inactive ? QStringLiteral(" is in the catalogue but inactive. Make it active again now and receive "
+                                         "this line as that product?\n")
+                        : QStringLiteral(" is already in the catalogue. Receive this line as that product?\n"))
+            + receiving.words + QStringLiteral("\nCancel: nothing changes; the entry stays here."),
         inactive ? QStringLiteral("Inactive Product") : QStringLiteral("Already in the catalogue"));
     const bool receive = co_await std::move(asking);
     if (!self || !receive)
@@ -166,10 +197,9 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
             co_return true;
         stored = *active;
     }
-    // As if it had been picked from the search: the product's own code, tax and prices, with
-    // the quantity typed.
     Start start = startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false);
-    start.quantity = f.quantity;
+    receiving = NamedLine::receivedAs(typed, fresh, figuresOf(start), stored.productName);
+    apply(start, receiving.figures);
     if (GrnData::isLocalMode())
         m_catelogId = stored.productCatelogId;
     refill(start);

@@ -174,3 +174,42 @@ TEST_F(CatalogueProductsTest, LookupMatchesNameOrBarcodeTailOfActiveProducts)
 
     EXPECT_EQ(runTask(helper().barcodesStartingWith(QStringLiteral("123"))), QSet<QString>({"1230"}));
 }
+
+// A change may not give a product a code another product holds, in any letter case, from the
+// upload form or the edit screen; a product keeping its own code (one of a GRN's rows of one
+// code at other prices among them) is changed.
+TEST_F(CatalogueProductsTest, AChangeToAnotherProductsCodeIsRefusedAndChangesNothing)
+{
+    SqliteConnection &db = *file();
+    const auto add = [&](const char *code, const char *name) {
+        return file()->insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice) "
+                              "VALUES ('12', ?, ?, 60, 55)",
+                              {QString::fromLatin1(name), QString::fromLatin1(code)});
+    };
+    const qint64 rice = add("8901000000019", "Basmati Rice");
+    add("8901000000057", "Bath Soap");
+    const qint64 batch = add("AB12X", "Loose Dal");
+    add("AB12X", "Loose Dal"); // a GRN's second row of the code, at other prices
+
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit screen" : "upload form");
+        const auto change = [&](qint64 id, const char *code) {
+            UpdateProductModel::Info info;
+            info.productCatelogId = QString::number(id);
+            info.barcode = QString::fromLatin1(code);
+            info.price = QStringLiteral("61.0");
+            return edit ? runTask(helper().editProduct(info)) : runTask(helper().updateProduct(info));
+        };
+        for (const char *taken : {"8901000000057", "ab12x"}) {
+            try {
+                change(rice, taken);
+                ADD_FAILURE() << "taken " << taken;
+            } catch (const DbError &e) {
+                EXPECT_EQ(e.text(), QStringLiteral("Product already exists"));
+            }
+        }
+        EXPECT_EQ(db.scalar("SELECT barcode || '/' || price FROM product WHERE productCatelogId = ?", {rice}).toString(),
+                  "8901000000019/60.0");
+        EXPECT_EQ(change(batch, "AB12X"), 1);
+    }
+}

@@ -234,9 +234,9 @@ TEST_F(AddProductTest, ButtonsDrawTheirWordsBesideTheirIcons)
     }
 }
 
-// "+" with the entries of a product made before by "+" offers it before making another: "Put
-// In Cart" raises its line, "Add Another" makes a second product of its own code, a tap beside
-// does neither and keeps what was typed. The same name at another price is asked about too.
+// "+" with the entries of a product made before by "+" offers it instead of making another: "Put
+// In Cart" raises its line, a tap beside keeps what was typed; the same name at another price
+// is offered too, and no second product of the name is made.
 TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
 {
     auto typeKaju = [this](const char *sellingPrice = "1,140") {
@@ -274,29 +274,27 @@ TEST_F(AddProductTest, TheSameEntriesAgainOfferTheProductMadeBefore)
     EXPECT_EQ(beside->nameField()->text(), QStringLiteral("Kaju Pack"));
     EXPECT_TRUE(beside->saveButton()->isEnabled());
 
-    auto *another = typeKaju();
-    auto adding = another->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
-    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
-    runTask(std::move(adding));
-    ASSERT_EQ(products().size(), 2u);
-    EXPECT_EQ(products()[1].text(u"barcode"), QStringLiteral("KajuPackS12E3R1D101530"));
-
-    // Another price: still asked, with the stored product's prices.
-    draws = {1, 2};
-    auto *otherPrice = typeKaju("1,100");
-    auto addingAtOtherPrice = otherPrice->save();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
-    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("Put that product into the cart at its own prices")))
-        << DialogTaps::texts(&window).toStdString();
-    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
-    runTask(std::move(addingAtOtherPrice));
-    EXPECT_EQ(products().size(), 3u);
+    // Another product of a name on sale is never made beside it: only that product or nothing
+    // is offered, at the typed price as at another.
+    for (const char *price : {"1,140", "1,100"}) {
+        SCOPED_TRACE(price);
+        auto *another = typeKaju(price);
+        auto adding = another->save();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+        EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("give it a name of its own")))
+            << DialogTaps::texts(&window).toStdString();
+        EXPECT_EQ(QByteArray(price) == "1,100",
+                  DialogTaps::texts(&window).contains(QStringLiteral("Put that product into the cart at its own prices")));
+        EXPECT_FALSE(DialogTaps::texts(&window).contains(AddProductAtBillingDialog::sameAddAnother));
+        OverlayDialog::closeTop(&window, 0);
+        runTask(std::move(adding));
+        EXPECT_EQ(products().size(), 1u);
+    }
 
     // The shop file itself keeps one product per code, whatever the case of its letters.
     AddProductWhileBillingPkg::Info again = AddProductRules::info(form("10", "", "kajupacks12e3", "Kaju"), shop12(), {});
     EXPECT_ANY_THROW(runTask(Databasehelper::instance().addProduct(again)));
-    EXPECT_EQ(products().size(), 3u);
+    EXPECT_EQ(products().size(), 1u);
 }
 
 // A name the shop sells is one product whoever made it, whatever road made it and however the
@@ -319,7 +317,7 @@ TEST_F(AddProductTest, ANameTheShopSellsIsAskedAboutWhoeverMadeItAndHoweverItIsT
         const char *staff, *name, *sellingPrice, *asked;
     } cases[] = {
         {"4", "Kaju Pack", "1140", "Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3)"},
-        {"3", "kaju pack", "1140", "(barcode KajuPackS12E3). Put that product into the cart, or add another product of the same name and prices?"},
+        {"3", "kaju pack", "1140", "(barcode KajuPackS12E3). Put that product into the cart?"},
         {"3", "KajuPack", "1140", "(barcode KajuPackS12E3)"},
         {"4", " KAJU  Pack ", "1100", "Kaju Pack at selling price 1140.0 and MRP 1140.0 is already in the catalogue (barcode KajuPackS12E3). Put that product into the cart at its own prices"},
         {"3", "cow ghee 500ML", "310", "Cow Ghee 500ml at selling price 310.0 and MRP 320.0 is already in the catalogue (barcode 8906000000017)"},

@@ -61,13 +61,15 @@ protected:
 }
 
 // The same entries again are offered the product made before, on the back end as in the shop
-// file; asked for another, a second product gets a code of its own.
+// file; beside it when it is inactive, asked for another, a second product gets a code of its own.
 TEST_F(AddProductServerTest, SecondProductOfTheSameNameGetsAnotherBarcode)
 {
     const LoginResponse session = signInOwner();
     const QString base = QStringLiteral("TeaCupS") + session.shopId + QStringLiteral("E1");
     addProduct(session, QStringLiteral("Tea Cup"));
     for (const QString &answer : {AddProductAtBillingDialog::samePutInCart, AddProductAtBillingDialog::sameAddAnother}) {
+        if (answer == AddProductAtBillingDialog::sameAddAnother)
+            standin->store().db().exec("UPDATE product SET IsActive = 'N' WHERE barcode = ?", {base});
         auto saving = typeProduct(session, QStringLiteral("Tea Cup"))->save();
         ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
         EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("(barcode ") + base + u')'))
@@ -163,7 +165,7 @@ TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreat
     }
 
     // The same name at another price after a lost answer is not taken for the first: it is
-    // asked about as a name the shop sells, and made when asked for.
+    // asked about as a name the shop sells, and no second product of it is made.
     lost.loseTheNextAnswer(path, true);
     auto *first = typeProduct(session, QStringLiteral("Kismis Pack"));
     runTask(first->save());
@@ -171,9 +173,10 @@ TEST_F(AddProductServerTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsCreat
     delete first;
     auto otherPrice = typeProduct(session, QStringLiteral("Kismis Pack"), QStringLiteral("30"))->save();
     ASSERT_TRUE(QTest::qWaitFor([&] { return DialogTaps::texts(&window).contains(QStringLiteral("Product Already Added")); }));
-    DialogTaps::tap(&window, AddProductAtBillingDialog::sameAddAnother);
+    EXPECT_TRUE(DialogTaps::texts(&window).contains(QStringLiteral("at its own prices"))) << DialogTaps::texts(&window).toStdString();
+    OverlayDialog::closeTop(&window, 0);
     runTask(std::move(otherPrice));
-    EXPECT_EQ(catalogueRows(QStringLiteral("Kismis Pack")).size(), 2u);
+    EXPECT_EQ(catalogueRows(QStringLiteral("Kismis Pack")).size(), 1u);
 }
 
 // A refusal is told on the dialog in the back end's own words; the dialog keeps what was

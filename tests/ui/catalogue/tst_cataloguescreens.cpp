@@ -324,7 +324,7 @@ TEST_F(CatalogueScreensTest, BarcodeFormQueuesItsMessagesAndUploads)
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM product WHERE barcode = '8901234567' AND isAdded = 'Z'").toInt(), 1);
     EXPECT_EQ(shopFile().scalar("SELECT categoryId FROM product WHERE barcode = '8901234567'").toInt(), 4);
 
-    // "NEW PRODUCT" for a code the catalogue holds: refused as the back end refuses it.
+    // "NEW PRODUCT" for a code the catalogue holds: refused, naming the product that holds it.
     QPointer<BarcodeProductUploadScreen> again = new BarcodeProductUploadScreen(QStringLiteral("8901234567"), std::nullopt);
     nav().push(again);
     again->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Dal Again"));
@@ -333,7 +333,10 @@ TEST_F(CatalogueScreensTest, BarcodeFormQueuesItsMessagesAndUploads)
     again->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("80"));
     again->categoryChoice()->setCurrentText(QStringLiteral("Snacks"));
     again->onSave();
-    const QString refused = QStringLiteral("Product not uploaded: Product already exists");
+    const QString refused = QStringLiteral("Product not uploaded: The barcode 8901234567 belongs to Dal (barcode "
+                                           "8901234567, active): a barcode stands for one product. Nothing was saved. "
+                                           "Give this product a barcode of its own, or look Dal up by its barcode to "
+                                           "change it.");
     // A product stored would close the form.
     auto told = [&] { return again && (snack() == refused || PlainSnackBars::pending(again).contains(refused)); };
     waitUntil([&] { return !again || told(); });
@@ -686,7 +689,7 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
     // Another weight under the same name (in any letter case and spacing) would be a second
     // product of one name: refused, naming the one stored, and nothing is sent.
     upload(QStringLiteral("250"), QStringLiteral("tea  dust"));
-    const QString refused = QStringLiteral("Product not uploaded: Tea Dust is already in the catalogue (barcode ");
+    const QString refused = QStringLiteral("Product not uploaded: Tea Dust (barcode ");
     waitUntil([&] { return snack().startsWith(refused) || PlainSnackBars::pending(nav().top()).join(u'|').contains(refused); },
               slowSave);
     EXPECT_TRUE(snack().startsWith(refused)) << snack().toStdString();
@@ -709,9 +712,9 @@ TEST_F(CatalogueScreensTest, AProductWhoseAnswerWasLostIsLookedUpBeforeItIsSentA
 
 // An UPLOAD by name of a name whose stored product is inactive, in either mode and however the
 // name is cased or its letters composed: asked first, the stored product's state and stock
-// said. A tap beside sends nothing; MAKE ACTIVE makes that product active with the values
-// typed, and no second product is made; UPLOAD ANOTHER makes a second one and leaves the
-// inactive one as it was.
+// said with each typed value it differs in. A tap beside sends nothing; MAKE ACTIVE makes that
+// product active as it is stored (name, stock, prices, GST and HSN kept), and no second product
+// is made; UPLOAD ANOTHER makes a second one and leaves the inactive one as it was.
 TEST_F(CatalogueScreensTest, AnUploadByNameOfAnInactiveProductsNameAsksFirst)
 {
     UploadProductScreen::getShopCategory();
@@ -777,15 +780,18 @@ TEST_F(CatalogueScreensTest, AnUploadByNameOfAnInactiveProductsNameAsksFirst)
 
         const auto [asked, stayed] = upload(QStringLiteral("neem soap 75G"), QString());
         // The stock as each mode keeps it: "28" on the back end, "28.0" in the shop file.
-        EXPECT_TRUE(asked.contains(QStringLiteral("Neem Soap 75g (barcode 8901030000001, stock 28")))
+        EXPECT_TRUE(asked.contains(QStringLiteral("Neem Soap 75g (barcode 8901030000001, inactive) is in the "
+                                                  "catalogue but inactive. It holds: MRP 50")))
             << asked.toStdString();
-        EXPECT_TRUE(asked.contains(QStringLiteral("is in the catalogue but inactive."))) << asked.toStdString();
-        EXPECT_TRUE(asked.contains(QStringLiteral("(stock 5 in place of 28"))) << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("what is typed here is not used (name neem soap 75G (stored Neem Soap "
+                                                  "75g)")))
+            << asked.toStdString();
+        EXPECT_TRUE(asked.contains(QStringLiteral("stock 5 (stored 28"))) << asked.toStdString();
         EXPECT_TRUE(stayed);
         EXPECT_EQ(products("neemsoap75g"), QStringList({"Neem Soap 75g/N/28"}));
 
         EXPECT_FALSE(upload(QStringLiteral("neem soap 75G"), ProductNameUploadScreen::inactiveMakeActive).second);
-        EXPECT_EQ(products("neemsoap75g"), QStringList({"neem soap 75G/Y/5"}));
+        EXPECT_EQ(products("neemsoap75g"), QStringList({"Neem Soap 75g/Y/28"}));
         EXPECT_TRUE(snack().contains(QStringLiteral("active again"))) << snack().toStdString();
 
         EXPECT_FALSE(upload(QStringLiteral("Caf\u00e9 latte"), ProductNameUploadScreen::inactiveUploadAnother).second);

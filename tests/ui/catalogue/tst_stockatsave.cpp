@@ -68,6 +68,8 @@ protected:
                       {barcode, active ? QStringLiteral("Y") : QStringLiteral("N")});
             id = QString::number(db().lastInsertId());
         } else {
+            // The product of an earlier case is taken off sale: one product on sale per name.
+            shopFile().execute("UPDATE product SET IsActive = 'N' WHERE productName = 'Full Cream Milk'");
             id = QString::number(shopFile().insert(
                 "INSERT INTO product (shopId, productName, barcode, categoryId, price, sellingPrice, purchaseprice,"
                 " quantity, MeasureUnit, weight, isMeasurable, openStock, IsActive, homeDelivery)"

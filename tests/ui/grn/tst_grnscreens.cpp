@@ -352,8 +352,9 @@ protected:
 }
 
 // "New Product" with a name the shop sells (in any letter case and spacing, under any code) is
-// that product: asked, naming it, and "Receive it" turns the line into that product as the
-// search offers it, its own code included; a name of its own is a line of its own.
+// that product: asked, naming it and each figure the answer changes, and "Receive it" turns the
+// line into that product (its own code, name and category) with the figures typed for this
+// delivery kept and the product's where none was typed; a name of its own is a line of its own.
 TEST_F(GrnNewProductTest, aNewProductOfANameTheShopSellsIsReceivedAsThatProduct)
 {
     shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, price, "
@@ -362,13 +363,14 @@ TEST_F(GrnNewProductTest, aNewProductOfANameTheShopSellsIsReceivedAsThatProduct)
     GrnPosScreen *counter = openCounter();
     GrnLineDialog *dialog = typeNewProduct(counter, "green  TEA", "6");
     ASSERT_NE(dialog, nullptr);
-    saveAnswering(dialog, QStringLiteral("Green Tea is already in the catalogue (barcode GreenTeaS12E3). Receive this "
-                                         "line as that product?"),
+    saveAnswering(dialog, QStringLiteral("Green Tea (barcode GreenTeaS12E3, active) is already in the catalogue. "
+                                         "Receive this line as that product?"),
                   QStringLiteral("Receive it"));
     EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
     EXPECT_EQ(dialog->field(QStringLiteral("Barcode"))->text(), QStringLiteral("GreenTeaS12E3"));
     EXPECT_EQ(dialog->field(QStringLiteral("Product Name"))->text(), QStringLiteral("Green Tea"));
-    EXPECT_EQ(dialog->field(QStringLiteral("Purchase Price"))->text(), QStringLiteral("70.0"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Purchase Price"))->text(), QStringLiteral("80"));
+    EXPECT_EQ(dialog->field(QStringLiteral("MRP"))->text(), QStringLiteral("100"));
     EXPECT_EQ(dialog->field(QStringLiteral("HSN"))->text(), QStringLiteral("0902"));
     EXPECT_EQ(dialog->field(QStringLiteral("Quantity"))->text(), QStringLiteral("6"));
     EXPECT_EQ(dialog->gstChoice()->currentText(), QStringLiteral("5"));
@@ -405,8 +407,8 @@ TEST_F(GrnNewProductTest, aNewProductOfAnInactiveProductsNameMakesItActiveAndRec
     GrnPosScreen *counter = openCounter();
     GrnLineDialog *dialog = typeNewProduct(counter, "neem  SOAP 75G", "6");
     ASSERT_NE(dialog, nullptr);
-    saveAnswering(dialog, QStringLiteral("Neem Soap 75g is in the catalogue but inactive (barcode NeemSoapOld). Make it "
-                                         "active again now and receive this line as that product?"),
+    saveAnswering(dialog, QStringLiteral("Neem Soap 75g (barcode NeemSoapOld, inactive) is in the catalogue but inactive. "
+                                         "Make it active again now and receive this line as that product?"),
                   QStringLiteral("Make Active, Receive It"));
     EXPECT_EQ(shopFile().scalar("SELECT IsActive FROM product WHERE barcode = 'NeemSoapOld'").toString(),
               QStringLiteral("Y"));
@@ -434,7 +436,8 @@ TEST_F(GrnNewProductTest, twoEntriesOfOneNewNameInOneCartAreOneProduct)
     ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
     const QString code = carts().getAllGrnCartProduct().front().barcode;
     const QString question = QStringLiteral("Kala Chana 1kg is already in this GRN cart (barcode ") + code
-                             + QStringLiteral(", quantity 10.0). Join this quantity to that line?");
+                             + QStringLiteral(", quantity 10.0).\nJoin: one line of Kala Chana 1kg, quantity 15.0 "
+                                              "(10.0 + 5.0) at purchase price 80.0.");
 
     dialog = typeNewProduct(counter, "kala chana 1KG", "5");
     ASSERT_NE(dialog, nullptr);
@@ -458,6 +461,33 @@ TEST_F(GrnNewProductTest, twoEntriesOfOneNewNameInOneCartAreOneProduct)
     ASSERT_EQ(products.size(), 1u);
     EXPECT_EQ(products[0].text(u"barcode"), code);
     EXPECT_EQ(products[0].text(u"quantity"), QStringLiteral("15.0"));
+}
+
+// Two entries of one new name at two purchase prices ("Kala Chana" 5 at 80, "kala chana" 5 at
+// 82) join at the price that keeps the invoice's amount for both, said before the answer: one
+// line of 10 at 81, 810 before tax as the two entries.
+TEST_F(GrnNewProductTest, entriesOfOneNameAtTwoPricesJoinKeepingTheInvoicesAmount)
+{
+    GrnPosScreen *counter = openCounter();
+    GrnLineDialog *dialog = typeNewProduct(counter, "Kala Chana", "5");
+    ASSERT_NE(dialog, nullptr);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    dialog = typeNewProduct(counter, "kala chana", "5");
+    ASSERT_NE(dialog, nullptr);
+    dialog->field(QStringLiteral("Purchase Price"))->clear();
+    QTest::keyClicks(dialog->field(QStringLiteral("Purchase Price")), QStringLiteral("82"));
+    saveAnswering(dialog, QStringLiteral("quantity 10.0 (5.0 + 5.0) at purchase price 81.0, the prices 80.0 and 82.0 "
+                                         "averaged by quantity, so the line comes to 810.00 before tax, as the two "
+                                         "entries do (810.00)."),
+                  QStringLiteral("Join"));
+    EXPECT_EQ(dialog->field(QStringLiteral("Purchase Price"))->text(), QStringLiteral("81.0"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].quantity, 10);
+    EXPECT_EQ(lines[0].purchasePrice * lines[0].quantity, 810);
 }
 
 namespace {

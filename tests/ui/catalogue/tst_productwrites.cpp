@@ -1,0 +1,293 @@
+// Every catalogue road that writes a product, driven as the user drives it, in both data modes,
+// against a stored code, a stored name in another spelling and an inactive product: after each,
+// one product per code and one on sale per name, and no stored value changed that the user did
+// not change.
+
+#include "cataloguefixture.h"
+
+#include "catalogue/barcodeproductuploadscreen.h"
+#include "catalogue/cataloguedata.h"
+#include "catalogue/catalogueui.h"
+#include "catalogue/editshopproductinfoscreen.h"
+#include "catalogue/productname.h"
+#include "catalogue/productnameuploadscreen.h"
+#include "catalogue/shopproductinfoscreen.h"
+#include "catalogue/uploadproductscreen.h"
+#include "common/async.h"
+#include "common/preferences.h"
+#include "localstandin.h"
+#include "standinstore.h"
+#include "shell/textcontroller.h"
+
+#include <QComboBox>
+
+namespace {
+struct Stored
+{
+    const char *code, *name, *gst, *hsn, *mrp, *sp, *pp, *stock, *active;
+};
+
+const Stored fixture[] = {
+    {"7700000000064", "Herbal Toothpaste 150g", "18", "3306", "95", "95", "60", "26", "Y"},
+    {"7700000000057", "Neem Bath Soap 100g", "18", "3401", "40", "38", "30", "10", "Y"},
+    {"7700000000071", "Cow Desi Ghee 500ml", "12", "0405", "320", "320", "280", "5", "Y"},
+    {"7700000000088", "cow desi ghee 500ML", "12", "0405", "290", "290", "250", "3", "N"},
+    {"7700000000095", "Malai Paneer 200g", "5", "0406", "90", "85", "70", "8", "N"},
+};
+
+const QStringList columns{"productCatelogId", "barcode",       "productName", "gstPercent", "hsn",
+                          "price",            "sellingPrice",  "purchaseprice", "quantity",  "IsActive"};
+
+using Row = QMap<QString, QString>;
+}
+
+class ProductWritesTest : public CatalogueScreensTest
+{
+protected:
+    std::optional<LocalStandin> standin;
+
+    bool local() const { return !standin; }
+    QString shop() const { return ShopSession::restore().shopId; }
+
+    void serverMode()
+    {
+        standin.emplace();
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
+
+    // Every product of the shop, by its catalogue id.
+    std::map<QString, Row> products()
+    {
+        const std::string sql = "SELECT " + columns.join(u", ").toStdString() + " FROM product WHERE shopId = ?";
+        std::map<QString, Row> rows;
+        if (local()) {
+            for (const DbRow &r : shopFile().select(sql, {shop()})) {
+                Row row;
+                for (const QString &c : columns)
+                    row[c] = r.text(c);
+                rows[row.value(QStringLiteral("productCatelogId"))] = row;
+            }
+        } else {
+            for (const auto &r : standin->server().store().db().query(sql.c_str(), {shop()})) {
+                Row row;
+                for (const QString &c : columns)
+                    row[c] = r.at(c).value_or(QString());
+                rows[row.value(QStringLiteral("productCatelogId"))] = row;
+            }
+        }
+        return rows;
+    }
+
+    void storeFixture()
+    {
+        const char *clear = "DELETE FROM product WHERE barcode LIKE '77000000%'";
+        const char *insert = "INSERT INTO product (shopId, barcode, productName, gstPercent, hsn, price, sellingPrice,"
+                             " purchaseprice, quantity, IsActive, categoryId, MeasureUnit)"
+                             " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '3', 'U')";
+        if (local())
+            shopFile().execute(clear);
+        else
+            standin->server().store().db().exec(clear);
+        for (const Stored &s : fixture) {
+            const QString v[] = {shop(), QString::fromLatin1(s.code), QString::fromUtf8(s.name), QString::fromLatin1(s.gst),
+                                 QString::fromLatin1(s.hsn), QString::fromLatin1(s.mrp), QString::fromLatin1(s.sp),
+                                 QString::fromLatin1(s.pp), QString::fromLatin1(s.stock), QString::fromLatin1(s.active)};
+            if (local())
+                shopFile().execute(insert, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+            else
+                standin->server().store().db().exec(insert, {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]});
+        }
+    }
+
+    BillingPage::Products product(const char *code)
+    {
+        for (const auto &[id, row] : products()) {
+            if (row.value(QStringLiteral("barcode")) != QLatin1String(code))
+                continue;
+            BillingPage::Products p;
+            p.productCatelogId = id;
+            p.shopId = shop();
+            p.barcode = row.value(QStringLiteral("barcode"));
+            p.productName = row.value(QStringLiteral("productName"));
+            p.gstPercent = row.value(QStringLiteral("gstPercent"));
+            p.hsn = row.value(QStringLiteral("hsn"));
+            p.price = row.value(QStringLiteral("price"));
+            p.sellingPrice = row.value(QStringLiteral("sellingPrice"));
+            p.purchaseprice = row.value(QStringLiteral("purchaseprice"));
+            p.quantity = row.value(QStringLiteral("quantity"));
+            p.IsActive = row.value(QStringLiteral("IsActive"));
+            p.categoryId = QStringLiteral("3");
+            p.MeasureUnit = QStringLiteral("U");
+            return p;
+        }
+        ADD_FAILURE() << "no product " << code;
+        return {};
+    }
+
+    // What the user was told: the snack bars, those the form queued, and the open dialog.
+    QString told()
+    {
+        return snack() + u'|' + PlainSnackBars::pending(nav().top()).join(u'|') + u'|' + dialogTexts(app->window());
+    }
+
+    void waitForWords(const QString &words) { waitUntil([&] { return told().contains(words); }, 15000); }
+};
+
+TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValues)
+{
+    UploadProductScreen::getShopCategory();
+    struct Road
+    {
+        const char *what;
+        std::function<void()> drive;
+        const char *named;       // the stored product the words name
+        const char *madeActive;  // a code made active by the road, else ""
+    };
+    const std::vector<Road> roads{
+        {"the barcode form's UPDATE to another product's code",
+         [&] {
+             auto *form = new BarcodeProductUploadScreen(QStringLiteral("7700000000064"),
+                                                         CatalogueData::lookupRecordOf(product("7700000000064")));
+             nav().push(form);
+             form->controller(QStringLiteral("Product Barcode *")).setText(QStringLiteral("7700000000057"));
+             form->onSave();
+         },
+         "The barcode 7700000000057 belongs to Neem Bath Soap 100g (barcode 7700000000057, active)", ""},
+        {"the name form's UPDATE to a name on sale in another spelling",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("Herbal Toothpaste 150g"),
+                                                      CatalogueData::lookupRecordOf(product("7700000000064")));
+             nav().push(form);
+             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("neem bath soap 100G"));
+             form->onSave();
+         },
+         "Neem Bath Soap 100g (barcode 7700000000057, active) is on sale under this name", ""},
+        {"the name form's UPDATE of an inactive product beside one on sale of its name",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("cow desi ghee 500ML"),
+                                                      CatalogueData::lookupRecordOf(product("7700000000088")));
+             nav().push(form);
+             form->onSave();
+         },
+         "Cow Desi Ghee 500ml (barcode 7700000000071, active) is on sale under this name", ""},
+        {"the edit screen's rename to a name on sale",
+         [&] {
+             ShopProductInfoModel::Records r;
+             const BillingPage::Products p = product("7700000000064");
+             r.productCatelogId = p.productCatelogId;
+             r.barcode = p.barcode;
+             r.productName = p.productName;
+             r.price = p.price;
+             r.sellingPrice = p.sellingPrice;
+             r.purchaseprice = p.purchaseprice;
+             r.quantity = p.quantity;
+             r.gstPercent = p.gstPercent;
+             r.hsn = p.hsn;
+             r.categoryId = QStringLiteral("3");
+             r.IsActive = QStringLiteral("Y");
+             auto *edit = new EditShopProductInfoScreen(r, std::nullopt);
+             nav().push(edit);
+             edit->controller(QStringLiteral("ProductName")).setText(QStringLiteral("NEEM BATH SOAP 100g"));
+             edit->onUpdate();
+         },
+         "Neem Bath Soap 100g (barcode 7700000000057, active) is on sale under this name", ""},
+        {"the Inactive tab's make active beside one on sale of its name",
+         [&] {
+             auto *tab = new ProductListTab(ProductListTab::Kind::inactive);
+             nav().push(tab);
+             Async::startGuarded(tab->loadPage(1));
+             waitUntil([&] { return tab->rows().size() >= 2; });
+             Async::startGuarded(tab->deleteProduct(product("7700000000088").productCatelogId));
+         },
+         "Cow Desi Ghee 500ml (barcode 7700000000071, active) is on sale under this name", ""},
+        {"the name form's UPLOAD of a name on sale in another spelling",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("herbaltoothpaste150G"), std::nullopt);
+             nav().push(form);
+             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("99"));
+             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("95"));
+             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("60"));
+             form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("4"));
+             form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("1"));
+             form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+             form->onSave();
+         },
+         "Herbal Toothpaste 150g (barcode 7700000000064, active) is on sale under this name", ""},
+        {"the barcode form's UPLOAD of a name on sale",
+         [&] {
+             auto *form = new BarcodeProductUploadScreen(QStringLiteral("7700000000999"), std::nullopt);
+             nav().push(form);
+             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Neem Bath  Soap 100G"));
+             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("45"));
+             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("42"));
+             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("30"));
+             form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+             form->onSave();
+         },
+         "Neem Bath Soap 100g (barcode 7700000000057, active) is on sale under this name", ""},
+        {"the name form's MAKE ACTIVE, its GST and HSN left at 0",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("malai paneer 200G"), std::nullopt);
+             nav().push(form);
+             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("90"));
+             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("85"));
+             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("70"));
+             form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("8"));
+             form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("1"));
+             form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+             form->onSave();
+             waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
+             tapInDialog(app->window(), ProductNameUploadScreen::inactiveMakeActive);
+         },
+         "active again, as it was stored", "7700000000095"},
+    };
+
+    for (const bool inLocalMode : {true, false}) {
+        SCOPED_TRACE(inLocalMode ? "local" : "server");
+        if (!inLocalMode)
+            serverMode();
+        for (const Road &road : roads) {
+            SCOPED_TRACE(road.what);
+            storeFixture();
+            const auto before = products();
+            if (SnackBar *earlier = SnackBar::current(app->window()))
+                delete earlier;
+            auto *below = new QWidget;
+            nav().push(below);
+            road.drive();
+            waitForWords(QString::fromUtf8(road.named));
+            EXPECT_TRUE(told().contains(QString::fromUtf8(road.named))) << told().toStdString();
+            while (OverlayDialog::top(app->window()))
+                OverlayDialog::closeTop(app->window(), 0);
+            QTest::qWait(50);
+            while (nav().top() != below)
+                nav().pop();
+            nav().pop();
+
+            // One product per code, letter case aside, and one on sale per name.
+            const auto after = products();
+            QSet<QString> codes, names;
+            for (const auto &[id, row] : after) {
+                EXPECT_FALSE(codes.contains(row.value(QStringLiteral("barcode")).toLower())) << row.value(QStringLiteral("barcode")).toStdString();
+                codes.insert(row.value(QStringLiteral("barcode")).toLower());
+                if (row.value(QStringLiteral("IsActive")) == u"N")
+                    continue;
+                const QString key = ProductName::key(row.value(QStringLiteral("productName")));
+                EXPECT_FALSE(names.contains(key)) << row.value(QStringLiteral("productName")).toStdString();
+                names.insert(key);
+            }
+            // Nothing stored changed but what the road was for; nothing was made.
+            EXPECT_EQ(after.size(), before.size());
+            for (const auto &[id, row] : before) {
+                Row expected = row;
+                if (row.value(QStringLiteral("barcode")) == QLatin1String(road.madeActive))
+                    expected.insert(QStringLiteral("IsActive"), QStringLiteral("Y"));
+                EXPECT_EQ(after.count(id) ? after.at(id) : Row(), expected) << row.value(QStringLiteral("productName")).toStdString();
+            }
+        }
+    }
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+}
