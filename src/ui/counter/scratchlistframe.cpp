@@ -1,5 +1,7 @@
 #include "counter/scratchlistframe.h"
 
+#include "catalogue/cataloguedata.h"
+#include "catalogue/shopproductsearchscreen.h"
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
 #include "counter/countercontrols.h"
@@ -111,6 +113,15 @@ QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidge
         progress->setShowProgressPar(false);
     if (!self)
         co_return std::nullopt;
+    if (found.empty()) {
+        // A product taken off sale is no missing product: say so, and how it comes back.
+        auto offSale = CatalogueData::inactiveProductOfCode(screen, code);
+        const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
+        if (!self)
+            co_return std::nullopt;
+        if (inactive)
+            Comman::showSnackBar(self, ShopProductSearchScreen::inactiveText.arg(inactive->productName, inactive->barcode));
+    }
     co_return found;
 }
 

@@ -51,7 +51,8 @@ void onSearchText(const QString &text, const std::function<void(QString, QString
                   const std::function<void()> &clear);
 
 /// The products whose barcode is `code`, with the counter's progress bar showing meanwhile;
-/// none when `screen` went away during the look-up.
+/// none when `screen` went away during the look-up. A code that only an inactive product holds
+/// is told as that product's, inactive.
 QCoro::Task<std::optional<std::vector<BillingPage::Products>>> lookUpScan(QWidget *screen, BillingPageProvider &provider,
                                                                           QString code);
 

@@ -14,6 +14,7 @@
 #include "prn/damageproductprovider.h"
 #include "prn/damageproductinfoscreen.h"
 #include "prn/damageproductscreen.h"
+#include "catalogue/shopproductsearchscreen.h"
 #include "scanning/counterlookup.h"
 #include "scanning/pacedsearch.h"
 #include "shell/navigator.h"
@@ -216,6 +217,22 @@ TEST_F(DamageScreenTest, AChosenProductIsNotChosenTwiceAndDeleteTakesOnlyItsOwn)
 
     app.navigator().pop();
     settle();
+    EXPECT_TRUE(chosen().isEmpty());
+}
+
+// A code that only a product taken off sale holds is told as that product's, inactive; it is
+// not chosen, and a code no product holds still chooses nothing without a word.
+TEST_F(DamageScreenTest, AScannedCodeOfAnInactiveProductSaysItIsInactive)
+{
+    const QString jaggery = addProduct(QStringLiteral("Jaggery 1kg"), QStringLiteral("8901000000200"), 70, 65);
+    shopFile().execute("UPDATE product SET IsActive = 'N' WHERE productCatelogId = ?", {jaggery});
+    DamageProductScreen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    TimedKeys::type(nullptr, QStringLiteral("8901000000200"), std::chrono::milliseconds(20));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !snack().isEmpty(); }));
+    EXPECT_EQ(snack(), ShopProductSearchScreen::inactiveText.arg(QStringLiteral("Jaggery 1kg"),
+                                                                 QStringLiteral("8901000000200")));
     EXPECT_TRUE(chosen().isEmpty());
 }
 
