@@ -147,6 +147,34 @@ bool isStateOfSavedBill(const Json::Value &value)
 const QString emptiedKey = QStringLiteral("detached");
 const QString orderIdKey = QStringLiteral("orderId");
 
+QJsonObject sentOrderJson(const PendingBill::SentOrder &order)
+{
+    ordered_json sends = ordered_json::array();
+    for (const Checkout::BillFigures &f : order.sends)
+        sends.push_back(figuresJson(f));
+    return {{orderIdKey, order.orderId},
+            {QStringLiteral("goods"), order.goods},
+            {QStringLiteral("sends"), QString::fromStdString(sends.dump())}};
+}
+
+PendingBill::SentOrder sentOrderFrom(const QJsonObject &o)
+{
+    PendingBill::SentOrder order{o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString()};
+    const QString sends = o.value(QStringLiteral("sends")).toString();
+    if (sends.isEmpty())
+        return order;
+    try {
+        for (const ordered_json &f : ordered_json::parse(sends.toStdString()))
+            order.sends.push_back(figuresFrom(f));
+    } catch (...) {
+        // The order is still known as sent; only the earlier figures are not.
+        order.sends.clear();
+        ErrorLog::logToFile(QStringLiteral("A sent order's figures do not read: ")
+                            + exceptionText(std::current_exception()));
+    }
+    return order;
+}
+
 // When a history row's bill was made; invalid when its time does not read.
 QDateTime timeOfRow(const OrderHistoryModel::History &bill)
 {
@@ -224,18 +252,37 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
     remember(prefs, cartNo, orderId, Sent{rows, std::nullopt, {}, {}, false});
 }
 
+PendingBill::SentOrder PendingBill::sentOrderOf(const QString &orderId, const Sent &sent)
+{
+    SentOrder order{orderId, goodsOf(sent.rows), sent.earlier};
+    order.sends.push_back(sent.figures);
+    return order;
+}
+
+std::vector<Checkout::BillFigures> PendingBill::earlierSends(const std::vector<Entry> &kept,
+                                                             const std::vector<SentOrder> &sent,
+                                                             const QString &orderId)
+{
+    const auto noted = std::find_if(sent.begin(), sent.end(), [&](const SentOrder &o) { return o.orderId == orderId; });
+    if (noted != sent.end() && !noted->sends.empty())
+        return noted->sends;
+    for (const Entry &bill : kept) {
+        if (bill.orderId != orderId || !bill.sent)
+            continue;
+        std::vector<Checkout::BillFigures> earlier = bill.sent->earlier;
+        earlier.push_back(bill.sent->figures);
+        return earlier;
+    }
+    return {};
+}
+
 void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
 {
-    // The same order sent again while its earlier send is kept: the back end books whichever
-    // reached it first, so the figures of every send stay known.
-    for (const Entry &kept : entries(prefs, cartNo)) {
-        if (kept.orderId != orderId || !kept.sent)
-            continue;
-        std::vector<Checkout::BillFigures> earlier = kept.sent->earlier;
-        earlier.push_back(kept.sent->figures);
-        earlier.insert(earlier.end(), sent.earlier.begin(), sent.earlier.end());
-        sent.earlier = std::move(earlier);
-    }
+    // The same order sent again: the back end books whichever send reaches it first, so the
+    // figures of every send stay known, also of one whose note ended as not found.
+    std::vector<Checkout::BillFigures> earlier = earlierSends(entries(prefs, cartNo), sentOrders(prefs, cartNo), orderId);
+    earlier.insert(earlier.end(), sent.earlier.begin(), sent.earlier.end());
+    sent.earlier = std::move(earlier);
     // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
     // for the record reader.
     QJsonObject write{{orderIdKey, orderId},
@@ -243,9 +290,7 @@ void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderI
                       {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
     // The shop file books the bill or not within its save; a back end may book it later.
     PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stampedSend(write), orderIdKey);
-    PendingWrite::add(prefs, sentKeyOf(cartNo),
-                      QJsonObject{{orderIdKey, orderId}, {QStringLiteral("goods"), write.value(QStringLiteral("goods"))}},
-                      orderIdKey);
+    PendingWrite::add(prefs, sentKeyOf(cartNo), sentOrderJson(sentOrderOf(orderId, sent)), orderIdKey);
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
@@ -269,7 +314,7 @@ std::vector<PendingBill::SentOrder> PendingBill::sentOrders(const Preferences &p
 {
     std::vector<SentOrder> sent;
     for (const QJsonObject &o : PendingWrite::entries(prefs, sentKeyOf(cartNo)))
-        sent.push_back({o.value(orderIdKey).toString(), o.value(QStringLiteral("goods")).toString()});
+        sent.push_back(sentOrderFrom(o));
     for (const QJsonObject &o : PendingWrite::entries(prefs, keyOf(cartNo))) {
         const QString orderId = o.value(orderIdKey).toString();
         const auto known = std::find_if(sent.begin(), sent.end(), [&](const SentOrder &s) { return s.orderId == orderId; });

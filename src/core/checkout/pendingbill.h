@@ -115,7 +115,19 @@ struct SentOrder
 {
     QString orderId;
     QString goods;
+    /// The figures of every send of the order, oldest first, also of those whose note ended as
+    /// found not saved: a back end slower than the landing window may still book one of them
+    /// when the same order is sent again. Empty when a version kept none.
+    std::vector<Checkout::BillFigures> sends{};
 };
+/// The order and what was sent with it, noted before the send: the earlier sends' figures
+/// (Sent::earlier) and this one's.
+SentOrder sentOrderOf(const QString &orderId, const Sent &sent);
+/// The figures of the sends of `orderId` before the one about to go, oldest first: those the cart
+/// noted of the order during its sale (`sent`) and, for an order noted by a version that kept no
+/// figures with it, those of its kept bill.
+std::vector<Checkout::BillFigures> earlierSends(const std::vector<Entry> &kept, const std::vector<SentOrder> &sent,
+                                                const QString &orderId);
 /// The orders sent from the cart during its sale, kept bills included (what wasSent and sentWith
 /// read).
 std::vector<SentOrder> sentOrders(const Preferences &store, int cartNo);

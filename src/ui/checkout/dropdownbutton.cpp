@@ -16,8 +16,11 @@ QStringList modeItems()
 {
     QStringList items{QStringLiteral("Cash")};
     if (BillingPosScreen::shopInfo) {
-        for (const PaymentMode &mode : BillingPosScreen::shopInfo->paymentMode)
-            items << mode.paymentMode;
+        // A shop that lists Cash among its modes gets it once, not a second item of the same mode.
+        for (const PaymentMode &mode : BillingPosScreen::shopInfo->paymentMode) {
+            if (!items.contains(mode.paymentMode))
+                items << mode.paymentMode;
+        }
     }
     return items;
 }

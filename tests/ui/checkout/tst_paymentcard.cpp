@@ -575,6 +575,23 @@ TEST(PaymentCard, SixModesGiveSixSplitRowsAndTheFifthAndSixthKeepTheirTextAcross
     EXPECT_EQ(shown, expected);
 }
 
+// A back end that lists Cash among the shop's modes: the drop-down offers it once, and a Card bill
+// still splits into Cash.
+TEST(PaymentCard, AShopThatListsCashOffersItOnce)
+{
+    PaymentPanel p({QStringLiteral("Cash"), QStringLiteral("Card")});
+    p.verify(100);
+    QComboBox *box = p.card->dropDownButton()->comboBox();
+    QStringList items;
+    for (int i = 0; i < box->count(); ++i)
+        items << box->itemText(i);
+    EXPECT_EQ(items, (QStringList{QStringLiteral("Cash"), QStringLiteral("Card")}));
+    p.card->dropDownButton()->choose(QStringLiteral("Card"));
+    PaymentPanel::settle();
+    EXPECT_EQ(box->currentText(), QStringLiteral("Card"));
+    EXPECT_EQ(p.card->restPayModeView()->shownModes(), QStringList{QStringLiteral("Cash")});
+}
+
 TEST(PaymentCard, ASplitRowComesBackEmptyWhenItsModeIsLeft)
 {
     const QStringList modes{QStringLiteral("Card"), QStringLiteral("UPI"), QStringLiteral("Paytm"),

@@ -2785,3 +2785,42 @@ TEST_F(DroppedChange, TwoSavesOfOneOrderThatDifferOnlyInTheModeAreNotToldAsTheFi
         << told.toStdString();
     EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then"))) << told.toStdString();
 }
+
+// The first Save (Cash) reaches the back end only after its landing window: found not saved in the
+// meantime, the mode changed to Card and the same order saved again, that Save lost as well. The
+// bill found saved at the next scan is told as one of the two sends, which the back end's history
+// cannot tell apart, never as the Card send alone.
+TEST_F(DroppedChange, ASaveBookedAfterItsWindowIsNotToldAsTheSendAfterIt)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    pastTheLanding();
+    chooseMode(QStringLiteral("Card"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card") && provider.isVerified(); }, 5000))
+        << dialogTexts(&nav).toStdString() << snackText(&nav).toStdString();
+    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        if (heldUpdate && r.body == heldUpdate->body)
+            return relay(r);
+        return {504, "<html>Gateway Timeout</html>"};
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+        << dialogTexts(&nav).toStdString() << snackText(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    ASSERT_EQ(front.requestsTo(updatePath).size(), 2);
+    ASSERT_TRUE(bookedInvoices().isEmpty());
+    landTheHeldUpdate();
+    ASSERT_EQ(bookedInvoices().size(), 1);
+
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
+        << told.toStdString();
+}
