@@ -2401,6 +2401,33 @@ protected:
             [&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
             << dialogTexts(&nav).toStdString();
     }
+
+    /// The updates after the held one are answered 504, carried out by the back end (`booked`)
+    /// or not.
+    void loseLaterUpdates(bool booked)
+    {
+        front.answerWith(updatePath, [this, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            if (heldUpdate && r.body == heldUpdate->body)
+                return relay(r);
+            if (booked)
+                relay(r);
+            return {504, "<html>Gateway Timeout</html>"};
+        });
+    }
+
+    /// The next scan finds the bill booked by one of two sends of ₹220 that differ only in their
+    /// mode, which the back end's history does not show: told as either, naming both.
+    void expectToldAsCashOrCard()
+    {
+        scan(QStringLiteral("8901000000026"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
+            << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+        const QString told = dialogTexts(&nav);
+        EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
+        EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
+            << told.toStdString();
+        EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then"))) << told.toStdString();
+    }
 };
 } // namespace
 
@@ -2763,27 +2790,14 @@ TEST_F(UnansweredSave, ABillFoundNotSavedAfterADroppedGoodsChangeIsToldBeforeThe
 TEST_F(DroppedChange, TwoSavesOfOneOrderThatDifferOnlyInTheModeAreNotToldAsTheFirst)
 {
     dropAModeChangeOfAHeldSave();
-    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-        if (heldUpdate && r.body == heldUpdate->body)
-            return relay(r);
-        relay(r);
-        return {504, "<html>Gateway Timeout</html>"};
-    });
+    loseLaterUpdates(true);
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
         << dialogTexts(&nav).toStdString();
     tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_EQ(bookedInvoices().size(), 1);
     EXPECT_EQ(standin->store().handle(QString::fromUtf8(updatePath), heldUpdate->body).status, 400);
-
-    scan(QStringLiteral("8901000000026"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
-        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
-    const QString told = dialogTexts(&nav);
-    EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
-        << told.toStdString();
-    EXPECT_FALSE(told.contains(QStringLiteral("It was booked as it was sent then"))) << told.toStdString();
+    expectToldAsCashOrCard();
 }
 
 // The first Save (Cash) reaches the back end only after its landing window: found not saved in the
@@ -2802,11 +2816,7 @@ TEST_F(DroppedChange, ASaveBookedAfterItsWindowIsNotToldAsTheSendAfterIt)
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card") && provider.isVerified(); }, 5000))
         << dialogTexts(&nav).toStdString() << snackText(&nav).toStdString();
-    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-        if (heldUpdate && r.body == heldUpdate->body)
-            return relay(r);
-        return {504, "<html>Gateway Timeout</html>"};
-    });
+    loseLaterUpdates(false);
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
         << dialogTexts(&nav).toStdString() << snackText(&nav).toStdString();
@@ -2815,12 +2825,5 @@ TEST_F(DroppedChange, ASaveBookedAfterItsWindowIsNotToldAsTheSendAfterIt)
     ASSERT_TRUE(bookedInvoices().isEmpty());
     landTheHeldUpdate();
     ASSERT_EQ(bookedInvoices().size(), 1);
-
-    scan(QStringLiteral("8901000000026"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("Booked otherwise")); }, 5000))
-        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
-    const QString told = dialogTexts(&nav);
-    EXPECT_TRUE(told.contains(QStringLiteral("cannot be told"))) << told.toStdString();
-    EXPECT_TRUE(told.contains(QStringLiteral("Cash 220.00")) && told.contains(QStringLiteral("Card 220.00")))
-        << told.toStdString();
+    expectToldAsCashOrCard();
 }
