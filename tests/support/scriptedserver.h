@@ -45,6 +45,8 @@ public:
         m_replies.insert(path, {status, body});
     }
     void holdAnswer(const QByteArray &path) { m_held.insert(path); }
+    /// Requests to the path are answered again; those held so far stay held (dropHeld).
+    void stopHolding(const QByteArray &path) { m_held.remove(path); }
     static constexpr int dropLink = -1;
     /// Answers the path with what `handler` makes of each request (status, body). A status of
     /// 0 answers nothing and leaves the connection open, after the handler did its work: a

@@ -1,6 +1,9 @@
 #include "cataloguedata.h"
 
+#include "backend/apiclient.h"
 #include "backend/billingpagenetwork.h"
+#include "backend/connectionnotice.h"
+#include "backend/quietconnection.h"
 #include "catalogue/productname.h"
 #include "backend/freeproductnetwork.h"
 #include "backend/productbynameorbarcodenetwork.h"
@@ -158,6 +161,30 @@ QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject 
     co_return std::nullopt;
 }
 
+namespace {
+// Calls asked for an object of their own, which opens no no-connection dialog while one of them
+// still runs.
+struct QuietBatch
+{
+    QObject object;
+    const QuietConnection quiet{&object};
+};
+
+QCoro::Task<std::vector<BillingPage::Products>> searchQuietly(std::shared_ptr<QuietBatch> batch, QString text)
+{
+    auto search = CatalogueData::searchProducts(&batch->object, QString(), std::move(text));
+    std::vector<BillingPage::Products> found = co_await std::move(search);
+    co_return found;
+}
+
+QCoro::Task<std::vector<BillingPage::Products>> inactiveQuietly(std::shared_ptr<QuietBatch> batch)
+{
+    auto reading = CatalogueData::inactiveProducts(&batch->object);
+    std::vector<BillingPage::Products> found = co_await std::move(reading);
+    co_return found;
+}
+}
+
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)
 {
     // The name search answers active products only, and may answer only names that begin with
@@ -178,14 +205,30 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
     if (texts.isEmpty())
         co_return found;
     const QPointer<QObject> screen(context);
-    for (const QString &text : texts) {
-        auto search = searchProducts(screen.data(), QString(), text);
-        std::vector<BillingPage::Products> answered = co_await std::move(search);
-        keep(std::move(answered));
+    // Every search is asked at once, not one after another: a product's save waits on them all,
+    // and a back end far away answers each only after a round trip. They are asked quietly, so
+    // that a link down is told once, here, not by a dialog for each; those still running when
+    // one has failed stay quiet to their end.
+    const auto batch = std::make_shared<QuietBatch>();
+    std::vector<QCoro::Task<std::vector<BillingPage::Products>>> searches;
+    searches.reserve(std::size_t(texts.size()));
+    for (const QString &text : texts)
+        searches.push_back(searchQuietly(batch, text));
+    auto offSale = inactiveQuietly(batch);
+    try {
+        // Sifted in the order of the texts, whatever order the answers came in.
+        for (QCoro::Task<std::vector<BillingPage::Products>> &search : searches) {
+            std::vector<BillingPage::Products> answered = co_await std::move(search);
+            keep(std::move(answered));
+        }
+        std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
+        keep(std::move(inactive));
+    } catch (const ConnectionFailed &) {
+        // What one of the calls would have shown had it been asked alone.
+        if (ConnectionNotice *notice = connectionNotice(); notice && !QuietConnection::covers(screen.data()))
+            notice->showNoConnection(NoConnection::closeOnly, screen.data(), {});
+        throw;
     }
-    auto offSale = inactiveProducts(screen.data());
-    std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
-    keep(std::move(inactive));
     std::ranges::stable_partition(found, [](const BillingPage::Products &p) { return !isInactive(p); });
     co_return found;
 }

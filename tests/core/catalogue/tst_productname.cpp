@@ -1,3 +1,5 @@
+#include "backend/apiclient.h"
+#include "backend/connectionnotice.h"
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "catalogue/productname.h"
@@ -7,6 +9,8 @@
 #include "scriptedserver.h"
 #include "temphome.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -306,3 +310,71 @@ INSTANTIATE_TEST_SUITE_P(Searches, ProductsNamed,
                                            LimitedSearch{"StartOfNameOnly", true, 1000},
                                            LimitedSearch{"StartOfNameAtMost20", true, 20}),
                          [](const auto &info) { return std::string(info.param.what); });
+
+namespace {
+// Runs the event loop until `done` holds or `ms` have passed; whether it held.
+bool spinUntil(const std::function<bool()> &done, int ms)
+{
+    QDeadlineTimer deadline(ms);
+    while (!done() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+struct CountedNotices : ConnectionNotice
+{
+    int shown = 0;
+    void showNoConnection(NoConnection, QObject *, std::function<void()>) override { ++shown; }
+};
+}
+
+// The searches of a name are asked together, not each after the answer of the one before, for a
+// product's save waits on them all; a link that drops under them is told by one notice, not one
+// for each, and the look-up fails rather than answer that no product has the name.
+TEST(ProductsNamedAtOnce, AreAskedTogetherAndALinkDroppedUnderThemIsToldOnce)
+{
+    TempHome home;
+    LoginResponse session;
+    session.shopId = QStringLiteral("12");
+    ShopSession::store(session);
+    ScriptedServer server;
+    server.serveAsBackEnd();
+    const QByteArray search = "/api/product/get_product_detail";
+    server.holdAnswer(search);
+    server.holdAnswer("/api/shop/fetch_products_by_shop");
+    CountedNotices notices;
+    setConnectionNotice(&notices);
+    QObject screen;
+    bool ended = false;
+    bool failed = false;
+    auto lookUp = [&]() -> QCoro::Task<> {
+        try {
+            auto named = CatalogueData::productsNamed(&screen, QStringLiteral("Toor Dal"));
+            co_await std::move(named);
+        } catch (const ConnectionFailed &) {
+            failed = true;
+        }
+        ended = true;
+    };
+    auto running = lookUp();
+    // The client opens a few connections to one host at a time: more than one search in flight
+    // is what tells them asked together.
+    EXPECT_TRUE(spinUntil([&] { return server.requestsTo(search).size() >= 4; }, 5000))
+        << server.requestsTo(search).size();
+    // The link drops under the held ones and refuses every later one.
+    for (const QByteArray &path : {search, QByteArray("/api/shop/fetch_products_by_shop")}) {
+        server.stopHolding(path);
+        server.answerWith(path, [](const ScriptedServer::Request &) { return qMakePair(ScriptedServer::dropLink, QByteArray()); });
+    }
+    server.dropHeld();
+    ASSERT_TRUE(spinUntil([&] { return ended; }, 10000));
+    EXPECT_TRUE(failed);
+    // The searches still running when the first failed end quietly too (a read may be asked
+    // twice on a dropped link).
+    const qsizetype texts = ProductName::searchTexts(QStringLiteral("Toor Dal")).size();
+    EXPECT_TRUE(spinUntil([&] { return server.requestsTo(search).size() >= texts; }, 10000))
+        << server.requestsTo(search).size() << " of " << texts;
+    spinUntil([] { return false; }, 200);
+    EXPECT_EQ(notices.shown, 1);
+    setConnectionNotice(nullptr);
+}
