@@ -889,9 +889,11 @@ TEST(KeptBillSequences, EverySequenceOfFiveStepsWithASaveLandingPastItsWindow)
 {
     // The first save reaches the back end only after its landing window: found not saved in the
     // meantime, its figures changed unasked and the same order sent again, that send lost too.
-    // Whatever the words then tell of the bill found saved is what was booked.
+    // Whatever the words then tell of the bill found saved, at a scan or a logout, is what was
+    // booked.
     const std::vector<Step> changes = withAnswers({Kind::scanRice, Kind::mode, Kind::discount, Kind::verify,
-                                                   Kind::saveLostNever, Kind::windowPasses, Kind::landLate});
+                                                   Kind::saveLostNever, Kind::windowPasses, Kind::landLate,
+                                                   Kind::logout});
     long walked = 0;
     const QString failure = walk(changes, 5, walked, {Kind::saveLostLater});
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
