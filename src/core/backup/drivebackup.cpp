@@ -14,11 +14,6 @@
 #include <optional>
 
 namespace {
-QString shopFilePath()
-{
-    return AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite");
-}
-
 // The temporary files of the backups and restores running now (event thread only): a
 // restore's download or a backup's snapshot that no running operation holds was left by one
 // that the program did not live to finish.
@@ -104,7 +99,7 @@ QCoro::Task<> DriveBackup::_backupToDrive()
     if (!account || account->email.isEmpty())
         co_return;
     // Checked before the database is opened: opening would create an empty shop file.
-    if (!QFile::exists(shopFilePath())) {
+    if (!QFile::exists(AppPaths::shopFile())) {
         m_notify(QStringLiteral("Database file not found!"));
         co_return;
     }

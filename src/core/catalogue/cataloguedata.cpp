@@ -20,6 +20,8 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 template<typename Record>
@@ -170,17 +172,13 @@ struct QuietBatch
     const QuietConnection quiet{&object};
 };
 
-QCoro::Task<std::vector<BillingPage::Products>> searchQuietly(std::shared_ptr<QuietBatch> batch, QString text)
+// Asks `call` for the batch's object; the batch lives as long as the call.
+QCoro::Task<std::vector<BillingPage::Products>>
+quietly(std::shared_ptr<QuietBatch> batch,
+        std::function<QCoro::Task<std::vector<BillingPage::Products>>(QObject *)> call)
 {
-    auto search = CatalogueData::searchProducts(&batch->object, QString(), std::move(text));
-    std::vector<BillingPage::Products> found = co_await std::move(search);
-    co_return found;
-}
-
-QCoro::Task<std::vector<BillingPage::Products>> inactiveQuietly(std::shared_ptr<QuietBatch> batch)
-{
-    auto reading = CatalogueData::inactiveProducts(&batch->object);
-    std::vector<BillingPage::Products> found = co_await std::move(reading);
+    auto asking = call(&batch->object);
+    std::vector<BillingPage::Products> found = co_await std::move(asking);
     co_return found;
 }
 }
@@ -213,8 +211,8 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
     std::vector<QCoro::Task<std::vector<BillingPage::Products>>> searches;
     searches.reserve(std::size_t(texts.size()));
     for (const QString &text : texts)
-        searches.push_back(searchQuietly(batch, text));
-    auto offSale = inactiveQuietly(batch);
+        searches.push_back(quietly(batch, [text](QObject *quiet) { return searchProducts(quiet, QString(), text); }));
+    auto offSale = quietly(batch, [](QObject *quiet) { return inactiveProducts(quiet); });
     try {
         // Sifted in the order of the texts, whatever order the answers came in.
         for (QCoro::Task<std::vector<BillingPage::Products>> &search : searches) {

@@ -81,6 +81,23 @@ Checkout::BillFigures figuresFrom(const ordered_json &f)
     return figures;
 }
 
+ordered_json figuresListJson(const std::vector<Checkout::BillFigures> &list)
+{
+    ordered_json out = ordered_json::array();
+    for (const Checkout::BillFigures &f : list)
+        out.push_back(figuresJson(f));
+    return out;
+}
+
+// Throws when an entry does not read.
+std::vector<Checkout::BillFigures> figuresListFrom(const ordered_json &list)
+{
+    std::vector<Checkout::BillFigures> out;
+    for (const ordered_json &f : list)
+        out.push_back(figuresFrom(f));
+    return out;
+}
+
 ordered_json sentJson(const PendingBill::Sent &sent)
 {
     ordered_json rows = ordered_json::array();
@@ -98,12 +115,8 @@ ordered_json sentJson(const PendingBill::Sent &sent)
                    {"skipped", sent.skipped}};
     if (sent.reply)
         o["reply"] = Json::write(*sent.reply);
-    if (!sent.earlier.empty()) {
-        ordered_json earlier = ordered_json::array();
-        for (const Checkout::BillFigures &f : sent.earlier)
-            earlier.push_back(figuresJson(f));
-        o["earlier"] = earlier;
-    }
+    if (!sent.earlier.empty())
+        o["earlier"] = figuresListJson(sent.earlier);
     return o;
 }
 
@@ -116,10 +129,8 @@ PendingBill::Sent sentFrom(const ordered_json &o)
     if (const auto reply = o.find("reply"); reply != o.end() && reply->is_object())
         sent.reply = Json::read<CheckoutResponse>(*reply);
     sent.figures = figuresFrom(o.at("figures"));
-    if (const auto earlier = o.find("earlier"); earlier != o.end() && earlier->is_array()) {
-        for (const ordered_json &f : *earlier)
-            sent.earlier.push_back(figuresFrom(f));
-    }
+    if (const auto earlier = o.find("earlier"); earlier != o.end() && earlier->is_array())
+        sent.earlier = figuresListFrom(*earlier);
     for (const ordered_json &line : o.at("lines"))
         sent.lines.push_back(Json::read<Product>(line));
     sent.printAsked = o.value("print", false);
@@ -149,12 +160,9 @@ const QString orderIdKey = QStringLiteral("orderId");
 
 QJsonObject sentOrderJson(const PendingBill::SentOrder &order)
 {
-    ordered_json sends = ordered_json::array();
-    for (const Checkout::BillFigures &f : order.sends)
-        sends.push_back(figuresJson(f));
     return {{orderIdKey, order.orderId},
             {QStringLiteral("goods"), order.goods},
-            {QStringLiteral("sends"), QString::fromStdString(sends.dump())}};
+            {QStringLiteral("sends"), QString::fromStdString(figuresListJson(order.sends).dump())}};
 }
 
 PendingBill::SentOrder sentOrderFrom(const QJsonObject &o)
@@ -164,11 +172,9 @@ PendingBill::SentOrder sentOrderFrom(const QJsonObject &o)
     if (sends.isEmpty())
         return order;
     try {
-        for (const ordered_json &f : ordered_json::parse(sends.toStdString()))
-            order.sends.push_back(figuresFrom(f));
+        order.sends = figuresListFrom(ordered_json::parse(sends.toStdString()));
     } catch (...) {
         // The order is still known as sent; only the earlier figures are not.
-        order.sends.clear();
         ErrorLog::logToFile(QStringLiteral("A sent order's figures do not read: ")
                             + exceptionText(std::current_exception()));
     }

@@ -35,6 +35,11 @@ QString AppPaths::dataDir()
     return documentsDir() + QStringLiteral("/VelnoPosData");
 }
 
+QString AppPaths::shopFile()
+{
+    return dataDir() + QStringLiteral("/VelnoDb.sqlite");
+}
+
 QString AppPaths::preferencesFile()
 {
     const QString env = qEnvironmentVariable("VELNO_PREFERENCES_FILE");

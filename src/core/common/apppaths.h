@@ -9,6 +9,8 @@ QString documentsDir();
 void setDocumentsDir(const QString &path);
 /// The program's data folder "<Documents>/VelnoPosData" (not created here).
 QString dataDir();
+/// The shop's own SQLite file of the local mode, "<Documents>/VelnoPosData/VelnoDb.sqlite".
+QString shopFile();
 /// The preference store's file: VELNO_PREFERENCES_FILE, else the one set, else the platform's config folder.
 QString preferencesFile();
 void setPreferencesFile(const QString &path);

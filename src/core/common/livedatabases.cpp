@@ -19,7 +19,7 @@ QStringList databases()
         carts = QDir(AppPaths::documentsDir()).filePath(QString::fromLatin1(Database::fileName));
     QStringList files;
     if (!AppPaths::documentsDir().isEmpty())
-        files << QDir(AppPaths::dataDir()).filePath(QStringLiteral("VelnoDb.sqlite"));
+        files << AppPaths::shopFile();
     if (!carts.isEmpty())
         files << carts;
     return files;

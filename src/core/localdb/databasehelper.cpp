@@ -87,7 +87,7 @@ std::unique_ptr<SqliteConnection> Databasehelper::_initDatabase()
     if (!QDir().mkpath(folder))
         throw DbError(QStringLiteral("cannot create the folder ") + folder);
     std::unique_ptr<SqliteConnection> db =
-        SqliteConnection::open(folder + QStringLiteral("/VelnoDb.sqlite"));
+        SqliteConnection::open(AppPaths::shopFile());
     const int version = db->userVersion();
     if (version != LocalSchema::version) {
         // A failure rolls the creation back and closes the file, which keeps user version 0,

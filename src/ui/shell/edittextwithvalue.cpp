@@ -68,8 +68,8 @@ public:
         // taken leaves the field as it was, also when it was typed over a selection (the person
         // meant to replace it, not to erase it).
         const QString inserted = insertedText(before, input);
-        const QString withoutInserted = input.left(commonHead(before, input))
-            + input.mid(commonHead(before, input) + inserted.size());
+        const qsizetype head = commonHead(before, input);
+        const QString withoutInserted = input.left(head) + input.mid(head + inserted.size());
         const auto takesNothing = [&](const QString &taken) {
             return !inserted.isEmpty() && taken == withoutInserted && taken != before;
         };
