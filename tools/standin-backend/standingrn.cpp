@@ -185,7 +185,8 @@ StandinReply uploadGrn(StandinStore &store, const json &request)
                                                {shopId, text(line, "barcode")});
         if (!existing.empty()) {
             const double stock = ::number(existing[0].at(QStringLiteral("quantity")).value_or(QString())).value_or(0);
-            store.db().exec("UPDATE product SET quantity = ?, IsActive = 'Y' WHERE shopId = ? AND barcode = ?",
+            // Received stock changes no product's on-sale flag.
+            store.db().exec("UPDATE product SET quantity = ? WHERE shopId = ? AND barcode = ?",
                             {Comman::numberText(stock + *quantity), shopId, text(line, "barcode")});
         } else {
             // Loose goods received are sold by measure, as the shop file stores them.

@@ -15,6 +15,15 @@ bool changesCode(const Write &write)
 }
 }
 
+bool Write::asksName() const
+{
+    if (!activeAfter)
+        return false;
+    if (!productCatelogId || !activeBefore || !nameBefore)
+        return true;
+    return !ProductName::same(*nameBefore, name);
+}
+
 QString named(const BillingPage::Products &product)
 {
     return product.productName + QStringLiteral(" (barcode ") + product.barcode
@@ -56,7 +65,7 @@ std::optional<Clash> decide(const Write &write, const std::vector<BillingPage::P
                 return Clash{Clash::Kind::code, *p};
         }
     }
-    if (!write.activeAfter)
+    if (!write.asksName())
         return std::nullopt;
     for (const BillingPage::Products *p : ordered) {
         if (!other(*p) || !ProductName::same(p->productName, write.name))
@@ -82,7 +91,7 @@ QCoro::Task<std::optional<Clash>> find(QObject *context, Write write)
         auto holding = held.holders(write.code);
         stored = co_await std::move(holding);
     }
-    if (write.activeAfter) {
+    if (write.asksName()) {
         auto naming = CatalogueData::productsNamed(screen.data(), write.name);
         std::vector<BillingPage::Products> same = co_await std::move(naming);
         stored.insert(stored.end(), same.begin(), same.end());

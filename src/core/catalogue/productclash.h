@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/errors.h"
 #include "records/counter.h"
 
 #include <QString>
@@ -14,10 +15,11 @@ class QObject;
 /// One product per code and per name: the rule every road that writes a product asks before
 /// it writes (a new product, a rename, a code change, making a product active, from any
 /// screen, in both data modes). A code stands for one product, active or inactive, letter case
-/// aside (scans match codes so). A name (ProductName::same) stands for one product on sale: a
-/// product may be renamed, recoded or made active only where no other active product has its
-/// name. A new product of an inactive product's name is the one case the roads ask about
-/// (make that one active, or make another beside it that stays apart).
+/// aside (scans match codes so). A name (ProductName::same) stands for one product on sale,
+/// asked only of a write that makes a product, changes its name or puts it on sale: a change of
+/// prices, stock or tax keeps whatever the shop held of its name (twins stored before stay
+/// correctable). A new product of an inactive product's name is the one case the roads ask
+/// about (make that one active, or make another beside it that stays apart).
 namespace ProductClash {
 
 /// What a road is about to write.
@@ -32,8 +34,17 @@ struct Write
     QString codeBefore;
     /// The name it will hold.
     QString name;
+    /// The name it holds now; none for a new one, or where the road does not know it (then the
+    /// name is asked as if it changed).
+    std::optional<QString> nameBefore;
     /// Whether it will be on sale after the write.
     bool activeAfter = true;
+    /// Whether it is on sale now (a new one is not).
+    bool activeBefore = false;
+
+    /// Whether the name is the rule's concern: a new product, a new name (letter case and
+    /// spacing of its own name aside), or one put on sale.
+    bool asksName() const;
 };
 
 struct Clash
@@ -57,6 +68,13 @@ std::optional<Clash> decide(const Write &write, const std::vector<BillingPage::P
 /// Looks up the products that hold the write's code or name in the data mode's catalogue (the
 /// shop file, else the back end; inactive ones included) and decides. Failures reach the caller.
 QCoro::Task<std::optional<Clash>> find(QObject *context, Write write);
+
+/// A write the rule refused, its words told to the person: an answer, not a fault to log.
+class Refused : public PosError
+{
+public:
+    using PosError::PosError;
+};
 
 /// "<name> (barcode <code>, active|inactive)": how the questions and refusals name a product.
 QString named(const BillingPage::Products &product);

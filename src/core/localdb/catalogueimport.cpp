@@ -139,28 +139,31 @@ QString passedByWords(const Figures &row, const Figures &stored)
 QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &sheet)
 {
     SqliteTransaction transaction(db);
-    // A row without a code of its own (its cell was empty, whatever shape the code made for it
-    // has) is known by its name: the names of such rows, so the catalogue is read once for all
-    // of them, not once per row.
+    // Every row is known by its name too (a name stands for one product on sale), so the
+    // catalogue is read once for all of them, not once per row.
     QSet<QString> wanted;
-    for (std::size_t i = 0; i < sheet.products.size(); ++i) {
-        if (sheet.madeCode(i))
-            wanted.insert(ProductName::key(sheet.products[i].productName.value_or(QString())));
-    }
+    for (const SaveGrnModel::Products &line : sheet.products)
+        wanted.insert(ProductName::key(line.productName.value_or(QString())));
     wanted.remove(QString());
-    // Name to the product it stands for: the first stored, else the sheet's own row with a code.
+    // Name to the product it stands for: one on sale before one taken off, else the first stored.
     QHash<QString, Figures> named;
+    // A row without a code names the product of the sheet's first row with a code of its name,
+    // wherever that row stands.
+    QHash<QString, Figures> sheetCoded;
     if (!wanted.isEmpty()) {
         for (const DbRow &row : db.select("SELECT " + storedColumns + " FROM product ORDER BY productCatelogId")) {
             const QString key = ProductName::key(row.text(u"productName"));
-            if (wanted.contains(key) && !named.contains(key))
-                named.insert(key, storedFigures(row));
+            if (!wanted.contains(key))
+                continue;
+            const Figures found = storedFigures(row);
+            if (const auto held = named.constFind(key); held == named.constEnd() || (held->inactive && !found.inactive))
+                named.insert(key, found);
         }
         for (std::size_t i = 0; i < sheet.products.size(); ++i) {
             const SaveGrnModel::Products &line = sheet.products[i];
             const QString key = ProductName::key(line.productName.value_or(QString()));
-            if (line.barcode && !sheet.madeCode(i) && wanted.contains(key) && !named.contains(key))
-                named.insert(key, rowFigures(line, *line.barcode));
+            if (line.barcode && !sheet.madeCode(i) && !key.isEmpty() && !sheetCoded.contains(key))
+                sheetCoded.insert(key, rowFigures(line, *line.barcode));
         }
     }
     QStringList passedBy;
@@ -187,18 +190,28 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
         // import never changes a product, so a row of one already stored is passed by, and
         // named with the code its product is stored under and the figures it did not apply.
         std::optional<Figures> stored;
-        if (generated) {
-            if (const auto found = named.constFind(key); !key.isEmpty() && found != named.constEnd())
+        if (!generated) {
+            if (const std::optional<DbRow> row = db.selectFirst(
+                    "SELECT " + storedColumns
+                        + " FROM product WHERE barcode = ? COLLATE NOCASE ORDER BY productCatelogId LIMIT 1",
+                    {code})) {
+                stored = storedFigures(*row);
+                stored->code = code;
+            }
+        }
+        // A row of its own code whose name the shop holds is passed by as well: it would stand
+        // beside that product, both offered for every sale of the name.
+        if (!stored && !key.isEmpty()) {
+            if (const auto found = named.constFind(key); found != named.constEnd())
                 stored = *found;
-        } else if (const std::optional<DbRow> row = db.selectFirst(
-                       "SELECT " + storedColumns
-                           + " FROM product WHERE barcode = ? COLLATE NOCASE ORDER BY productCatelogId LIMIT 1",
-                       {code})) {
-            stored = storedFigures(*row);
-            stored->code = code;
+            else if (const auto coded = sheetCoded.constFind(key); generated && coded != sheetCoded.constEnd())
+                stored = *coded;
         }
         if (stored) {
-            passedBy.append(passedByWords(rowFigures(line, code), *stored));
+            QString words = passedByWords(rowFigures(line, code), *stored);
+            if (!generated && code.compare(stored->code, Qt::CaseInsensitive) != 0)
+                words += QStringLiteral("; its barcode ") + code + QStringLiteral(" was not stored");
+            passedBy.append(words);
             continue;
         }
         // Loose goods are sold by measure, as the upload forms make them.
@@ -211,7 +224,7 @@ QStringList CatalogueImport::AllProduct(SqliteConnection &db, const Allinfo &she
                    QStringLiteral("Z"), name, sellingPrice, mrp, purchasePrice,
                    LocalValues::orNull(line.hsnNo), LocalValues::orNull(line.exp_time), measure.flag,
                    measure.flag, measure.weight});
-        if (generated && !key.isEmpty())
+        if (!key.isEmpty() && !named.contains(key))
             named.insert(key, rowFigures(line, code));
     }
     transaction.commit();

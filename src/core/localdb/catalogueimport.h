@@ -19,9 +19,10 @@ namespace CatalogueImport {
 /// lacks a value, holds a text that is not a number or a GST rate that no product form offers.
 /// A row whose product the catalogue already holds is passed by, for an import never changes
 /// a product: a row of a code stored before (in any letter case, whatever its shape), or a row
-/// without a code of its own (`Allinfo::codeMade`) whose name the shop sells, letter case and
-/// blanks aside, under any code. Rows of the same sheet count as stored once inserted, and a row without a code
-/// names the product of a row with a code of the same name. Answers those rows as
+/// whose name the shop holds, letter case and blanks aside, under any code (a row of a code of
+/// its own too: its code is then said not stored). Rows of the same sheet count as stored once
+/// inserted, and a row without a code (`Allinfo::codeMade`) names the product of a row with a
+/// code of the same name. Answers those rows as
 /// "<name> (<code>)", the code the product is stored with (and ", stored as <its name>" when
 /// that name is another), followed by the figures the row would have changed (": its new
 /// sale price 47 was not applied"), in sheet order.

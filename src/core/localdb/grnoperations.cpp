@@ -117,9 +117,18 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         // The product carries the code its line is stored with: a missing one is "0" there,
         // never the empty text a product added at the counter offers.
         const QString hsn = line.hsnNo && !line.hsnNo->isEmpty() ? *line.hsnNo : QStringLiteral("0");
-        const std::optional<qint64> product =
+        std::optional<qint64> product =
             opened ? opened
                    : PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
+        // A save makes nothing active that the clerk did not make active: a row taken off sale
+        // keeps its flag, and takes the goods only while nothing of its code is on sale (else
+        // they would sit unsold beside the product the counter offers).
+        if (product && !opened
+            && db.scalar("SELECT p.IsActive = 'N' AND EXISTS (SELECT 1 FROM product a WHERE a.barcode = p.barcode "
+                         "AND a.shopId = p.shopId AND a.IsActive <> 'N') FROM product p WHERE p.productCatelogId = ?",
+                         {*product})
+                   .toBool())
+            product.reset();
         if (product) {
             RowBuilder set;
             if (opened) {
@@ -135,7 +144,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             set.add("rouge", orNull(line.rouge));
             set.add("expiry_date", orNull(line.exp_time));
             set.add("MeasureUnit", orNull(line.measureUnit));
-            QString sql = QStringLiteral("UPDATE product SET %1, IsActive = 'Y'").arg(QLatin1String(Stock::movedStock));
+            QString sql = QStringLiteral("UPDATE product SET %1").arg(QLatin1String(Stock::movedStock));
             QVariantList values{quantity};
             for (qsizetype i = 0; i < set.columns.size(); ++i) {
                 sql += QStringLiteral(", ") + set.columns[i] + QStringLiteral(" = ?");

@@ -148,7 +148,7 @@ void AddProductAtBillingDialog::addToCart(const AddProductWhileBillingPkg::Info 
 }
 
 QCoro::Task<AddProductAtBillingDialog::SameChoice>
-AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePrices)
+AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePrices, QString typedCode)
 {
     const bool inactive = CatalogueData::isInactive(same);
     QString message = same.productName + QStringLiteral(" at selling price ")
@@ -157,12 +157,18 @@ AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePri
                       + (inactive ? QStringLiteral(" is in the catalogue but inactive (barcode ")
                                   : QStringLiteral(" is already in the catalogue (barcode "))
                       + same.barcode + QStringLiteral("). ");
+    // That product keeps its own code: a code typed here would not go with it.
+    const QString codeLeft = !typedCode.isEmpty() && typedCode.compare(same.barcode, Qt::CaseInsensitive) != 0
+                                 ? QStringLiteral(" The barcode ") + typedCode
+                                       + QStringLiteral(" typed here is not kept: it stays free.")
+                                 : QString();
     ProductClash::Write another;
     another.name = same.productName;
     const std::optional<ProductClash::Clash> clash = ProductClash::decide(another, {same});
     if (!clash || clash->askable()) {
         message += QStringLiteral("Make that product active again and put it into the cart at its own prices, or add "
-                                  "another product of the same name at the prices typed?");
+                                  "another product of the same name at the prices typed?")
+                   + codeLeft;
         auto ask = Comman::askWhich(this, sameAddAnother, sameMakeActive, std::move(message),
                                     QStringLiteral("Inactive Product"));
         const int answer = co_await std::move(ask);
@@ -171,7 +177,7 @@ AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePri
     // A second product of a name on sale is never made: both would be offered for every sale.
     message += (samePrices ? QStringLiteral("Put that product into the cart?")
                            : QStringLiteral("Put that product into the cart at its own prices?"))
-               + QStringLiteral("\nCancel: nothing is added; to sell another product, give it a name of its own.");
+               + codeLeft + QStringLiteral("\nCancel: nothing is added; to sell another product, give it a name of its own.");
     auto ask = Comman::askTwoWays(this, QStringLiteral("Cancel"), samePutInCart, std::move(message),
                                   QStringLiteral("Product Already Added"));
     const bool put = co_await std::move(ask);
@@ -242,22 +248,20 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         }
         const bool typed = !form.barcode.trimmed().isEmpty();
         if (typed) {
-            auto check = AddProductRules::barcodeTaken(this, form.barcode);
-            const bool taken = co_await std::move(check);
-            if (taken) {
+            auto check = AddProductRules::codeHolder(this, form.barcode, form.name);
+            const std::optional<BillingPage::Products> holder = co_await std::move(check);
+            if (holder) {
                 // The code of a product taken off sale is that product: it may be sold again,
                 // never given to another.
-                auto offSale = CatalogueData::inactiveProductOfCode(this, form.barcode);
-                const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
                 finish();
                 if (!self)
                     co_return;
-                if (!inactive) {
-                    Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode));
+                if (!CatalogueData::isInactive(*holder)) {
+                    Comman::showSnackBar(this, AddProductRules::barcodeExistsMessage(form.barcode, *holder));
                     co_return;
                 }
                 auto offering = InactiveProduct::offerToMakeActive(
-                    this, *inactive, sameMakeActive, QStringLiteral("put it into the cart at its own prices"));
+                    this, *holder, sameMakeActive, QStringLiteral("put it into the cart at its own prices"));
                 const std::optional<BillingPage::Products> active = co_await std::move(offering);
                 if (self && active) {
                     putInCart(*active);
@@ -273,7 +277,7 @@ QCoro::Task<> AddProductAtBillingDialog::save()
         if (!self)
             co_return;
         if (same) {
-            auto asking = askAboutSame(*same, AddProductRules::samePrices(*same, form));
+            auto asking = askAboutSame(*same, AddProductRules::samePrices(*same, form), form.barcode.trimmed());
             const SameChoice choice = co_await std::move(asking);
             if (!self)
                 co_return;

@@ -74,7 +74,9 @@ public:
 
 private:
     enum class SameChoice { none, putInCart, addAnother };
-    QCoro::Task<SameChoice> askAboutSame(BillingPage::Products same, bool samePrices);
+    /// `typedCode`: the code typed for the new product, said not kept where the product offered
+    /// holds another.
+    QCoro::Task<SameChoice> askAboutSame(BillingPage::Products same, bool samePrices, QString typedCode);
     /// The product offered for the same entries into the open cart, by the add-to-cart rule.
     void putInCart(const BillingPage::Products &product);
     /// One unit of the created product into the open cart; a verified customer is verified again.

@@ -2,6 +2,7 @@
 
 #include "backend/addproductnetwork.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/productclash.h"
 #include "common/comman.h"
 #include "common/errors.h"
 #include "localdb/databasehelper.h"
@@ -100,11 +101,19 @@ ProductTableData AddProductRules::cartLine(const AddProductWhileBillingPkg::Info
     return line;
 }
 
-QCoro::Task<bool> AddProductRules::barcodeTaken(QObject *context, QString code)
+QCoro::Task<std::optional<BillingPage::Products>> AddProductRules::codeHolder(QObject *context, QString code,
+                                                                             QString name)
 {
     CatalogueData::HeldCodes held(context);
-    auto check = held.holds(std::move(code));
-    co_return co_await std::move(check);
+    auto holding = held.holders(code);
+    const std::vector<BillingPage::Products> holders = co_await std::move(holding);
+    ProductClash::Write write;
+    write.code = std::move(code);
+    write.name = std::move(name);
+    const std::optional<ProductClash::Clash> clash = ProductClash::decide(write, holders);
+    if (!clash || clash->kind != ProductClash::Clash::Kind::code)
+        co_return std::nullopt;
+    co_return clash->stored;
 }
 
 QCoro::Task<QString> AddProductRules::freeBarcode(QObject *context, QString base,
@@ -168,7 +177,8 @@ QCoro::Task<InsertAddedProductResponse> AddProductRules::create(QObject *context
     co_return co_await std::move(call);
 }
 
-QString AddProductRules::barcodeExistsMessage(const QString &code)
+QString AddProductRules::barcodeExistsMessage(const QString &code, const BillingPage::Products &holder)
 {
-    return QStringLiteral("Product with barcode ") + code + QStringLiteral(" already exists");
+    return QStringLiteral("Product with barcode ") + code + QStringLiteral(" already exists: ")
+           + ProductClash::named(holder) + QStringLiteral(". Nothing was saved.");
 }

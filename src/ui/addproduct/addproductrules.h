@@ -44,9 +44,10 @@ AddProductWhileBillingPkg::Info info(const AddProductForm &form, const LoginResp
 ProductTableData cartLine(const AddProductWhileBillingPkg::Info &info, const QString &catelogId,
                           qint64 cartNo);
 
-/// Whether the catalogue already has a product with the code, active or inactive (local shop
-/// database in the local mode, else the back end). Failures reach the caller.
-QCoro::Task<bool> barcodeTaken(QObject *context, QString code);
+/// The product the code stands for, active or inactive (local shop database in the local mode,
+/// else the back end), as the one-product rule meets it for a new product of the code named
+/// `name`; none when no product holds the code. Failures reach the caller.
+QCoro::Task<std::optional<BillingPage::Products>> codeHolder(QObject *context, QString code, QString name);
 
 /// A made-up code that no product of the catalogue holds yet, active or inactive: `base` when it is free, else `base`
 /// followed by "R", a random number from 1 to 100 and "D" and the time digits, drawn again up
@@ -66,6 +67,7 @@ bool samePrices(const BillingPage::Products &product, const AddProductForm &form
 /// Creates the product in the data mode's catalogue; the answer's id is none when it was not.
 QCoro::Task<InsertAddedProductResponse> create(QObject *context, AddProductWhileBillingPkg::Info info);
 
-/// "Product with barcode <code> already exists".
-QString barcodeExistsMessage(const QString &code);
+/// "Product with barcode <code> already exists: <holder named as the rule names it>. Nothing was
+/// saved."
+QString barcodeExistsMessage(const QString &code, const BillingPage::Products &holder);
 }

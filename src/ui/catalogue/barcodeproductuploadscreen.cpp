@@ -69,17 +69,19 @@ void BarcodeProductUploadScreen::onSave()
                                     QStringLiteral("Product not updated")));
     } else {
         const InsertProduct::Info info = ProductForms::barcodeUpload(f, UploadProductScreen::categoryList, session);
-        // Its code, or a name a product on sale has, is refused naming that product; beside an
-        // inactive one of the name it is a product of its own code.
+        // Its code, or a name a product on sale has, is refused naming that product; an inactive
+        // one of the name is asked about.
         std::function<QCoro::Task<Completion>(InsertProduct::Info)> complete =
-            [self](InsertProduct::Info made) -> QCoro::Task<Completion> {
+            [self, f](InsertProduct::Info made) -> QCoro::Task<Completion> {
+            if (!self)
+                co_return 0;
             ProductClash::Write write;
             write.code = made.barcode.value_or(QString());
             write.name = made.productName.value_or(QString());
-            auto finding = ProductClash::find(self, std::move(write));
-            const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
-            if (clash && !clash->askable())
-                throw PosError(clash->words());
+            auto deciding = self->newProductClash(std::move(write), made.shopId.value_or(QString()), f);
+            const std::optional<int> instead = co_await std::move(deciding);
+            if (instead)
+                co_return *instead;
             co_return made;
         };
         Async::startGuarded(runSave([self, info, complete]() {

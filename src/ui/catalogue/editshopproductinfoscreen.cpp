@@ -122,6 +122,8 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
     }
     m_isMeasurable = s.isMeasurable;
     m_openedStock = s.stock;
+    m_openedName = s.name;
+    m_openedActive = s.isActive != u"N";
 
     auto *bar = new AppBar(QStringLiteral("EditShopProductInfo"), [this] { close(std::nullopt); }, this);
     auto *body = new QWidget;
@@ -279,13 +281,15 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     std::optional<QString> held;
     try {
         // A rename to a name another product on sale has, or making it active beside one, is
-        // refused naming that product; nothing is sent.
+        // refused naming that product; nothing is sent. A change of prices or stock alone goes.
         ProductClash::Write write;
         write.productCatelogId = info.productCatelogId;
         write.code = info.barcode.value_or(QString());
         write.codeBefore = write.code;
         write.name = info.productName.value_or(QString());
+        write.nameBefore = m_openedName;
         write.activeAfter = info.IsActive != QStringLiteral("N");
+        write.activeBefore = m_openedActive;
         auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not saved"));
         const bool clashes = co_await std::move(asking);
         if (!self)

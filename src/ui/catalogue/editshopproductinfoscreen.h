@@ -57,6 +57,10 @@ private:
 
     std::optional<ShopProductInfoModel::Records> m_record;
     ProductForms::EditedProduct m_product;
+    // The name and on-sale flag the form opened with: the one-product rule asks the name only
+    // of a save that changes either.
+    QString m_openedName;
+    bool m_openedActive = true;
     Closed m_onClosed;
     std::map<QString, TextController *> m_controllers;
     QComboBox *m_category = nullptr;

@@ -144,27 +144,12 @@ QCoro::Task<ProductUploadForm::Completion> ProductNameUploadScreen::completed(In
     // shop sells already is refused, naming it; an inactive one is asked about.
     ProductClash::Write write;
     write.name = info.productName.value_or(QString());
-    auto finding = ProductClash::find(this, write);
-    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+    auto deciding = newProductClash(std::move(write), info.shopId.value_or(QString()), typed);
+    const std::optional<int> instead = co_await std::move(deciding);
     if (!self)
         co_return 0;
-    if (clash && !clash->askable())
-        throw PosError(clash->words());
-    if (clash) {
-        auto asking = askAboutInactive(clash->stored, typed);
-        const int answer = co_await std::move(asking);
-        if (!self || answer == 0)
-            co_return 0;
-        if (answer == 2) {
-            // Made active as it is stored: a form for a new product never showed that
-            // product's GST, HSN, prices or category, so none of its fields is written over it.
-            LoadingOverlay::show(this);
-            auto call = CatalogueData::makeActive(this, clash->stored, info.shopId.value_or(QString()));
-            const int status = co_await std::move(call);
-            co_return status == 204 ? madeActive : status;
-        }
-        LoadingOverlay::show(this);
-    }
+    if (instead)
+        co_return *instead;
     const QDateTime now = clock ? clock() : QDateTime::currentDateTime();
     QString prefix = GeneratedBarcode::prefix(info.shopId.value_or(QString()), now);
     auto inUse = CatalogueData::barcodesInUse(prefix);
@@ -173,21 +158,4 @@ QCoro::Task<ProductUploadForm::Completion> ProductNameUploadScreen::completed(In
     co_return info;
 }
 
-QCoro::Task<int> ProductNameUploadScreen::askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed)
-{
-    LoadingOverlay::dismiss(this);
-    const QStringList differs = ProductForms::differences(typed, stored, UploadProductScreen::categoryList);
-    QString message = ProductClash::named(stored) + QStringLiteral(" is in the catalogue but inactive. It holds: ")
-                      + ProductForms::storedValues(stored, UploadProductScreen::categoryList) + QStringLiteral(".\n")
-                      + inactiveMakeActive
-                      + QStringLiteral(": that product becomes active again as it is stored, with the values above");
-    if (!differs.isEmpty())
-        message += QStringLiteral("; what is typed here is not used (") + differs.join(QStringLiteral(", "))
-                   + QStringLiteral("): look it up by its name afterwards to change it");
-    message += QStringLiteral(".\n") + inactiveUploadAnother
-               + QStringLiteral(": a second product of this name is made with the values typed here, and the "
-                                "inactive one stays inactive.");
-    auto asking = Comman::askWhich(this, inactiveUploadAnother, inactiveMakeActive, std::move(message),
-                                   QStringLiteral("Inactive Product"));
-    co_return co_await std::move(asking);
-}
+

@@ -30,18 +30,12 @@ public:
     static inline std::function<QDateTime()> clock;
     static inline std::function<int()> random;
 
-    /// The answers of the question about an inactive product of the typed name.
-    static inline const QString inactiveUploadAnother = QStringLiteral("UPLOAD ANOTHER");
-    static inline const QString inactiveMakeActive = QStringLiteral("MAKE ACTIVE");
-
 private:
     QCoro::Task<int> upload(InsertProduct::Info info, ProductForms::UploadForm typed);
     /// `info` with a barcode of the shop's own that no product holds yet; throws when an
     /// active product has the name; asks when an inactive one has it, and makes it active as
     /// it is stored (madeActive) when that is the answer.
     QCoro::Task<Completion> completed(InsertProduct::Info info, ProductForms::UploadForm typed);
-    /// 0 (a tap beside), 1 (upload another) or 2 (make the stored one active).
-    QCoro::Task<int> askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed);
     std::map<QString, QRadioButton *> m_units;
     bool m_unitShown = true;
 };

@@ -12,6 +12,7 @@
 #include "common/async.h"
 #include "common/errors.h"
 #include "shell/appbar.h"
+#include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/loadingoverlay.h"
 #include "shell/navigator.h"
@@ -175,12 +176,16 @@ QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
     write.codeBefore = m_record ? m_record->barcode.value_or(QString()) : QString();
     write.name = info.productName.value_or(QString());
     write.activeAfter = info.IsActive != QStringLiteral("N");
+    if (m_record) {
+        write.nameBefore = m_record->productName;
+        write.activeBefore = m_record->IsActive != QStringLiteral("N");
+    }
     auto finding = ProductClash::find(this, std::move(write));
     const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
     if (!self)
         co_return 0;
     if (clash)
-        throw PosError(clash->words());
+        throw ProductClash::Refused(clash->words());
     // The stock field starts with the stock the look-up found.
     const QString opened = m_record ? m_record->quantity.value_or(QStringLiteral("0")) : QStringLiteral("0");
     const QString barcode = m_record ? m_record->barcode.value_or(QString()) : QString();
@@ -192,6 +197,51 @@ QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
     auto call = CatalogueData::changeProduct(self, std::move(*settled.info));
     const int status = co_await std::move(call);
     co_return status;
+}
+
+QCoro::Task<std::optional<int>> ProductUploadForm::newProductClash(ProductClash::Write write, QString shopId,
+                                                                  ProductForms::UploadForm typed)
+{
+    QPointer<ProductUploadForm> self(this);
+    auto finding = ProductClash::find(this, std::move(write));
+    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+    if (!self)
+        co_return 0;
+    if (!clash)
+        co_return std::nullopt;
+    if (!clash->askable())
+        throw ProductClash::Refused(clash->words());
+    auto asking = askAboutInactive(clash->stored, std::move(typed));
+    const int answer = co_await std::move(asking);
+    if (!self || answer == 0)
+        co_return 0;
+    LoadingOverlay::show(this);
+    if (answer != 2)
+        co_return std::nullopt;
+    // Made active as it is stored: a form for a new product never showed that product's GST,
+    // HSN, prices or category, so none of its fields is written over it.
+    auto call = CatalogueData::makeActive(this, clash->stored, std::move(shopId));
+    const int status = co_await std::move(call);
+    co_return status == 204 ? madeActive : status;
+}
+
+QCoro::Task<int> ProductUploadForm::askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed)
+{
+    LoadingOverlay::dismiss(this);
+    const QStringList differs = ProductForms::differences(typed, stored, UploadProductScreen::categoryList);
+    QString message = ProductClash::named(stored) + QStringLiteral(" is in the catalogue but inactive. It holds: ")
+                      + ProductForms::storedValues(stored, UploadProductScreen::categoryList) + QStringLiteral(".\n")
+                      + inactiveMakeActive
+                      + QStringLiteral(": that product becomes active again as it is stored, with the values above");
+    if (!differs.isEmpty())
+        message += QStringLiteral("; what is typed here is not used (") + differs.join(QStringLiteral(", "))
+                   + QStringLiteral("): look it up by its name afterwards to change it");
+    message += QStringLiteral(".\n") + inactiveUploadAnother
+               + QStringLiteral(": a second product of this name is made with the values typed here, and the "
+                                "inactive one stays inactive.");
+    auto asking = Comman::askWhich(this, inactiveUploadAnother, inactiveMakeActive, std::move(message),
+                                   QStringLiteral("Inactive Product"));
+    co_return co_await std::move(asking);
 }
 
 QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call, QString success, QString failed)
@@ -230,7 +280,17 @@ QCoro::Task<> ProductUploadForm::runSave(std::function<QCoro::Task<int>()> call,
             self->m_saving = false;
             self->tellFailure(std::current_exception(), failed);
         }
-        throw;
+        // The rule's refusal is an answer the person was given, not a fault.
+        bool told = false;
+        try {
+            throw;
+        } catch (const ProductClash::Refused &) {
+            told = true;
+        } catch (...) {
+        }
+        if (!told)
+            throw;
+        co_return;
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "catalogue/productclash.h"
 #include "catalogue/productforms.h"
 #include "records/catalogue.h"
 
@@ -39,6 +40,10 @@ public:
     /// "CANCEL…" (no record) or "DELETE  ".
     QPushButton *otherButton() const { return m_other; }
     bool isSaving() const { return m_saving; }
+
+    /// The answers of the question about an inactive product of the typed name.
+    static inline const QString inactiveUploadAnother = QStringLiteral("UPLOAD ANOTHER");
+    static inline const QString inactiveMakeActive = QStringLiteral("MAKE ACTIVE");
     const std::optional<ProductByNameOrBarcode::Records> &record() const { return m_record; }
 
     /// The form's values in the shape its checks take.
@@ -80,10 +85,20 @@ protected:
     /// over a stock that moved since the form opened); 0 when the user chose not to send it.
     QCoro::Task<int> change(UpdateProductModel::Info info);
 
+    /// The rule's outcome for a new product (`write`, as typed into the form `typed`): none to go
+    /// on and create it; throws ProductClash::Refused where another product holds its code or a
+    /// product on sale its name; asks where an inactive product has its name, answering 0 (a
+    /// tap beside), or madeActive once that product is active again as it is stored (nothing is
+    /// created then), or none for a product of its own (UPLOAD ANOTHER).
+    QCoro::Task<std::optional<int>> newProductClash(ProductClash::Write write, QString shopId,
+                                                    ProductForms::UploadForm typed);
+
     QFormLayout *m_rows = nullptr;
     std::optional<ProductByNameOrBarcode::Records> m_record;
 
 private:
+    /// 0 (a tap beside), 1 (upload another) or 2 (make the stored one active).
+    QCoro::Task<int> askAboutInactive(BillingPage::Products stored, ProductForms::UploadForm typed);
     void tellFailure(std::exception_ptr error, const QString &heading);
 
     std::map<QString, TextController *> m_controllers;

@@ -5,6 +5,7 @@
 #include "backend/shopsession.h"
 #include "catalogue/barcodeproductuploadscreen.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/inactiveproduct.h"
 #include "catalogue/productbynameandbarcodeprovider.h"
 #include "catalogue/productnameuploadscreen.h"
 #include "common/async.h"
@@ -154,10 +155,26 @@ QCoro::Task<> UploadProductScreen::getProductByBarcode(QString code)
     const bool hits = !reply.records->empty();
     catalogueRegistry().get<ProductByNameAndBarcodeProvider>().setProductResponse(std::move(reply));
     self->m_barcode->clear();
-    if (hits)
+    if (hits) {
         self->showDialogForProduct(kind, code);
-    else
+        co_return;
+    }
+    // A code an inactive product holds stands for that product: it is offered to be made active
+    // and opened as it is stored, never as a blank new product the code would be refused for.
+    auto offSale = CatalogueData::inactiveProductOfCode(this, code);
+    const std::optional<BillingPage::Products> inactive = co_await std::move(offSale);
+    if (!self)
+        co_return;
+    if (!inactive) {
         Navigator::of(self).push(new BarcodeProductUploadScreen(code, std::nullopt));
+        co_return;
+    }
+    auto offering = InactiveProduct::offerToMakeActive(this, *inactive, QStringLiteral("Make Active"),
+                                                       QStringLiteral("open it here to change it"));
+    const std::optional<BillingPage::Products> active = co_await std::move(offering);
+    if (self && active)
+        Navigator::of(self).push(
+            new BarcodeProductUploadScreen(active->barcode, CatalogueData::lookupRecordOf(*active)));
 }
 
 QCoro::Task<> UploadProductScreen::getProductByName(QString name)

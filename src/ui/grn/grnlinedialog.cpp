@@ -111,6 +111,9 @@ GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
                          localId, parent),
       m_catelogId(record ? record->productCatelogId : std::nullopt)
 {
+    // A scan or search found it, or it is a line of the cart: it was looked at before.
+    if (record && !record->productName.value_or(QString()).isEmpty())
+        m_bound = Bound{record->barcode.value_or(QString()), *record->productName};
 }
 
 void GrnLineDialog::edited(const QString &label)
@@ -161,17 +164,44 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
         apply(start, joining.figures);
         m_localId = line.id;
         m_catelogId = line.catelogId;
+        m_bound = Bound{start.barcode, start.name};
         refill(start);
         Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
                                        + QStringLiteral(": check it and press Save"));
         co_return true;
     }
-    auto named = CatalogueData::productsNamed(this, f.productName);
-    const std::vector<BillingPage::Products> same = co_await std::move(named);
-    if (!self || same.empty())
+    auto asking = offerStoredProduct(std::move(f));
+    co_return co_await std::move(asking);
+}
+
+QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
+{
+    QPointer<GrnLineDialog> self(this);
+    ProductClash::Write write;
+    if (m_catelogId && m_bound) {
+        write.productCatelogId = m_catelogId;
+        write.codeBefore = m_bound->code;
+        write.nameBefore = m_bound->name;
+        write.activeBefore = true;
+    }
+    write.code = f.barcode;
+    write.name = f.productName;
+    auto finding = ProductClash::find(this, std::move(write));
+    const std::optional<ProductClash::Clash> clash = co_await std::move(finding);
+    if (!self || !clash)
         co_return !self;
-    BillingPage::Products stored = same.front();
+    BillingPage::Products stored = clash->stored;
     const bool inactive = CatalogueData::isInactive(stored);
+    // What this entry meets the product by, said before the question.
+    QString met;
+    if (clash->kind == ProductClash::Clash::Kind::code && !ProductName::same(stored.productName, f.productName))
+        met = QStringLiteral("The barcode ") + f.barcode + QStringLiteral(" belongs to ") + ProductClash::named(stored)
+              + QStringLiteral(": a barcode stands for one product, so this line cannot be ") + f.productName
+              + QStringLiteral(".\n");
+    else if (clash->kind == ProductClash::Clash::Kind::name && !f.barcode.isEmpty()
+             && f.barcode.compare(stored.barcode, Qt::CaseInsensitive) != 0)
+        met = QStringLiteral("A name stands for one product: the barcode ") + f.barcode
+              + QStringLiteral(" typed here is not kept if this line is received as the product of its name.\n");
     // As if it had been picked from the search (the product's own code, category and unit), with
     // what was typed for this delivery kept.
     const NamedLine::Figures fresh = figuresOf(startOf(GrnProduct::Records{}, false));
@@ -181,7 +211,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
         stored.productName);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
-        ProductClash::named(stored)
+        met + ProductClash::named(stored)
             + (inactive ? QStringLiteral(" is in the catalogue but inactive. Make it active again now and receive "
                                          "this line as that product?\n")
                         : QStringLiteral(" is already in the catalogue. Receive this line as that product?\n"))
@@ -202,6 +232,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
     apply(start, receiving.figures);
     if (GrnData::isLocalMode())
         m_catelogId = stored.productCatelogId;
+    m_bound = Bound{start.barcode, start.name};
     refill(start);
     Comman::showSnackBar(this, QStringLiteral("Check the details of ") + stored.productName
                                    + QStringLiteral(" and press Save"));
@@ -224,10 +255,13 @@ QCoro::Task<> GrnLineDialog::save()
     try {
         const QString shopId = ShopSession::restore().shopId;
         QString barcode = f.barcode;
-        if (barcode.isEmpty() && !m_catelogId) {
+        const bool asked = m_bound && barcode.compare(m_bound->code, Qt::CaseInsensitive) == 0
+                           && ProductName::same(f.productName, m_bound->name);
+        if (!asked) {
             // A new product without a code is known by its name: one this cart or the shop
             // holds already (letter case and blanks aside) is that product, never made again.
-            auto asking = offerProductOfName(f);
+            // A typed code, or a code or name edited, is the product that holds it.
+            auto asking = barcode.isEmpty() && !m_catelogId ? offerProductOfName(f) : offerStoredProduct(f);
             const bool offered = co_await std::move(asking);
             if (!self)
                 co_return;

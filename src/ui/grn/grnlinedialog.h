@@ -43,8 +43,21 @@ private:
     /// and, if so, turns the form into it (the cart's line with both quantities, or the
     /// product as the search offers it) for the user to check. True when the save must stop.
     QCoro::Task<bool> offerProductOfName(GrnRules::LineForm form);
+    /// Before a line makes or changes a product (one typed, or whose code or name was edited):
+    /// when the one-product rule meets a stored product of its code or its name, asks whether
+    /// this entry is that product (made active first where it is inactive) and, if so, turns
+    /// the form into it with what was typed for this delivery kept. True when the save must stop.
+    QCoro::Task<bool> offerStoredProduct(GrnRules::LineForm form);
 
     bool m_saving = false;
     // The catalogue product never received that the line was opened from; its save books onto it.
     std::optional<QString> m_catelogId;
+    // The code and name of the product the line stands for, as found, scanned, joined or
+    // answered: a Save that keeps both asks nothing again (in the server mode the line keeps
+    // no product id, so this is how an answer reaches the cart).
+    struct Bound
+    {
+        QString code, name;
+    };
+    std::optional<Bound> m_bound;
 };

@@ -27,18 +27,29 @@ ProductClash::Write write(std::optional<const char *> id, const char *code, cons
     w.activeAfter = active;
     return w;
 }
+
+// A stored product's write from a form that opened on it named `nameBefore`, on sale or not.
+ProductClash::Write change(ProductClash::Write w, const char *nameBefore, bool activeBefore = true)
+{
+    w.nameBefore = QString::fromUtf8(nameBefore);
+    w.activeBefore = activeBefore;
+    return w;
+}
 }
 
 // Every kind of write against a catalogue of a soap on sale, a rice on sale, an inactive ghee,
 // an inactive second soap and two rows a GRN keeps of one dal at two prices: which stored
 // product each meets, and whether the road may ask (only a new product beside an inactive one
-// of its name) or must refuse.
+// of its name) or must refuse. A twin of the soap on sale (stored before the rule) keeps its
+// prices and stock correctable: only a write that makes, renames or puts a product on sale is
+// asked its name.
 TEST(ProductClash, OneProductPerCodeAndOneOnSalePerNameOnEveryKindOfWrite)
 {
     const std::vector<BillingPage::Products> shop{
         stored("1", "8901000000057", "Bath Soap 100g"), stored("2", "8901000000019", "Basmati Rice"),
         stored("3", "GHEE500", "Desi Ghee 500ml", false), stored("4", "8901000000099", "Bath Soap 100g", false),
-        stored("5", "DAL1", "Loose Dal"), stored("6", "dal1", "Loose Dal")};
+        stored("5", "DAL1", "Loose Dal"), stored("6", "dal1", "Loose Dal"),
+        stored("7", "8901000000064", "Bath Soap 100g")};
     const struct
     {
         const char *what;
@@ -63,6 +74,20 @@ TEST(ProductClash, OneProductPerCodeAndOneOnSalePerNameOnEveryKindOfWrite)
         {"made active beside one on sale", write("4", "8901000000099", "Bath Soap 100g"), "1", ProductClash::Clash::Kind::name},
         {"made active alone", write("3", "GHEE500", "Desi Ghee 500ml"), ""},
         {"stays inactive under a name on sale", write("4", "8901000000099", "Bath Soap 100g", false), ""},
+        {"a twin's price or stock changed", change(write("7", "8901000000064", "Bath Soap 100g"), "Bath Soap 100g"), ""},
+        {"the other twin's change", change(write("1", "8901000000057", "Bath Soap 100g"), "Bath Soap 100g"), ""},
+        {"a twin renamed in another case and spacing", change(write("7", "8901000000064", "BATH SOAP  100G"), "Bath Soap 100g"), ""},
+        {"a twin recoded, its name kept",
+         change(write("7", "8901000000071", "Bath Soap 100g", true, "8901000000064"), "Bath Soap 100g"), ""},
+        {"a twin recoded to its twin's code",
+         change(write("7", "8901000000057", "Bath Soap 100g", true, "8901000000064"), "Bath Soap 100g"), "1"},
+        {"a product renamed into a twin's name", change(write("2", "8901000000019", "bath soap 100g"), "Basmati Rice"),
+         "1", ProductClash::Clash::Kind::name},
+        {"an inactive twin's price changed, staying inactive",
+         change(write("4", "8901000000099", "Bath Soap 100g", false), "Bath Soap 100g", false), ""},
+        {"an inactive twin put on sale in the same change",
+         change(write("4", "8901000000099", "Bath Soap 100g"), "Bath Soap 100g", false), "1",
+         ProductClash::Clash::Kind::name},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

@@ -133,11 +133,11 @@ TEST_F(GrnLocalTest, aSavedGrnStoresLinesStockAndItsDueInPaise)
     EXPECT_TRUE(reply.saved());
     EXPECT_EQ(reply.grnNo, QStringLiteral("1"));
 
-    // The first line matched the product (stock up, active again); a new selling price is a
-    // new product; a new barcode too, with prices at two decimals.
+    // The first line matched the product (stock up, still off sale: no one made it active); a
+    // new selling price is a new product; a new barcode too, with prices at two decimals.
     EXPECT_DOUBLE_EQ(stockOf(tea), 6);
     EXPECT_EQ(file()->scalar("SELECT IsActive FROM product WHERE productCatelogId = ?", {tea}).toString(),
-              QStringLiteral("Y"));
+              QStringLiteral("N"));
     EXPECT_EQ(count("SELECT COUNT(*) FROM product WHERE barcode = '890100'"), 2);
     const auto salt = file()->selectFirst("SELECT * FROM product WHERE barcode = '777'");
     ASSERT_TRUE(salt);
@@ -153,6 +153,26 @@ TEST_F(GrnLocalTest, aSavedGrnStoresLinesStockAndItsDueInPaise)
     EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].total)), QStringLiteral("354.00"));
     EXPECT_EQ(MoneyFormat::indian(Comman::parseDouble(*rows[0].dueAmount)), QStringLiteral("153.50"));
     EXPECT_EQ(rows[0].dueAmount, QStringLiteral("153.5"));
+}
+
+// A save makes nothing active that no one chose to: beside a product of the code on sale, a row
+// taken off sale at the line's prices keeps its stock and its flag, and the goods become a row
+// of their own at their prices, on sale.
+TEST_F(GrnLocalTest, aSaveLeavesARowTakenOffSaleAsItWasBesideOneOnSale)
+{
+    addSupplier(QStringLiteral("Sharma Traders"));
+    const qint64 old = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 60, 55, 18, 50, 4);
+    file()->execute("UPDATE product SET IsActive = 'N' WHERE productCatelogId = ?", {old});
+    const qint64 sold = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 65, 60, 18, 52, 1);
+    ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {},
+                                         note({line(QStringLiteral("890100"), QStringLiteral("2.0"), QStringLiteral("60.0"),
+                                                    QStringLiteral("50.0"), QStringLiteral("55.0"))})))
+                    .saved());
+    EXPECT_DOUBLE_EQ(stockOf(old), 4);
+    EXPECT_DOUBLE_EQ(stockOf(sold), 1);
+    EXPECT_EQ(file()->scalar("SELECT IsActive FROM product WHERE productCatelogId = ?", {old}).toString(),
+              QStringLiteral("N"));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product WHERE barcode = '890100' AND IsActive = 'Y' AND quantity = 2"), 1);
 }
 
 // A product a note creates is sold as its unit says, as the counter reads it: loose rice by

@@ -154,6 +154,34 @@ TEST_F(LocalDbTest, ASheetRowOfAnInactiveProductSaysItIsOffSale)
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM product").toInt(), 2);
 }
 
+// A name stands for one product on sale: a row of a code of its own under a name the shop holds
+// (on sale or not, in another spelling), or a name an earlier row of the sheet took, is passed
+// by, its code said not stored; the product of the name keeps its figures.
+TEST_F(LocalDbTest, ASheetRowOfItsOwnCodeUnderAStoredNameIsPassedBy)
+{
+    Allinfo sheet;
+    sheet.shopId = QStringLiteral("12");
+    sheet.products = {sheetRow(QStringLiteral("Bath Soap 100g"), QStringLiteral("8901000000057"), QStringLiteral("18")),
+                      sheetRow(QStringLiteral("Desi Ghee"), QStringLiteral("GHEE500"), QStringLiteral("12"))};
+    ASSERT_EQ(runTask(helper().AllProduct(sheet)), "success");
+    SqliteConnection &db = *file();
+    db.execute("UPDATE product SET IsActive = 'N' WHERE barcode = 'GHEE500'");
+
+    sheet.products = {sheetRow(QStringLiteral("bath soap 100G"), QStringLiteral("8901000000064"), QStringLiteral("18")),
+                      sheetRow(QStringLiteral("DesiGhee"), QStringLiteral("GHEE1"), QStringLiteral("12")),
+                      sheetRow(QStringLiteral("Jaggery"), QStringLiteral("JAG1"), QStringLiteral("5")),
+                      sheetRow(QStringLiteral("jaggery"), QStringLiteral("JAG2"), QStringLiteral("5"))};
+    const auto again = runTask(helper().importProducts(sheet));
+    EXPECT_EQ(again.result, "success");
+    EXPECT_EQ(again.passedBy,
+              QStringList({QStringLiteral("bath soap 100G (8901000000057); its barcode 8901000000064 was not stored"),
+                           QStringLiteral("DesiGhee (GHEE500, inactive: off sale until made active from Product "
+                                          "Info's Inactive tab); its barcode GHEE1 was not stored"),
+                           QStringLiteral("jaggery (JAG1); its barcode JAG2 was not stored")}));
+    EXPECT_EQ(db.scalar("SELECT group_concat(barcode) FROM product ORDER BY productCatelogId").toString(),
+              "8901000000057,GHEE500,JAG1");
+}
+
 // An imported row is sold as its unit says: by measure (any quantity, priced per unit of the
 // measure) for a weight, volume or length, by pieces otherwise.
 TEST_F(LocalDbTest, AnImportedRowOfAMeasureIsSoldByMeasureAndPiecesStayPieces)
@@ -167,7 +195,8 @@ TEST_F(LocalDbTest, AnImportedRowOfAMeasureIsSoldByMeasureAndPiecesStayPieces)
     Allinfo sheet;
     sheet.shopId = QStringLiteral("12");
     for (const auto &c : cases) {
-        SaveGrnModel::Products row = sheetRow(QStringLiteral("Loose"), QString::fromLatin1(c.unit), QStringLiteral("5"));
+        SaveGrnModel::Products row =
+            sheetRow(QStringLiteral("Loose ") + QLatin1String(c.unit), QString::fromLatin1(c.unit), QStringLiteral("5"));
         row.measureUnit = QString::fromLatin1(c.unit);
         sheet.products.push_back(row);
     }

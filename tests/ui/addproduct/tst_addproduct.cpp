@@ -124,7 +124,10 @@ TEST_F(AddProductTest, GeneratedBarcodeIsCheckedAgainstTheCatalogue)
                   nullptr, QStringLiteral("MugS12E3"), [this] { return draws.takeFirst(); },
                   [] { return QStringLiteral("101530"); })),
               QStringLiteral("MugS12E3R9D101530"));
-    EXPECT_TRUE(runTask(AddProductRules::barcodeTaken(nullptr, QStringLiteral("mugs12e3"))));
+    const std::optional<BillingPage::Products> holder =
+        runTask(AddProductRules::codeHolder(nullptr, QStringLiteral("mugs12e3"), QStringLiteral("Cup")));
+    ASSERT_TRUE(holder);
+    EXPECT_EQ(holder->productName, QStringLiteral("Old Mug"));
 }
 
 TEST_F(AddProductTest, SaveCreatesTheProductAndAddsOneUnitToTheOpenCart)
@@ -175,7 +178,8 @@ TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)
     auto *dialog = new AddProductAtBillingDialog(target(), QStringLiteral("8901"), {}, {}, &window);
     QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("40"));
     runTask(dialog->save());
-    EXPECT_EQ(snack(), QStringLiteral("Product with barcode 8901 already exists"));
+    EXPECT_EQ(snack(), QStringLiteral("Product with barcode 8901 already exists: Sugar (barcode 8901, active). Nothing "
+                                      "was saved."));
     EXPECT_TRUE(carts.getAllCartProduct(2).empty());
     EXPECT_EQ(dialog->sellingPriceField()->text(), QStringLiteral("40"));
     EXPECT_TRUE(dialog->saveButton()->isEnabled());
@@ -183,6 +187,30 @@ TEST_F(AddProductTest, ExistingBarcodeIsRefusedAndTheDialogKeepsWhatWasTyped)
     QTest::keyClicks(dialog->mrpField(), QStringLiteral("30"));
     runTask(dialog->save());
     EXPECT_EQ(snack(), QStringLiteral("Selling price should not greater than MRP"));
+}
+
+// "+" with a code of its own under a name the shop sells offers that product and says the typed
+// code does not go with it: "Put In Cart" sells it under its own code, and no product holds the
+// typed one.
+TEST_F(AddProductTest, ANewCodeUnderAStoredNameIsSaidNotKept)
+{
+    addProduct(QStringLiteral("Sugar 1kg"), QStringLiteral("8901"), 50, 45);
+    auto *dialog = new AddProductAtBillingDialog(target(), QStringLiteral("8902"), {}, {}, &window);
+    QTest::keyClicks(dialog->sellingPriceField(), QStringLiteral("45"));
+    QTest::keyClicks(dialog->mrpField(), QStringLiteral("50"));
+    QTest::keyClicks(dialog->nameField(), QStringLiteral("sugar 1KG"));
+    auto saving = dialog->save();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&window) != nullptr; }));
+    const QString texts = DialogTaps::texts(&window);
+    EXPECT_TRUE(texts.contains(QStringLiteral("(barcode 8901). Put that product into the cart? The barcode 8902 typed "
+                                              "here is not kept")))
+        << texts.toStdString();
+    DialogTaps::tap(&window, AddProductAtBillingDialog::samePutInCart);
+    runTask(std::move(saving));
+    const auto lines = carts.getAllCartProduct(2);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].productName, QStringLiteral("Sugar 1kg"));
+    EXPECT_EQ(shopFile().scalar("SELECT group_concat(barcode) FROM product").toString(), QStringLiteral("8901"));
 }
 
 // A typed code that a product taken off sale holds is that product: "+" says it is inactive

@@ -1,7 +1,8 @@
 // Every catalogue road that writes a product, driven as the user drives it, in both data modes,
-// against a stored code, a stored name in another spelling and an inactive product: after each,
-// one product per code and one on sale per name, and no stored value changed that the user did
-// not change.
+// against a stored code, a stored name in another spelling, an inactive product and twins of one
+// name stored before: after each, one product per code and no new name on sale twice, no stored
+// value changed that the user did not change, the honest changes stored, and no refusal told
+// written to the error log as a fault.
 
 #include "cataloguefixture.h"
 
@@ -14,6 +15,7 @@
 #include "catalogue/shopproductinfoscreen.h"
 #include "catalogue/uploadproductscreen.h"
 #include "common/async.h"
+#include "common/errorlog.h"
 #include "common/preferences.h"
 #include "localstandin.h"
 #include "standinstore.h"
@@ -33,6 +35,8 @@ const Stored fixture[] = {
     {"7700000000071", "Cow Desi Ghee 500ml", "12", "0405", "320", "320", "280", "5", "Y"},
     {"7700000000088", "cow desi ghee 500ML", "12", "0405", "290", "290", "250", "3", "N"},
     {"7700000000095", "Malai Paneer 200g", "5", "0406", "90", "85", "70", "8", "N"},
+    {"7700000000101", "Bath Soap 100g", "18", "3401", "35", "33", "25", "12", "Y"},
+    {"7700000000118", "bath soap 100G", "18", "3401", "35", "34", "25", "7", "Y"},
 };
 
 const QStringList columns{"productCatelogId", "barcode",       "productName", "gstPercent", "hsn",
@@ -134,17 +138,51 @@ protected:
     }
 
     void waitForWords(const QString &words) { waitUntil([&] { return told().contains(words); }, 15000); }
+
+    // The edit screen opened from a product list's row of the product of `code`.
+    EditShopProductInfoScreen *openEdit(const char *code)
+    {
+        ShopProductInfoModel::Records r;
+        const BillingPage::Products p = product(code);
+        r.productCatelogId = p.productCatelogId;
+        r.barcode = p.barcode;
+        r.productName = p.productName;
+        r.price = p.price;
+        r.sellingPrice = p.sellingPrice;
+        r.purchaseprice = p.purchaseprice;
+        r.quantity = p.quantity;
+        r.gstPercent = p.gstPercent;
+        r.hsn = p.hsn;
+        r.categoryId = QStringLiteral("3");
+        r.IsActive = p.IsActive;
+        auto *edit = new EditShopProductInfoScreen(r, std::nullopt);
+        nav().push(edit);
+        edit->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+        return edit;
+    }
+
+    QString errorLog()
+    {
+        QFile log(ErrorLog::filePath());
+        return log.open(QIODevice::ReadOnly) ? QString::fromUtf8(log.readAll()) : QString();
+    }
 };
 
 TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValues)
 {
     UploadProductScreen::getShopCategory();
+    ShopProductInfoScreen::categoryList = {category("3", "Dairy")};
+    struct Change
+    {
+        const char *code, *column, *value;
+    };
     struct Road
     {
         const char *what;
         std::function<void()> drive;
-        const char *named;       // the stored product the words name
+        const char *named;       // the stored product the words name; "" for a write that goes
         const char *madeActive;  // a code made active by the road, else ""
+        std::vector<Change> changes = {}; // what the write stores
     };
     const std::vector<Road> roads{
         {"the barcode form's UPDATE to another product's code",
@@ -243,6 +281,64 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
              tapInDialog(app->window(), ProductNameUploadScreen::inactiveMakeActive);
          },
          "active again, as it was stored", "7700000000095"},
+        {"the barcode form's UPLOAD of a new code with an inactive product's name, MAKE ACTIVE",
+         [&] {
+             auto *form = new BarcodeProductUploadScreen(QStringLiteral("7700000000998"), std::nullopt);
+             nav().push(form);
+             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("MalaiPaneer 200G"));
+             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("95"));
+             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("90"));
+             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("70"));
+             form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+             form->onSave();
+             waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
+             EXPECT_TRUE(dialogTexts(app->window())
+                             .contains(QStringLiteral("Malai Paneer 200g (barcode 7700000000095, inactive) is in the "
+                                                      "catalogue but inactive")))
+                 << dialogTexts(app->window()).toStdString();
+             tapInDialog(app->window(), ProductNameUploadScreen::inactiveMakeActive);
+         },
+         "active again, as it was stored", "7700000000095"},
+        {"the upload lookup of an inactive product's code, left inactive",
+         [&] {
+             auto *upload = new UploadProductScreen;
+             nav().push(upload);
+             Async::startGuarded(upload->getProductByBarcode(QStringLiteral("7700000000095")));
+         },
+         "Malai Paneer 200g at selling price 85.0 and MRP 90.0 is in the catalogue but inactive (barcode "
+         "7700000000095)",
+         ""},
+        {"the edit screen's price change of one of twins",
+         [&] {
+             EditShopProductInfoScreen *edit = openEdit("7700000000101");
+             edit->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("32"));
+             edit->onUpdate();
+         },
+         "", "", {{"7700000000101", "sellingPrice", "32"}}},
+        {"the edit screen's stock change of the other twin, its own name in other letters",
+         [&] {
+             EditShopProductInfoScreen *edit = openEdit("7700000000118");
+             edit->controller(QStringLiteral("ProductName")).setText(QStringLiteral("Bath Soap 100g"));
+             edit->controller(QStringLiteral("Stock")).setText(QStringLiteral("9"));
+             edit->onUpdate();
+         },
+         "", "", {{"7700000000118", "productName", "Bath Soap 100g"}, {"7700000000118", "quantity", "9"}}},
+        {"the name form's UPDATE of a twin's prices",
+         [&] {
+             auto *form = new ProductNameUploadScreen(QStringLiteral("Bath Soap 100g"),
+                                                      CatalogueData::lookupRecordOf(product("7700000000101")));
+             nav().push(form);
+             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("36"));
+             form->onSave();
+         },
+         "", "", {{"7700000000101", "price", "36"}}},
+        {"the edit screen's rename of a twin to another product's name on sale",
+         [&] {
+             EditShopProductInfoScreen *edit = openEdit("7700000000118");
+             edit->controller(QStringLiteral("ProductName")).setText(QStringLiteral("Neem Bath Soap 100g"));
+             edit->onUpdate();
+         },
+         "Neem Bath Soap 100g (barcode 7700000000057, active) is on sale under this name", ""},
     };
 
     for (const bool inLocalMode : {true, false}) {
@@ -257,9 +353,44 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
                 delete earlier;
             auto *below = new QWidget;
             nav().push(below);
+            const QString logBefore = errorLog();
+            // What the road stores: the stored rows with the road's changes.
+            auto stored = [&](std::map<QString, Row> rows) {
+                for (auto &[id, row] : rows) {
+                    for (const Change &c : road.changes) {
+                        if (row.value(QStringLiteral("barcode")) == QLatin1String(c.code))
+                            row.insert(QString::fromLatin1(c.column), QString::fromLatin1(c.value));
+                    }
+                    if (row.value(QStringLiteral("barcode")) == QLatin1String(road.madeActive))
+                        row.insert(QStringLiteral("IsActive"), QStringLiteral("Y"));
+                }
+                return rows;
+            };
+            // Figures as numbers: the two modes store them in their own shapes.
+            auto figures = [](std::map<QString, Row> rows) {
+                for (auto &[id, row] : rows) {
+                    for (const char *c : {"price", "sellingPrice", "purchaseprice", "quantity", "gstPercent"})
+                        row.insert(QLatin1String(c), QString::number(row.value(QLatin1String(c)).toDouble()));
+                }
+                return rows;
+            };
             road.drive();
-            waitForWords(QString::fromUtf8(road.named));
-            EXPECT_TRUE(told().contains(QString::fromUtf8(road.named))) << told().toStdString();
+            if (*road.named) {
+                waitForWords(QString::fromUtf8(road.named));
+                EXPECT_TRUE(told().contains(QString::fromUtf8(road.named))) << told().toStdString();
+            } else {
+                // Stored, or a word told (which the check then shows).
+                QString words;
+                waitUntil(
+                    [&] {
+                        words = told();
+                        return figures(products()) == figures(stored(before)) || words.size() > 2;
+                    },
+                    15000);
+                QTest::qWait(100);
+                EXPECT_TRUE(figures(products()) == figures(stored(before))) << words.toStdString();
+            }
+            EXPECT_EQ(errorLog(), logBefore);
             while (OverlayDialog::top(app->window()))
                 OverlayDialog::closeTop(app->window(), 0);
             QTest::qWait(50);
@@ -267,27 +398,29 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
                 nav().pop();
             nav().pop();
 
-            // One product per code, letter case aside, and one on sale per name.
+            // One product per code, letter case aside, and one on sale per name (twins stored
+            // before stay twins).
             const auto after = products();
-            QSet<QString> codes, names;
+            QSet<QString> codes, names{ProductName::key(QStringLiteral("Bath Soap 100g"))};
             for (const auto &[id, row] : after) {
                 EXPECT_FALSE(codes.contains(row.value(QStringLiteral("barcode")).toLower())) << row.value(QStringLiteral("barcode")).toStdString();
                 codes.insert(row.value(QStringLiteral("barcode")).toLower());
                 if (row.value(QStringLiteral("IsActive")) == u"N")
                     continue;
                 const QString key = ProductName::key(row.value(QStringLiteral("productName")));
+                if (key == ProductName::key(QStringLiteral("Bath Soap 100g")))
+                    continue;
                 EXPECT_FALSE(names.contains(key)) << row.value(QStringLiteral("productName")).toStdString();
                 names.insert(key);
             }
             // Nothing stored changed but what the road was for; nothing was made.
             EXPECT_EQ(after.size(), before.size());
-            for (const auto &[id, row] : before) {
-                Row expected = row;
-                if (row.value(QStringLiteral("barcode")) == QLatin1String(road.madeActive))
-                    expected.insert(QStringLiteral("IsActive"), QStringLiteral("Y"));
-                EXPECT_EQ(after.count(id) ? after.at(id) : Row(), expected) << row.value(QStringLiteral("productName")).toStdString();
-            }
+            const auto expected = figures(stored(before));
+            const auto found = figures(after);
+            for (const auto &[id, row] : expected)
+                EXPECT_EQ(found.count(id) ? found.at(id) : Row(), row) << row.value(QStringLiteral("productName")).toStdString();
         }
     }
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    ShopProductInfoScreen::categoryList.clear();
 }
