@@ -161,6 +161,13 @@ protected:
         return edit;
     }
 
+    // Types each caption's text into the upload form's field of that caption.
+    static void fill(ProductUploadForm *form, std::initializer_list<std::pair<const char *, const char *>> texts)
+    {
+        for (const auto &[caption, text] : texts)
+            form->controller(QString::fromLatin1(caption)).setText(QString::fromLatin1(text));
+    }
+
     QString errorLog()
     {
         QFile log(ErrorLog::filePath());
@@ -245,11 +252,8 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
          [&] {
              auto *form = new ProductNameUploadScreen(QStringLiteral("herbaltoothpaste150G"), std::nullopt);
              nav().push(form);
-             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("99"));
-             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("95"));
-             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("60"));
-             form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("4"));
-             form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("1"));
+             fill(form, {{"Mrp *", "99"}, {"Selling Price *", "95"}, {"Purchase Price *", "60"}, {"Stock *", "4"},
+                         {"Quantiy to mrp", "1"}});
              form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
              form->onSave();
          },
@@ -258,10 +262,8 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
          [&] {
              auto *form = new BarcodeProductUploadScreen(QStringLiteral("7700000000999"), std::nullopt);
              nav().push(form);
-             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("Neem Bath  Soap 100G"));
-             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("45"));
-             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("42"));
-             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("30"));
+             fill(form, {{"Product  Name *", "Neem Bath  Soap 100G"}, {"Mrp *", "45"}, {"Selling Price *", "42"},
+                         {"Purchase Price *", "30"}});
              form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
              form->onSave();
          },
@@ -270,11 +272,8 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
          [&] {
              auto *form = new ProductNameUploadScreen(QStringLiteral("malai paneer 200G"), std::nullopt);
              nav().push(form);
-             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("90"));
-             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("85"));
-             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("70"));
-             form->controller(QStringLiteral("Stock *")).setText(QStringLiteral("8"));
-             form->controller(QStringLiteral("Quantiy to mrp")).setText(QStringLiteral("1"));
+             fill(form, {{"Mrp *", "90"}, {"Selling Price *", "85"}, {"Purchase Price *", "70"}, {"Stock *", "8"},
+                         {"Quantiy to mrp", "1"}});
              form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
              form->onSave();
              waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
@@ -285,10 +284,8 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
          [&] {
              auto *form = new BarcodeProductUploadScreen(QStringLiteral("7700000000998"), std::nullopt);
              nav().push(form);
-             form->controller(QStringLiteral("Product  Name *")).setText(QStringLiteral("MalaiPaneer 200G"));
-             form->controller(QStringLiteral("Mrp *")).setText(QStringLiteral("95"));
-             form->controller(QStringLiteral("Selling Price *")).setText(QStringLiteral("90"));
-             form->controller(QStringLiteral("Purchase Price *")).setText(QStringLiteral("70"));
+             fill(form, {{"Product  Name *", "MalaiPaneer 200G"}, {"Mrp *", "95"}, {"Selling Price *", "90"},
+                         {"Purchase Price *", "70"}});
              form->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
              form->onSave();
              waitUntil([&] { return dialogTexts(app->window()).contains(QStringLiteral("Inactive Product")); });
