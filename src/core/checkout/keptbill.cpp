@@ -161,19 +161,6 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             return p;
         }
         const bool changed = s.sentKnown && s.cart != s.sent;
-        if (s.press == Press::logout && changed) {
-            // The logout empties the cart: the cashier bills all it holds now as a new bill (the
-            // logout stops and the cart opens, unverified), never the order sent over more goods,
-            // or lets it go knowingly.
-            p.ask = Plan::Ask::billNowOrTakeOut;
-            p.cartNow = goodsText(s.cart, s.named);
-            p.first.endNote = true;
-            p.first.cart = CartAfter::billAnew;
-            p.second.goOn = true;
-            p.second.endNote = true;
-            p.second.cart = CartAfter::takeOutAll;
-            return p;
-        }
         // The logout empties the cart: whatever it holds of the bill is billed now, or goes
         // knowingly, as asked below.
         if (s.press != Press::logout && changed) {
@@ -193,11 +180,15 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             return p;
         }
         // Its goods must not mix unseen with what comes next, nor be billed anew without its
-        // customer and payment: the cashier bills them now or takes them out.
+        // customer and payment: the cashier bills them now or takes them out. A cart changed
+        // since (a logout) is billed now as all it holds, a new bill (the cart opens unverified),
+        // never as the order sent over more goods.
         p.ask = Plan::Ask::billNowOrTakeOut;
+        if (changed)
+            p.cartNow = goodsText(s.cart, s.named);
         p.first.goOn = false;
         p.first.endNote = true;
-        p.first.cart = CartAfter::putBack;
+        p.first.cart = changed ? CartAfter::billAnew : CartAfter::putBack;
         p.second.goOn = cartPress;
         p.second.endNote = true;
         p.second.cart = CartAfter::takeOutAll;

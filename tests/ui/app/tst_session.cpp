@@ -740,18 +740,7 @@ protected:
                                         const QString &orderId, const QString &mobile)
     {
         Database::instance().deleteProductInCart(cartNo);
-        ProductTableData line;
-        line.productName = name;
-        line.catelogId = QString::number(cartNo + 4);
-        line.shopId = QStringLiteral("101");
-        line.cartNo = cartNo;
-        line.count = 1;
-        line.needQuantity = qty;
-        line.quantity = qty;
-        line.price = 120;
-        line.sellingPrice = sellingPrice;
-        line.total = qty * sellingPrice;
-        Database::instance().insertProductEntries(line);
+        const ProductTableData line = lineInCart(cartNo, QString::number(cartNo + 4), name, qty, sellingPrice);
         PendingBill::Sent sent;
         sent.rows = Database::instance().getAllCartProduct(cartNo);
         CheckoutResponse reply;
@@ -775,22 +764,27 @@ protected:
         app->registry().get<BillingPageProvider>().setUserMobileInUserSession(sent.mobile, 2);
     }
 
-    /// A Toor Dal joined cart 1 after the bill was sent (a change let through by "Drop it").
-    static void dalAddedToCart1()
+    /// A line of `qty` of `name` (MRP 120, sold at `sellingPrice`) put into cart `cartNo`.
+    static ProductTableData lineInCart(int cartNo, const QString &catelogId, const QString &name, double qty,
+                                       double sellingPrice)
     {
-        ProductTableData dal;
-        dal.productName = QStringLiteral("Toor Dal");
-        dal.catelogId = QStringLiteral("9");
-        dal.shopId = QStringLiteral("101");
-        dal.cartNo = 1;
-        dal.count = 1;
-        dal.needQuantity = 1;
-        dal.quantity = 1;
-        dal.price = 160;
-        dal.sellingPrice = 150;
-        dal.total = 150;
-        Database::instance().insertProductEntries(dal);
+        ProductTableData line;
+        line.productName = name;
+        line.catelogId = catelogId;
+        line.shopId = QStringLiteral("101");
+        line.cartNo = cartNo;
+        line.count = 1;
+        line.needQuantity = qty;
+        line.quantity = qty;
+        line.price = 120;
+        line.sellingPrice = sellingPrice;
+        line.total = qty * sellingPrice;
+        Database::instance().insertProductEntries(line);
+        return line;
     }
+
+    /// A Toor Dal joined cart 1 after the bill was sent (a change let through by "Drop it").
+    static void dalAddedToCart1() { lineInCart(1, QStringLiteral("9"), QStringLiteral("Toor Dal"), 1, 150); }
 
     /// The order history holds cart 1's bill booked as it was sent: invoice 202612007.
     void historyHoldsTheBill()
