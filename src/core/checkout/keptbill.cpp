@@ -128,22 +128,28 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
         const QString otherCustomer = s.bookedFor && s.shownFor && *s.bookedFor != *s.shownFor
             ? Words::bookedForOther(*s.bookedFor, *s.shownFor)
             : QString();
+        // Orders of the cart booked beside this one: told by invoice, whatever else is.
+        const QString several = s.bookedBills.size() > 1 ? Words::severalBooked(s.bookedBills) : QString();
+        const auto joined = [](const QString &a, const QString &b) -> QString {
+            return a.isEmpty() || b.isEmpty() ? QString(a + b) : QString(a + u' ' + b);
+        };
         if (rest.empty() && missing.empty()) {
             o.cart = CartAfter::endSale;
             if (s.shown && !s.booked.empty())
                 o.told = Words::bookedOtherwise(s.booked, *s.shown);
-            if (!otherCustomer.isEmpty())
-                o.told = o.told.isEmpty() ? otherCustomer : otherCustomer + u' ' + o.told;
+            o.told = joined(several, joined(otherCustomer, o.told));
             o.lasting = !o.told.isEmpty();
             return p;
         }
-        o.cart = CartAfter::takeOutBooked;
+        // At a logout, which empties the cart, what was added since leaves with it, at once: a
+        // later cart's answer may stop the logout, and the words said it leaves.
+        o.cart = s.press == Press::logout ? CartAfter::takeOutAll : CartAfter::takeOutBooked;
         o.rest = rest;
-        o.told = Words::takenOut(goodsText(s.sent, s.named), goodsText(rest, s.named), !missing.empty());
+        o.told = Words::takenOut(goodsText(s.sent, s.named), goodsText(rest, s.named), !missing.empty(),
+                                 s.press == Press::logout);
         if (!s.booked.empty())
             o.told += u' ' + Words::bookedText(s.booked);
-        if (!otherCustomer.isEmpty())
-            o.told += u' ' + otherCustomer;
+        o.told = joined(joined(several, o.told), otherCustomer);
         o.lasting = true;
         return p;
     }
@@ -154,9 +160,10 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             p.first.endNote = true;
             return p;
         }
+        const bool changed = s.sentKnown && s.cart != s.sent;
         // The logout empties the cart: whatever it holds of the bill is billed now, or goes
         // knowingly, as asked below.
-        if (s.press != Press::logout && s.sentKnown && s.cart != s.sent) {
+        if (s.press != Press::logout && changed) {
             // Changed since a drop: every unit of it is in the cart, none booked, and the cart
             // goes on as the cashier changed it, to be verified anew. A customer who paid at that
             // save is asked for the whole cart now, so the cashier is told first.
@@ -173,11 +180,15 @@ KeptBill::Plan KeptBill::plan(const Situation &s)
             return p;
         }
         // Its goods must not mix unseen with what comes next, nor be billed anew without its
-        // customer and payment: the cashier bills them now or takes them out.
+        // customer and payment: the cashier bills them now or takes them out. A cart changed
+        // since (a logout) is billed now as all it holds, a new bill (the cart opens unverified),
+        // never as the order sent over more goods.
         p.ask = Plan::Ask::billNowOrTakeOut;
+        if (changed)
+            p.cartNow = goodsText(s.cart, s.named);
         p.first.goOn = false;
         p.first.endNote = true;
-        p.first.cart = CartAfter::putBack;
+        p.first.cart = changed ? CartAfter::billAnew : CartAfter::putBack;
         p.second.goOn = cartPress;
         p.second.endNote = true;
         p.second.cart = CartAfter::takeOutAll;
@@ -291,7 +302,22 @@ KeptBill::Situation KeptBill::situationOf(Press press, const Counter &counter,
     if (bill && bill->sent)
         s.named.insert(s.named.end(), bill->sent->rows.begin(), bill->sent->rows.end());
     s.bills = pending;
+    if (!found.alsoBooked.empty() && found.entry) {
+        s.bookedBills.emplace_back(PendingBillText::invoiceOrOrder(found.invoice, found.orderId),
+                                   PendingBill::goodsText(*found.entry));
+        for (const PendingBill::Lookup::AlsoBooked &other : found.alsoBooked)
+            s.bookedBills.emplace_back(PendingBillText::invoiceOrOrder(other.invoice, other.orderId),
+                                       PendingBill::goodsText(other.entry));
+    }
     return s;
+}
+
+KeptBill::Counter KeptBill::keptCart(std::vector<ProductTableData> rows, QString mobile)
+{
+    Counter cart;
+    cart.rows = std::move(rows);
+    cart.mobile = std::move(mobile);
+    return cart;
 }
 
 KeptBill::Press KeptBill::pressOfKeys(bool scan, Press field)
@@ -394,6 +420,7 @@ KeptBill::LogoutStep KeptBill::logoutStep(Found found, const Plan &plan, bool se
     if (o.lasting)
         step.told = o.told;
     step.stops = found != Found::saved && !o.goOn;
+    step.opens = step.stops && (o.cart == CartAfter::putBack || o.cart == CartAfter::billAnew);
     return step;
 }
 
@@ -441,16 +468,29 @@ QString KeptBill::Words::dropping(Press press, bool asSent)
     return QString();
 }
 
-QString KeptBill::Words::takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked)
+QString KeptBill::Words::takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked,
+                                  bool loggingOut)
 {
     QString text = QStringLiteral("It booked ") + bookedGoods;
     text += lessThanBooked ? QStringLiteral(", more than this cart still held: what it booked is sold; settle the "
                                             "goods taken out since with the customer.")
                            : QStringLiteral(": those goods were taken out of this cart.");
-    if (!restGoods.isEmpty())
+    if (!restGoods.isEmpty() && loggingOut)
+        text += QStringLiteral(" Added since, ") + restGoods
+            + QStringLiteral(" was in the cart too: the logout empties the cart, and it is billed nowhere.");
+    else if (!restGoods.isEmpty())
         text += QStringLiteral(" Added since, ") + restGoods
             + QStringLiteral(" stays in the cart, to be verified and billed.");
     return text;
+}
+
+QString KeptBill::Words::severalBooked(const std::vector<std::pair<QString, QString>> &bills)
+{
+    QStringList each;
+    for (const auto &[invoice, goods] : bills)
+        each << invoice + QStringLiteral(" (") + goods + u')';
+    return QStringLiteral("More than one bill of this cart was booked: ") + each.join(QStringLiteral(", and "))
+        + QStringLiteral(". Goods on more than one of them were billed twice: settle them with the customer.");
 }
 
 QString KeptBill::Words::scanNotAdded(const QString &code)
@@ -531,14 +571,14 @@ QString KeptBill::Words::customerOf(const PendingBill::Sent &sent)
 }
 
 QString KeptBill::Words::notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods,
-                                             bool emptying)
+                                             bool emptying, const QString &cart)
 {
     const QString sent = bills.empty() || !bills.back().sent ? QString()
                                                              : u' ' + PendingBillText::customerAndPayment(*bills.back().sent);
     return PendingBillText::notSavedLead(bills)
         + (sent.trimmed().isEmpty() ? QString() : sent)
         + (emptying ? QStringLiteral(" This emptying takes its goods out of the cart: they are billed nowhere.")
-                    : QStringLiteral(" This cart now holds ") + cartGoods
+                    : u' ' + cart + QStringLiteral(" now holds ") + cartGoods
                           + QStringLiteral(": it is verified and billed as a new bill, so take payment for all of "
                                            "it, less anything the customer paid at that save."));
 }

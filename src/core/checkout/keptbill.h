@@ -105,6 +105,9 @@ struct Situation
     std::optional<QString> shownFor;
     /// The kept bills of the cart (for the words of a bill found not saved).
     std::vector<PendingBill::Entry> bills;
+    /// Each bill of the cart found booked, when more than one was ("invoice 202612008", "Rice ×
+    /// 2"), the bill found first.
+    std::vector<std::pair<QString, QString>> bookedBills;
 };
 
 /// What follows an answer (or the look-up, when nothing is asked).
@@ -119,6 +122,9 @@ enum class CartAfter {
     takeOutAll,
     /// The bill found not saved goes back on the counter as it was sent, for its Save.
     putBack,
+    /// The cart stays as it holds now, to be verified and billed as a new bill of all of it (a
+    /// logout stops and opens it).
+    billAnew,
 };
 
 struct Outcome
@@ -154,6 +160,9 @@ struct Plan
     Ask ask = Ask::none;
     /// What "Drop it" does, in the question's words (keepOrDrop).
     QString dropping;
+    /// billNowOrTakeOut over a cart that no longer holds what the bill was sent with: its goods now
+    /// ("Rice × 2, Dal × 1"), all of them billed anew or taken out.
+    QString cartNow;
     /// The only outcome (none), or the first choice's.
     Outcome first;
     /// The second choice's.
@@ -177,6 +186,11 @@ struct Counter
     /// The figures the counter shows of its verified bill (the payment card's amounts).
     std::optional<Checkout::BillFigures> figures;
 };
+
+/// What a cart shows while the counter is not open on it (a logout from the cart chooser): its
+/// goods and the customer it keeps (`mobile`), and no bill verified, for a cart opened again is
+/// verified anew. The counter's own state belongs to whichever cart was open last.
+Counter keptCart(std::vector<ProductTableData> rows, QString mobile);
 
 /// Whether the counter shows the bill the kept bills were last sent with, verified for its order
 /// as in the run that sent it.
@@ -269,6 +283,8 @@ struct LogoutStep
     NoteAfter note = NoteAfter::stays;
     /// The logout stops here (the cashier bills the goods now).
     bool stops = false;
+    /// The cart opens at the counter for that (putBack: with the bill on it as it was sent).
+    bool opens = false;
     /// Found saved: told beside the invoice.
     bool toldSaved = false;
     /// What the cashier is told after, in a dialog that stays (Outcome::told when lasting).
@@ -282,7 +298,10 @@ namespace Words {
 QString dropping(Press press, bool asSent);
 /// The bill found saved when the cart held other goods than it booked: what was booked, what
 /// left the cart and what stays.
-QString takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked);
+/// `loggingOut`: what stays leaves with the logout, which empties the cart.
+QString takenOut(const QString &bookedGoods, const QString &restGoods, bool lessThanBooked, bool loggingOut = false);
+/// More than one bill of the cart was booked: each invoice and its goods (Situation::bookedBills).
+QString severalBooked(const std::vector<std::pair<QString, QString>> &bills);
 /// What was booked, when the counter showed other figures ("" when the same). Several `booked`:
 /// which send was booked cannot be told, and the words say so, naming each.
 QString bookedOtherwise(const std::vector<Checkout::BillFigures> &booked, const Checkout::BillFigures &shown);
@@ -294,7 +313,9 @@ QString bookedForOther(const QString &bookedFor, const QString &shownFor);
 QString customerOf(const PendingBill::Sent &sent);
 /// A bill found not saved while its cart holds other goods than it was sent with: told before the
 /// press goes on (`emptying`: the press takes them out).
-QString notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods, bool emptying);
+/// `cart` names the cart in the words ("This cart", "Cart 2" at a logout from the chooser).
+QString notSavedCartChanged(const std::vector<PendingBill::Entry> &bills, const QString &cartGoods, bool emptying,
+                            const QString &cart = QStringLiteral("This cart"));
 /// A scan whose product the cart did not take because the cashier kept the earlier save.
 QString scanNotAdded(const QString &code);
 /// "Grand Total ₹85.00, no discount, Cash 85.00, ₹20.00 on credit"

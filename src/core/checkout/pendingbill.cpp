@@ -19,6 +19,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <cmath>
 
 namespace {
@@ -282,21 +283,43 @@ std::vector<Checkout::BillFigures> PendingBill::earlierSends(const std::vector<E
     return {};
 }
 
-void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
+PendingBill::Entry PendingBill::noteSend(std::vector<Entry> &kept, std::vector<SentOrder> &sent,
+                                         const QString &orderId, Sent send)
 {
     // The same order sent again: the back end books whichever send reaches it first, so the
     // figures of every send stay known, also of one whose note ended as not found.
-    std::vector<Checkout::BillFigures> earlier = earlierSends(entries(prefs, cartNo), sentOrders(prefs, cartNo), orderId);
-    earlier.insert(earlier.end(), sent.earlier.begin(), sent.earlier.end());
-    sent.earlier = std::move(earlier);
+    std::vector<Checkout::BillFigures> earlier = earlierSends(kept, sent, orderId);
+    earlier.insert(earlier.end(), send.earlier.begin(), send.earlier.end());
+    send.earlier = std::move(earlier);
+    Entry entry{orderId, goodsOf(send.rows)};
+    entry.sent = std::move(send);
+    const SentOrder order = sentOrderOf(orderId, *entry.sent);
+    // As the stored lists take a write: in the place of the order's earlier one, or last.
+    const auto place = [&](auto &list, const auto &item) {
+        const auto same = std::find_if(list.begin(), list.end(), [&](const auto &o) { return o.orderId == orderId; });
+        if (same != list.end())
+            *same = item;
+        else
+            list.push_back(item);
+    };
+    place(kept, entry);
+    place(sent, order);
+    return entry;
+}
+
+void PendingBill::remember(Preferences &prefs, int cartNo, const QString &orderId, Sent sent)
+{
+    std::vector<Entry> kept = entries(prefs, cartNo);
+    std::vector<SentOrder> orders = sentOrders(prefs, cartNo);
+    const Entry entry = noteSend(kept, orders, orderId, std::move(sent));
     // What was sent is kept as its own JSON text: the reply's numbers keep their form (5 vs 5.0)
     // for the record reader.
     QJsonObject write{{orderIdKey, orderId},
-                      {QStringLiteral("goods"), goodsOf(sent.rows)},
-                      {QStringLiteral("sent"), QString::fromStdString(sentJson(sent).dump())}};
+                      {QStringLiteral("goods"), entry.goods},
+                      {QStringLiteral("sent"), QString::fromStdString(sentJson(*entry.sent).dump())}};
     // The shop file books the bill or not within its save; a back end may book it later.
     PendingWrite::add(prefs, keyOf(cartNo), PendingWrite::stampedSend(write), orderIdKey);
-    PendingWrite::add(prefs, sentKeyOf(cartNo), sentOrderJson(sentOrderOf(orderId, sent)), orderIdKey);
+    PendingWrite::add(prefs, sentKeyOf(cartNo), sentOrderJson(sentOrderOf(orderId, *entry.sent)), orderIdKey);
 }
 
 void PendingBill::forget(Preferences &prefs, int cartNo)
@@ -450,6 +473,14 @@ std::vector<Checkout::BillFigures> PendingBill::bookedFigures(const Lookup &foun
     return distinct;
 }
 
+std::optional<Checkout::BillFigures> PendingBill::endsWith(const Lookup &found)
+{
+    const std::vector<Checkout::BillFigures> booked = bookedFigures(found);
+    if (booked.size() != 1)
+        return std::nullopt;
+    return booked.front();
+}
+
 bool PendingBill::showsSavedBill(const OrderHistoryModel::History &bill)
 {
     if (!bill.order)
@@ -464,13 +495,15 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
     if (pending.empty())
         co_return result;
     const QDateTime backTo = readBackTo(pending);
+    // The rows found saved, by the index of their bill in `pending`.
+    std::map<std::size_t, OrderHistoryModel::History> saved;
     try {
         for (int page = 1;; ++page) {
             // Without the times to tell where the bills were sent, reading on for ever is no
             // answer either.
             if (!backTo.isValid() && page > pagesWithoutTimes) {
                 result.status = Lookup::Status::unknown;
-                co_return result;
+                break;
             }
             auto reading = read(page);
             const std::vector<OrderHistoryModel::History> bills = co_await std::move(reading);
@@ -484,16 +517,13 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 const QString id = bill.order->id.toText();
                 const auto entry = std::find_if(pending.begin(), pending.end(),
                                                 [&](const Entry &e) { return e.orderId == id; });
-                if (entry == pending.end() || !showsSavedBill(bill))
-                    continue;
-                result.status = Lookup::Status::saved;
-                result.orderId = id;
-                result.invoice = bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText();
-                result.bill = bill;
-                result.sent = entry->sent;
-                result.entry = *entry;
-                co_return result;
+                if (entry != pending.end() && showsSavedBill(bill))
+                    saved.emplace(std::size_t(entry - pending.begin()), bill);
             }
+            // One found saved, the others may be too (a cart billed anew while its first save was
+            // on its way): they are read for back to when they were sent, as far as that is known.
+            if (!saved.empty() && (!backTo.isValid() || saved.size() == pending.size()))
+                break;
             // The pages run newest first: once a whole page is older than the bills, so is
             // every page after it.
             if (backTo.isValid() && std::all_of(bills.begin(), bills.end(), [&](const auto &bill) {
@@ -505,14 +535,35 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
                 // A history of 200 000 bills since the bill was sent: a loop of a back end
                 // that keeps answering full pages, not a shop.
                 result.status = Lookup::Status::unknown;
-                co_return result;
+                break;
             }
         }
     } catch (...) {
         ErrorLog::logToFile(QStringLiteral("The order history could not be read to find a bill: ")
                             + exceptionText(std::current_exception()));
-        result = Lookup{};
         result.status = Lookup::Status::unknown;
+    }
+    if (!saved.empty()) {
+        // What was found saved is known, whatever a later page did.
+        const auto toldOf = [&](const auto &hit) {
+            const OrderHistoryModel::History &bill = hit.second;
+            return Lookup::AlsoBooked{bill.order->id.toText(),
+                                      bill.order->invoice.isNull() ? QString() : bill.order->invoice.toText(),
+                                      pending[hit.first]};
+        };
+        // The last sent of them is the bill the cart stands for now.
+        const auto last = std::prev(saved.end());
+        const Lookup::AlsoBooked found = toldOf(*last);
+        result = Lookup{};
+        result.status = Lookup::Status::saved;
+        result.orderId = found.orderId;
+        result.invoice = found.invoice;
+        result.bill = last->second;
+        result.sent = found.entry.sent;
+        result.entry = found.entry;
+        for (auto hit = saved.begin(); hit != last; ++hit)
+            result.alsoBooked.push_back(toldOf(*hit));
+        co_return result;
     }
     // A save the back end has not booked yet may still be booked: not being in the history
     // is not "not saved" until then.
@@ -523,11 +574,15 @@ QCoro::Task<PendingBill::Lookup> PendingBill::lookUp(std::vector<Entry> pending,
     co_return result;
 }
 
+QString PendingBillText::invoiceOrOrder(const QString &invoice, const QString &orderId)
+{
+    return invoice.isEmpty() || invoice == u"null" ? QStringLiteral("order ") + orderId
+                                                   : QStringLiteral("invoice ") + invoice;
+}
+
 QString PendingBillText::alreadySaved(const PendingBill::Lookup &found)
 {
-    return found.invoice.isEmpty() || found.invoice == u"null"
-        ? QStringLiteral("This bill was already saved: order ") + found.orderId
-        : QStringLiteral("This bill was already saved: invoice ") + found.invoice;
+    return QStringLiteral("This bill was already saved: ") + invoiceOrOrder(found.invoice, found.orderId);
 }
 
 QString PendingBillText::savedButCartChanged(const PendingBill::Lookup &found)
@@ -620,9 +675,16 @@ QString PendingBillText::notSaved(const std::vector<PendingBill::Entry> &bills)
         + takeOutChoice + QStringLiteral(": the cart is emptied for the next customer.");
 }
 
-QString PendingBillText::notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo)
+QString PendingBillText::notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo,
+                                          const QString &cartNow)
 {
     const QString cart = QStringLiteral("cart %1").arg(cartNo);
+    if (!cartNow.isEmpty())
+        // Changed since it was sent: the bill as sent would leave what was added unbilled.
+        return KeptBill::Words::notSavedCartChanged(bills, cartNow, false, QStringLiteral("Cart %1").arg(cartNo))
+            + QStringLiteral("\n\n") + billNowChoice + QStringLiteral(": the logout stops, and ") + cart
+            + QStringLiteral(" opens to verify and save all of it as a new bill.\n") + takeOutChoice
+            + QStringLiteral(": the logout goes on and empties the cart: its goods are billed nowhere.");
     return notSavedHead(bills, cart)
         + billNowChoice + QStringLiteral(": the logout stops, and ") + cart + QStringLiteral(" opens")
         + withWhatWasSent(bills) + QStringLiteral(", to be saved again.\n")

@@ -128,6 +128,10 @@ SentOrder sentOrderOf(const QString &orderId, const Sent &sent);
 /// figures with it, those of its kept bill.
 std::vector<Checkout::BillFigures> earlierSends(const std::vector<Entry> &kept, const std::vector<SentOrder> &sent,
                                                 const QString &orderId);
+/// What remember keeps of a send of `orderId`, on the cart's kept bills and sent orders as they
+/// stand: the send with the figures of the order's earlier sends (earlierSends) before its own,
+/// each in the place of the order's earlier one, or last. Answers the kept bill (unstamped).
+Entry noteSend(std::vector<Entry> &kept, std::vector<SentOrder> &sent, const QString &orderId, Sent send);
 /// The orders sent from the cart during its sale, kept bills included (what wasSent and sentWith
 /// read).
 std::vector<SentOrder> sentOrders(const Preferences &store, int cartNo);
@@ -186,6 +190,16 @@ struct Lookup
     /// Unknown because none of the bills is in the history yet while the back end may still
     /// book one (mayStillLand).
     bool notFoundYet = false;
+    /// Another kept bill of the cart found booked beside the one above (an order sent anew while
+    /// the first save was still on its way): the same goods may then be billed twice.
+    struct AlsoBooked
+    {
+        QString orderId;
+        QString invoice;
+        Entry entry;
+    };
+    /// Oldest first; the bill above is the last of them sent.
+    std::vector<AlsoBooked> alsoBooked{};
 };
 
 /// The figures a bill found saved may have been booked with: of its sends under that order (the
@@ -196,14 +210,20 @@ struct Lookup
 /// carries no payment split), and the words must not name one. None when nothing of the send
 /// was kept.
 std::vector<Checkout::BillFigures> bookedFigures(const Lookup &found);
+/// The figures a bill found saved ends with, its receipt, last-bill figures and A4 invoice: the
+/// send that was booked. None when which send was booked cannot be told (bookedFigures gives
+/// several): no document is then made of figures that may not be the ones booked.
+std::optional<Checkout::BillFigures> endsWith(const Lookup &found);
 
 /// Reads one page of the shop's order history (1 is the newest).
 using PageReader = std::function<QCoro::Task<std::vector<OrderHistoryModel::History>>(int page)>;
 
 /// Looks the pending bills up in the history, newest page first, stopping at the first page
-/// that holds one saved (showsSavedBill), that is empty (the end of the history: the pages
-/// may be of any size) or whose bills are all older than the oldest of them was sent (less
-/// `hoursBeforeSent`), however many bills were saved since. A failure of the reader, or
+/// that is empty (the end of the history: the pages may be of any size) or whose bills are all
+/// older than the oldest of them was sent (less `hoursBeforeSent`), however many bills were
+/// saved since, or once every one of them was found saved (showsSavedBill). Without the times
+/// to tell where the bills were sent, the page that holds one saved ends the look-up. More than
+/// one found saved: the last sent of them is the bill found, the others Lookup::alsoBooked. A failure of the reader, or
 /// `pagesWithoutTimes` pages read without reaching a time before the bills, answers
 /// Status::unknown. None found while one of them may still be booked is no "not saved" either:
 /// Status::unknown, notFoundYet.
@@ -214,6 +234,13 @@ QCoro::Task<Lookup> lookUp(std::vector<Entry> pending, PageReader read);
 namespace PendingBillText {
 /// The bill is in the order history: the sale ended without sending it again.
 QString alreadySaved(const PendingBill::Lookup &found);
+/// The invoice number of a bill found saved, or its order id when the history gives none.
+QString invoiceOrOrder(const QString &invoice, const QString &orderId);
+/// The bill found saved was sent more than once, and which send was booked cannot be told: no
+/// receipt nor A4 invoice is made of the sends' figures.
+inline const QString documentsFromHistory = QStringLiteral(
+    "Which of its saves was booked cannot be told here, so no receipt or A4 invoice is made of them: print them "
+    "from the order history.");
 /// The bill is in the order history, but the cart holds other goods than it was sent with (a
 /// bill kept by an older version): the cart is kept as it is.
 QString savedButCartChanged(const PendingBill::Lookup &found);
@@ -241,7 +268,9 @@ QString notSavedLead(const std::vector<PendingBill::Entry> &bills);
 QString notSaved(const std::vector<PendingBill::Entry> &bills);
 /// The same found by a logout, which the cashier stops to bill them in cart `cartNo` or lets
 /// go on, emptying the cart.
-QString notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo);
+/// `cartNow`: the goods the cart holds when they are no longer those the bill was sent with
+/// ("Rice × 2, Dal × 1"): all of them are billed as a new bill, or taken out.
+QString notSavedAtLogout(const std::vector<PendingBill::Entry> &bills, int cartNo, const QString &cartNow = {});
 inline const QString notSavedTitle = QStringLiteral("Bill not saved");
 /// The cart stays as it is, for its own Save; the change asked for does not go on.
 inline const QString billNowChoice = QStringLiteral("Bill them now");

@@ -56,9 +56,14 @@ QCoro::Task<QString> endFoundSale(PendingBill::Lookup found, Checkout::FoundBill
     if (receipt.asTheLostSaveAsked && !(found.sent && found.sent->printAsked))
         print.reset();
     if (found.sent && found.sent->reply) {
+        // Sent more than once with other figures, the one booked is the one its documents show;
+        // when that cannot be told, none is made.
+        const std::optional<Checkout::BillFigures> booked = PendingBill::endsWith(found);
+        if (!booked)
+            co_return PendingBillText::documentsFromHistory;
         BillSaver::Bill bill;
         bill.reply = found.sent->reply;
-        bill.figures = found.sent->figures;
+        bill.figures = *booked;
         bill.rows = found.sent->rows;
         bill.session = std::move(session);
         bill.cartNo = cartNo;
@@ -139,7 +144,7 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
                 holder->setVerified(false);
         }
         if (screen) {
-            if (found.sent)
+            if (found.sent && PendingBill::endsWith(found))
                 PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
             const QString told = outcome.cart == KeptBill::CartAfter::asIs
                 ? PendingBillText::savedButCartChanged(found)
@@ -164,18 +169,23 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         // The counter stays for the change, the next sale's, which starts without the customer
         // of the bill found saved; its A4 invoice opens over the counter.
         CustomerCard::mobileEditingController().clear();
-        if (found.sent)
+        if (found.sent && PendingBill::endsWith(found))
             PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
     } else {
         Navigator *nav = closeCounterOf(screen);
-        if (found.sent)
+        if (found.sent && PendingBill::endsWith(found))
             PaymentCard::openBusinessInvoice(nav, found.sent->lines, found.sent->a4Asked);
         over = nav;
     }
-    if (!outcome.told.isEmpty() && over)
-        Async::startGuarded(Comman::showAlertDialog({}, over, PendingBillText::alreadySaved(found) + QStringLiteral(". ")
-                                                                  + outcome.told,
-                                                    QStringLiteral("Booked otherwise")));
+    // No document of it was made: said in words that stay, as what was booked is.
+    const bool noDocuments = more == PendingBillText::documentsFromHistory;
+    if ((!outcome.told.isEmpty() || noDocuments) && over)
+        Async::startGuarded(Comman::showAlertDialog(
+            {}, over,
+            withMore(outcome.told.isEmpty() ? PendingBillText::alreadySaved(found)
+                                            : PendingBillText::alreadySaved(found) + QStringLiteral(". ") + outcome.told,
+                     noDocuments ? more : QString()),
+            QStringLiteral("Booked otherwise")));
     co_return checkAfter(KeptBill::afterFound(outcome));
 }
 
@@ -278,10 +288,11 @@ void endNote(int cartNo, const std::vector<PendingBill::Entry> &pending, KeptBil
 
 /// The "Bill not saved" question over `screen`, at the counter (`logoutCart` 0) or at a logout
 /// that found the bills of that cart not saved: true when the cashier takes the goods out.
-QCoro::Task<bool> askNotSaved(QWidget *screen, std::vector<PendingBill::Entry> pending, int logoutCart = 0)
+QCoro::Task<bool> askNotSaved(QWidget *screen, std::vector<PendingBill::Entry> pending, int logoutCart = 0,
+                              QString cartNow = {})
 {
     auto asking = Comman::askTwoWays(screen, PendingBillText::billNowChoice, PendingBillText::takeOutChoice,
-                                     logoutCart ? PendingBillText::notSavedAtLogout(pending, logoutCart)
+                                     logoutCart ? PendingBillText::notSavedAtLogout(pending, logoutCart, cartNow)
                                                 : PendingBillText::notSaved(pending),
                                      PendingBillText::notSavedTitle);
     co_return co_await std::move(asking);
@@ -332,9 +343,19 @@ QCoro::Task<bool> carryOutNotSaved(QPointer<QWidget> screen, QPointer<BillingPag
 }
 
 namespace {
+/// The customer a cart keeps while the counter is not open on it; none when that does not read.
+QString keptCustomerOf(int cartNo)
+{
+    try {
+        return CartScreen::keptCustomer(cartNo);
+    } catch (const std::exception &) {
+        return QString();
+    }
+}
+
 /// The logout stopped to bill the goods of a bill found not saved: their cart opens from the
-/// cart chooser the logout was asked from, with the bill as it was sent. False when no cart
-/// could be opened.
+/// cart chooser the logout was asked from, with the bill as it was sent (none in `bills`: as the
+/// cart holds, unverified). False when no cart could be opened.
 bool billAfterLogoutStopped(QWidget *context, int cartNo, const std::vector<PendingBill::Entry> &bills)
 {
     CartScreen *chooser = nullptr;
@@ -471,13 +492,18 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         const PendingBill::Lookup found = co_await std::move(lookup);
         if (!screen || !holder)
             co_return false;
-        const KeptBill::Plan plan =
-            KeptBill::plan(KeptBill::situationOf(PendingPress::logout, counterView(screen, *holder, cartNo), bills, found));
+        // A cart compares what was booked with what it showed itself: the counter's state is the
+        // open cart's, and a cart left for the chooser keeps only its goods and customer.
+        const bool open = counterScreen && BillingPosScreen::cartNo == cartNo;
+        const KeptBill::Counter shown = open ? counterView(screen, *holder, cartNo)
+                                             : KeptBill::keptCart(holder->cartStore().getAllCartProduct(cartNo),
+                                                                  keptCustomerOf(cartNo));
+        const KeptBill::Plan plan = KeptBill::plan(KeptBill::situationOf(PendingPress::logout, shown, bills, found));
         bool second = false;
         if (plan.ask == KeptBill::Plan::Ask::billNowOrTakeOut) {
             // Its goods are still in the cart the logout empties: the cashier, told, bills them
             // first or lets them go.
-            auto asking = askNotSaved(screen, bills, cartNo);
+            auto asking = askNotSaved(screen, bills, cartNo, plan.cartNow);
             second = co_await std::move(asking);
             if (!screen || !holder)
                 co_return false;
@@ -486,17 +512,21 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         // Not known: asked after this with every other kept write, in one list (KeptNotes).
         if (step.listed)
             continue;
+        // The cart opens for the cashier to bill it now: put back as it was sent, or as it holds
+        // now, to be verified anew. A cart that did not open keeps the note, for its next press to
+        // tell it again.
+        if (step.opens && !billAfterLogoutStopped(screen, cartNo,
+                                                  step.cart == KeptBill::CartAfter::putBack
+                                                      ? bills
+                                                      : std::vector<PendingBill::Entry>{}))
+            co_return false;
         switch (step.cart) {
         case KeptBill::CartAfter::asIs:
+        case KeptBill::CartAfter::putBack:
+        case KeptBill::CartAfter::billAnew:
             break;
         case KeptBill::CartAfter::takeOutAll:
             takeOutGoods(*holder, cartNo);
-            break;
-        case KeptBill::CartAfter::putBack:
-            // Put back on its counter, it is billed there as it was sent; a cart that did not
-            // open keeps the note, for its next press to tell it again.
-            if (!billAfterLogoutStopped(screen, cartNo, bills))
-                co_return false;
             break;
         case KeptBill::CartAfter::endSale:
         case KeptBill::CartAfter::takeOutBooked:
@@ -524,10 +554,13 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             continue;
         Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
         // What was booked differs from what the counter showed: told before the session ends.
-        if (!step.told.isEmpty()) {
-            auto telling = Comman::showMyDialogOneButton({}, screen, PendingBillText::alreadySaved(found)
-                                                                   + QStringLiteral(". ") + step.told,
-                                                   QStringLiteral("Booked otherwise"));
+        if (!step.told.isEmpty() || more == PendingBillText::documentsFromHistory) {
+            const QString told = step.told.isEmpty() ? PendingBillText::alreadySaved(found)
+                                                     : PendingBillText::alreadySaved(found) + QStringLiteral(". ")
+                    + step.told;
+            auto telling = Comman::showMyDialogOneButton(
+                {}, screen, withMore(told, more == PendingBillText::documentsFromHistory ? more : QString()),
+                QStringLiteral("Booked otherwise"));
             co_await std::move(telling);
         }
     }

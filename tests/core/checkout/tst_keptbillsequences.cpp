@@ -141,6 +141,8 @@ struct Counter
     Goods cart;
     int customer = 1;
     std::optional<int> verified;
+    /// The goods of the order verified: what its Save books, whatever the cart holds.
+    Goods verifiedGoods;
     int discount = 0;
     Payment pay;
     /// The kept bills, as PendingBill keeps them; and whether each may still land.
@@ -183,6 +185,9 @@ enum class Kind {
     kill,
     /// Logout, which empties every cart; its questions answered one way or the other.
     logout,
+    /// Logout from the cart chooser, the counter left: cart 1, then cart 2, whose bill for another
+    /// customer was found booked as it was sent, each settled by what it showed itself.
+    logoutFromChooser,
 };
 
 struct Step
@@ -218,6 +223,7 @@ QString stepText(Kind kind)
     case Kind::reopen: return QStringLiteral("leave the cart and open it again (or restart)");
     case Kind::kill: return QStringLiteral("the program is killed and started again");
     case Kind::logout: return QStringLiteral("logout");
+    case Kind::logoutFromChooser: return QStringLiteral("logout from the cart chooser");
     }
     return {};
 }
@@ -237,6 +243,12 @@ class SaleRun
 {
 public:
     Counter c;
+    /// Cart 2, when the run holds two carts.
+    Counter other;
+    /// The logout is asked from the cart chooser: no cart is open at the counter.
+    bool atChooser = false;
+    /// The last logout stopped.
+    bool logoutStopped = false;
     Backend b;
     Goods scanned;
     Goods removedByCashier;
@@ -273,6 +285,8 @@ public:
     /// What the counter shows, as the screens hand it to the rule.
     KeptBill::Counter view() const
     {
+        if (atChooser)
+            return KeptBill::keptCart(rowsOf(c.cart), mobileOf(c.customer));
         KeptBill::Counter v;
         v.rows = rowsOf(c.cart);
         if (c.verified) {
@@ -294,20 +308,27 @@ public:
             found.status = PendingBill::Lookup::Status::unknown;
             return found;
         }
+        // Every kept bill booked is found; the last sent of them is the bill found.
+        std::vector<const PendingBill::Entry *> hits;
         for (const PendingBill::Entry &n : c.notes) {
-            const auto booked = b.booked.find(orderOf(n));
-            if (booked == b.booked.end())
-                continue;
+            if (b.booked.count(orderOf(n)))
+                hits.push_back(&n);
+        }
+        if (!hits.empty()) {
+            const PendingBill::Entry &n = *hits.back();
+            const Backend::Booked &booked = b.booked.at(orderOf(n));
             found.status = PendingBill::Lookup::Status::saved;
             found.orderId = n.orderId;
             found.sent = n.sent;
             found.entry = n;
             OrderHistoryModel::Order order;
-            order.total = booked->second.figures.grandTotal;
-            order.instantDiscount = QString::number(booked->second.figures.instantDiscount);
+            order.total = booked.figures.grandTotal;
+            order.instantDiscount = QString::number(booked.figures.instantDiscount);
             OrderHistoryModel::History history;
             history.order = order;
             found.bill = history;
+            for (std::size_t i = 0; i + 1 < hits.size(); ++i)
+                found.alsoBooked.push_back({hits[i]->orderId, QString(), *hits[i]});
             return found;
         }
         const bool mayLand = PendingBill::mayStillLand(c.notes, QDateTime(QDate(2050, 1, 1), QTime(0, 0)));
@@ -363,6 +384,28 @@ public:
             fail(QStringLiteral("the words named another customer than the one booked: \"%1\"").arg(told));
     }
 
+    /// The bill found saved ends with the figures booked (its receipt, last-bill figures, A4), or
+    /// with none when which send was booked cannot be told; every order of the cart found booked
+    /// is named by the words that stay.
+    void checkEnding(const PendingBill::Lookup &found, const KeptBill::Outcome &outcome)
+    {
+        const Backend::Booked &booked = b.booked.at(orderOf(*found.entry));
+        if (const std::optional<BillFigures> ends = PendingBill::endsWith(found); ends && !sameFigures(*ends, booked.figures))
+            fail(QStringLiteral("the bill found saved ends with %1 (its receipt, last-bill figures and A4) while it was "
+                                "booked with %2")
+                     .arg(KeptBill::Words::figuresText(*ends), KeptBill::Words::figuresText(booked.figures)));
+        if (found.alsoBooked.empty())
+            return;
+        QStringList orders{found.orderId};
+        for (const PendingBill::Lookup::AlsoBooked &other : found.alsoBooked)
+            orders << other.orderId;
+        for (const QString &order : orders) {
+            if (!outcome.lasting || !outcome.told.contains(QStringLiteral("order ") + order + QStringLiteral(" (")))
+                fail(QStringLiteral("orders %1 of the cart were all booked, and the words did not name %2: \"%3\"")
+                         .arg(orders.join(QStringLiteral(", ")), order, outcome.told));
+        }
+    }
+
     /// A press on the cart: settled first while the cart keeps bills. True when it goes on.
     bool press(KeptBill::Press press, Answer answer)
     {
@@ -390,10 +433,14 @@ public:
         }
         if (outcome.told.contains(u"billed nowhere"))
             toldNowhere = true;
+        if (outcome.told.contains(u"billed twice"))
+            warnedTwice = true;
         if (plan.ask == KeptBill::Plan::Ask::keepOrDrop && second && plan.dropping.contains(u"without a question"))
             promisedFree = true;
-        if (s.found == KeptBill::Found::saved)
+        if (s.found == KeptBill::Found::saved) {
             checkTold(s, outcome, *found.entry);
+            checkEnding(found, outcome);
+        }
         const bool cartPress = press == KeptBill::Press::goods || press == KeptBill::Press::emptying
             || press == KeptBill::Press::logout;
         const PendingBill::Entry &last = c.notes.back();
@@ -459,9 +506,14 @@ public:
             c.customer = 1;
             c.pay = {};
             break;
+        case KeptBill::CartAfter::billAnew:
+            // Opened as it holds, to be verified anew.
+            c.verified.reset();
+            break;
         case KeptBill::CartAfter::putBack: {
             const PendingBill::Entry &note = c.notes.back();
             c.verified = orderOf(note);
+            c.verifiedGoods = KeptBill::goodsOf(note.sent->rows);
             c.customer = note.sent->mobile.right(2).toInt();
             c.discount = int(note.sent->figures.instantDiscount);
             c.pay = payOf(note.sent->figures);
@@ -491,6 +543,7 @@ public:
     {
         const PendingBill::Lookup found = lookUp();
         const KeptBill::LogoutStep step = KeptBill::logoutStep(s.found, plan, second);
+        logoutStopped = true;
         if (step.listed) {
             const KeptBill::Outcome &o = second ? plan.second : plan.first;
             if (!o.goOn)
@@ -500,9 +553,13 @@ public:
             cartAfter(step.cart == KeptBill::CartAfter::endSale ? KeptBill::CartAfter::takeOutBooked : step.cart,
                       found.entry);
             noteAfter(step.note);
-            if (step.stops)
+            if (step.stops) {
+                if (!step.opens && !c.cart.empty())
+                    fail(QStringLiteral("the logout stopped to bill the goods of cart and opened no cart"));
                 return;
+            }
         }
+        logoutStopped = false;
         // The logout goes on and empties the cart: the cashier's own act, the goods of a bill
         // not known to be saved told; never the goods the cashier chose to bill now.
         if (s.found == KeptBill::Found::saved)
@@ -562,27 +619,39 @@ public:
         c.sent.clear();
     }
 
+    /// The save noted before it is sent, as the screens note it (PendingBill::remember).
     void remember(int order)
     {
         // A new send is held anew.
         promisedFree = false;
-        PendingBill::Entry e;
-        e.orderId = orderIdOf(order);
         PendingBill::Sent sent;
         sent.rows = rowsOf(c.cart);
         CheckoutResponse reply;
-        reply.orderId = e.orderId;
+        reply.orderId = orderIdOf(order);
         sent.reply = reply;
         sent.figures = shownFigures();
         sent.mobile = mobileOf(c.customer);
-        e.goods = PendingBill::goodsOf(sent.rows);
-        e.mayLandUntil = mayLandUntil;
-        sent.earlier = PendingBill::earlierSends(c.notes, c.sent, e.orderId);
-        std::erase_if(c.notes, [&](const PendingBill::Entry &n) { return n.orderId == e.orderId; });
-        std::erase_if(c.sent, [&](const PendingBill::SentOrder &o) { return o.orderId == e.orderId; });
-        e.sent = sent;
-        c.notes.push_back(e);
-        c.sent.push_back(PendingBill::sentOrderOf(e.orderId, sent));
+        const PendingBill::Entry noted = PendingBill::noteSend(c.notes, c.sent, orderIdOf(order), sent);
+        for (PendingBill::Entry &n : c.notes) {
+            if (n.orderId == noted.orderId)
+                n.mayLandUntil = mayLandUntil;
+        }
+    }
+
+    /// Cart 2 holds Dal for customer 3, its Save booked with its answer lost, and left for the
+    /// chooser.
+    void secondCartSent()
+    {
+        std::swap(c, other);
+        c.cart = {{QStringLiteral("Dal"), 1.0}};
+        c.customer = 3;
+        c.verified = 1000;
+        c.verifiedGoods = c.cart;
+        remember(1000);
+        b.book(1000, {c.cart, shownFigures(), c.customer});
+        c.verified.reset();
+        std::swap(c, other);
+        scanned[QStringLiteral("Dal")] += 1;
     }
 
     /// A change of the bill's figures, asked while they are held; it unverifies nothing.
@@ -674,11 +743,14 @@ public:
             if (!press(KeptBill::Press::verify, st.answer) || c.cart.empty())
                 break;
             // The counter that shows a bill sent with these goods and customer keeps its order.
-            if (KeptBill::verifyKeepsOrder(view(), mobileOf(c.customer), c.sent, false))
+            if (KeptBill::verifyKeepsOrder(view(), mobileOf(c.customer), c.sent, false)) {
+                c.verifiedGoods = c.cart;
                 break;
+            }
             if (dropSaid.contains(u"under the same order"))
                 fail(QStringLiteral("\"Drop it\" said Verify keeps the order sent, and it made a new one"));
             c.verified = c.nextOrder++;
+            c.verifiedGoods = c.cart;
             c.discount = 0;
             c.pay = {};
             break;
@@ -693,7 +765,8 @@ public:
             if (!press(road.press, st.answer) || !c.verified)
                 break;
             const int order = *c.verified;
-            const Backend::Booked bill{c.cart, shownFigures(), c.customer};
+            // The order verified is what its Save books: its lines and figures.
+            const Backend::Booked bill{c.verifiedGoods, shownFigures(), c.customer};
             remember(order);
             if (st.kind == Kind::saveLostLater) {
                 b.inFlight.push_back({order, bill});
@@ -753,16 +826,41 @@ public:
             c.pay = {};
             break;
         case Kind::logout:
-            if (!c.notes.empty()) {
-                press(KeptBill::Press::logout, st.answer);
-                break;
+            logOut(st.answer);
+            break;
+        case Kind::logoutFromChooser:
+            // The counter left: the cart keeps its goods and customer, its bill verified anew when
+            // it opens again.
+            c.verified.reset();
+            c.discount = 0;
+            c.pay = {};
+            atChooser = true;
+            logOut(st.answer);
+            if (!logoutStopped && !other.notes.empty()) {
+                std::swap(c, other);
+                logOut(Answer::first);
+                std::swap(c, other);
             }
-            // Nothing kept: the logout empties the cart, the cashier's own act.
-            add(removedByCashier, c.cart);
-            c.cart.clear();
-            newSale();
+            atChooser = false;
             break;
         }
+        // The counter never shows an order verified for other goods than the cart holds: its Save
+        // would book that order's.
+        if (c.verified && c.verifiedGoods != c.cart)
+            fail(QStringLiteral("the counter shows order %1 verified for other goods than the cart holds").arg(*c.verified));
+    }
+
+    void logOut(Answer answer)
+    {
+        logoutStopped = false;
+        if (!c.notes.empty()) {
+            press(KeptBill::Press::logout, answer);
+            return;
+        }
+        // Nothing kept: the logout empties the cart, the cashier's own act.
+        add(removedByCashier, c.cart);
+        c.cart.clear();
+        newSale();
     }
 
     /// What must hold once everything that may still land has landed.
@@ -810,7 +908,8 @@ std::vector<Step> withAnswers(const std::vector<Kind> &kinds)
 /// Walks every sequence of up to `length` steps of `alphabet` after each of `from`, depth first,
 /// each run going on from a copy of its prefix's; answers the shortest failure found in the
 /// shop's words, or nothing.
-QString walk(const std::vector<Step> &alphabet, int length, long &walked, const std::vector<Kind> &from = starts)
+QString walk(const std::vector<Step> &alphabet, int length, long &walked, const std::vector<Kind> &from = starts,
+             bool twoCarts = false)
 {
     QString shortest;
     int shortestAt = length + 1;
@@ -837,6 +936,8 @@ QString walk(const std::vector<Step> &alphabet, int length, long &walked, const 
     };
     for (Kind start : from) {
         SaleRun run;
+        if (twoCarts)
+            run.secondCartSent();
         run.step({Kind::scanRice});
         run.step({Kind::verify});
         run.step({start});
@@ -852,9 +953,11 @@ TEST(KeptBillSequences, EverySequenceOfThreeStepsOverTheWholeAlphabet)
         {Kind::scanRice, Kind::scanDal, Kind::scanDalInField, Kind::deleteRice, Kind::cancel, Kind::discount,
          Kind::mode, Kind::split, Kind::credit, Kind::customer, Kind::verify, Kind::saveAnswered,
          Kind::saveLostBooked, Kind::saveLostLater, Kind::saveLostNever, Kind::land, Kind::windowPasses,
-         Kind::landLate, Kind::linkDrops, Kind::linkBack, Kind::reopen, Kind::kill, Kind::logout});
+         Kind::landLate, Kind::linkDrops, Kind::linkBack, Kind::reopen, Kind::kill, Kind::logout,
+         Kind::logoutFromChooser});
     long walked = 0;
-    const QString failure = walk(all, 3, walked);
+    // Cart 2 holds a bill of its own, booked for another customer, for the logout from the chooser.
+    const QString failure = walk(all, 3, walked, starts, true);
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_GT(walked, 150000);
 }

@@ -409,6 +409,36 @@ INSTANTIATE_TEST_SUITE_P(
         LookupCase{"HistoryUnreadable", 3, 20, 2, QStringLiteral("Z_S_3_1"), Status::unknown, {}, {1, 2}}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// The cart billed anew while its first save was on its way, both booked: the look-up reads on
+// past the first found, for back to when they were sent, and finds each; the last sent is the bill
+// found. A page that fails after one was found leaves that one known.
+TEST(PendingBillLookup, FindsEveryOrderOfTheCartBookedAndTheLastSentIsTheBill)
+{
+    PendingBill::Entry first{QStringLiteral("Z_S_3_4"), QString()};
+    first.sentAt = QStringLiteral("16-12-2026 11:00");
+    PendingBill::Entry later{QStringLiteral("Z_S_1_2"), QString()};
+    later.sentAt = QStringLiteral("16-12-2026 11:05");
+    for (const int failAt : {0, 2}) {
+        SCOPED_TRACE(failAt);
+        History history{3, 20, failAt};
+        const PendingBill::Lookup found = runTask(PendingBill::lookUp({first, later}, history.reader()));
+        EXPECT_EQ(found.status, PendingBill::Lookup::Status::saved);
+        EXPECT_EQ(found.orderId, later.orderId);
+        EXPECT_EQ(found.invoice, QStringLiteral("202612102"));
+        ASSERT_TRUE(found.entry);
+        EXPECT_EQ(found.entry->orderId, later.orderId);
+        if (failAt) {
+            EXPECT_TRUE(found.alsoBooked.empty());
+            EXPECT_EQ(history.asked, (std::vector<int>{1, 2}));
+            continue;
+        }
+        ASSERT_EQ(found.alsoBooked.size(), 1u);
+        EXPECT_EQ(found.alsoBooked[0].orderId, first.orderId);
+        EXPECT_EQ(found.alsoBooked[0].invoice, QStringLiteral("202612304"));
+        EXPECT_EQ(history.asked, (std::vector<int>{1, 2, 3}));
+    }
+}
+
 // A stamped bill is looked for back to the time it was sent (less a day for the clocks), and no
 // further: the pages run newest first, six hours of bills each.
 TEST(PendingBillLookupByTime, ReadsBackToWhenTheBillWasSentThenStops)

@@ -15,6 +15,7 @@
 #include "counter/counterextensions.h"
 #include "grn/grnpageprovider.h"
 #include "localdb/databasehelper.h"
+#include "records/orders.h"
 #include "records/printer.h"
 #include "reports/salesreportprovider.h"
 #include "runtask.h"
@@ -739,18 +740,7 @@ protected:
                                         const QString &orderId, const QString &mobile)
     {
         Database::instance().deleteProductInCart(cartNo);
-        ProductTableData line;
-        line.productName = name;
-        line.catelogId = QString::number(cartNo + 4);
-        line.shopId = QStringLiteral("101");
-        line.cartNo = cartNo;
-        line.count = 1;
-        line.needQuantity = qty;
-        line.quantity = qty;
-        line.price = 120;
-        line.sellingPrice = sellingPrice;
-        line.total = qty * sellingPrice;
-        Database::instance().insertProductEntries(line);
+        const ProductTableData line = lineInCart(cartNo, QString::number(cartNo + 4), name, qty, sellingPrice);
         PendingBill::Sent sent;
         sent.rows = Database::instance().getAllCartProduct(cartNo);
         CheckoutResponse reply;
@@ -774,10 +764,139 @@ protected:
         app->registry().get<BillingPageProvider>().setUserMobileInUserSession(sent.mobile, 2);
     }
 
+    /// A line of `qty` of `name` (MRP 120, sold at `sellingPrice`) put into cart `cartNo`.
+    static ProductTableData lineInCart(int cartNo, const QString &catelogId, const QString &name, double qty,
+                                       double sellingPrice)
+    {
+        ProductTableData line;
+        line.productName = name;
+        line.catelogId = catelogId;
+        line.shopId = QStringLiteral("101");
+        line.cartNo = cartNo;
+        line.count = 1;
+        line.needQuantity = qty;
+        line.quantity = qty;
+        line.price = 120;
+        line.sellingPrice = sellingPrice;
+        line.total = qty * sellingPrice;
+        Database::instance().insertProductEntries(line);
+        return line;
+    }
+
+    /// A Toor Dal joined cart 1 after the bill was sent (a change let through by "Drop it").
+    static void dalAddedToCart1() { lineInCart(1, QStringLiteral("9"), QStringLiteral("Toor Dal"), 1, 150); }
+
+    /// The order history holds cart 1's bill booked as it was sent: invoice 202612007.
+    void historyHoldsTheBill()
+    {
+        OrderHistoryModel::Order order;
+        order.id = Json::Value(nlohmann::ordered_json("ORD-7"));
+        order.invoice = Json::Value(nlohmann::ordered_json("202612007"));
+        order.statusToken = Json::Value(nlohmann::ordered_json("purchased"));
+        order.total = 220;
+        OrderHistoryModel::History bill;
+        bill.order = order;
+        OrderHistoryResponse page;
+        page.history = std::vector{bill};
+        server.answer(historyPath, 200, Json::toText(page));
+    }
+
     static inline const QByteArray historyPath = "/api/booking/shop_history";
     static inline const QByteArray updatePath = "/api/booking/update";
 };
 } // namespace
+
+namespace {
+/// "Bill them now" (true) or "Take them out" answered.
+class KilledWithTheCartChanged : public KilledWhileSaving, public ::testing::WithParamInterface<bool>
+{
+};
+} // namespace
+
+// A line joined cart 1 after its bill was sent, and the bill was not saved: the logout tells
+// what the cart holds now, and "Bill them now" opens it to be verified as a new bill of all of
+// it, never verified for the order sent over more goods; "Take them out" empties it.
+TEST_P(KilledWithTheCartChanged, ALogoutBillsAllTheCartHoldsAnewOrTakesItOut)
+{
+    const bool billNow = GetParam();
+    dalAddedToCart1();
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::notSavedTitle); }))
+        << dialogTexts().join(u'|').toStdString();
+    const QString told = dialogTexts().join(u'|');
+    EXPECT_TRUE(told.contains(QStringLiteral("Cart 1 now holds Rice \u00D7 2, Toor Dal \u00D7 1: it is verified "
+                                             "and billed as a new bill")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Its goods are still in"))) << told.toStdString();
+    tapAction(billNow ? PendingBillText::billNowChoice : PendingBillText::takeOutChoice);
+    if (!billNow) {
+        ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+        EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+        EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+        return;
+    }
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/billing_screen"; })) << nav().stackNames().join(u',').toStdString();
+    settle();
+    const BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    EXPECT_FALSE(counter.isVerified()) << "verified for the order sent, over more goods";
+    EXPECT_EQ(Database::instance().getAllCartProduct(1).size(), 2u);
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, KilledWithTheCartChanged, ::testing::Values(true, false),
+                         [](const auto &info) { return std::string(info.param ? "BillThemNow" : "TakeThemOut"); });
+
+// Found booked at a logout while goods joined its cart since: the words that stay say what was
+// booked and that what was added leaves with the logout, billed nowhere, and so it does.
+TEST_F(KilledWhileSaving, ALogoutFindingTheBillBookedSaysWhatWasAddedLeavesWithIt)
+{
+    historyHoldsTheBill();
+    dalAddedToCart1();
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(QStringLiteral("Booked otherwise")); }))
+        << dialogTexts().join(u'|').toStdString();
+    const QString told = dialogTexts().join(u'|');
+    EXPECT_TRUE(told.contains(QStringLiteral("This bill was already saved: invoice 202612007. It booked Rice \u00D7 2: "
+                                             "those goods were taken out of this cart. Added since, Toor Dal \u00D7 1 "
+                                             "was in the cart too: the logout empties the cart, and it is billed "
+                                             "nowhere.")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("stays in the cart"))) << told.toStdString();
+    // Done at once: a later cart may yet stop the logout.
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+    for (QPushButton *button : OverlayDialog::top(app.get())->findChildren<QPushButton *>()) {
+        if (button->text() == u"Done")
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
+
+// The counter's state is the cart opened last (cart 2, verified for another customer): a logout
+// from the chooser that finds cart 1's bill booked exactly as cart 1 showed it tells no
+// difference of figures nor of customer, and goes on.
+TEST_F(KilledWhileSaving, ALogoutFromTheChooserComparesEachCartWithWhatItShowedItself)
+{
+    historyHoldsTheBill();
+    BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    counter.setUserMobileInUserSession(QStringLiteral("9876543210"), 1);
+    CheckoutResponse otherBill;
+    otherBill.orderId = QStringLiteral("ORD-9");
+    otherBill.mobile = QStringLiteral("9000000003");
+    otherBill.total = 92;
+    counter.setCheckoutResponse(otherBill, 2);
+    counter.setUserMobile(QStringLiteral("9000000003"));
+    counter.setVerified(true);
+    counter.setGrandTotal(92);
+
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen" || !dialogTexts().isEmpty(); }))
+        << dialogTexts().join(u'|').toStdString();
+    EXPECT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
 
 // "Bill them now" stops the logout and opens the cart with the bill as it was sent: its
 // customer, its Cash and its credit, verified for the same order. Its Save books it with them,

@@ -102,6 +102,13 @@ protected:
     }
 
 public:
+    /// The bill's "Instant Discount" line.
+    void pressDiscount()
+    {
+        auto *detail = screen->findChild<BillingDetailView *>();
+        ASSERT_NE(detail, nullptr);
+        QTest::mouseClick(detail->instantDiscountLine(), Qt::LeftButton);
+    }
     PaymentCard *card() const { return panel()->paymentCard(); }
     EditTextWithValue *split(const char *mode) const
     {
@@ -247,6 +254,18 @@ protected:
     {
         ASSERT_TRUE(heldUpdate);
         ASSERT_EQ(relay(*heldUpdate).first, 204);
+    }
+    /// The updates after the held one are answered 504, carried out by the back end (`booked`)
+    /// or not.
+    void loseLaterUpdates(bool booked)
+    {
+        front.answerWith(updatePath, [this, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            if (heldUpdate && r.body == heldUpdate->body)
+                return relay(r);
+            if (booked)
+                relay(r);
+            return {504, "<html>Gateway Timeout</html>"};
+        });
     }
 
     /// The stand-in's stock of a demo product (the rice by default).
@@ -830,6 +849,9 @@ struct FoundCase
     bool booked = true;
     /// What the cashier answers when told that the bill was not saved.
     const char *answer = nullptr;
+    /// After "Drop it" the payment mode changed (which the back end's history does not show),
+    /// else the discount.
+    bool modeDropped = false;
 };
 
 void PrintTo(const FoundCase &c, std::ostream *os)
@@ -1102,6 +1124,97 @@ INSTANTIATE_TEST_SUITE_P(
                       FoundCase{"LocalSave", false, Return::stay, true},
                       FoundCase{"LocalSaveAndPrintOnTheReopenedCart", true, Return::reopen, true},
                       FoundCase{"LocalSaveAfterARestartWithBusinessBilling", false, Return::restart, true, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+class FoundAfterADroppedChange : public FoundBillEnds
+{};
+} // namespace
+
+// Rice held at ₹220; after "Drop it" a discount of 20 (or the mode changed to Card), the same
+// order saved again and lost; the first lands. "Save and print" finds the bill booked: its
+// receipt, last-bill figures and A4 invoice are the send booked, ₹220 with no discount; when the
+// history cannot tell which send was booked (only the mode differs), none of them is made, and the
+// cashier is told where to print them.
+TEST_P(FoundAfterADroppedChange, EndsWithTheSendBookedOrMakesNoDocument)
+{
+    const FoundCase &c = GetParam();
+    Preferences &prefs = Preferences::instance();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    goodsInCart();
+    openCart();
+    saveWithoutReply();
+    ASSERT_EQ(PendingBill::entries(prefs, 1).size(), 1u);
+    const QString orderId = PendingBill::entries(prefs, 1)[0].orderId;
+    if (c.modeDropped) {
+        auto *box = card()->dropDownButton()->findChild<QComboBox *>(QStringLiteral("paymentMode"));
+        ASSERT_NE(box, nullptr);
+        Q_EMIT box->activated(box->findText(QStringLiteral("Card")));
+    } else {
+        pressDiscount();
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    if (c.modeDropped) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000));
+    } else {
+        OverlayDialog *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            dialog = OverlayDialog::top(&nav);
+            return !asked() && dialog && dialog->findChild<EditTextWithValue *>();
+        }, 5000)) << dialogTexts(&nav).toStdString();
+        auto *field = dialog->findChild<EditTextWithValue *>();
+        field->selectAll();
+        QTest::keyClicks(field, QStringLiteral("20"));
+        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
+            if (b->text() == u"Save")
+                QTest::mouseClick(b, Qt::LeftButton);
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.instantDiscount() == 20 && provider.grandTotal() == 200; }, 5000))
+            << dialogTexts(&nav).toStdString();
+    }
+    loseLaterUpdates(false);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    landTheHeldUpdate();
+    prefs.setString(QString(), QStringLiteral(R"({"orderId":"OLD-1"})"));
+    prefs.setString(QStringLiteral("asdf"), QStringLiteral("9.0"));
+
+    BillingPosScreen::isBusinessBilling = c.business;
+    saveAndPrintButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() != screen || !screen; }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+        << snackText(&nav).toStdString();
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    if (c.modeDropped) {
+        EXPECT_TRUE(printer.jobs.empty());
+        EXPECT_EQ(prefs.getString(QStringLiteral("asdf"), QString()), QStringLiteral("9.0"));
+        EXPECT_EQ(qobject_cast<PdfConverterScreen *>(nav.top()), nullptr) << nav.stackNames().join(u',').toStdString();
+        EXPECT_TRUE(dialogTexts(&nav).contains(PendingBillText::documentsFromHistory)) << dialogTexts(&nav).toStdString();
+        return;
+    }
+    ASSERT_EQ(printer.jobs.size(), 1u);
+    const QString text = printedText(0);
+    EXPECT_TRUE(text.contains(QStringLiteral("Bill No : ") + orderId)) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("NET INVOICE\\s*:\\s*220\\.0")))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("200.0"))) << text.toStdString();
+    EXPECT_EQ(prefs.getString(QStringLiteral("id"), QString()), QStringLiteral("0.0"));
+    EXPECT_EQ(prefs.getString(QStringLiteral("asdf"), QString()), QStringLiteral("220.0"));
+    auto *a4 = qobject_cast<PdfConverterScreen *>(nav.top());
+    ASSERT_NE(a4, nullptr) << nav.stackNames().join(u',').toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !a4->isLookingUp(); }, 5000));
+    ASSERT_TRUE(a4->isLoaded()) << a4->loadError().toStdString();
+    EXPECT_DOUBLE_EQ(invoice.figures().subTotal, 220);
+    EXPECT_EQ(invoice.figures().paidAmount, QStringLiteral("220.0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FoundAfterADroppedChange,
+    ::testing::Values(FoundCase{.name = "DiscountDropped", .print = true, .business = true},
+                      FoundCase{.name = "ModeDropped", .print = true, .business = true, .modeDropped = true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 namespace {
@@ -2281,12 +2394,6 @@ void PrintTo(const BillRoad &c, std::ostream *os)
 class KeptBillChange : public UnansweredSave, public ::testing::WithParamInterface<BillRoad>
 {
 public:
-    void pressDiscount()
-    {
-        auto *detail = screen->findChild<BillingDetailView *>();
-        ASSERT_NE(detail, nullptr);
-        QTest::mouseClick(detail->instantDiscountLine(), Qt::LeftButton);
-    }
     EditTextWithValue *mobileField() const
     {
         return panel()->customerCard()->findChild<EditTextWithValue *>(QStringLiteral("mobile"));
@@ -2400,19 +2507,6 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor(
             [&] { return !asked() && provider.spinnerPayment() == QStringLiteral("Card"); }, 5000))
             << dialogTexts(&nav).toStdString();
-    }
-
-    /// The updates after the held one are answered 504, carried out by the back end (`booked`)
-    /// or not.
-    void loseLaterUpdates(bool booked)
-    {
-        front.answerWith(updatePath, [this, booked](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
-            if (heldUpdate && r.body == heldUpdate->body)
-                return relay(r);
-            if (booked)
-                relay(r);
-            return {504, "<html>Gateway Timeout</html>"};
-        });
     }
 
     /// The next scan finds the bill booked by one of two sends of ₹220 that differ only in their
@@ -2826,4 +2920,53 @@ TEST_F(DroppedChange, ASaveBookedAfterItsWindowIsNotToldAsTheSendAfterIt)
     landTheHeldUpdate();
     ASSERT_EQ(bookedInvoices().size(), 1);
     expectToldAsCashOrCard();
+}
+
+// The cart billed anew as a new order while its first Save was on its way: Dal scanned, Verify
+// and Save each let through with "Drop it", that Save's answer lost too, and the first Save lands
+// after it. The look-up finds both orders booked, and the words that stay name each invoice and
+// its goods, the rice billed twice.
+TEST_F(UnansweredSave, TwoOrdersOfOneCartBothBookedAreEachNamed)
+{
+    // The first save may still land throughout; the second's answer is given up on sooner.
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(3000));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(600));
+    scan(QStringLiteral("8901000000026"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && cartLines().size() == 2; }, 5000))
+        << dialogTexts(&nav).toStdString();
+    verify();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << dialogTexts(&nav).toStdString() << snackText(&nav).toStdString();
+    ASSERT_DOUBLE_EQ(provider.grandTotal(), 370);
+    loseLaterUpdates(true);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    ASSERT_EQ(PendingBill::entries(Preferences::instance(), 1).size(), 2u);
+    landTheHeldUpdate();
+    const QStringList invoices = bookedInvoices();
+    ASSERT_EQ(invoices.size(), 2);
+
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("More than one bill")); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    for (const QString &invoice : invoices)
+        EXPECT_TRUE(told.contains(QStringLiteral("invoice ") + invoice + QStringLiteral(" (Rice \u00D7 2")))
+            << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("billed twice"))) << told.toStdString();
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }
