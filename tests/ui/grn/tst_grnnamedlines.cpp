@@ -91,17 +91,6 @@ protected:
         return dialog;
     }
 
-    /// Saves the dialog; when it asks `question`, answers `answer` and waits for the save.
-    void saveAnswering(GrnLineDialog *dialog, const QString &question, const QString &answer)
-    {
-        auto saving = dialog->save();
-        waitUntil([&] { return dialogTexts().contains(question); });
-        EXPECT_TRUE(dialogTexts().contains(question)) << dialogTexts().toStdString();
-        DialogTaps::tap(app.window(), answer);
-        runTask(std::move(saving));
-        QCoreApplication::processEvents();
-    }
-
     /// The GRN's saved lines of `name` (letter case aside) as the shop file or the back end holds them.
     std::vector<std::map<QString, QString>> savedLines(const QString &name)
     {
