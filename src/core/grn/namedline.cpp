@@ -95,7 +95,7 @@ Outcome receivedAs(const Figures &typed, const Figures &fresh, const Figures &st
     Outcome outcome;
     outcome.figures = typed;
     QStringList kept{QStringLiteral("quantity ") + shown(typed.quantity)};
-    if (!sameDate(typed.expiry, stored.expiry))
+    if (!stored.expiry.trimmed().isEmpty() && !sameDate(typed.expiry, stored.expiry))
         kept.append(QStringLiteral("expiry ") + dateShown(typed.expiry) + QStringLiteral(" (the product holds ")
                     + dateShown(stored.expiry) + u')');
     if (typed.rouge != stored.rouge)
@@ -156,7 +156,7 @@ Outcome joined(const Figures &inCart, const Figures &typed, const QString &name)
         outcome.words += QStringLiteral(", the prices ") + Comman::numberText(a.purchasePrice) + QStringLiteral(" and ")
                          + Comman::numberText(b.purchasePrice) + QStringLiteral(" averaged by quantity");
     if (line.discount > 0)
-        outcome.words += QStringLiteral(" less a discount of ") + Comman::numberText(line.discount);
+        outcome.words += QStringLiteral(", less a discount of ") + Comman::numberText(line.discount);
     if (samePrice && !(line.discount > 0)) {
         outcome.words += u'.';
     } else {

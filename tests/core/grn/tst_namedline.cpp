@@ -54,7 +54,7 @@ TEST(NamedLine, JoiningKeepsTheAmountOfBothEntries)
          "less a discount of 0.05, so the line comes to 568.00 before tax, as the two entries do (568.00)"},
         // The invoice's 780: 5 × 80 less 10 and 5 × 82 less 20.
         {{"5", "80", "100", "95", "5", "0713", "0", "10"}, {"5", "82", "100", "95", "5", "0713", "0", "20"}, "10.0",
-         "81.0", "30.0", "at purchase price 81.0, the prices 80.0 and 82.0 averaged by quantity less a discount of "
+         "81.0", "30.0", "at purchase price 81.0, the prices 80.0 and 82.0 averaged by quantity, less a discount of "
                          "30.0, so the line comes to 780.00 before tax, as the two entries do (780.00)."},
         {{"5", "80", "100", "95", "5", "0713", "0", "10"}, {"5", "80", "100", "95", "5", "0713", "0"}, "10.0", "80.0",
          "10.0", "less a discount of 10.0, so the line comes to 790.00 before tax"},

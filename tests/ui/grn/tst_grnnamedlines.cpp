@@ -154,7 +154,7 @@ TEST_P(GrnNamedLineTest, joinedEntriesKeepTheirDiscountsAndAClosedFormKeepsTheJo
     ASSERT_NE(dialog, nullptr);
     saveAnswering(dialog,
                   QStringLiteral("quantity 10.0 (5.0 + 5.0) at purchase price 81.0, the prices 80.0 and 82.0 averaged "
-                                 "by quantity less a discount of 30.0, so the line comes to 780.00 before tax, as the "
+                                 "by quantity, less a discount of 30.0, so the line comes to 780.00 before tax, as the "
                                  "two entries do (780.00)."),
                   QStringLiteral("Join"));
     auto lines = carts().getAllGrnCartProduct();
