@@ -118,12 +118,14 @@ StandinReply lookupProduct(StandinStore &store, const json &request)
     const json field = info.contains("field") && info["field"].is_object() ? info["field"] : json::object();
     const QString name = textOf(field, "name").value_or(QString());
     const QString value = textOf(field, "value").value_or(QString());
+    // The back end's lookup finds a shop's products whatever their state (only the shop file's
+    // leaves the inactive ones out), each with its IsActive.
     std::vector<StandinDb::Row> rows;
     if (name == u"productName")
-        rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND IsActive = 'Y' AND instr(lower(productName),"
+        rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND instr(lower(productName),"
                                 " lower(?)) > 0 ORDER BY productCatelogId", {shopId, value});
     else
-        rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND IsActive = 'Y' AND substr(barcode, -length(?))"
+        rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND substr(barcode, -length(?))"
                                 " = ? COLLATE NOCASE ORDER BY productCatelogId", {shopId, value, value});
     json records = json::array();
     for (const auto &row : rows)

@@ -39,16 +39,35 @@ std::vector<BillingPage::Products> productsOfRows(const DbRows &rows)
     return recordsOf<BillingPage::Products>(rows);
 }
 
-// A product list's row as the product search answers it; a column the row lacks is empty.
-BillingPage::Products productOfRecord(const ShopProductInfoModel::Records &record)
+// A catalogue row's texts as the product search answers them; a column the row lacks is empty.
+BillingPage::Products productOfTexts(nlohmann::ordered_json texts)
 {
-    nlohmann::ordered_json texts = Json::write(record);
     for (const char *key : {"productCatelogId", "shopId", "productName", "barcode", "price", "sellingPrice",
                             "discount", "openStock", "isMeasurable", "MeasureUnit"}) {
         if (!texts.contains(key) || texts[key].is_null())
             texts[key] = "";
     }
     return Json::read<BillingPage::Products>(texts);
+}
+
+// A product list's row as the product search answers it.
+BillingPage::Products productOfRecord(const ShopProductInfoModel::Records &record)
+{
+    return productOfTexts(Json::write(record));
+}
+
+// A product the upload lookup found, as the product search answers it: the purchase price under
+// its search key, the catalogue id (a number or a text) as text.
+BillingPage::Products productOfLookup(const ProductByNameOrBarcode::Records &record)
+{
+    nlohmann::ordered_json texts = Json::write(record);
+    if (texts.contains("purchase_price")) {
+        texts["purchaseprice"] = texts["purchase_price"];
+        texts.erase("purchase_price");
+    }
+    texts["productCatelogId"] =
+        record.productCatelogId.isNull() ? std::string() : record.productCatelogId.toText().toStdString();
+    return productOfTexts(std::move(texts));
 }
 }
 
@@ -147,11 +166,58 @@ QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *contex
     }
 }
 
+namespace {
+// The upload lookup's products by name (containing `value`) or by code (ending in it), of those
+// it answers the ones `wanted` takes (by the record as it came: a broad name search answers many).
+QCoro::Task<std::vector<BillingPage::Products>>
+lookedUp(QObject *context, bool byName, QString value,
+         std::function<bool(const ProductByNameOrBarcode::Records &)> wanted = {})
+{
+    ProductByNameOrBarcode::Info info;
+    info.shop_id = ShopSession::restore().shopId;
+    info.field.name = byName ? QStringLiteral("productName") : QStringLiteral("barcode");
+    info.field.value = value;
+    if (!byName)
+        info.searchFromMasterTable = QStringLiteral("Y");
+    auto asking = lookupProduct(context, std::move(info));
+    const ProductByNameOrBarcodeResponse reply = co_await std::move(asking);
+    std::vector<BillingPage::Products> found;
+    if (!reply.records)
+        co_return found;
+    for (const ProductByNameOrBarcode::Records &record : *reply.records) {
+        if (!wanted || wanted(record))
+            found.push_back(productOfLookup(record));
+    }
+    co_return found;
+}
+
+// The inactive products that hold `code` (letter case aside). The back end's lookup answers a
+// code's products whatever their state, in one call however many the shop has taken off sale;
+// the shop file's lookup answers active ones only, and its inactive list is read instead.
+QCoro::Task<std::vector<BillingPage::Products>> inactiveOfCode(QObject *context, QString code)
+{
+    std::vector<BillingPage::Products> candidates;
+    if (CounterLookup::isLocalMode()) {
+        auto reading = inactiveProducts(context);
+        candidates = co_await std::move(reading);
+    } else {
+        auto asking = lookedUp(context, false, code);
+        candidates = co_await std::move(asking);
+    }
+    std::vector<BillingPage::Products> found;
+    for (BillingPage::Products &product : candidates) {
+        if (!code.isEmpty() && isInactive(product) && product.barcode.compare(code, Qt::CaseInsensitive) == 0)
+            found.push_back(std::move(product));
+    }
+    co_return found;
+}
+}
+
 QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code)
 {
     std::vector<BillingPage::Products> offSale;
     try {
-        auto reading = inactiveProducts(context);
+        auto reading = inactiveOfCode(context, code);
         offSale = co_await std::move(reading);
     } catch (const std::exception &) {
         co_return std::nullopt;
@@ -183,11 +249,30 @@ quietly(std::shared_ptr<QuietBatch> batch,
 }
 }
 
+QStringList lookupTexts(const QString &name)
+{
+    QStringList texts = ProductName::searchTexts(name);
+    // The texts find every spelling without one of a single character, which a back end may
+    // refuse and the look-up would take for a failure; a name of one character is asked as it
+    // is. Of the blanks a stored name may hold between its first two characters, those the
+    // roads that make products let in are asked (the space, and the no-break space of a pasted
+    // sheet): a call for each of the two dozen kinds would make every write's check wait on as
+    // many round trips.
+    if (std::ranges::any_of(texts, [](const QString &t) { return t.size() > 1; }))
+        texts.removeIf([](const QString &t) { return t.size() < 2; });
+    texts.removeIf([](const QString &t) {
+        return t.size() == 2 && t.at(1).isSpace() && t.at(1) != u' ' && t.at(1) != QChar(0x00A0);
+    });
+    return texts;
+}
+
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)
 {
-    // The name search answers active products only, and may answer only names that begin with
-    // the text, or only so many: it is asked with texts that every spelling of the name holds
-    // from its start, the longest first, and what it answers is sifted here. The inactive
+    // The name search may answer only names that begin with the text, or only so many: it is
+    // asked with texts that every spelling of the name holds from its start, the longest first,
+    // and what it answers is sifted here. The back end's upload lookup answers products whatever
+    // their state, so its searches are all there is to ask, a fixed number of calls however large
+    // the catalogue; the shop file's search answers active products only, and its inactive
     // products come from their own list.
     std::vector<BillingPage::Products> found;
     QSet<QString> seen;
@@ -199,9 +284,12 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
             }
         }
     };
-    const QStringList texts = ProductName::searchTexts(name);
+    QStringList texts = ProductName::searchTexts(name);
     if (texts.isEmpty())
         co_return found;
+    const bool local = CounterLookup::isLocalMode();
+    if (!local)
+        texts = lookupTexts(name);
     const QPointer<QObject> screen(context);
     // Every search is asked at once, not one after another: a product's save waits on them all,
     // and a back end far away answers each only after a round trip. They are asked quietly, so
@@ -210,17 +298,22 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
     const auto batch = std::make_shared<QuietBatch>();
     std::vector<QCoro::Task<std::vector<BillingPage::Products>>> searches;
     searches.reserve(std::size_t(texts.size()));
-    for (const QString &text : texts)
-        searches.push_back(quietly(batch, [text](QObject *quiet) { return searchProducts(quiet, QString(), text); }));
-    auto offSale = quietly(batch, [](QObject *quiet) { return inactiveProducts(quiet); });
+    for (const QString &text : texts) {
+        searches.push_back(quietly(batch, [text, local, name](QObject *quiet) {
+            return local ? searchProducts(quiet, QString(), text)
+                         : lookedUp(quiet, true, text, [name](const ProductByNameOrBarcode::Records &r) {
+                               return r.productName && ProductName::same(*r.productName, name);
+                           });
+        }));
+    }
+    if (local)
+        searches.push_back(quietly(batch, [](QObject *quiet) { return inactiveProducts(quiet); }));
     try {
         // Sifted in the order of the texts, whatever order the answers came in.
         for (QCoro::Task<std::vector<BillingPage::Products>> &search : searches) {
             std::vector<BillingPage::Products> answered = co_await std::move(search);
             keep(std::move(answered));
         }
-        std::vector<BillingPage::Products> inactive = co_await std::move(offSale);
-        keep(std::move(inactive));
     } catch (const ConnectionFailed &) {
         // What one of the calls would have shown had it been asked alone.
         if (ConnectionNotice *notice = connectionNotice(); notice && !QuietConnection::covers(screen.data()))
@@ -244,6 +337,10 @@ QCoro::Task<std::vector<BillingPage::Products>> HeldCodes::holders(QString code)
     std::vector<BillingPage::Products> found = co_await std::move(scan);
     if (!found.empty())
         co_return found;
+    if (!CounterLookup::isLocalMode()) {
+        auto asking = inactiveOfCode(m_context.data(), code);
+        co_return co_await std::move(asking);
+    }
     if (!m_inactive) {
         auto reading = inactiveProducts(m_context.data());
         std::vector<BillingPage::Products> offSale = co_await std::move(reading);

@@ -45,8 +45,9 @@ inline bool isInactive(const BillingPage::Products &product)
 /// mode from the shop file, else from the back end).
 QCoro::Task<std::vector<BillingPage::Products>> inactiveProducts(QObject *context);
 
-/// The inactive product whose barcode is `code` (letter case aside), from the inactive list;
-/// none when no inactive product holds the code, and none when the list cannot be read, so a
+/// The inactive product whose barcode is `code` (letter case aside), from the back end's lookup
+/// of the code (the shop file's inactive list in the local mode); none when no inactive
+/// product holds the code, and none when it cannot be read, so a
 /// road that asks on a code nothing on sale holds goes on as for an unknown code.
 QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject *context, QString code);
 
@@ -55,10 +56,15 @@ QCoro::Task<std::optional<BillingPage::Products>> inactiveProductOfCode(QObject 
 /// search's order, then the inactive ones. None for a blank name.
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name);
 
+/// The texts the back end's upload lookup is asked with for `name` in the server mode: those of
+/// ProductName::searchTexts of two characters or more, with the space and the no-break space of
+/// the blanks after the first character. A fixed few, whatever the catalogue holds.
+QStringList lookupTexts(const QString &name);
+
 /// Whether codes are held by a product of the catalogue, active or inactive (letter case
 /// aside), asked one by one as a picker of made-up codes draws them: the scanner's lookup
-/// answers for the active products; the inactive ones are read once, at the first code that
-/// no active product holds.
+/// answers for the active products; for a code no active product holds, the back end's lookup
+/// of the code (in the local mode the shop file's inactive list, read once).
 class HeldCodes
 {
 public:

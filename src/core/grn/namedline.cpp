@@ -3,7 +3,11 @@
 #include "common/comman.h"
 #include "common/money.h"
 
+#include <QDate>
+
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace NamedLine {
 namespace {
@@ -38,11 +42,65 @@ double number(const QString &text)
 }
 }
 
+Entry joinedEntry(const Entry &a, const Entry &b)
+{
+    Entry joined;
+    joined.quantity = a.quantity + b.quantity;
+    const double gross = a.quantity * a.purchasePrice + b.quantity * b.purchasePrice;
+    const double net = gross - std::max(a.discount, 0.0) - std::max(b.discount, 0.0);
+    if (!(joined.quantity > 0)) {
+        joined.purchasePrice = a.purchasePrice;
+        return joined;
+    }
+    // The average to the nearest paisa where a discount (or none) brings the line down to the
+    // entries' amount; else rounded up, for a discount cannot raise it.
+    const double average = gross / joined.quantity;
+    joined.purchasePrice = round2(average);
+    if (joined.purchasePrice * joined.quantity < net - 0.005)
+        joined.purchasePrice = std::ceil(average * 100 - 1e-6) / 100;
+    joined.discount = std::max(round2(joined.purchasePrice * joined.quantity - net), 0.0);
+    return joined;
+}
+
+namespace {
+Entry entryOf(const Figures &f)
+{
+    return {number(f.quantity), number(f.purchasePrice), number(f.discount)};
+}
+
+double amountOf(const Entry &e)
+{
+    return e.quantity * e.purchasePrice - std::max(e.discount, 0.0);
+}
+
+QString dateShown(const QString &text)
+{
+    const QDate day = QDate::fromString(text.trimmed(), QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? day.toString(QStringLiteral("dd-MM-yyyy")) : shown(text);
+}
+
+QString rougeShown(bool rouge)
+{
+    return rouge ? QStringLiteral("Rouge on") : QStringLiteral("Rouge off");
+}
+
+bool sameDate(const QString &a, const QString &b)
+{
+    return dateShown(a) == dateShown(b);
+}
+}
+
 Outcome receivedAs(const Figures &typed, const Figures &fresh, const Figures &stored, const QString &name)
 {
     Outcome outcome;
     outcome.figures = typed;
     QStringList kept{QStringLiteral("quantity ") + shown(typed.quantity)};
+    if (!stored.expiry.trimmed().isEmpty() && !sameDate(typed.expiry, stored.expiry))
+        kept.append(QStringLiteral("expiry ") + dateShown(typed.expiry) + QStringLiteral(" (the product holds ")
+                    + dateShown(stored.expiry) + u')');
+    if (typed.rouge != stored.rouge)
+        kept.append(rougeShown(typed.rouge) + QStringLiteral(" (the product has it ")
+                    + (stored.rouge ? QStringLiteral("on") : QStringLiteral("off")) + u')');
     QStringList taken;
     for (const Field &f : deliveryFields) {
         const QString &mine = typed.*f.member;
@@ -72,25 +130,40 @@ Outcome joined(const Figures &inCart, const Figures &typed, const QString &name)
 {
     Outcome outcome;
     outcome.figures = inCart;
-    const double q1 = number(inCart.quantity), q2 = number(typed.quantity);
-    const double p1 = number(inCart.purchasePrice), p2 = number(typed.purchasePrice);
-    const double quantity = q1 + q2;
-    const double amount = q1 * p1 + q2 * p2;
-    const double price = quantity > 0 ? round2(amount / quantity) : p1;
-    outcome.figures.quantity = Comman::numberText(quantity);
-    outcome.figures.purchasePrice = Comman::numberText(price);
+    for (const auto &[member, label] : {std::pair{&Figures::gst, "GST"}, std::pair{&Figures::cess, "cess"}}) {
+        if (sameFigure(inCart.*member, typed.*member))
+            continue;
+        // One line bears one rate: at either rate the joined line's tax would not be the
+        // invoice's for the two entries.
+        outcome.apart = true;
+        outcome.words = QStringLiteral("Not joined: the line of ") + name + QStringLiteral(" is at ")
+                        + QString::fromLatin1(label) + u' ' + shown(inCart.*member) + QStringLiteral(", this entry at ")
+                        + shown(typed.*member) + QStringLiteral(", and one line bears one rate. Give this entry the "
+                                                                "line's rate if the invoice does, or edit that line.");
+        return outcome;
+    }
+    const Entry a = entryOf(inCart), b = entryOf(typed);
+    const Entry line = joinedEntry(a, b);
+    outcome.figures.quantity = Comman::numberText(line.quantity);
+    outcome.figures.purchasePrice = Comman::numberText(line.purchasePrice);
+    outcome.figures.discount = line.discount > 0 ? Comman::numberText(line.discount) : QString();
     outcome.words = QStringLiteral("Join: one line of ") + name + QStringLiteral(", quantity ")
-                    + Comman::numberText(quantity) + QStringLiteral(" (") + Comman::numberText(q1) + QStringLiteral(" + ")
-                    + Comman::numberText(q2) + u')';
-    if (sameFigure(inCart.purchasePrice, typed.purchasePrice)) {
-        outcome.words += QStringLiteral(" at purchase price ") + Comman::numberText(p1) + u'.';
+                    + Comman::numberText(line.quantity) + QStringLiteral(" (") + Comman::numberText(a.quantity)
+                    + QStringLiteral(" + ") + Comman::numberText(b.quantity) + QStringLiteral(") at purchase price ")
+                    + Comman::numberText(line.purchasePrice);
+    const bool samePrice = sameFigure(inCart.purchasePrice, typed.purchasePrice);
+    if (!samePrice)
+        outcome.words += QStringLiteral(", the prices ") + Comman::numberText(a.purchasePrice) + QStringLiteral(" and ")
+                         + Comman::numberText(b.purchasePrice) + QStringLiteral(" averaged by quantity");
+    if (line.discount > 0)
+        outcome.words += QStringLiteral(", less a discount of ") + Comman::numberText(line.discount);
+    if (samePrice && !(line.discount > 0)) {
+        outcome.words += u'.';
     } else {
-        const double joinedAmount = round2(price * quantity);
-        outcome.words += QStringLiteral(" at purchase price ") + Comman::numberText(price)
-                         + QStringLiteral(", the prices ") + Comman::numberText(p1) + QStringLiteral(" and ")
-                         + Comman::numberText(p2) + QStringLiteral(" averaged by quantity, so the line comes to ")
-                         + Comman::formatDouble(joinedAmount) + QStringLiteral(" before tax");
-        const double entries = round2(amount);
+        const double joinedAmount = round2(amountOf(line));
+        const double entries = round2(amountOf(a) + amountOf(b));
+        outcome.words += QStringLiteral(", so the line comes to ") + Comman::formatDouble(joinedAmount)
+                         + QStringLiteral(" before tax");
         outcome.words += std::abs(joinedAmount - entries) < 0.005
                              ? QStringLiteral(", as the two entries do (") + Comman::formatDouble(entries)
                                    + QStringLiteral(").")
@@ -104,6 +177,12 @@ Outcome joined(const Figures &inCart, const Figures &typed, const QString &name)
         unchanged.append(QString::fromLatin1(f.label) + u' ' + shown(inCart.*f.member) + QStringLiteral(" (typed here ")
                          + shown(typed.*f.member) + u')');
     }
+    if (!sameDate(inCart.expiry, typed.expiry))
+        unchanged.append(QStringLiteral("expiry ") + dateShown(inCart.expiry) + QStringLiteral(" (picked here ")
+                         + dateShown(typed.expiry) + u')');
+    if (inCart.rouge != typed.rouge)
+        unchanged.append(rougeShown(inCart.rouge) + QStringLiteral(" (") + (typed.rouge ? QStringLiteral("on") : QStringLiteral("off"))
+                         + QStringLiteral(" here)"));
     if (!unchanged.isEmpty())
         outcome.words += QStringLiteral("\nThe line keeps its ") + unchanged.join(QStringLiteral(", ")) + u'.';
     return outcome;

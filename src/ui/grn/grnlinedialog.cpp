@@ -26,27 +26,32 @@
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
 
-// An edited line brings its own discount and alert quantity; a new one carries the last.
+QString discountOf(const GrnProduct::Records &r)
+{
+    const QString text = r.discount.value_or(QString());
+    return text == u"0.0" ? QString() : text;
+}
+
+bool hasExpiry(const GrnProduct::Records &r)
+{
+    return r.exp_time && !r.exp_time->isEmpty() && *r.exp_time != u"null";
+}
+
+// What the fields open with for a record: an edited line brings its own discount and alert
+// quantity, a new one the run's last. Reads the run's texts and changes none of them, so that
+// a question may weigh a record before it is answered.
 PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
 {
-    if (editing) {
-        GrnLineDialog::keptDiscount() = r.discount.value_or(QString());
-        if (GrnLineDialog::keptDiscount() == u"0.0")
-            GrnLineDialog::keptDiscount().clear();
-        GrnLineDialog::keptAlertQuantity() = r.alertOnProductQuantity.value_or(QString());
-    }
-    if (r.exp_time && !r.exp_time->isEmpty() && *r.exp_time != u"null")
-        GrnLineDialog::keptExpiryDate() = *r.exp_time;
     PurchaseLineDialog::Start start;
     start.barcode = r.barcode.value_or(QString());
     start.name = r.productName.value_or(QString());
     start.quantity = editing ? r.quantity.value_or(QStringLiteral("1")) : QStringLiteral("1");
-    start.discount = GrnLineDialog::keptDiscount();
+    start.discount = editing ? discountOf(r) : GrnLineDialog::keptDiscount();
     start.purchasePrice = r.purchasePrice.value_or(QString());
     start.mrp = r.mrp.value_or(QString());
     start.sellingPrice = r.sellingPrice.value_or(QString());
     start.hsn = r.hsnNo.value_or(QStringLiteral("0"));
-    start.alertQuantity = GrnLineDialog::keptAlertQuantity();
+    start.alertQuantity = editing ? r.alertOnProductQuantity.value_or(QString()) : GrnLineDialog::keptAlertQuantity();
     start.gst = r.gst.value_or(QStringLiteral("0"));
     start.cess = r.cess.value_or(QStringLiteral("0"));
     start.categoryId = r.categoryId;
@@ -55,14 +60,27 @@ PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
     return start;
 }
 
-NamedLine::Figures figuresOf(const PurchaseLineDialog::Start &s)
+// The dialog opens on the record: an edited line's discount and alert quantity, and a record's
+// expiry, become the run's texts.
+PurchaseLineDialog::Start opening(const GrnProduct::Records &r, bool editing)
 {
-    return {s.quantity, s.purchasePrice, s.mrp, s.sellingPrice, s.gst, s.hsn, s.cess};
+    if (editing) {
+        GrnLineDialog::keptDiscount() = discountOf(r);
+        GrnLineDialog::keptAlertQuantity() = r.alertOnProductQuantity.value_or(QString());
+    }
+    if (hasExpiry(r))
+        GrnLineDialog::keptExpiryDate() = *r.exp_time;
+    return startOf(r, editing);
+}
+
+NamedLine::Figures figuresOf(const PurchaseLineDialog::Start &s, const QString &expiry)
+{
+    return {s.quantity, s.purchasePrice, s.mrp, s.sellingPrice, s.gst, s.hsn, s.cess, s.discount, expiry, s.rouge};
 }
 
 NamedLine::Figures figuresOf(const GrnRules::LineForm &f)
 {
-    return {f.quantity, f.purchasePrice, f.mrp, f.sellingPrice, f.gst, f.hsn, f.cess};
+    return {f.quantity, f.purchasePrice, f.mrp, f.sellingPrice, f.gst, f.hsn, f.cess, f.discount, f.expiryDate, f.rouge};
 }
 
 void apply(PurchaseLineDialog::Start &s, const NamedLine::Figures &f)
@@ -74,6 +92,30 @@ void apply(PurchaseLineDialog::Start &s, const NamedLine::Figures &f)
     s.gst = f.gst;
     s.hsn = f.hsn;
     s.cess = f.cess;
+    s.discount = f.discount;
+    s.rouge = f.rouge;
+}
+
+// The form a dialog opened on `s` would hold, with the expiry `expiry`.
+GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s, const QString &expiry)
+{
+    GrnRules::LineForm f;
+    f.productName = s.name;
+    f.barcode = s.barcode;
+    f.quantity = s.quantity;
+    f.discount = s.discount;
+    f.purchasePrice = s.purchasePrice;
+    f.mrp = s.mrp;
+    f.sellingPrice = s.sellingPrice;
+    f.hsn = s.hsn;
+    f.alertQuantity = s.alertQuantity;
+    f.categoryName = GrnRules::categoryName(GrnPosScreen::globalCategoryList(), s.categoryId);
+    f.gst = s.gst;
+    f.cess = s.cess;
+    f.unitLabel = GrnRules::unitLabel(s.unitCode.value_or(QStringLiteral("NA")));
+    f.rouge = s.rouge;
+    f.expiryDate = expiry;
+    return f;
 }
 
 PurchaseLineDialog::Kind grnKind()
@@ -107,7 +149,7 @@ QString &GrnLineDialog::keptExpiryDate()
 
 GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
                              const std::optional<GrnProduct::Records> &record, qint64 localId, QWidget *parent)
-    : PurchaseLineDialog(provider, carts, startOf(record.value_or(GrnProduct::Records{}), localId >= 0), grnKind(),
+    : PurchaseLineDialog(provider, carts, opening(record.value_or(GrnProduct::Records{}), localId >= 0), grnKind(),
                          localId, parent),
       m_catelogId(record ? record->productCatelogId : std::nullopt)
 {
@@ -135,7 +177,7 @@ QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider
     return openOver(context, new GrnLineDialog(provider, carts, record, localId));
 }
 
-QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
+QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double discount)
 {
     QPointer<GrnLineDialog> self(this);
     const QString distributorId = m_provider.selectedSupplierId();
@@ -150,10 +192,27 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
             Comman::showSnackBar(this, held + QStringLiteral(": delete this line and edit that one"));
             co_return true;
         }
-        // The two entries become one line of both quantities; the invoice's amount for them
-        // stays whole, and whatever of the entry the line does not take is named first.
-        Start start = startOf(GrnRules::recordOfLine(line, distributorId), true);
-        const NamedLine::Outcome joining = NamedLine::joined(figuresOf(start), figuresOf(f), line.productName);
+        // The two entries become one line whose amount after discount and tax is theirs; what
+        // of the entry the line does not take is named first. The joined line is written at the
+        // answer, so no close of the form afterwards loses the entry.
+        const GrnProduct::Records record = GrnRules::recordOfLine(line, distributorId);
+        Start start = startOf(record, true);
+        NamedLine::Figures typed = figuresOf(f);
+        typed.discount = Comman::numberText(discount);
+        const NamedLine::Outcome joining =
+            NamedLine::joined(figuresOf(start, line.exp_time), typed, line.productName);
+        if (joining.apart) {
+            Comman::showSnackBar(this, joining.words);
+            co_return true;
+        }
+        apply(start, joining.figures);
+        const GrnRules::LineForm joinedForm = formOf(start, line.exp_time);
+        const GrnRules::CheckResult checked = GrnRules::check(joinedForm);
+        if (checked.message) {
+            Comman::showSnackBar(this, QStringLiteral("Not joined to the line of ") + line.productName
+                                           + QStringLiteral(": ") + *checked.message);
+            co_return true;
+        }
         auto asking = Comman::askTwoWays(this, QStringLiteral("Cancel"), QStringLiteral("Join"),
                                          held + QStringLiteral(".\n") + joining.words
                                              + QStringLiteral("\nCancel: nothing is added; the entry stays here."),
@@ -161,13 +220,24 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f)
         const bool join = co_await std::move(asking);
         if (!self || !join)
             co_return true;
-        apply(start, joining.figures);
+        GrnLineValues values =
+            GrnRules::lineValues(joinedForm, checked.line, line.barcode, line.categoryId, distributorId);
+        values.catelogId = line.catelogId;
+        if (m_carts.updateGrnProduct(values, line.id) != 1) {
+            Comman::showSnackBar(this, line.productName
+                                           + QStringLiteral(" is no longer in this GRN cart: nothing was joined"));
+            co_return true;
+        }
+        // The form is now that line's edit, as if opened from the cart.
+        GrnProduct::Records joinedRecord = record;
+        joinedRecord.discount = start.discount;
+        opening(joinedRecord, true);
         m_localId = line.id;
         m_catelogId = line.catelogId;
         m_bound = Bound{start.barcode, start.name};
         refill(start);
         Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
-                                       + QStringLiteral(": check it and press Save"));
+                                       + QStringLiteral(" in the cart: change it here and press Save, or close"));
         co_return true;
     }
     auto asking = offerStoredProduct(std::move(f));
@@ -204,11 +274,13 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
               + QStringLiteral(" typed here is not kept if this line is received as the product of its name.\n");
     // As if it had been picked from the search (the product's own code, category and unit), with
     // what was typed for this delivery kept.
-    const NamedLine::Figures fresh = figuresOf(startOf(GrnProduct::Records{}, false));
+    const NamedLine::Figures fresh = figuresOf(startOf(GrnProduct::Records{}, false), QString());
     const NamedLine::Figures typed = figuresOf(f);
-    NamedLine::Outcome receiving = NamedLine::receivedAs(
-        typed, fresh, figuresOf(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false)),
-        stored.productName);
+    const auto storedFigures = [](const BillingPage::Products &product) {
+        const auto offer = PurchaseOffers::offerOf<GrnProduct::Records>(product);
+        return figuresOf(startOf(offer, false), offer.exp_time.value_or(QString()));
+    };
+    NamedLine::Outcome receiving = NamedLine::receivedAs(typed, fresh, storedFigures(stored), stored.productName);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
         met + ProductClash::named(stored)
@@ -228,7 +300,7 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
         stored = *active;
     }
     Start start = startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false);
-    receiving = NamedLine::receivedAs(typed, fresh, figuresOf(start), stored.productName);
+    receiving = NamedLine::receivedAs(typed, fresh, storedFigures(stored), stored.productName);
     apply(start, receiving.figures);
     if (GrnData::isLocalMode())
         m_catelogId = stored.productCatelogId;
@@ -261,7 +333,8 @@ QCoro::Task<> GrnLineDialog::save()
             // A new product without a code is known by its name: one this cart or the shop
             // holds already (letter case and blanks aside) is that product, never made again.
             // A typed code, or a code or name edited, is the product that holds it.
-            auto asking = barcode.isEmpty() && !m_catelogId ? offerProductOfName(f) : offerStoredProduct(f);
+            auto asking = barcode.isEmpty() && !m_catelogId ? offerProductOfName(f, checked.line.discount)
+                                                            : offerStoredProduct(f);
             const bool offered = co_await std::move(asking);
             if (!self)
                 co_return;

@@ -40,9 +40,10 @@ protected:
 private:
     /// Before a line without a code makes a product of its name: when a line of this cart, or
     /// a product of the shop, has that name already, asks whether this entry is that product
-    /// and, if so, turns the form into it (the cart's line with both quantities, or the
-    /// product as the search offers it) for the user to check. True when the save must stop.
-    QCoro::Task<bool> offerProductOfName(GrnRules::LineForm form);
+    /// and, if so, joins the entry to the cart's line (written at once, the form then that
+    /// line's edit) or turns the form into the product as the search offers it, for the user to
+    /// check. `discount` is the form's in rupees. True when the save must stop.
+    QCoro::Task<bool> offerProductOfName(GrnRules::LineForm form, double discount);
     /// Before a line makes or changes a product (one typed, or whose code or name was edited):
     /// when the one-product rule meets a stored product of its code or its name, asks whether
     /// this entry is that product (made active first where it is inactive) and, if so, turns

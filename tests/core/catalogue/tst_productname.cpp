@@ -212,58 +212,35 @@ protected:
         catalogue.push_back({"300", "Bath Soap 100g", false});
 
         const LimitedSearch limits = GetParam();
-        server.answerWith("/api/product/get_product_detail", [this, limits](const ScriptedServer::Request &r) {
-            const QString text = asciiLower(QString::fromStdString(
-                nlohmann::json::parse(r.body.toStdString())["info"]["productname"].get<std::string>()));
-            nlohmann::ordered_json products = nlohmann::ordered_json::array();
+        // The upload lookup by name, which answers products whatever their state.
+        server.answerWith("/api/product/_fetch_product_info", [this, limits](const ScriptedServer::Request &r) {
+            const auto field = nlohmann::json::parse(r.body.toStdString())["info"]["field"];
+            EXPECT_EQ(field["name"], "productName");
+            const QString text = asciiLower(QString::fromStdString(field["value"].get<std::string>()));
+            nlohmann::ordered_json records = nlohmann::ordered_json::array();
             if (text.size() < 2)
                 return qMakePair(400, QByteArray("{\"message\":\"Enter at least two characters\"}"));
             for (const Stored &s : catalogue) {
                 const QString name = asciiLower(s.name);
-                if (s.active && (limits.prefixOnly ? name.startsWith(text) : name.contains(text))
-                    && products.size() < limits.cap)
-                    products.push_back(Json::write(product(s)));
-            }
-            return qMakePair(200, QByteArray::fromStdString(nlohmann::ordered_json{{"products", products}}.dump()));
-        });
-        server.answerWith("/api/shop/fetch_products_by_shop", [this](const ScriptedServer::Request &r) {
-            const auto info = nlohmann::json::parse(r.body.toStdString())["info"];
-            EXPECT_EQ(info["type"], "inActive");
-            const std::size_t skip = (info["offset"].get<std::size_t>() - 1) * 20;
-            nlohmann::ordered_json records = nlohmann::ordered_json::array();
-            std::size_t seen = 0;
-            for (const Stored &s : catalogue) {
-                if (!s.active && seen++ >= skip && records.size() < 20)
+                if ((limits.prefixOnly ? name.startsWith(text) : name.contains(text)) && records.size() < limits.cap)
                     records.push_back(Json::write(record(s)));
             }
             return qMakePair(200, QByteArray::fromStdString(
-                                      nlohmann::ordered_json{{"records", records}, {"count", records.size()}}.dump()));
+                                      nlohmann::ordered_json{{"responseCode", 200}, {"message", "ok"}, {"records", records}}
+                                          .dump()));
         });
     }
 
-    static BillingPage::Products product(const Stored &s)
+    static ProductByNameOrBarcode::Records record(const Stored &s)
     {
-        BillingPage::Products p;
-        p.productCatelogId = s.id;
-        p.shopId = QStringLiteral("12");
-        p.productName = s.name;
-        p.barcode = QStringLiteral("B") + s.id;
-        p.price = p.sellingPrice = QStringLiteral("10");
-        p.discount = QStringLiteral("0");
-        p.openStock = p.isMeasurable = QStringLiteral("N");
-        p.MeasureUnit = QStringLiteral("NA");
-        p.IsActive = QStringLiteral("Y");
-        return p;
-    }
-
-    static ShopProductInfoModel::Records record(const Stored &s)
-    {
-        ShopProductInfoModel::Records r;
-        r.productCatelogId = s.id;
+        ProductByNameOrBarcode::Records r;
+        // The back end may send the catalogue id as a number.
+        r.productCatelogId = Json::Value(nlohmann::ordered_json(s.id.toInt()));
         r.shopId = QStringLiteral("12");
         r.productName = s.name;
         r.barcode = QStringLiteral("B") + s.id;
-        r.IsActive = QStringLiteral("N");
+        r.IsActive = s.active ? QStringLiteral("Y") : QStringLiteral("N");
+        r.price = r.sellingPrice = QStringLiteral("10");
         r.quantity = QStringLiteral("28");
         return r;
     }
@@ -275,8 +252,9 @@ protected:
 }
 
 // However the back end limits its name search (only names that begin with the text, at most
-// 20 rows, no text of one character), every stored spelling of the typed name is found, and an inactive product of the
-// name comes from the inactive list, marked so, after the active ones.
+// 20 rows, no text of one character), every stored spelling of the typed name is found, active
+// or inactive (marked so, after the active ones), in a fixed number of calls and no read of a
+// product list.
 TEST_P(ProductsNamed, FindsTheStoredProductHoweverTheSearchIsLimited)
 {
     const struct
@@ -297,10 +275,14 @@ TEST_P(ProductsNamed, FindsTheStoredProductHoweverTheSearchIsLimited)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
+        const qsizetype before = server.requests().size();
         const std::vector<BillingPage::Products> found = runTask(CatalogueData::productsNamed(nullptr, c.typed));
         ASSERT_EQ(found.size(), 1u);
         EXPECT_EQ(found[0].productCatelogId, QString::fromLatin1(c.id));
         EXPECT_EQ(CatalogueData::isInactive(found[0]), c.inactive);
+        // Every call is one of the name's searches.
+        EXPECT_EQ(server.requests().size() - before, CatalogueData::lookupTexts(c.typed).size());
+        EXPECT_TRUE(server.requestsTo("/api/shop/fetch_products_by_shop").isEmpty());
     }
     EXPECT_TRUE(runTask(CatalogueData::productsNamed(nullptr, QStringLiteral("Masala"))).empty());
 }
@@ -339,9 +321,8 @@ TEST(ProductsNamedAtOnce, AreAskedTogetherAndALinkDroppedUnderThemIsToldOnce)
     ShopSession::store(session);
     ScriptedServer server;
     server.serveAsBackEnd();
-    const QByteArray search = "/api/product/get_product_detail";
+    const QByteArray search = "/api/product/_fetch_product_info";
     server.holdAnswer(search);
-    server.holdAnswer("/api/shop/fetch_products_by_shop");
     CountedNotices notices;
     setConnectionNotice(&notices);
     QObject screen;
@@ -362,16 +343,14 @@ TEST(ProductsNamedAtOnce, AreAskedTogetherAndALinkDroppedUnderThemIsToldOnce)
     EXPECT_TRUE(spinUntil([&] { return server.requestsTo(search).size() >= 4; }, 5000))
         << server.requestsTo(search).size();
     // The link drops under the held ones and refuses every later one.
-    for (const QByteArray &path : {search, QByteArray("/api/shop/fetch_products_by_shop")}) {
-        server.stopHolding(path);
-        server.answerWith(path, [](const ScriptedServer::Request &) { return qMakePair(ScriptedServer::dropLink, QByteArray()); });
-    }
+    server.stopHolding(search);
+    server.answerWith(search, [](const ScriptedServer::Request &) { return qMakePair(ScriptedServer::dropLink, QByteArray()); });
     server.dropHeld();
     ASSERT_TRUE(spinUntil([&] { return ended; }, 10000));
     EXPECT_TRUE(failed);
     // The searches still running when the first failed end quietly too (a read may be asked
     // twice on a dropped link).
-    const qsizetype texts = ProductName::searchTexts(QStringLiteral("Toor Dal")).size();
+    const qsizetype texts = CatalogueData::lookupTexts(QStringLiteral("Toor Dal")).size();
     EXPECT_TRUE(spinUntil([&] { return server.requestsTo(search).size() >= texts; }, 10000))
         << server.requestsTo(search).size() << " of " << texts;
     spinUntil([] { return false; }, 200);

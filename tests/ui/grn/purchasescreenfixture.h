@@ -193,6 +193,18 @@ protected:
 
     QString dialogTexts() const { return DialogTaps::texts(app.window()); }
 
+    /// Saves a line dialog; when it asks `question`, answers `answer` and waits for the save.
+    template<class Dialog>
+    void saveAnswering(Dialog *dialog, const QString &question, const QString &answer)
+    {
+        auto saving = dialog->save();
+        waitUntil([&] { return dialogTexts().contains(question); });
+        EXPECT_TRUE(dialogTexts().contains(question)) << dialogTexts().toStdString();
+        DialogTaps::tap(app.window(), answer);
+        runTask(std::move(saving));
+        QCoreApplication::processEvents();
+    }
+
     TempHome home;
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 

@@ -337,17 +337,6 @@ protected:
         Async::startGuarded(save->save());
         waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
     }
-
-    /// Saves the dialog; when it asks `question`, answers `answer` and waits for the save.
-    void saveAnswering(GrnLineDialog *dialog, const QString &question, const QString &answer)
-    {
-        auto saving = dialog->save();
-        waitUntil([&] { return dialogTexts().contains(question); });
-        EXPECT_TRUE(dialogTexts().contains(question)) << dialogTexts().toStdString();
-        DialogTaps::tap(app.window(), answer);
-        runTask(std::move(saving));
-        QCoreApplication::processEvents();
-    }
 };
 }
 
