@@ -65,7 +65,8 @@ static void BM_ExportShopFile(benchmark::State &state)
     qint64 longestGap = 0;
     for (auto _ : state) {
         EventLoopWatch watch;
-        runTask(Databasehelper::instance().exportTo(shop.exportFile()));
+        // Each round's export replaces the last: kept, they would fill the disk.
+        runTask(Databasehelper::instance().exportTo(shop.exportFile(), Databasehelper::EarlierFile::Replace));
         longestGap = std::max(longestGap, watch.longestGapMs());
     }
     state.counters["file_MB"] = double(QFileInfo(shop.exportFile()).size()) / (1024.0 * 1024.0);

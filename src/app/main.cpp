@@ -20,6 +20,9 @@
 int main(int argc, char **argv)
 {
     PosApplication app(argc, argv);
+    // Every dialog is Qt's own: a platform's file dialog offers to rename and delete the live
+    // files beside the one chosen.
+    PosApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     PosApplication::setApplicationName(QStringLiteral("VelnoPos"));
     PosApplication::setOrganizationName(QStringLiteral("Velno"));
     // Before the shop file, the cart store or the preferences are opened: a second program on

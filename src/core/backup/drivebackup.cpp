@@ -118,7 +118,7 @@ QCoro::Task<> DriveBackup::_backupToDrive()
         snapshot.emplace("backup");
         // A snapshot through the database: the live file misses what its log holds, and may
         // change while it is read.
-        auto copying = Databasehelper::instance().exportTo(snapshot->path);
+        auto copying = Databasehelper::instance().exportTo(snapshot->path, Databasehelper::EarlierFile::Replace);
         co_await std::move(copying);
         DriveFiles files(settings.filesUrl, settings.uploadUrl, account->credentials.data);
         auto uploading = files.upload(backupFileName(account->email), snapshot->path);

@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "common/apppaths.h"
+#include "common/singleinstance.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,15 +55,30 @@ QStringList LiveDatabases::paths()
     return all;
 }
 
-bool LiveDatabases::contains(const QString &path)
+namespace {
+bool namesAny(const QString &path, const QStringList &files)
 {
     if (path.isEmpty())
         return false;
     const QString name = QFileInfo(path).fileName();
     const QString folder = resolvedFolder(path);
-    for (const QString &live : paths()) {
+    for (const QString &live : files) {
         if ((QFileInfo(live).fileName() == name && resolvedFolder(live) == folder) || sameFile(live, path))
             return true;
     }
     return false;
+}
+}
+
+bool LiveDatabases::contains(const QString &path)
+{
+    return namesAny(path, paths());
+}
+
+bool LiveDatabases::isProgramFile(const QString &path)
+{
+    QStringList files = paths();
+    if (!AppPaths::documentsDir().isEmpty())
+        files << SingleInstance::lockPath();
+    return namesAny(path, files);
 }

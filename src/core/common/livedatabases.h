@@ -16,4 +16,7 @@ QStringList paths();
 /// Whether `path` names one of them (through any link to its folder); a path that does not
 /// exist yet names one when it would be created as one.
 bool contains(const QString &path);
+/// Whether `path` names a live database (as `contains`) or the program's lock file, which a
+/// second start would take over if it were replaced.
+bool isProgramFile(const QString &path);
 }

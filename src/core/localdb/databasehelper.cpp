@@ -30,6 +30,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 Databasehelper &Databasehelper::instance()
 {
     static Databasehelper helper;
@@ -65,17 +69,39 @@ void completeShopFile(SqliteConnection &db)
     completing.commit();
 }
 
-// "<Documents>/velnodb-replaced-<local time>.sqlite", numbered when a copy of that second is
-// there already: a kept copy is never overwritten by a later one.
+// "<folder>/<prefix><local time>.sqlite", numbered when a copy of that second is there
+// already: a kept copy is never overwritten by a later one.
+QString unusedKeepPath(const QDir &folder, const QString &prefix)
+{
+    const QString stem = prefix + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
+    QString path = folder.filePath(stem + QStringLiteral(".sqlite"));
+    for (int n = 2; QFileInfo::exists(path) || QFileInfo(path).isSymLink(); ++n)
+        path = folder.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".sqlite"));
+    return path;
+}
+
 QString unusedReplacedDataPath()
 {
-    const QDir documents(AppPaths::documentsDir());
-    const QString stem = QStringLiteral("velnodb-replaced-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd_HH-mm-ss"));
-    QString path = documents.filePath(stem + QStringLiteral(".sqlite"));
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = documents.filePath(stem + u'-' + QString::number(n) + QStringLiteral(".sqlite"));
-    return path;
+    return unusedKeepPath(QDir(AppPaths::documentsDir()), QStringLiteral("velnodb-replaced-"));
+}
+
+// Gives the file at `path` a second name of its own, "<name>-earlier-<local time>.sqlite"
+// beside it, so that the export taking its name destroys nothing; answers that name, "" when
+// there is no file. A second name of the same file (a hard link) keeps the earlier file under
+// `path` too until the new one replaces it; where the disk has no such links it is moved.
+QString keepEarlier(const QString &path)
+{
+    const QFileInfo earlier(path);
+    if (!earlier.exists() && !earlier.isSymLink())
+        return {};
+    if (!earlier.isFile() && !earlier.isSymLink())
+        throw DbError(QStringLiteral("cannot replace ") + path);
+    const QString kept = unusedKeepPath(earlier.dir(), earlier.completeBaseName() + QStringLiteral("-earlier-"));
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(kept);
+    if (::link(from.constData(), to.constData()) != 0 && std::rename(from.constData(), to.constData()) != 0)
+        throw DbError(QStringLiteral("cannot keep the earlier ") + path);
+    return kept;
 }
 }
 
@@ -167,9 +193,26 @@ QCoro::Task<> Databasehelper::updateimport()
     });
 }
 
-QCoro::Task<> Databasehelper::exportTo(QString path)
+QString Databasehelper::writeExport(SqliteConnection &db, const QString &path, EarlierFile earlier,
+                                    const std::function<void(ExportStep)> &done)
 {
-    return m_worker->run([path](SqliteConnection &db) { db.copyTo(path); });
+    QString kept;
+    db.copyTo(path, [&] {
+        if (done)
+            done(ExportStep::Copied);
+        if (earlier == EarlierFile::Keep)
+            kept = keepEarlier(path);
+        if (done)
+            done(ExportStep::EarlierKept);
+    });
+    if (done)
+        done(ExportStep::Replaced);
+    return kept;
+}
+
+QCoro::Task<QString> Databasehelper::exportTo(QString path, EarlierFile earlier)
+{
+    return m_worker->run([path, earlier](SqliteConnection &db) { return writeExport(db, path, earlier); });
 }
 
 QCoro::Task<QString> Databasehelper::importFrom(QString path)
@@ -197,9 +240,11 @@ QCoro::Task<QString> Databasehelper::importFrom(QString path)
 void Databasehelper::removeUnfinishedCopies()
 {
     // The copies of exportTo ("velnodb.sqlite") and importFrom ("velnodb-replaced-….sqlite")
-    // are written under the ".partial" name SqliteConnection::copyTo gives them.
+    // are written under the ".partial" name SqliteConnection::copyTo gives them. Neither names a
+    // file whole until it is renamed: the export's name keeps the earlier file till then.
     if (!AppPaths::documentsDir().isEmpty())
-        Leftovers::remove(AppPaths::documentsDir(), {QStringLiteral("velnodb*.sqlite.partial*")});
+        Leftovers::remove(AppPaths::documentsDir(), {QStringLiteral("velnodb.sqlite.partial*"),
+                                                     QStringLiteral("velnodb-replaced-*.sqlite.partial*")});
 }
 
 QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)

@@ -117,10 +117,23 @@ public:
     /// Adds the tables an imported or restored file lacks; existing tables keep their columns
     /// and rows, no seed row is written, the user version stays as it is.
     QCoro::Task<> updateimport();
-    /// Writes a consistent copy of the shop's file to `path` (replaced only once the copy is
-    /// complete), a single file without a log beside it, whatever the open file holds in its
-    /// write-ahead log. Throws DbError.
-    QCoro::Task<> exportTo(QString path);
+    /// What becomes of a file already at an export's path.
+    enum class EarlierFile {
+        /// Kept as "<name>-earlier-<yyyy-MM-dd_HH-mm-ss>.sqlite" beside it (a name no file has yet).
+        Keep,
+        /// Replaced: a file the caller made for the copy.
+        Replace,
+    };
+    /// Writes a consistent copy of the shop's file to `path`, a single file without a log beside
+    /// it, whatever the open file holds in its write-ahead log. The copy takes the name in one
+    /// step once it is complete: at any moment `path` holds the earlier file or the copy, whole.
+    /// Answers the kept earlier file's path, "" when none was kept. Throws DbError.
+    QCoro::Task<QString> exportTo(QString path, EarlierFile earlier = EarlierFile::Keep);
+    /// The steps of an export, in their order.
+    enum class ExportStep { Copied, EarlierKept, Replaced };
+    /// `exportTo` on `db`, on the calling thread; `done` runs after each step.
+    static QString writeExport(SqliteConnection &db, const QString &path, EarlierFile earlier = EarlierFile::Keep,
+                               const std::function<void(ExportStep)> &done = {});
     /// Replaces the shop's data with the database file at `path`, in one step: a file that is
     /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
     /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstdio>
+
 #include <sqlite3.h>
 
 namespace {
@@ -156,7 +158,7 @@ void copyPages(sqlite3 *from, sqlite3 *to)
 }
 }
 
-void SqliteConnection::copyTo(const QString &path)
+void SqliteConnection::copyTo(const QString &path, const std::function<void()> &beforeReplacing)
 {
     const QString partial = path + QStringLiteral(".partial");
     QFile::remove(partial);
@@ -167,9 +169,10 @@ void SqliteConnection::copyTo(const QString &path)
             // The copy travels alone: no write-ahead log beside it.
             copy->execScript("PRAGMA journal_mode = DELETE");
         }
-        if (QFile::exists(path) && !QFile::remove(path))
-            throw DbError(QStringLiteral("cannot replace ") + path);
-        if (!QFile::rename(partial, path))
+        if (beforeReplacing)
+            beforeReplacing();
+        // One step: the name holds the earlier file or the copy, whole, at every moment.
+        if (std::rename(QFile::encodeName(partial).constData(), QFile::encodeName(path).constData()) != 0)
             throw DbError(QStringLiteral("cannot write ") + path);
     } catch (...) {
         QFile::remove(partial);

@@ -111,6 +111,12 @@ QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath)
     co_await std::move(shown);
 }
 
+QString ExportImportScreenState::earlierKeptText(const QString &keptPath)
+{
+    return QStringLiteral("The file of that name that was there before is kept as\n")
+           + QDir::toNativeSeparators(keptPath);
+}
+
 bool ExportImportScreenState::refusedInServerMode()
 {
     if (AdminAccess::isOwnerLogin())
@@ -134,6 +140,7 @@ QCoro::Task<> ExportImportScreenState::_exportLocal()
     QPointer<QWidget> context = m_context;
     const QString path = exportPath();
     std::exception_ptr failure;
+    QString kept;
     try {
         // An empty shop's export would replace an export with data (one brought from another
         // PC to import, say) with nothing.
@@ -147,7 +154,7 @@ QCoro::Task<> ExportImportScreenState::_exportLocal()
         // A copy through the database rather than the file's bytes: the bills still in the
         // write-ahead log are in it, and the copy is one file without a log beside it.
         auto copying = Databasehelper::instance().exportTo(path);
-        co_await std::move(copying);
+        kept = co_await std::move(copying);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -157,8 +164,10 @@ QCoro::Task<> ExportImportScreenState::_exportLocal()
         Comman::showSnackBar(context, QStringLiteral("Couldn't read file ") + failureText(failure));
         co_return;
     }
-    auto shown = Comman::showAlertDialog({}, context, QDir::toNativeSeparators(path),
-                                         QStringLiteral("Export Successfully"));
+    QString text = QDir::toNativeSeparators(path);
+    if (!kept.isEmpty())
+        text += u'\n' + earlierKeptText(kept);
+    auto shown = Comman::showAlertDialog({}, context, text, QStringLiteral("Export Successfully"));
     co_await std::move(shown);
 }
 

@@ -54,6 +54,9 @@ public:
         QStringLiteral("Not in this login: the shop's data is on the shop's server, not in this PC's file.");
     /// Where the data an import or a restore replaced is kept, and how to bring it back.
     static QString keptCopyText(const QString &keptPath);
+    /// What "Export Successfully" says below the export's path when a file of its name was
+    /// there before: where that file is kept.
+    static QString earlierKeptText(const QString &keptPath);
 
 private:
     QCoro::Task<bool> confirmRestore(DriveBackup::Offer offer);

@@ -135,12 +135,19 @@ protected:
             return true;
         }
         auto *receiver = static_cast<QWidget *>(watched);
+        const auto &key = *static_cast<QKeyEvent *>(event);
         // An ignored key travels on to the receiver's parents; count it at its first receiver
-        // only: the focused control, or the window when no control has the focus.
+        // only: the focused control, or the window when no control has the focus. A window the
+        // platform left without telling the program it is active (the focus handed back as a
+        // dialog closes under a key may end so) still gets the keys, at its own focused control,
+        // while the program knows of no focused control at all.
         const QWidget *focus = QApplication::focusWidget();
+        if (!focus && receiver->window()->focusWidget() == receiver)
+            focus = receiver;
         if (focus ? receiver != focus : !receiver->isWindow() && !isArea(receiver))
             return false;
-        const auto &key = *static_cast<QKeyEvent *>(event);
+        if (travelledOn(receiver, key))
+            return false;
         std::vector<ScanKeyFilter *> heard;
         for (ScanKeyFilter *f : std::vector<ScanKeyFilter *>(m_filters)) {
             if (f->m_buffer && f->hears(receiver)) {
@@ -221,6 +228,19 @@ private:
         return w->window();
     }
 
+    /// Whether `key` is an event already counted at a control inside `receiver`, travelling on
+    /// to its parents; remembers it as counted at `receiver` otherwise.
+    bool travelledOn(QWidget *receiver, const QKeyEvent &key)
+    {
+        const bool same = &key == m_counted.event && key.type() == m_counted.type
+            && key.timestamp() == m_counted.timestamp && key.key() == m_counted.key && m_counted.receiver
+            && receiver->isAncestorOf(m_counted.receiver);
+        if (same)
+            return true;
+        m_counted = {&key, key.type(), key.timestamp(), key.key(), receiver};
+        return false;
+    }
+
     bool isArea(const QWidget *w) const
     {
         return std::any_of(m_filters.begin(), m_filters.end(), [w](const ScanKeyFilter *f) { return f->m_area == w; });
@@ -235,6 +255,16 @@ private:
     }
 
     std::vector<ScanKeyFilter *> m_filters;
+    /// The last key event counted, and where: the same event met again at a parent of that
+    /// receiver is the key travelling on, not another key.
+    struct Counted
+    {
+        const QKeyEvent *event = nullptr;
+        QEvent::Type type = QEvent::None;
+        quint64 timestamp = 0;
+        int key = 0;
+        QPointer<QWidget> receiver;
+    } m_counted;
     ScanKeyBuffer::Key m_lastPress;
     bool m_lastRefused = false;
 

@@ -2,6 +2,9 @@
 
 #include "common/livedatabases.h"
 
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCoreApplication>
 #include <QFileIconProvider>
 #include <QMessageBox>
 #include <QMimeDatabase>
@@ -43,14 +46,34 @@ NameOnlyIconProvider &nameOnlyIconProvider()
 }
 }
 
+QWidget *ShopFileDialog::withoutPlatformDialogs(QWidget *parent)
+{
+    // Qt's constructor asks the platform theme for its dialog before any option of ours can be
+    // set: only the application's own switch keeps it from being made.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    return parent;
+}
+
 ShopFileDialog::ShopFileDialog(QWidget *parent, const QString &caption, const QString &directory,
                                const QString &filter)
-    : QFileDialog(parent, caption, directory, filter)
+    : QFileDialog(withoutPlatformDialogs(parent), caption, directory, filter)
 {
-    // Both before the event loop runs again: the listing that the construction started reaches
-    // the model, and is given its types and icons, only through the event loop.
-    setOption(QFileDialog::DontUseNativeDialog);
+    // Read-only: the folders shown hold the live files, which Qt's own Rename, Delete and
+    // New Folder (by menu, by key or by a drop) would otherwise reach.
+    setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+    // Before the event loop runs again: the listing that the construction started reaches the
+    // model, and is given its types and icons, only through the event loop.
     setIconProvider(&nameOnlyIconProvider());
+    for (const char *name : {"qt_rename_action", "qt_delete_action", "qt_new_folder_action"}) {
+        if (auto *action = findChild<QAction *>(QLatin1String(name)))
+            action->setVisible(false);
+    }
+    // A file dragged out of the list could be moved by whatever it is dropped on.
+    for (QAbstractItemView *view : findChildren<QAbstractItemView *>()) {
+        view->setDragEnabled(false);
+        view->setAcceptDrops(false);
+        view->setDragDropMode(QAbstractItemView::NoDragDrop);
+    }
 }
 
 QString ShopFileDialog::refusalText()
@@ -63,7 +86,7 @@ void ShopFileDialog::accept()
 {
     const QStringList chosen = selectedFiles();
     for (const QString &path : chosen) {
-        if (LiveDatabases::contains(path)) {
+        if (LiveDatabases::isProgramFile(path)) {
             // Not exec(): the dialog and the window behind it keep running their own loop.
             auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), refusalText(), QMessageBox::Ok, this);
             box->setAttribute(Qt::WA_DeleteOnClose);

@@ -1,4 +1,5 @@
 #include "counter/cartscreen.h"
+#include "admin/exportimportscreen.h"
 
 #include "counterfixture.h"
 #include "wholeappfixture.h"
@@ -16,7 +17,9 @@
 #include "timedkeys.h"
 #include "shell/zandrelapp.h"
 
+#include <QFileDialog>
 #include <QFontDatabase>
+#include <QLineEdit>
 #include <QHash>
 #include <QPushButton>
 #include <QScrollArea>
@@ -410,6 +413,11 @@ namespace {
 enum class Before {
     Restart,      ///< the program started on a stored session, its printer picker dismissed
     Report,       ///< a report opened from the drawer and left by its back arrow, the drawer closed
+    /// "Import (Local)" from the drawer's "Export/Import", the shop's export chosen by its name
+    /// and Return in the file dialog, the window manager handing the focus back without telling
+    /// the program its window is active; "Replaced data kept" closed, the screen left, the
+    /// drawer closed
+    Import,
 };
 
 struct RoadCase
@@ -470,6 +478,53 @@ TEST_P(CartOpeningRoad, TakesEverythingRightAfterItOpens)
         ASSERT_FALSE(chooser->drawer()->isVisible());
         QCoreApplication::processEvents();
     }
+    QWidget elsewhere;
+    if (c.before == Before::Import) {
+        runTask(Databasehelper::instance().exportTo(ExportImportScreenState::exportPath()));
+        clickOn(chooser->findChild<QToolButton *>());
+        auto *entry = chooser->drawer()->findChild<QPushButton *>(QStringLiteral("Export/Import"));
+        ASSERT_NE(entry, nullptr);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        ASSERT_EQ(app->navigator().depth(), 3);
+        auto *importing = app->navigator().top()->findChild<QPushButton *>(QStringLiteral("Import (Local)"));
+        ASSERT_NE(importing, nullptr);
+        clickOn(importing);
+        QFileDialog *dialog = nullptr;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                if (auto *d = qobject_cast<QFileDialog *>(w); d && d->isVisible())
+                    dialog = d;
+            }
+            return dialog != nullptr;
+        }));
+        dialog->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setFocus();
+        TimedKeys::type(name, QStringLiteral("velnodb.sqlite"), 150ms, false);
+        TimedKeys::press(name, Qt::Key_Return, 300ms);
+        ASSERT_FALSE(dialog->isVisible());
+        // Where the program's idea of the active window went: not to its own window.
+        elsewhere.setGeometry(0, 0, 1, 1);
+        elsewhere.show();
+        elsewhere.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(app.get()).startsWith(QStringLiteral("Replaced data kept")); }, 10000));
+        tapInDialog(app.get(), QStringLiteral("OK"));
+        auto *back = app->navigator().top()->findChild<QToolButton *>(QStringLiteral("backButton"));
+        ASSERT_NE(back, nullptr);
+        clickOn(back);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app->navigator().top() == chooser; }));
+        if (chooser->drawer()->isVisible())
+            clickOn(chooser->findChild<QToolButton *>());
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+    }
+    // Where the platform delivers the keys: the focused control, or the window's own when the
+    // program knows of no active window.
+    const auto keysTo = [&]() -> QWidget * {
+        return QApplication::focusWidget() ? nullptr : app->focusWidget();
+    };
     CartWidget *tile = chooser->tiles().front();
     ASSERT_EQ(tile->cartNo(), 1);
     clickOn(tile);
@@ -477,14 +532,14 @@ TEST_P(CartOpeningRoad, TakesEverythingRightAfterItOpens)
     QWidget *counter = app->navigator().top();
     QTest::qWait(int(c.scanAfter.count()));
 
-    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms);
+    TimedKeys::type(keysTo(), QStringLiteral("8901234567897"), 8ms);
     EXPECT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !holder().showProgressPar(); }));
 
     auto *mobile = onTop<EditTextWithValue>("mobile");
     ASSERT_NE(mobile, nullptr);
     clickOn(mobile);
-    TimedKeys::type(nullptr, QStringLiteral("9876543210"), 150ms, false);
+    TimedKeys::type(keysTo(), QStringLiteral("9876543210"), 150ms, false);
     QTest::qWait(300);
     EXPECT_EQ(mobile->text(), QStringLiteral("9876543210"));
     EXPECT_EQ(holder().userMobile(), QStringLiteral("9876543210"));
@@ -513,6 +568,7 @@ INSTANTIATE_TEST_SUITE_P(
                                std::chrono::milliseconds(0)},
                       RoadCase{"SettlementReportScanAfterTwoAndAHalfSeconds", Before::Report, "Settlement Report",
                                std::chrono::milliseconds(2500)},
+                      RoadCase{"ImportChosenWithReturn", Before::Import, nullptr, std::chrono::milliseconds(400)},
                       RoadCase{"SalesReport", Before::Report, "Sales Report", std::chrono::milliseconds(400)},
                       RoadCase{"OrderHistory", Before::Report, "Order History", std::chrono::milliseconds(400)},
                       RoadCase{"GstrReport", Before::Report, "Gstr Report", std::chrono::milliseconds(400)},

@@ -107,6 +107,40 @@ TEST(ScanKeyFilter, AHiddenScreenHearsNothing)
     EXPECT_TRUE(s.codes.isEmpty());
 }
 
+// The window manager may hand the focus back to the program's window (a dialog closed by a key)
+// without the program hearing that the window is active: the program then knows of no focused
+// control, while the window still gets the keys at its own focused control, and a key its
+// control ignores travels on to the window. Each key is still heard once, wherever the screen's
+// focus stands: on the screen itself, in its search field, or on a control inside it.
+TEST(ScanKeyFilter, AWindowTheProgramDoesNotKnowActiveHearsEachKeyOnce)
+{
+    using namespace std::chrono_literals;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    Screen s;
+    s.area.setParent(&window);
+    s.area.setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(&s.area);
+    s.area.show();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (QWidget *focus : {&s.area, static_cast<QWidget *>(s.search), s.scanTarget}) {
+        SCOPED_TRACE(focus->metaObject()->className());
+        s.codes.clear();
+        focus->setFocus();
+        QApplication::setActiveWindow(nullptr);
+        ASSERT_EQ(QApplication::focusWidget(), nullptr);
+        ASSERT_EQ(window.focusWidget(), focus);
+        // Where the platform's window delivers them: to its own focused control.
+        TimedKeys::type(focus, QStringLiteral("8901000000057"), 8ms);
+        EXPECT_EQ(s.codes, QStringList{QStringLiteral("8901000000057")});
+        EXPECT_EQ(s.search->text(), QString());
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    }
+}
+
 // The clock stands still, as in a window too busy to take the keys as they come: the events'
 // own timestamps tell a person's typing from a scanner's.
 TEST(ScanKeyFilter, TheKeysOwnTimestampsTellThePace)

@@ -10,6 +10,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -229,4 +231,89 @@ TEST_F(ExportImportTest, ImportGoesThroughTheFileDialogOpenedInTheDocumentsFolde
     EXPECT_EQ(snack(), "Import done");
     EXPECT_EQ(productNames(), exported);
     EXPECT_EQ(shownFileDialog(), nullptr);
+}
+
+namespace {
+// What the sqlite3 client reads of the products of the file at `path`, as another program.
+QString productsReadBySqlite(const QString &path)
+{
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"),
+                 {QStringLiteral("-readonly"), path, QStringLiteral("SELECT group_concat(productName, ',') FROM "
+                                                                    "(SELECT productName FROM product ORDER BY productCatelogId)")});
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed() + QString::fromUtf8(client.readAllStandardError()).trimmed();
+}
+}
+
+// A file already named as the export (another PC's shop brought to import, an earlier export)
+// is kept under a name of its own, which the words give; every later export keeps the one
+// before it the same way.
+TEST_F(ExportImportTest, AnExportKeepsTheFileItsNameHeldBefore)
+{
+    const QString path = ExportImportScreenState::exportPath();
+    {
+        const QString other = docPath(QStringLiteral("other-pc.sqlite"));
+        runTask(Databasehelper::instance().exportTo(other));
+        SqliteConnection::open(other)->execScript("DELETE FROM product; INSERT INTO product (shopId, productName, "
+                                                  "barcode, price, sellingPrice) VALUES ('12', 'Basmati Rice', '111', 100, 90)");
+        ASSERT_TRUE(QFile::rename(other, path));
+    }
+
+    runTask(screen->state()._exportLocal());
+
+    const QStringList kept = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")});
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptPath = docPath(kept.front());
+    EXPECT_EQ(dialogTexts(&window), QStringLiteral("Export Successfully|") + path + u'\n'
+                                        + ExportImportScreenState::earlierKeptText(keptPath));
+    EXPECT_EQ(productsReadBySqlite(keptPath), "Basmati Rice");
+    EXPECT_EQ(productsReadBySqlite(path), "Toor Dal,Green Tea");
+    tapInDialog(&window, QStringLiteral("OK"));
+
+    shopFile().execute("UPDATE product SET productName = 'Masoor Dal' WHERE productName = 'Toor Dal'");
+    runTask(screen->state()._exportLocal());
+    EXPECT_EQ(productsReadBySqlite(path), "Masoor Dal,Green Tea");
+    QStringList names;
+    for (const QString &name : QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")}))
+        names << productsReadBySqlite(docPath(name));
+    names.sort();
+    EXPECT_EQ(names, QStringList({"Basmati Rice", "Toor Dal,Green Tea"}));
+    EXPECT_TRUE(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("*.partial*")}).isEmpty());
+}
+
+// The program killed after any step of an export, and started again (which clears what an
+// unfinished copy left): the export's name holds the earlier export or the new one, whole, and
+// the earlier one is there under some name.
+TEST_F(ExportImportTest, AnExportKilledAtAnyStepLeavesTheEarlierOrTheNewWhole)
+{
+    const QString path = ExportImportScreenState::exportPath();
+    runTask(Databasehelper::instance().exportTo(path));
+    shopFile().execute("UPDATE product SET productName = 'Masoor Dal' WHERE productName = 'Toor Dal'");
+    const QString earlier = QStringLiteral("Toor Dal,Green Tea");
+    const QString now = QStringLiteral("Masoor Dal,Green Tea");
+    QStringList steps;
+    const QString documents = AppPaths::documentsDir();
+    QTemporaryDir after;
+    Databasehelper::writeExport(shopFile(), path, Databasehelper::EarlierFile::Keep, [&](Databasehelper::ExportStep step) {
+        steps << QString::number(int(step));
+        SCOPED_TRACE(int(step));
+        // The documents folder as the kill leaves it, then as the next start leaves it.
+        const QString folder = after.path() + u'/' + QString::number(int(step));
+        QDir().mkpath(folder);
+        for (const QFileInfo &file : QDir(documents).entryInfoList({QStringLiteral("velnodb*")}, QDir::Files))
+            ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), folder + u'/' + file.fileName()));
+        AppPaths::setDocumentsDir(folder);
+        Databasehelper::removeUnfinishedCopies();
+        AppPaths::setDocumentsDir(documents);
+        const QString named = productsReadBySqlite(folder + QStringLiteral("/velnodb.sqlite"));
+        EXPECT_TRUE(named == earlier || named == now) << named.toStdString();
+        QStringList all;
+        for (const QString &name : QDir(folder).entryList({QStringLiteral("*")}, QDir::Files))
+            all << productsReadBySqlite(folder + u'/' + name);
+        EXPECT_TRUE(all.contains(earlier)) << all.join(u'|').toStdString();
+    });
+    EXPECT_EQ(steps, QStringList({"0", "1", "2"}));
+    EXPECT_EQ(productsReadBySqlite(path), now);
 }

@@ -13,9 +13,13 @@
 #include "common/async.h"
 #include "common/livedatabases.h"
 #include "common/preferences.h"
+#include "common/singleinstance.h"
 #include "invoice/invoiceexport.h"
 #include "shell/shopfiledialog.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +29,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -270,8 +275,8 @@ TEST_F(LiveLocks, ABillSavedAfterTheDialogAndAnOutsideReadSurvivesAKill)
     EXPECT_EQ(carts.getAllCartProduct(2).size(), 1u);
 }
 
-// A live database chosen in the dialog (clicked, typed, through a link to its folder) is refused
-// with a word and the dialog stays; any other file is taken.
+// A live database or the program's lock chosen in the dialog (clicked, typed, through a link to
+// its folder) is refused with a word and the dialog stays; any other file is taken.
 TEST_F(LiveLocks, ChoosingALiveDatabaseIsRefused)
 {
     const QString documents = home.documents();
@@ -293,6 +298,7 @@ TEST_F(LiveLocks, ChoosingALiveDatabaseIsRefused)
         {"its log", shopFilePath(documents) + QStringLiteral("-wal"), false},
         {"through a link", linked + QStringLiteral("/VelnoDb.sqlite"), false},
         {"cart store", cartStorePath(documents), false},
+        {"the program's lock", SingleInstance::lockPath(), false},
         {"an export", documents + QStringLiteral("/velnodb.sqlite"), true},
     };
     for (const auto &c : cases) {
@@ -312,5 +318,126 @@ TEST_F(LiveLocks, ChoosingALiveDatabaseIsRefused)
             EXPECT_EQ(refusal->text(), ShopFileDialog::refusalText());
         }
     }
+    Database::instance().close();
+}
+
+namespace {
+// Answers the first question box shown with its Yes (or OK), as a person who means it: a
+// dialog that asks before it deletes would delete.
+struct SayYes
+{
+    QTimer timer;
+    SayYes()
+    {
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, [] {
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                auto *box = qobject_cast<QMessageBox *>(widget);
+                if (!box || !box->isVisible())
+                    continue;
+                QAbstractButton *yes = box->button(QMessageBox::Yes);
+                if (!yes)
+                    yes = box->button(QMessageBox::Ok);
+                if (yes)
+                    yes->click();
+            }
+        });
+        timer.start();
+    }
+};
+}
+
+// Each of the program's file dialogs, over the folders of the live files with a bill saved, a
+// cart filled and the program's lock taken: Qt's Rename and Delete (by the menu's actions, by
+// the Delete key, by F2 and a new name) and a drop reach none of them.
+TEST_F(LiveLocks, NoDialogRenamesOrDeletesALiveFile)
+{
+    const QString documents = home.documents();
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118, 18, 90, 10);
+    const CheckoutResponse bill =
+        runTask(helper().checkoutRegister(counterRequest(QStringLiteral("9876543210"), {counterLine(tea, 120, 118, 3)})));
+    ASSERT_EQ(runTask(helper().checkout_update(panelUpdate(bill))), 1);
+    ProductTableData line = receiptRow(QStringLiteral("Tea"), 3, 120, 118);
+    line.cartNo = 2;
+    Database::instance().insertProductEntries(line);
+    SingleInstance instance;
+    ASSERT_TRUE(instance.claim());
+    QStringList live = {SingleInstance::lockPath()};
+    for (const QString &file : {shopFilePath(documents), cartStorePath(documents)}) {
+        for (const char *suffix : {"", "-wal", "-shm"})
+            live << file + QString::fromLatin1(suffix);
+    }
+    for (const QString &path : live)
+        ASSERT_TRUE(QFile::exists(path)) << path.toStdString();
+
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    QWidget window;
+    window.show();
+    ExportImportScreenState importing(&window);
+    const struct
+    {
+        const char *name;
+        std::function<void()> open;
+    } roads[] = {
+        {"Select a DB file", [&] { Async::startGuarded(importing._importLocal()); }},
+        {"Save invoice", [&] { InvoiceExport::chooseFile(&window, [](const QString &) {}); }},
+        {"Upload All Product", [&] { (new ShopFileDialog(&window, QStringLiteral("Upload All Product"), documents))->open(); }},
+        {"logo", [&] { (new ShopFileDialog(&window, QString()))->open(); }},
+    };
+    SayYes yes;
+    for (const auto &road : roads) {
+        SCOPED_TRACE(road.name);
+        road.open();
+        QFileDialog *dialog = openDialog();
+        ASSERT_NE(dialog, nullptr);
+        for (const QString &path : live) {
+            SCOPED_TRACE(path.toStdString());
+            auto *list = dialog->findChild<QAbstractItemView *>(QStringLiteral("listView"));
+            ASSERT_NE(list, nullptr);
+            auto *model = dialog->findChild<QFileSystemModel *>();
+            ASSERT_NE(model, nullptr);
+            const QString folder = QFileInfo(path).absolutePath();
+            dialog->setDirectory(folder);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->rootIndex() == model->index(folder); }, 20000));
+            QTest::qWait(100);
+            // Chosen in the list, as a click on it does; the save dialog's filter lists none.
+            const QModelIndex at = model->index(path);
+            if (!at.isValid()) {
+                EXPECT_STREQ(road.name, "Save invoice");
+                continue;
+            }
+            list->setCurrentIndex(at);
+            list->selectionModel()->select(at, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            for (const char *action : {"qt_delete_action", "qt_rename_action"}) {
+                if (auto *found = dialog->findChild<QAction *>(QString::fromLatin1(action))) {
+                    EXPECT_FALSE(found->isVisible()) << action;
+                    found->trigger();
+                }
+            }
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Delete);
+            QTest::keyClick(list, Qt::Key_F2);
+            // An editor opened on the name takes a new one.
+            if (auto *editor = qobject_cast<QLineEdit *>(QApplication::focusWidget()); editor && list->isAncestorOf(editor)) {
+                editor->selectAll();
+                QTest::keyClicks(editor, QStringLiteral("renamed"));
+                QTest::keyClick(editor, Qt::Key_Return);
+            }
+            // A drop of the file onto a folder of the list would move it there.
+            EXPECT_FALSE(model->flags(model->index(documents)).testFlag(Qt::ItemIsDropEnabled));
+            EXPECT_FALSE(model->flags(model->index(path)).testFlag(Qt::ItemIsEditable));
+            EXPECT_FALSE(list->dragEnabled());
+            QTest::qWait(50);
+            for (const QString &other : live)
+                EXPECT_TRUE(QFile::exists(other)) << other.toStdString();
+        }
+        dialog->reject();
+        QTest::qWait(100);
+    }
+    // The bill saved before the dialogs is there, as another program reads the shop file.
+    EXPECT_EQ(outsideRead(shopFilePath(documents),
+                          QStringLiteral("select status from orders where ordersId = '%1'").arg(*bill.orderId)),
+              "purchased");
+    EXPECT_EQ(Database::instance().getAllCartProduct(2).size(), 1u);
     Database::instance().close();
 }
