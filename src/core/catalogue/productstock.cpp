@@ -3,6 +3,8 @@
 #include "backend/billingpagenetwork.h"
 #include "backend/shopproductinfonetwork.h"
 #include "backend/shopsession.h"
+#include "catalogue/cataloguedata.h"
+#include "json/codec.h"
 #include "common/comman.h"
 #include "localdb/databasehelper.h"
 #include "scanning/counterlookup.h"
@@ -15,10 +17,22 @@ namespace ProductStock {
 
 QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString barcode)
 {
+    auto read = stored(context, std::move(id), std::move(barcode));
+    const std::optional<ShopProductInfoModel::Records> product = co_await std::move(read);
+    if (!product)
+        co_return std::nullopt;
+    const std::optional<QString> &stock = product->quantity;
+    co_return !stock || *stock == u"null" ? QStringLiteral("0") : *stock;
+}
+
+QCoro::Task<std::optional<ShopProductInfoModel::Records>> stored(QObject *context, QString id, QString barcode)
+{
     if (CounterLookup::isLocalMode()) {
-        auto read = Databasehelper::instance().heldQuantity(std::move(id), std::move(barcode));
-        std::optional<QString> stock = co_await std::move(read);
-        co_return stock;
+        auto read = Databasehelper::instance().heldProduct(std::move(id), std::move(barcode));
+        const DbRows rows = co_await std::move(read);
+        if (rows.empty())
+            co_return std::nullopt;
+        co_return CatalogueData::recordsOfRows(rows).front();
     }
     // The back end answers one product by its whole code, active products only.
     if (!barcode.isEmpty()) {
@@ -27,7 +41,7 @@ QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString b
         const ProductResponse reply = co_await std::move(lookUp);
         for (const BillingPage::Products &p : reply.products) {
             if (p.productCatelogId == id)
-                co_return p.quantity.value_or(QStringLiteral("0"));
+                co_return Json::read<ShopProductInfoModel::Records>(Json::write(p));
         }
     }
     // An inactive product (or one taken off sale since) is only in the inactive list, page by
@@ -45,7 +59,7 @@ QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString b
         for (const ShopProductInfoModel::Records &r : reply.records.value_or(std::vector<ShopProductInfoModel::Records>{})) {
             const QString rid = r.productCatelogId.value_or(QString());
             if (rid == id && (barcode.isEmpty() || r.barcode == barcode))
-                co_return r.quantity.value_or(QStringLiteral("0"));
+                co_return r;
             if (!seen.contains(rid)) {
                 seen.insert(rid);
                 fresh = true;

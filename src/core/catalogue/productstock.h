@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/catalogue.h"
+
 #include <QString>
 
 #include <qcoro/qcorotask.h>
@@ -19,6 +21,8 @@ namespace ProductStock {
 /// row; in the server mode the back end's active product of that code, else the product among
 /// the inactive ones. None when there is no such product.
 QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString barcode);
+/// The whole product as held now, found as `held` finds it.
+QCoro::Task<std::optional<ShopProductInfoModel::Records>> stored(QObject *context, QString id, QString barcode);
 
 /// Two stock texts of one figure ("54", "54.0", " 54 "); texts that are no number compare as
 /// typed.

@@ -66,8 +66,10 @@ private:
     QPushButton *m_update = nullptr;
     std::map<QString, QButtonGroup *> m_flags;
     QString m_isMeasurable;
-    /// The stock the form read when it opened.
-    QString m_openedStock;
+    /// What the form held when it opened, and the change those values make: a field left as it
+    /// was keeps what is stored when the change goes out.
+    ProductForms::EditForm m_openedForm;
+    UpdateProductModel::Info m_opened;
     bool m_saving = false;
     bool m_closed = false;
 };

@@ -78,10 +78,14 @@ protected:
     /// it would give the product another one's code, or a name another product on sale has
     /// (ProductClash); the stock goes out as held now unless the user typed another (asked first
     /// over a stock that moved since the form opened); 0 when the user chose not to send it.
-    QCoro::Task<int> change(UpdateProductModel::Info info);
+    /// `opened` is the change the form's values made when it opened: a value left as it was
+    /// keeps what is stored when the change goes out (StockAtSave).
+    QCoro::Task<int> change(UpdateProductModel::Info opened, UpdateProductModel::Info info);
 
     QFormLayout *m_rows = nullptr;
     std::optional<ProductByNameOrBarcode::Records> m_record;
+    /// What the form held when it opened (set by each form once its fields are made).
+    ProductForms::UploadForm m_openedForm;
 
 private:
     void tellFailure(std::exception_ptr error, const QString &heading);
