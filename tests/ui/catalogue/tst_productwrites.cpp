@@ -302,7 +302,7 @@ TEST_F(ProductWritesTest, TheInactiveTabsActionPutsTheProductOnSaleAgain)
         if (!inLocalMode)
             serverMode();
         storeFixture();
-        const QString paneer = product("7700000000095").productCatelogId.value_or(QString());
+        const QString paneer = product("7700000000095").productCatelogId;
         auto listed = [&](ProductListTab *tab) {
             const auto &rows = tab->rows();
             return std::any_of(rows.begin(), rows.end(), [&](const auto &r) { return r.productCatelogId == paneer; });

@@ -21,6 +21,8 @@
 #include "shell/textcontroller.h"
 #include "standinstore.h"
 
+#include <QComboBox>
+
 #include <nlohmann/json.hpp>
 
 namespace {
