@@ -130,9 +130,8 @@ Merged merge(const Info &opened, const Info &typed, const Info &now, Untouched u
         const std::optional<QString> &stored = now.*f.member;
         if (same(label, mine, opened.*f.member)) {
             m.after.*f.member = stored ? stored : mine;
-            // The barcode names the product the change is for.
-            const bool identity = f.member == &Info::barcode;
-            m.write.*f.member = untouched == Untouched::leftOut && !identity ? std::nullopt : m.after.*f.member;
+            const bool leftOut = untouched == Untouched::stockLeftOut && f.member == &Info::quantity;
+            m.write.*f.member = leftOut ? std::nullopt : m.after.*f.member;
             continue;
         }
         if (stored && !same(label, stored, opened.*f.member) && !same(label, stored, mine))
@@ -143,7 +142,7 @@ Merged merge(const Info &opened, const Info &typed, const Info &now, Untouched u
         const double mrp = Comman::tryParseAmount(m.after.price.value_or(QString())).value_or(0);
         const double sp = Comman::tryParseAmount(m.after.sellingPrice.value_or(QString())).value_or(0);
         m.after.discount = ProductForms::discountText(mrp, sp);
-        m.write.discount = m.write.price || m.write.sellingPrice ? m.after.discount : std::nullopt;
+        m.write.discount = m.after.discount;
     }
     return m;
 }

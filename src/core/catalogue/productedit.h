@@ -30,10 +30,11 @@ struct Conflict
     bool operator==(const Conflict &) const = default;
 };
 
-/// How a field the user left alone goes out.
+/// How a field the user left alone goes out: with the value read just before, but for the
+/// stock where the store allows it.
 enum class Untouched {
-    asStored, ///< with the value read just before (the back end sets every key it is sent)
-    leftOut,  ///< not at all, so the stored row keeps its own even if it moves after the read
+    asStored,     ///< the stock too (the back end sets every key it is sent)
+    stockLeftOut, ///< the stock not at all, so the row keeps its own even if a sale moves it after the read
 };
 
 struct Merged

@@ -121,6 +121,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
         s.hasCategory = p.categoryId.has_value();
     }
     m_isMeasurable = s.isMeasurable;
+    m_openedCategoryId = s.hasCategory ? std::optional(s.categoryId) : std::nullopt;
 
     auto *bar = new AppBar(QStringLiteral("EditShopProductInfo"), [this] { close(std::nullopt); }, this);
     auto *body = new QWidget;
@@ -265,6 +266,9 @@ void EditShopProductInfoScreen::onUpdate()
         return;
     }
     m_opened = ProductForms::editUpdate(m_openedForm, m_product, ShopProductInfoScreen::categoryList, session);
+    // A category the list does not know opened as "None": the product held its id.
+    if (m_openedForm.categoryName == u"None")
+        m_opened.categoryId = m_openedCategoryId;
     Async::startGuarded(save(*outcome.update));
 }
 

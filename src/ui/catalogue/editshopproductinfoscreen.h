@@ -70,6 +70,7 @@ private:
     /// was keeps what is stored when the change goes out.
     ProductForms::EditForm m_openedForm;
     UpdateProductModel::Info m_opened;
+    std::optional<QString> m_openedCategoryId;
     bool m_saving = false;
     bool m_closed = false;
 };

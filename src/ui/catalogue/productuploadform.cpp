@@ -182,6 +182,9 @@ QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info opened, Upda
     if (clash)
         throw PosError(clash->words());
     const QString barcode = m_record ? m_record->barcode.value_or(QString()) : QString();
+    // A category the list does not know opened as "None": the product held its id.
+    if (m_openedForm.categoryName == u"None" && m_record)
+        opened.categoryId = m_record->categoryId;
     auto settling = StockAtSave::settle(this, std::move(opened), std::move(info), barcode);
     StockAtSave::Settled settled = co_await std::move(settling);
     if (!self || !settled.info)

@@ -53,7 +53,7 @@ QCoro::Task<Settled> settle(QWidget *form, UpdateProductModel::Info opened, Upda
         }
         ProductEdit::Merged merged =
             ProductEdit::merge(opened, typed, ProductEdit::asWrite(*stored),
-                               local ? ProductEdit::Untouched::leftOut : ProductEdit::Untouched::asStored);
+                               local ? ProductEdit::Untouched::stockLeftOut : ProductEdit::Untouched::asStored);
         bool asked = false;
         for (const ProductEdit::Conflict &c : merged.conflicts)
             asked = asked || std::find(accepted.begin(), accepted.end(), c) == accepted.end();

@@ -24,8 +24,8 @@ struct Settled
 
 /// Reads the product as held now, just before `typed` goes out, and merges it with what the
 /// form read when it opened (`opened`, in the shape the form writes) as ProductEdit::merge
-/// does: a field the user left alone keeps what is stored now (in the local mode the change
-/// leaves it out, so the row keeps its own), a field the user changed over one changed
+/// does: a field the user left alone keeps what is stored now (in the local mode an untouched
+/// stock is left out of the change, so the row keeps its own), a field the user changed over one changed
 /// elsewhere since the form opened is asked about first, naming the values; when the back end
 /// holds no product of that id and code (`barcode`, the one it was opened with) the form's
 /// values are asked about before they are sent. The questions are asked over `form`; no

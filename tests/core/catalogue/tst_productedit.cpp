@@ -72,31 +72,24 @@ TEST(ProductEdit, EachTillWritesOnlyWhatItChanged)
          {{&I::quantity, "50"}, {&I::productName, "Basmati"}}, {"name", "stock"}},
     };
     for (const Case &c : cases) {
-        for (const Untouched how : {Untouched::asStored, Untouched::leftOut}) {
-            SCOPED_TRACE(std::string(c.name) + (how == Untouched::leftOut ? ", left out" : ", as stored"));
+        for (const Untouched how : {Untouched::asStored, Untouched::stockLeftOut}) {
+            SCOPED_TRACE(std::string(c.name) + (how == Untouched::stockLeftOut ? ", left out" : ", as stored"));
             ShopProductInfoModel::Records store = basmati();
             const Info opened = formOf(store);
             // What a write does to the store: every key it carries is set.
-            auto apply = [&store](const Info &w) {
-                const Info now = asWrite(store);
-                auto set = [](std::optional<QString> &column, const std::optional<QString> &v) {
-                    if (v)
-                        column = v;
-                };
-                set(store.price, w.price);
-                set(store.sellingPrice, w.sellingPrice);
-                set(store.discount, w.discount);
-                set(store.productName, w.productName);
-                set(store.gstPercent, w.gstPercent);
-                set(store.hsn, w.hsn);
-                set(store.IsActive, w.IsActive);
-                set(store.quantity, w.quantity);
-                set(store.MeasureUnit, w.MeasureUnit);
-                set(store.isMeasurable, w.isMeasurable);
-                set(store.rouge, w.rouge);
-                set(store.openStock, w.openStock);
-                set(store.weight, w.weight);
-                (void)now;
+            using Column = std::optional<QString> ShopProductInfoModel::Records::*;
+            using R = ShopProductInfoModel::Records;
+            const std::pair<Column, Member> columns[] = {
+                {&R::price, &I::price},         {&R::sellingPrice, &I::sellingPrice}, {&R::discount, &I::discount},
+                {&R::productName, &I::productName}, {&R::gstPercent, &I::gstPercent}, {&R::hsn, &I::hsn},
+                {&R::IsActive, &I::IsActive},   {&R::quantity, &I::quantity},     {&R::MeasureUnit, &I::MeasureUnit},
+                {&R::isMeasurable, &I::isMeasurable}, {&R::rouge, &I::rouge},     {&R::openStock, &I::openStock},
+                {&R::weight, &I::weight}};
+            auto apply = [&](const Info &w) {
+                for (const auto &[column, key] : columns) {
+                    if (w.*key)
+                        store.*column = w.*key;
+                }
             };
             Info a = opened;
             for (const Step &s : c.tillA)
@@ -132,7 +125,7 @@ TEST(ProductEdit, EachTillWritesOnlyWhatItChanged)
             EXPECT_DOUBLE_EQ(store.discount->toDouble(), store.price->toDouble() - store.sellingPrice->toDouble());
             // The change names its product whatever else it leaves out.
             EXPECT_EQ(second.write.barcode, QStringLiteral("8901000000019"));
-            if (how == Untouched::leftOut) {
+            if (how == Untouched::stockLeftOut) {
                 const bool bTouchesStock = std::any_of(c.tillB.begin(), c.tillB.end(),
                                                        [](const Step &s) { return s.what == &I::quantity; });
                 EXPECT_EQ(second.write.quantity.has_value(), bTouchesStock);
