@@ -5,25 +5,13 @@
 #include "backend/shopsession.h"
 #include "catalogue/cataloguedata.h"
 #include "json/codec.h"
-#include "common/comman.h"
 #include "localdb/databasehelper.h"
 #include "scanning/counterlookup.h"
 
 #include <QSet>
 
-#include <cmath>
 
 namespace ProductStock {
-
-QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString barcode)
-{
-    auto read = stored(context, std::move(id), std::move(barcode));
-    const std::optional<ShopProductInfoModel::Records> product = co_await std::move(read);
-    if (!product)
-        co_return std::nullopt;
-    const std::optional<QString> &stock = product->quantity;
-    co_return !stock || *stock == u"null" ? QStringLiteral("0") : *stock;
-}
 
 QCoro::Task<std::optional<ShopProductInfoModel::Records>> stored(QObject *context, QString id, QString barcode)
 {
@@ -68,25 +56,5 @@ QCoro::Task<std::optional<ShopProductInfoModel::Records>> stored(QObject *contex
         if (!fresh)
             co_return std::nullopt;
     }
-}
-
-bool sameFigure(const QString &a, const QString &b)
-{
-    const std::optional<double> x = Comman::tryParseAmount(a.trimmed());
-    const std::optional<double> y = Comman::tryParseAmount(b.trimmed());
-    if (x && y)
-        return std::abs(*x - *y) < 1e-9;
-    return a.trimmed() == b.trimmed();
-}
-
-Change change(const QString &opened, const QString &typed, const QString &now)
-{
-    if (sameFigure(opened, typed))
-        return Change::untouched;
-    // Typed over a stock that did not move, or typed the very stock held now: nothing booked
-    // meanwhile is undone.
-    if (sameFigure(now, opened) || sameFigure(now, typed))
-        return Change::typed;
-    return Change::typedOver;
 }
 }
