@@ -193,14 +193,22 @@ EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const 
         m.append(weightAboveZero);
     if (!m.isEmpty())
         return outcome;
+    // The edit screen's purchase price may be left empty (stored as 0): only the MRP rule
+    // applies there.
+    m = priceMessages(numberOr(form.mrp, 0), numberOr(form.sellingPrice, 0));
+    if (!m.isEmpty())
+        return outcome;
+    outcome.update = editUpdate(form, product, categories, session);
+    return outcome;
+}
+
+UpdateProductModel::Info editUpdate(const EditForm &form, const EditedProduct &product, const Categories &categories,
+                                    const LoginResponse &session)
+{
+    const QString trimmedPurchase = form.purchasePrice.trimmed();
     const double purchase = trimmedPurchase.isEmpty() ? 0.0 : numberOr(trimmedPurchase, 0);
     const double mrp = numberOr(form.mrp, 0);
     const double sellingPrice = numberOr(form.sellingPrice, 0);
-    // The edit screen's purchase price may be left empty (stored as 0): only the MRP rule
-    // applies there.
-    m = priceMessages(mrp, sellingPrice);
-    if (!m.isEmpty())
-        return outcome;
     UpdateProductModel::Info info;
     info.IsActive = form.isActive;
     info.barcode = product.barcode;
@@ -210,7 +218,8 @@ EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const 
     info.gstPercent = form.gst;
     info.homeDelivery = form.homeDelivery;
     info.hsn = form.hsn.isEmpty() ? QStringLiteral("0") : form.hsn;
-    // The product is sold loose exactly when it is an open-stock item.
+    // The product is sold loose exactly when it is an open-stock item; a change that leaves the
+    // Open Stock Item choice as it opened leaves the stored flag too (ProductEdit::merge).
     info.isMeasurable = form.openStock;
     info.openStock = form.openStock;
     info.price = numberText(mrp);
@@ -228,8 +237,7 @@ EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const 
     info.alertOnProductQuantity = form.alertQuantity.isEmpty() ? QStringLiteral("0") : form.alertQuantity;
     info.offer_present = form.isOffer == u"Y" ? QStringLiteral("1") : QStringLiteral("0");
     info.expiry_date = form.expiryDate;
-    outcome.update = std::move(info);
-    return outcome;
+    return info;
 }
 
 void applyEdit(ShopProductInfoModel::Records &record, const EditForm &form, const UpdateProductModel::Info &sent)
@@ -338,7 +346,21 @@ UpdateProductModel::Info barcodeUpdate(const UploadForm &form, const ProductByNa
     return info;
 }
 
-QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown)
+namespace {
+// Whether the name form's weight is judged: always for a new product; on an UPDATE only when
+// the user typed another weight or chose a unit sold by measure, which needs one. A weight the
+// user never touched (the 0 of a product counted in pieces) is not demanded.
+bool weightJudged(const UploadForm &form, const UploadForm *opened)
+{
+    if (!opened)
+        return true;
+    const bool weightTyped = form.weight.trimmed() != opened->weight.trimmed();
+    const bool unitChosen = form.unitCode != opened->unitCode;
+    return weightTyped || (unitChosen && MeasureUnits::soldByMeasure(form.unitCode));
+}
+}
+
+QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown, const UploadForm *opened)
 {
     QStringList m;
     const bool weightNeeded = upload && weightShown;
@@ -351,7 +373,7 @@ QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown)
             m.append(QStringLiteral("Please Enter Weight"));
         return m;
     }
-    const QString weight = weightShown ? form.weight : QString();
+    const QString weight = weightShown && (upload || weightJudged(form, opened)) ? form.weight : QString();
     m = unreadable({{&form.mrp, "MRP"},
                     {&form.sellingPrice, "Selling Price"},
                     {&form.purchasePrice, "Purchase Price"},
@@ -403,15 +425,32 @@ InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, c
 }
 
 UpdateProductModel::Info nameUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
-                                    const Categories &categories, const LoginResponse &session)
+                                    const Categories &categories, const LoginResponse &session, const UploadForm *opened)
 {
     UpdateProductModel::Info info = commonUpdate(form, record, categories, session);
     const bool none = record.MeasureUnit == QStringLiteral("NA");
     info.barcode = record.barcode;
-    info.isMeasurable = none ? QStringLiteral("N") : QStringLiteral("Y");
-    info.openStock = info.isMeasurable;
-    info.weight = none ? QStringLiteral("0") : (form.weight.isEmpty() ? QStringLiteral("1") : form.weight);
-    info.MeasureUnit = none ? QStringLiteral("NA") : form.unitCode;
+    // How the product is sold changes only with a unit the user chose: a product counted in
+    // pieces stays so (and keeps its weight) when only its prices or stock are changed.
+    const bool unitChosen = !opened || form.unitCode != opened->unitCode;
+    const bool weightTyped = !opened || form.weight.trimmed() != opened->weight.trimmed();
+    if (none) {
+        // Its unit and weight are not shown: nothing of them is chosen.
+        info.isMeasurable = record.isMeasurable.value_or(QStringLiteral("N"));
+        info.openStock = record.openStock.value_or(QStringLiteral("N"));
+        info.weight = record.weight.value_or(QStringLiteral("0"));
+        info.MeasureUnit = QStringLiteral("NA");
+    } else {
+        info.MeasureUnit = unitChosen ? form.unitCode : record.MeasureUnit;
+        if (unitChosen) {
+            info.isMeasurable = MeasureUnits::soldByMeasure(form.unitCode) ? QStringLiteral("Y") : QStringLiteral("N");
+            info.openStock = info.isMeasurable;
+        } else {
+            info.isMeasurable = record.isMeasurable;
+            info.openStock = record.openStock;
+        }
+        info.weight = weightTyped ? (form.weight.isEmpty() ? QStringLiteral("1") : form.weight) : record.weight;
+    }
     return info;
 }
 

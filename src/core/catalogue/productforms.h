@@ -64,6 +64,9 @@ struct EditOutcome
 };
 EditOutcome checkEdit(const EditForm &form, const EditedProduct &product, const Categories &categories,
                       const LoginResponse &session);
+/// The change the form's values make, unchecked (checkEdit's update when its checks pass).
+UpdateProductModel::Info editUpdate(const EditForm &form, const EditedProduct &product, const Categories &categories,
+                                    const LoginResponse &session);
 /// The opened list record after a successful save: the form's values written into it.
 void applyEdit(ShopProductInfoModel::Records &record, const EditForm &form,
                const UpdateProductModel::Info &sent);
@@ -89,14 +92,20 @@ UpdateProductModel::Info barcodeUpdate(const UploadForm &form, const ProductByNa
                                        const Categories &categories, const LoginResponse &session);
 
 /// The name form's checks: UPLOAD (`upload`) also needs the weight; `weightShown` is false
-/// for a product whose unit is "NA", whose weight is neither shown nor read.
-QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown);
+/// for a product whose unit is "NA", whose weight is neither shown nor read. On an UPDATE of
+/// the form that opened as `opened`, the weight is judged only when typed over or needed by a
+/// unit sold by measure the user chose (without `opened`, every field counts as typed).
+QStringList checkNameForm(const UploadForm &form, bool upload, bool weightShown, const UploadForm *opened = nullptr);
 /// The name form's unit of a stored code: "K", "L", "GM" (also "Gm"), "M", else "U".
 QString nameUnitCode(const std::optional<QString> &stored);
 InsertProduct::Info nameUpload(const UploadForm &form, const QString &barcode, const Categories &categories,
                                const LoginResponse &session);
+/// The change of the name form's UPDATE; the unit, weight and the sold-by-measure flags change
+/// only where the user chose another than the form opened with (`opened`; without it, every
+/// field counts as chosen).
 UpdateProductModel::Info nameUpdate(const UploadForm &form, const ProductByNameOrBarcode::Records &record,
-                                    const Categories &categories, const LoginResponse &session);
+                                    const Categories &categories, const LoginResponse &session,
+                                    const UploadForm *opened = nullptr);
 
 /// A stored product's values as a form would show them: "GST 18, HSN 3306, MRP 95, selling
 /// price 95, purchase price 60, stock 26, category Personal Care, unit U".

@@ -3,22 +3,24 @@
 #include "backend/billingpagenetwork.h"
 #include "backend/shopproductinfonetwork.h"
 #include "backend/shopsession.h"
-#include "common/comman.h"
+#include "catalogue/cataloguedata.h"
+#include "json/codec.h"
 #include "localdb/databasehelper.h"
 #include "scanning/counterlookup.h"
 
 #include <QSet>
 
-#include <cmath>
 
 namespace ProductStock {
 
-QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString barcode)
+QCoro::Task<std::optional<ShopProductInfoModel::Records>> stored(QObject *context, QString id, QString barcode)
 {
     if (CounterLookup::isLocalMode()) {
-        auto read = Databasehelper::instance().heldQuantity(std::move(id), std::move(barcode));
-        std::optional<QString> stock = co_await std::move(read);
-        co_return stock;
+        auto read = Databasehelper::instance().heldProduct(std::move(id), std::move(barcode));
+        const DbRows rows = co_await std::move(read);
+        if (rows.empty())
+            co_return std::nullopt;
+        co_return CatalogueData::recordsOfRows(rows).front();
     }
     // The back end answers one product by its whole code, active products only.
     if (!barcode.isEmpty()) {
@@ -27,7 +29,7 @@ QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString b
         const ProductResponse reply = co_await std::move(lookUp);
         for (const BillingPage::Products &p : reply.products) {
             if (p.productCatelogId == id)
-                co_return p.quantity.value_or(QStringLiteral("0"));
+                co_return Json::read<ShopProductInfoModel::Records>(Json::write(p));
         }
     }
     // An inactive product (or one taken off sale since) is only in the inactive list, page by
@@ -45,7 +47,7 @@ QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString b
         for (const ShopProductInfoModel::Records &r : reply.records.value_or(std::vector<ShopProductInfoModel::Records>{})) {
             const QString rid = r.productCatelogId.value_or(QString());
             if (rid == id && (barcode.isEmpty() || r.barcode == barcode))
-                co_return r.quantity.value_or(QStringLiteral("0"));
+                co_return r;
             if (!seen.contains(rid)) {
                 seen.insert(rid);
                 fresh = true;
@@ -54,25 +56,5 @@ QCoro::Task<std::optional<QString>> held(QObject *context, QString id, QString b
         if (!fresh)
             co_return std::nullopt;
     }
-}
-
-bool sameFigure(const QString &a, const QString &b)
-{
-    const std::optional<double> x = Comman::tryParseAmount(a.trimmed());
-    const std::optional<double> y = Comman::tryParseAmount(b.trimmed());
-    if (x && y)
-        return std::abs(*x - *y) < 1e-9;
-    return a.trimmed() == b.trimmed();
-}
-
-Change change(const QString &opened, const QString &typed, const QString &now)
-{
-    if (sameFigure(opened, typed))
-        return Change::untouched;
-    // Typed over a stock that did not move, or typed the very stock held now: nothing booked
-    // meanwhile is undone.
-    if (sameFigure(now, opened) || sameFigure(now, typed))
-        return Change::typed;
-    return Change::typedOver;
 }
 }

@@ -2,6 +2,7 @@
 
 #include "common/comman.h"
 #include "common/moneyformat.h"
+#include "grn/distributorcheck.h"
 #include "grn/grndata.h"
 
 #include <QStringList>
@@ -44,6 +45,8 @@ QString Words::named(const Stored &stored)
         text += QStringLiteral(", total \u20B9 ") + MoneyFormat::indian(*total);
     else if (!stored.total.trimmed().isEmpty())
         text += QStringLiteral(", total ") + stored.total.trimmed();
+    if (!stored.distributor.isEmpty())
+        text += QStringLiteral(", received from ") + stored.distributor + QStringLiteral(" (same GSTIN)");
     return text;
 }
 
@@ -89,8 +92,22 @@ KeptWrite::Plan plan(const QString &invoiceNo, const Found &found, bool sendingC
 
 QCoro::Task<std::vector<Stored>> lookUp(QObject *context, QString distributorId, QString invoiceNo)
 {
-    auto reading = GrnData::supplierHistory(context, distributorId);
-    const GrnTransactionHistoryResponse history = co_await std::move(reading);
-    co_return storedOf(history.records.value_or(std::vector<GrnHistory::Records>{}), distributorId, invoiceNo);
+    // A supplier's invoice numbers are its own whichever of its distributor entries received
+    // them: every distributor of the GSTIN is looked at.
+    auto listing = DistributorCheck::stored(context);
+    const DistributorCheck::Distributors distributors =
+        DistributorCheck::ofSameGstin(co_await std::move(listing), distributorId);
+    std::vector<Stored> found;
+    for (const SupplierDetail::Records &d : distributors) {
+        const QString id = d.supplierId.value_or(QString());
+        auto reading = GrnData::supplierHistory(context, id);
+        const GrnTransactionHistoryResponse history = co_await std::move(reading);
+        for (Stored one : storedOf(history.records.value_or(std::vector<GrnHistory::Records>{}), id, invoiceNo)) {
+            if (id.trimmed() != distributorId.trimmed())
+                one.distributor = d.name.value_or(id).trimmed();
+            found.push_back(std::move(one));
+        }
+    }
+    co_return found;
 }
 }

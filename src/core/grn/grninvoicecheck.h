@@ -29,6 +29,9 @@ struct Stored
     /// Its date as GRN History shows it.
     QString date;
     QString total;
+    /// The name of the distributor that received it, when it is another distributor of the
+    /// same GSTIN than the one the GRN is for.
+    QString distributor = {};
 
     bool operator==(const Stored &) const = default;
 };
@@ -49,7 +52,8 @@ using Found = std::optional<std::vector<Stored>>;
 /// look-up read the same history a moment before), and is not asked the same again.
 KeptWrite::Plan plan(const QString &invoiceNo, const Found &found, bool sendingChosen = false);
 
-/// Reads the distributor's GRN History in the data mode now; a failed read throws.
+/// Reads the GRN History of the distributor and of every other distributor of its GSTIN in the
+/// data mode now; a failed read throws.
 QCoro::Task<std::vector<Stored>> lookUp(QObject *context, QString distributorId, QString invoiceNo);
 
 namespace Words {

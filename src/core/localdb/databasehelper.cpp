@@ -434,10 +434,10 @@ QCoro::Task<double> Databasehelper::getProductQuantity(QString productId)
         [productId](SqliteConnection &db) { return Stock::getProductQuantity(db, productId); });
 }
 
-QCoro::Task<std::optional<QString>> Databasehelper::heldQuantity(QString productId, QString barcode)
+QCoro::Task<DbRows> Databasehelper::heldProduct(QString productId, QString barcode)
 {
     return m_worker->run(
-        [productId, barcode](SqliteConnection &db) { return Stock::heldQuantity(db, productId, barcode); });
+        [productId, barcode](SqliteConnection &db) { return Stock::heldProduct(db, productId, barcode); });
 }
 
 QCoro::Task<bool> Databasehelper::setProductQuantity(QString productId, double quantity)

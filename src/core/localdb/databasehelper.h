@@ -225,9 +225,9 @@ public:
     // Stock.
     /// A product's stock; throws when the product does not exist.
     QCoro::Task<double> getProductQuantity(QString productId);
-    /// The stock of the product of that id and barcode (any barcode when empty) as its text;
-    /// none without such a product.
-    QCoro::Task<std::optional<QString>> heldQuantity(QString productId, QString barcode);
+    /// The row of the product of that id and barcode (any barcode when empty); no row without
+    /// such a product.
+    QCoro::Task<DbRows> heldProduct(QString productId, QString barcode);
     /// Overwrites a product's stock; true once run (also when no product has the id).
     QCoro::Task<bool> setProductQuantity(QString productId, double quantity);
     /// Books damaged stock and takes it off the product's stock in one transaction: 200, or

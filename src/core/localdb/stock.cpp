@@ -19,18 +19,11 @@ double Stock::getProductQuantity(SqliteConnection &db, const QString &productId)
     return LocalValues::number(row->text(u"quantity"), "quantity");
 }
 
-std::optional<QString> Stock::heldQuantity(SqliteConnection &db, const QString &productId, const QString &barcode)
+DbRows Stock::heldProduct(SqliteConnection &db, const QString &productId, const QString &barcode)
 {
-    const std::optional<DbRow> row =
-        barcode.isEmpty()
-            ? db.selectFirst("SELECT quantity FROM product WHERE productCatelogId = ?", {productId})
-            : db.selectFirst("SELECT quantity FROM product WHERE productCatelogId = ? AND barcode = ?",
-                             {productId, barcode});
-    if (!row)
-        return std::nullopt;
-    if (row->value(u"quantity").isNull())
-        return QStringLiteral("0");
-    return QString::fromStdString(LocalValues::rowAsTexts(*row)["quantity"].get<std::string>());
+    return barcode.isEmpty() ? db.select("SELECT * FROM product WHERE productCatelogId = ?", {productId})
+                             : db.select("SELECT * FROM product WHERE productCatelogId = ? AND barcode = ?",
+                                         {productId, barcode});
 }
 
 void Stock::setProductQuantity(SqliteConnection &db, const QString &productId, double quantity)

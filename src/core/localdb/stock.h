@@ -1,10 +1,11 @@
 #pragma once
 
+#include "localdb/sqliteconnection.h"
+
 #include <QString>
 
 #include <optional>
 
-class SqliteConnection;
 struct ProductDam;
 
 /// Stock levels (the `quantity` of a product) and damaged stock. Runs on the database worker.
@@ -16,9 +17,9 @@ inline constexpr const char *movedStock = "quantity = ROUND(quantity + ?, 3)";
 
 /// Throws when no product has the id.
 double getProductQuantity(SqliteConnection &db, const QString &productId);
-/// The stock of the product of that id, while it carries `barcode` (any barcode when empty),
-/// in its text form as the product lists read it ("0" for none); no value without such a product.
-std::optional<QString> heldQuantity(SqliteConnection &db, const QString &productId, const QString &barcode);
+/// The row of the product of that id, while it carries `barcode` (any barcode when empty); no
+/// row without such a product.
+DbRows heldProduct(SqliteConnection &db, const QString &productId, const QString &barcode);
 /// Writes the stock to the gram.
 void setProductQuantity(SqliteConnection &db, const QString &productId, double quantity);
 /// Moves a product's stock by `change` in one statement (no read before the write).

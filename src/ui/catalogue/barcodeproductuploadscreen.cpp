@@ -41,6 +41,7 @@ BarcodeProductUploadScreen::BarcodeProductUploadScreen(const QString &barcode,
            GstRates::offeredWithoutThree(),
            existing ? ProductForms::categoryNameOf(UploadProductScreen::categoryList, r.categoryId) : QStringLiteral("None"),
            existing ? r.homeDelivery == QStringLiteral("Y") : true, existing && r.rouge == QStringLiteral("Y"));
+    m_openedForm = form();
 }
 
 void BarcodeProductUploadScreen::onSave()
@@ -64,7 +65,9 @@ void BarcodeProductUploadScreen::onSave()
     if (m_record && m_record->productName) {
         const UpdateProductModel::Info info =
             ProductForms::barcodeUpdate(f, *m_record, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return self->change(info); },
+        const UpdateProductModel::Info opened =
+            ProductForms::barcodeUpdate(m_openedForm, *m_record, UploadProductScreen::categoryList, session);
+        Async::startGuarded(runSave([self, opened, info]() { return self->change(opened, info); },
                                     QStringLiteral("Product Updated Successfully"),
                                     QStringLiteral("Product not updated")));
     } else {

@@ -121,9 +121,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
         s.hasCategory = p.categoryId.has_value();
     }
     m_isMeasurable = s.isMeasurable;
-    m_openedStock = s.stock;
-    m_openedName = s.name;
-    m_openedActive = s.isActive != u"N";
+    m_openedCategoryId = s.hasCategory ? std::optional(s.categoryId) : std::nullopt;
 
     auto *bar = new AppBar(QStringLiteral("EditShopProductInfo"), [this] { close(std::nullopt); }, this);
     auto *body = new QWidget;
@@ -209,6 +207,7 @@ EditShopProductInfoScreen::EditShopProductInfoScreen(std::optional<ShopProductIn
     layout->addWidget(bar);
     layout->addWidget(scroll, 1);
     layout->addLayout(buttons);
+    m_openedForm = this->form();
 }
 
 EditShopProductInfoScreen::~EditShopProductInfoScreen()
@@ -266,6 +265,10 @@ void EditShopProductInfoScreen::onUpdate()
         PlainSnackBars::show(this, outcome.messages);
         return;
     }
+    m_opened = ProductForms::editUpdate(m_openedForm, m_product, ShopProductInfoScreen::categoryList, session);
+    // A category the list does not know opened as "None": the product held its id.
+    if (m_openedForm.categoryName == u"None")
+        m_opened.categoryId = m_openedCategoryId;
     Async::startGuarded(save(*outcome.update));
 }
 
@@ -276,29 +279,11 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
     int status = 0;
     bool refused = false;
     std::exception_ptr error;
-    // Other tills and windows go on selling, booking damage and receiving while the form is
-    // open: the stock goes out as it is held now unless the user typed another.
-    std::optional<QString> held;
+    // Other tills and windows go on selling, receiving and editing while the form is open: the
+    // change writes only what the user changed here, every other value as it is stored now.
+    std::optional<UpdateProductModel::Info> after;
     try {
-        // A rename to a name another product on sale has, or making it active beside one, is
-        // refused naming that product; nothing is sent. A change of prices or stock alone goes.
-        ProductClash::Write write;
-        write.productCatelogId = info.productCatelogId;
-        write.code = info.barcode.value_or(QString());
-        write.codeBefore = write.code;
-        write.name = info.productName.value_or(QString());
-        write.nameBefore = m_openedName;
-        write.activeAfter = info.IsActive != QStringLiteral("N");
-        write.activeBefore = m_openedActive;
-        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not saved"));
-        const bool clashes = co_await std::move(asking);
-        if (!self)
-            co_return;
-        if (clashes) {
-            self->m_saving = false;
-            co_return;
-        }
-        auto settling = StockAtSave::settle(this, std::move(info), m_openedStock, m_product.barcode.value_or(QString()));
+        auto settling = StockAtSave::settle(this, m_opened, std::move(info), m_product.barcode.value_or(QString()));
         StockAtSave::Settled settled = co_await std::move(settling);
         if (!self)
             co_return;
@@ -307,7 +292,26 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
             co_return;
         }
         info = std::move(*settled.info);
-        held = std::move(settled.held);
+        after = std::move(settled.after);
+        // A rename to a name another product on sale has, or making it active beside one, is
+        // refused naming that product; nothing is sent.
+        const UpdateProductModel::Info &ends = after ? *after : info;
+        ProductClash::Write write;
+        write.productCatelogId = info.productCatelogId;
+        write.code = info.barcode.value_or(QString());
+        write.codeBefore = write.code;
+        write.name = ends.productName.value_or(QString());
+        write.nameBefore = m_opened.productName.value_or(QString());
+        write.activeAfter = ends.IsActive != QStringLiteral("N");
+        write.activeBefore = m_opened.IsActive != QStringLiteral("N");
+        auto asking = ClashRefusal::refuses(this, std::move(write), QStringLiteral("Not saved"));
+        const bool clashes = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (clashes) {
+            self->m_saving = false;
+            co_return;
+        }
         LoadingOverlay::show(self);
         auto call = CatalogueData::editProduct(self, info);
         status = co_await std::move(call);
@@ -348,10 +352,11 @@ QCoro::Task<> EditShopProductInfoScreen::save(UpdateProductModel::Info info)
         std::optional<ShopProductInfoModel::Records> edited;
         if (self->m_record) {
             edited = *self->m_record;
-            ProductForms::applyEdit(*edited, self->form(), info);
-            // A change that left the stock alone: the record shows the stock read just before.
-            if (!info.quantity)
-                edited->quantity = held;
+            // The record shows what the product holds now: the values changed here and every
+            // other as read just before the change.
+            ProductForms::applyEdit(*edited, self->form(), after ? *after : info);
+            if (after)
+                edited->isMeasurable = after->isMeasurable;
         }
         self->close(std::move(edited));
         co_return;

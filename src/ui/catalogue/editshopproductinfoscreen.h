@@ -57,10 +57,6 @@ private:
 
     std::optional<ShopProductInfoModel::Records> m_record;
     ProductForms::EditedProduct m_product;
-    // The name and on-sale flag the form opened with: the one-product rule asks the name only
-    // of a save that changes either.
-    QString m_openedName;
-    bool m_openedActive = true;
     Closed m_onClosed;
     std::map<QString, TextController *> m_controllers;
     QComboBox *m_category = nullptr;
@@ -70,8 +66,11 @@ private:
     QPushButton *m_update = nullptr;
     std::map<QString, QButtonGroup *> m_flags;
     QString m_isMeasurable;
-    /// The stock the form read when it opened.
-    QString m_openedStock;
+    /// What the form held when it opened, and the change those values make: a field left as it
+    /// was keeps what is stored when the change goes out.
+    ProductForms::EditForm m_openedForm;
+    UpdateProductModel::Info m_opened;
+    std::optional<QString> m_openedCategoryId;
     bool m_saving = false;
     bool m_closed = false;
 };

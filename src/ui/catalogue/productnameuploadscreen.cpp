@@ -69,6 +69,7 @@ ProductNameUploadScreen::ProductNameUploadScreen(const QString &name, std::optio
            GstRates::offered(),
            withRecord ? ProductForms::categoryNameOf(UploadProductScreen::categoryList, r.categoryId) : QStringLiteral("None"),
            withRecord && r.homeDelivery ? *r.homeDelivery == u"Y" : true, withRecord && r.rouge == QStringLiteral("Y"));
+    m_openedForm = form();
 }
 
 QString ProductNameUploadScreen::unitCode() const
@@ -100,7 +101,7 @@ void ProductNameUploadScreen::onSave()
         return;
     const bool update = m_record && m_record->productName;
     const ProductForms::UploadForm f = form();
-    const QStringList messages = ProductForms::checkNameForm(f, !update, m_unitShown);
+    const QStringList messages = ProductForms::checkNameForm(f, !update, m_unitShown, &m_openedForm);
     if (!messages.isEmpty()) {
         PlainSnackBars::show(this, messages);
         return;
@@ -114,8 +115,11 @@ void ProductNameUploadScreen::onSave()
     }
     QPointer<ProductNameUploadScreen> self(this);
     if (update) {
-        const UpdateProductModel::Info info = ProductForms::nameUpdate(f, *m_record, UploadProductScreen::categoryList, session);
-        Async::startGuarded(runSave([self, info]() { return self->change(info); },
+        const auto &categories = UploadProductScreen::categoryList;
+        const UpdateProductModel::Info info = ProductForms::nameUpdate(f, *m_record, categories, session, &m_openedForm);
+        const UpdateProductModel::Info opened =
+            ProductForms::nameUpdate(m_openedForm, *m_record, categories, session, &m_openedForm);
+        Async::startGuarded(runSave([self, opened, info]() { return self->change(opened, info); },
                                     QStringLiteral("Product Updated Successfully"),
                                     QStringLiteral("Product not updated")));
         return;

@@ -167,7 +167,7 @@ void ProductUploadForm::onDelete()
     }, QStringLiteral("Product Deleted Successfully"), QStringLiteral("Product not deleted")));
 }
 
-QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
+QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info opened, UpdateProductModel::Info info)
 {
     QPointer<ProductUploadForm> self(this);
     ProductClash::Write write;
@@ -186,10 +186,11 @@ QCoro::Task<int> ProductUploadForm::change(UpdateProductModel::Info info)
         co_return 0;
     if (clash)
         throw ProductClash::Refused(clash->words());
-    // The stock field starts with the stock the look-up found.
-    const QString opened = m_record ? m_record->quantity.value_or(QStringLiteral("0")) : QStringLiteral("0");
     const QString barcode = m_record ? m_record->barcode.value_or(QString()) : QString();
-    auto settling = StockAtSave::settle(this, std::move(info), opened, barcode);
+    // A category the list does not know opened as "None": the product held its id.
+    if (m_openedForm.categoryName == u"None" && m_record)
+        opened.categoryId = m_record->categoryId;
+    auto settling = StockAtSave::settle(this, std::move(opened), std::move(info), barcode);
     StockAtSave::Settled settled = co_await std::move(settling);
     if (!self || !settled.info)
         co_return 0;

@@ -83,7 +83,9 @@ protected:
     /// it would give the product another one's code, or a name another product on sale has
     /// (ProductClash); the stock goes out as held now unless the user typed another (asked first
     /// over a stock that moved since the form opened); 0 when the user chose not to send it.
-    QCoro::Task<int> change(UpdateProductModel::Info info);
+    /// `opened` is the change the form's values made when it opened: a value left as it was
+    /// keeps what is stored when the change goes out (StockAtSave).
+    QCoro::Task<int> change(UpdateProductModel::Info opened, UpdateProductModel::Info info);
 
     /// The rule's outcome for a new product (`write`, as typed into the form `typed`): none to go
     /// on and create it; throws ProductClash::Refused where another product holds its code or a
@@ -95,6 +97,8 @@ protected:
 
     QFormLayout *m_rows = nullptr;
     std::optional<ProductByNameOrBarcode::Records> m_record;
+    /// What the form held when it opened (set by each form once its fields are made).
+    ProductForms::UploadForm m_openedForm;
 
 private:
     /// 0 (a tap beside), 1 (upload another) or 2 (make the stored one active).

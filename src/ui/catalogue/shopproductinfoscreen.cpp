@@ -407,8 +407,18 @@ QCoro::Task<> ProductListTab::deleteProduct(QString productCatelogId)
     try {
         info.shopId = ShopSession::restore().shopId;
         info.productCatelogId = productCatelogId;
-        auto call = CatalogueData::setProductActive(this, info, flag);
-        status = co_await std::move(call);
+        if (flag == u"Y") {
+            // The inactive list's action puts the product on sale again, in both data modes: the
+            // back end's list action only ever takes a product off, so the change that makes it
+            // active goes instead, and the row leaves the list as the product leaves it.
+            BillingPage::Products product;
+            product.productCatelogId = productCatelogId;
+            auto call = CatalogueData::makeActive(this, product, info.shopId.value_or(QString()));
+            status = co_await std::move(call);
+        } else {
+            auto call = CatalogueData::setProductActive(this, info, flag);
+            status = co_await std::move(call);
+        }
         if (kind == Kind::all && status != 204)
             throw PosError(QStringLiteral("Failed to load album"));
     } catch (...) {

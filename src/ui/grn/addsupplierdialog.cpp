@@ -1,11 +1,13 @@
 #include "grn/addsupplierdialog.h"
 
+#include "backend/apiclient.h"
 #include "backend/backendrefusal.h"
 #include "backend/shopsession.h"
 #include "common/async.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/preferences.h"
+#include "grn/distributorcheck.h"
 #include "grn/grndata.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnwidgets.h"
@@ -213,6 +215,33 @@ QCoro::Task<> AddSupplierDialog::done()
                 + QStringLiteral(") was already added by the earlier DONE that got no answer. It was not sent "
                                  "again, and it is now the chosen distributor."),
             QStringLiteral("Distributor added")));
+        co_return;
+    }
+    // One distributor per mobile and per GSTIN: one the shop has is named and offered instead.
+    std::optional<SupplierDetail::Records> holder;
+    LoadingOverlay::show(window);
+    try {
+        auto reading = DistributorCheck::stored(this);
+        holder = DistributorCheck::holder(co_await std::move(reading), *info.mobile, *info.GSTIN);
+    } catch (const std::exception &e) {
+        LoadingOverlay::dismiss(window);
+        // A lost connection has had its own dialog; the form keeps its text.
+        if (self && !dynamic_cast<const ConnectionFailed *>(&e))
+            Comman::showSnackBar(this, QStringLiteral("Try agian, Error !!: the shop's distributors could not be "
+                                                      "read to check this one is not added twice (")
+                                           + exceptionText(e) + u')');
+        co_return;
+    }
+    LoadingOverlay::dismiss(window);
+    if (!self)
+        co_return;
+    if (holder) {
+        auto asking = Comman::askTwoWays(this, QStringLiteral("Cancel"), DistributorCheck::chooseChoice(*holder),
+                                         DistributorCheck::refusal(*holder, *info.mobile, *info.GSTIN),
+                                         QStringLiteral("Distributor added already"));
+        const bool chosen = co_await std::move(asking);
+        if (self && chosen)
+            choose(*holder);
         co_return;
     }
     LoadingOverlay::show(window);

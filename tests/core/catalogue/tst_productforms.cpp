@@ -249,7 +249,32 @@ TEST(ProductForms, NameFormChecksAndRequests)
     const UpdateProductModel::Info kiloUpdate = nameUpdate(gram, kilo, shopCategories(), session());
     EXPECT_EQ(kiloUpdate.weight, "1");
     EXPECT_EQ(kiloUpdate.MeasureUnit, "U");
-    EXPECT_EQ(kiloUpdate.isMeasurable, "Y");
+    // "Unit" chosen: counted in pieces from now on.
+    EXPECT_EQ(kiloUpdate.isMeasurable, "N");
+
+    // A jar counted in pieces (unit U, weight 0, as the product sheet makes it) whose prices are
+    // changed: its weight is not demanded, and neither its unit, weight nor flags change. A unit
+    // sold by measure chosen over it does need a weight.
+    ProductByNameOrBarcode::Records jar = na;
+    jar.MeasureUnit = QStringLiteral("U");
+    jar.weight = QStringLiteral("0");
+    jar.isMeasurable = jar.openStock = QStringLiteral("N");
+    UploadForm opened = uploadForm("100", "90", "80");
+    opened.unitCode = QStringLiteral("U");
+    opened.weight = QStringLiteral("0");
+    UploadForm repriced = opened;
+    repriced.sellingPrice = QStringLiteral("85");
+    EXPECT_TRUE(checkNameForm(repriced, false, true, &opened).isEmpty());
+    const UpdateProductModel::Info jarUpdate = nameUpdate(repriced, jar, shopCategories(), session(), &opened);
+    EXPECT_EQ(jarUpdate.isMeasurable, "N");
+    EXPECT_EQ(jarUpdate.openStock, "N");
+    EXPECT_EQ(jarUpdate.weight, "0");
+    EXPECT_EQ(jarUpdate.MeasureUnit, "U");
+    UploadForm weighed = repriced;
+    weighed.unitCode = QStringLiteral("K");
+    EXPECT_EQ(checkNameForm(weighed, false, true, &opened), QStringList({"Weight Should be greater than Zero"}));
+    weighed.weight = QStringLiteral("1");
+    EXPECT_EQ(nameUpdate(weighed, jar, shopCategories(), session(), &opened).isMeasurable, "Y");
 
     const UpdateProductModel::Info off = deactivation(na, session());
     EXPECT_EQ(Json::toText(off).count("null"), 20);

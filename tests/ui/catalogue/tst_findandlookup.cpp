@@ -453,6 +453,9 @@ TEST_F(FindAndLookupTest, NameFormOfAPickedProductReadsItsUnitAndUpdatesIt)
 {
     UploadProductScreen::getShopCategory();
     const QString id = addProduct(QStringLiteral("Loose Rice"), QStringLiteral("1226030514070"), 60, 55);
+    // Stored as the look-up hands it to the form: a change keeps what the user left alone.
+    shopFile().execute("UPDATE product SET MeasureUnit = 'Gm', weight = 250, categoryId = 4, purchaseprice = 50"
+                       " WHERE productCatelogId = ?", {id});
     ProductByNameOrBarcode::Records record;
     record.productCatelogId = Json::Value(nlohmann::ordered_json(id.toStdString()));
     record.productName = QStringLiteral("Loose Rice");

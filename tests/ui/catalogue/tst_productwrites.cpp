@@ -421,3 +421,40 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
     ShopProductInfoScreen::categoryList.clear();
 }
+
+// The Inactive tab's action puts the product on sale again in both data modes: its row leaves
+// the tab as the product leaves the inactive list, the product is stored active, and the tab
+// opened again does not list it.
+TEST_F(ProductWritesTest, TheInactiveTabsActionPutsTheProductOnSaleAgain)
+{
+    for (const bool inLocalMode : {true, false}) {
+        SCOPED_TRACE(inLocalMode ? "local" : "server");
+        if (!inLocalMode)
+            serverMode();
+        storeFixture();
+        const QString paneer = product("7700000000095").productCatelogId;
+        auto listed = [&](ProductListTab *tab) {
+            const auto &rows = tab->rows();
+            return std::any_of(rows.begin(), rows.end(), [&](const auto &r) { return r.productCatelogId == paneer; });
+        };
+        auto openTab = [&] {
+            auto *tab = new ProductListTab(ProductListTab::Kind::inactive);
+            nav().push(tab);
+            Async::startGuarded(tab->loadPage(1));
+            waitUntil([&] { return !tab->rows().empty(); });
+            return tab;
+        };
+        ProductListTab *tab = openTab();
+        ASSERT_TRUE(listed(tab));
+        Async::startGuarded(tab->deleteProduct(paneer));
+        waitUntil([&] { return !listed(tab); });
+        EXPECT_FALSE(listed(tab));
+        EXPECT_EQ(products().at(paneer).value(QStringLiteral("IsActive")), QStringLiteral("Y"));
+        EXPECT_TRUE(dialogTexts(app->window()).isEmpty()) << dialogTexts(app->window()).toStdString();
+        nav().pop();
+        tab = openTab();
+        EXPECT_FALSE(listed(tab));
+        nav().pop();
+    }
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+}

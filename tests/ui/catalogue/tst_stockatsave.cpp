@@ -7,6 +7,7 @@
 
 #include "catalogue/barcodeproductuploadscreen.h"
 #include "catalogue/cataloguedata.h"
+#include "catalogue/catalogueui.h"
 #include "catalogue/editshopproductinfoscreen.h"
 #include "catalogue/productnameuploadscreen.h"
 #include "catalogue/shopproductinfoscreen.h"
@@ -19,6 +20,8 @@
 #include "shell/overlaydialog.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
+
+#include <QComboBox>
 
 #include <nlohmann/json.hpp>
 
@@ -328,6 +331,99 @@ TEST_F(StockAtSaveTest, AStockTypedOverOneThatMovedIsAskedFirst)
             tapInDialog(app->window(), QStringLiteral("Save stock 60.0"));
             ASSERT_TRUE(closed());
             EXPECT_EQ(storedStock(), 60.0);
+            done();
+        }
+    }
+}
+
+// Two edit screens open on one product at once (two tills). Till A sells at 31; till B, whose
+// form still shows 32, raises the MRP to 40: both changes are stored, and B's record shows both.
+// Then both change the selling price: B is asked, naming what A stored; Cancel sends nothing,
+// "Save typed values" writes B's price, and what B left alone (the GST A changed) stays A's.
+TEST_F(StockAtSaveTest, TwoEditFormsOnOneProductKeepEachOthersChanges)
+{
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server" : "local");
+        stock(server);
+        auto *tillB = static_cast<EditShopProductInfoScreen *>(open(Road::editScreen));
+        auto *tillA = static_cast<EditShopProductInfoScreen *>(open(Road::editScreen));
+        ASSERT_TRUE(tillA && tillB);
+        tillA->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("31"));
+        tillA->onUpdate();
+        waitUntil([&] { return nav().top() == tillB; });
+        ASSERT_EQ(nav().top(), tillB) << dialogTexts(app->window()).toStdString();
+        tillB->controller(QStringLiteral("MRP")).setText(QStringLiteral("40"));
+        tillB->onUpdate();
+        ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
+        EXPECT_EQ(stored("price").toDouble(), 40.0);
+        EXPECT_EQ(stored("sellingPrice").toDouble(), 31.0);
+        if (!server) // the back end keeps no discount of its own
+            EXPECT_EQ(stored("discount").toDouble(), 9.0);
+        EXPECT_EQ(storedStock(), 54.0);
+        ASSERT_TRUE(closedWith && *closedWith);
+        EXPECT_EQ((*closedWith)->sellingPrice.value_or(QString()).toDouble(), 31.0);
+        EXPECT_EQ((*closedWith)->price.value_or(QString()).toDouble(), 40.0);
+        closedWith.reset();
+
+        tillB = static_cast<EditShopProductInfoScreen *>(open(Road::editScreen));
+        tillA = static_cast<EditShopProductInfoScreen *>(open(Road::editScreen));
+        ASSERT_TRUE(tillA && tillB);
+        tillA->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("30"));
+        tillA->gstChoice()->setCurrentText(QStringLiteral("12"));
+        tillA->onUpdate();
+        waitUntil([&] { return nav().top() == tillB; });
+        ASSERT_EQ(nav().top(), tillB) << dialogTexts(app->window()).toStdString();
+        tillB->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("29"));
+        tillB->onUpdate();
+        waitUntil([&] { return dialogTexts(app->window()).startsWith(QStringLiteral("Product changed|")); });
+        EXPECT_EQ(dialogTexts(app->window()),
+                  "Product changed|Full Cream Milk was changed elsewhere (another till or window) since this form "
+                  "opened:\nselling price: the form read 31.0, stored now 30.0, typed here 29.0\nSave what is typed "
+                  "here over it? Every other value keeps what is stored now.|Cancel|Save typed values");
+        tapInDialog(app->window(), QStringLiteral("Cancel"));
+        waitUntil([&] { return dialogTexts(app->window()).isEmpty(); });
+        QTest::qWait(100);
+        EXPECT_EQ(nav().top(), tillB);
+        EXPECT_EQ(stored("sellingPrice").toDouble(), 30.0);
+        tillB->onUpdate();
+        waitUntil([&] { return dialogTexts(app->window()).startsWith(QStringLiteral("Product changed|")); });
+        tapInDialog(app->window(), QStringLiteral("Save typed values"));
+        ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
+        EXPECT_EQ(stored("sellingPrice").toDouble(), 29.0);
+        EXPECT_EQ(stored("gstPercent").toDouble(), 12.0);
+        EXPECT_EQ(stored("price").toDouble(), 40.0);
+        done();
+    }
+}
+
+// A jar counted in pieces (unit U, weight 0, Rouge on, as the product sheet makes it) has only
+// its selling price changed on each product form: no weight is demanded, and its unit, weight
+// and flags stay as stored.
+TEST_F(StockAtSaveTest, APriceChangeLeavesTheUnitWeightAndFlagsAlone)
+{
+    for (const bool server : {false, true}) {
+        for (const Road road : {Road::editScreen, Road::barcodeForm, Road::nameForm}) {
+            SCOPED_TRACE(std::string(server ? "server, " : "local, ") + roadName(road));
+            stock(server);
+            const char *jar = "UPDATE product SET weight = '0', MeasureUnit = 'U', isMeasurable = 'Y', openStock = 'N',"
+                              " rouge = 'Y' WHERE productCatelogId = ?";
+            if (server)
+                db().exec(jar, {id});
+            else
+                shopFile().execute(jar, {id});
+            QWidget *form = open(road);
+            ASSERT_NE(form, nullptr);
+            field(form, road, "sp").setText(QStringLiteral("31"));
+            press(form, road);
+            ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString() << " "
+                                  << PlainSnackBars::pending(nav().top()).join(u'|').toStdString();
+            EXPECT_EQ(stored("sellingPrice").toDouble(), 31.0);
+            EXPECT_EQ(stored("MeasureUnit"), QStringLiteral("U"));
+            EXPECT_EQ(stored("weight").toDouble(), 0.0);
+            EXPECT_EQ(stored("isMeasurable"), QStringLiteral("Y"));
+            EXPECT_EQ(stored("openStock"), QStringLiteral("N"));
+            EXPECT_EQ(stored("rouge"), QStringLiteral("Y"));
+            EXPECT_EQ(stored("IsActive"), QStringLiteral("Y"));
             done();
         }
     }

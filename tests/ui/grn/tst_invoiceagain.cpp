@@ -3,6 +3,7 @@
 
 #include "grnfixture.h"
 
+#include "grn/addsupplierdialog.h"
 #include "localstandin.h"
 #include "standinstore.h"
 
@@ -123,6 +124,106 @@ TEST_P(InvoiceAgain, aSecondGrnOfAnInvoiceInGrnHistoryIsAskedAboutFirst)
     EXPECT_EQ(grnsBooked(), 2);
     EXPECT_EQ(stock(), received + 5);
 }
+
+namespace {
+class DistributorOnce : public InvoiceAgain
+{
+protected:
+    /// A distributor stored from before; its id.
+    QString storeDistributor(const char *name, const char *mobile, const char *gstin)
+    {
+        const QString shop = ShopSession::restore().shopId;
+        const char *sql = "INSERT INTO %1 (shopId, name, mobile, GSTIN, address) VALUES (?, ?, ?, ?, 'MG Road')";
+        if (server()) {
+            StandinDb &db = (*standin)->store().db();
+            db.exec(QString::fromLatin1(sql).arg(QStringLiteral("grn_supplier")).toStdString().c_str(),
+                    {shop, QString::fromLatin1(name), QString::fromLatin1(mobile), QString::fromLatin1(gstin)});
+            return QString::number(db.lastInsertId());
+        }
+        return QString::number(shopFile().insert(QString::fromLatin1(sql).arg(QStringLiteral("supplier_detail")).toStdString(),
+                                                 {shop, QString::fromLatin1(name), QString::fromLatin1(mobile),
+                                                  QString::fromLatin1(gstin)}));
+    }
+    int distributors()
+    {
+        if (server())
+            return (*standin)->store().db().query("SELECT COUNT(*) AS n FROM grn_supplier").at(0).at(QStringLiteral("n"))->toInt();
+        return shopFile().scalar("SELECT COUNT(*) FROM supplier_detail").toInt();
+    }
+};
+}
+
+// A distributor whose mobile or GSTIN the shop's distributor holds is not added: the question
+// names the stored one; Cancel keeps the form with its text, the other choice makes the stored
+// one the counter's. One of a mobile and a GSTIN of its own is added.
+TEST_P(DistributorOnce, aDistributorIsAddedOncePerMobileAndGstin)
+{
+    const QString gupta = storeDistributor("Gupta Agencies", "9811100011", "07AAAAA1111A1Z1");
+    const int before = distributors();
+    auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    QPointer<AddSupplierDialog> form =
+        openAddSupplier(counter, {"Gupta Agency", "9811100011", "", "07aaaaa1111a1z1", "", "Chandni Chowk"});
+    QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Distributor added already")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Not added: Gupta Agencies (mobile 9811100011, GSTIN "
+                                                      "07AAAAA1111A1Z1) is a distributor of the shop already, with "
+                                                      "this mobile and GSTIN.")))
+        << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("Cancel"));
+    QTest::qWait(100);
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->field(0)->text(), QStringLiteral("Gupta Agency"));
+    EXPECT_EQ(distributors(), before);
+
+    // Another mobile, the same GSTIN.
+    form->field(1)->clear();
+    QTest::keyClicks(form->field(1), QStringLiteral("9811100099"));
+    QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("with this GSTIN.")); });
+    DialogTaps::tap(app.window(), QStringLiteral("Choose Gupta Agencies"));
+    waitUntil([&] { return !form; });
+    EXPECT_EQ(provider().selectedSupplierId(), gupta);
+    EXPECT_EQ(distributors(), before);
+
+    // A distributor of its own.
+    provider().setSelectedSupplierId(QString());
+    form = openAddSupplier(counter, {"Bansal Traders", "9811100099", "", "07BBBBB2222B1Z2", "", "Karol Bagh"});
+    QTest::mouseClick(form->doneButton(), Qt::LeftButton);
+    waitUntil([&] { return !form; });
+    EXPECT_EQ(distributors(), before + 1);
+    EXPECT_NE(provider().selectedSupplierId(), gupta);
+}
+
+// Two distributors stored from before under one GSTIN: an invoice received from one is asked
+// about when it is entered again for the other, naming the distributor that received it.
+TEST_P(DistributorOnce, anInvoiceIsCheckedAcrossTheDistributorsOfItsGstin)
+{
+    distributorId = storeDistributor("Sharma Traders", "9822200011", "27CCCCC3333C1Z3");
+    const QString depot = storeDistributor("Sharma Traders Depot", "9822200022", "27ccccc3333c1z3 ");
+    SaveGrnPosScreen *save = enter(QStringLiteral("ST-101"));
+    ASSERT_NE(save, nullptr);
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    const QString first = dialogTexts().section(QStringLiteral("Grn Number :"), 1).section(u'|', 0, 0);
+    closeSaved();
+    ASSERT_EQ(grnsBooked(), 1);
+
+    distributorId = depot;
+    save = enter(QStringLiteral("ST-101"));
+    ASSERT_NE(save, nullptr);
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Invoice received already")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("GRN ") + first)) << dialogTexts().toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("received from Sharma Traders (same GSTIN)")))
+        << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("Don't save"));
+    waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr && save->saveButton()->isEnabled(); });
+    EXPECT_EQ(grnsBooked(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, DistributorOnce, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? std::string("server") : std::string("local"); });
 
 INSTANTIATE_TEST_SUITE_P(Modes, InvoiceAgain, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? std::string("server") : std::string("local"); });

@@ -136,7 +136,8 @@ TEST_P(NoteSaveWithoutReply, saysWhereToLookAndNeverSendsTheNoteTwice)
     ASSERT_NE(save, nullptr);
 
     silent.holdAnswer(c.path);
-    // The distributor has no GRN of the invoice yet.
+    // The distributor (alone under its GSTIN) has no GRN of the invoice yet.
+    silent.answer("/api/grn/getSupplierDetail", 200, R"({"records": [], "count": 0})");
     silent.answer("/api/grn/grnTransactionInfoBySupplier", 200, R"({"records": [], "count": 0})");
     goSilent();
     save->click();
