@@ -32,8 +32,9 @@ class TextController;
 /// Anything else its filters would drop or cut is refused, never dropped silently: a typed
 /// key alone, a paste whole, with a word in the snack bar (`setRefusalText`). A point refused
 /// where the figure takes none also refuses the digits typed right after it, so that 0.25
-/// never becomes 25; any other key, a click or a selection ends that. An erase is never
-/// refused, and the field never empties itself. A key that leaves the text as it was (dropped
+/// never becomes 25; any other key, a click or a selection ends that. A key that would leave
+/// no figure (a second point, a sign inside it, something after a percent) is refused the
+/// same way. An erase is never refused, and the field never empties itself. A key that leaves the text as it was (dropped
 /// or refused) is no edit: the owner is not called.
 class EditTextWithValue : public QLineEdit
 {
