@@ -93,6 +93,7 @@ public:
                 return Acceptable;
             if (wouldChange && f.refusesKeys() && !erasure) {
                 f.m_refusedWord = unread.isEmpty() ? f.refusalWord(insertedText(before, input)) : unread;
+                f.m_refusedShape = !unread.isEmpty();
                 // A paste or a drop: no key follows to tell of it.
                 if (!f.m_typing)
                     f.tellRefusal(std::exchange(f.m_refusedWord, {}), false);
@@ -299,12 +300,14 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     }
     m_typing = refusesKeys() && types;
     m_refusedWord.clear();
+    m_refusedShape = false;
     keepingSelection([&] { QLineEdit::keyPressEvent(event); });
     const bool typing = std::exchange(m_typing, false);
     if (!typing || m_refusedWord.isEmpty())
         return;
-    // A point the figure takes none of; a point refused for the length has no fraction here.
-    m_holding = typed == u"." && InputFilters::apply(m_filters, typed, typed) != typed;
+    // A point the figure takes none of, or a second one; a point refused for the length has no
+    // fraction here.
+    m_holding = typed == u"." && (m_refusedShape || InputFilters::apply(m_filters, typed, typed) != typed);
     tellRefusal(std::exchange(m_refusedWord, {}), paced);
 }
 

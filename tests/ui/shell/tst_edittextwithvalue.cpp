@@ -133,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"APointTheFigureTakesStays", 6, "0.25", "", "0.25", ""},
         FilterCase{"AnEraseIsTakenAsItIs", 5, "\b\b", "", "1.", "", "1.05"},
         // What reads as no figure is refused at the key, whatever the characters it is made of.
-        FilterCase{"ASecondPointIsRefusedAtTheKey", 6, "1..5", "", "1.5", onePoint},
+        FilterCase{"ASecondPointIsRefusedAtTheKeyWithTheDigitsAfterIt", 6, "1.2.5", "", "1.2", onePoint},
+        FilterCase{"AnEraseAfterASecondPointTakesKeysAgain", 6, "1..\b.5", "", "1.5", onePoint},
         FilterCase{"APointTypedBeforeThePointOfAFigureIsRefused", 6, ".", "", "44.5", onePoint, "44.5", 1},
         FilterCase{"APasteWithASecondPointIsRefusedWhole", 6, "", "44..5", "7", onePoint, "7"},
         FilterCase{"APercentEndsADiscount", 7, "10%5", "", "10%", "\u201c%\u201d can only end a figure."},
