@@ -53,6 +53,7 @@ QCoro::Task<BillSaver::Result> BillSaver::save(Bill bill, std::optional<PrintSet
     check.creditAction = bill.figures.creditAction;
     check.creditValue = bill.figures.creditValue;
     check.payments = bill.figures.payments;
+    check.noGoods = bill.rows.empty();
     std::optional<QString> refusal = PaymentMath::saveRefusal(check);
     // A return names the refund it must pay out, once its amounts read as numbers.
     if (bill.cartNo == Checkout::returnCart && check.verified

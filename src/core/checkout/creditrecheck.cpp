@@ -2,6 +2,7 @@
 
 #include "checkout/checkoutbuilders.h"
 #include "common/comman.h"
+#include "common/money.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
 #include "orders/orderhistoryservice.h"
@@ -79,4 +80,22 @@ QCoro::Task<CreditRecheck::Standing> CreditRecheck::standing(QObject *context, C
             break;
     }
     co_return Standing::asVerified;
+}
+
+double CreditRecheckText::toGiveBack(double total, std::optional<double> taken)
+{
+    return taken && *taken > total ? round2(*taken - total) : 0.0;
+}
+
+QString CreditRecheckText::changedTo(double was, double now, std::optional<double> taken)
+{
+    const auto rupees = [](double amount) -> QString { return QStringLiteral("\u20B9") + Comman::formatDouble(amount); };
+    QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
+                                  "bill was verified again: Grand Total ")
+        + rupees(now) + QStringLiteral(" (it was ") + rupees(was) + QStringLiteral(").");
+    // The cashier took what the counter showed: what the old credit added goes back.
+    if (const double back = toGiveBack(now, taken); back > 0)
+        text += QStringLiteral(" Of the ") + rupees(*taken) + QStringLiteral(" taken, give ") + rupees(back)
+            + QStringLiteral(" back.");
+    return text + QStringLiteral(" Check the new figures and save again.");
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 #include <vector>
 
 class QObject;
@@ -64,9 +66,13 @@ QCoro::Task<Standing> standing(QObject *context, CheckoutResponse reply, QString
 
 /// The counter's words when a bill's old credit moved since its Verify.
 namespace CreditRecheckText {
-inline const QString changed = QStringLiteral(
-    "The customer's old credit was settled or changed on another bill since Verify. The bill was "
-    "verified again: check the new figures and save again.");
+/// The words once the bill was verified again: the grand total now beside the
+/// one verified before, and, when the payment fields held more than the new total (`taken`),
+/// what the cashier gives back.
+QString changedTo(double was, double now, std::optional<double> taken);
+/// What of `taken` goes back to the customer on a bill of `total`: 0 when nothing does.
+double toGiveBack(double total, std::optional<double> taken);
+inline const QString changedTitle = QStringLiteral("Old credit settled elsewhere");
 inline const QString notVerified = QStringLiteral(
     "The customer's old credit was settled or changed on another bill since Verify. Nothing was "
     "saved: verify the customer again.");

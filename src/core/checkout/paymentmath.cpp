@@ -94,6 +94,9 @@ std::optional<QString> PaymentMath::saveRefusal(const SaveCheck &check)
 {
     if (!check.verified)
         return QStringLiteral("Click on Verify Number");
+    // A Verify refuses a cart without goods; these went after it.
+    if (check.noGoods)
+        return emptyCartText;
     // An amount that does not read is named first: the due the card shows is then not what
     // stands in the way.
     for (const PaymentField &p : check.payments) {

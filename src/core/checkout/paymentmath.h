@@ -64,10 +64,15 @@ struct SaveCheck
     /// Positive for "CR", negative for "P", 0 without an action.
     double creditValue = 0;
     std::vector<PaymentField> payments;
+    /// The cart holds no goods: there is nothing to bill, whatever a reply once priced.
+    bool noGoods = false;
 };
 
+/// The counter's words for a Verify or a Save of a cart that holds no goods.
+inline const QString emptyCartText = QStringLiteral("Cart is empty: add the goods to bill first");
+
 /// The snack-bar text refusing a save, or no value when the bill may be saved:
-/// "Click on Verify Number" for an unverified bill; "Enter a valid amount for <mode>" when a
+/// "Click on Verify Number" for an unverified bill; emptyCartText for a cart without goods; "Enter a valid amount for <mode>" when a
 /// shown payment's text does not read as a finite number; "Due amount should be zero" while a
 /// due remains, by the counter's figure or by `dueAmount` of the shown payments.
 std::optional<QString> saveRefusal(const SaveCheck &check);

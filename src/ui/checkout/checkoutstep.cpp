@@ -7,6 +7,7 @@
 #include "checkout/checkoutcall.h"
 #include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
+#include "checkout/paymentmath.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
@@ -30,6 +31,7 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
     QPointer<BillingPageProvider> holder(&counter);
     bool noReply = false;
     bool cartChanged = false;
+    bool noGoods = false;
     std::optional<QString> unweighed;
     counter.setShowProgressPar(true);
     try {
@@ -48,6 +50,12 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
         if (!holder)
             throw PosError(QStringLiteral("The counter went away during the checkout"));
         const std::vector<ProductTableData> asked = counter.cartStore().getAllCartProduct(cartNo);
+        // No goods, no bill: priced, it would be booked as a sale of nothing under the next
+        // invoice number, and whatever the cashier meant to bill would leave unbilled.
+        if (asked.empty()) {
+            noGoods = true;
+            throw PosError(PaymentMath::emptyCartText);
+        }
         // The counter still shows a bill already sent, its goods and customer as they went: the
         // back end may book that save however late it is, and a new order of the same goods
         // would be booked beside it. Sent again under its own order, it is booked once.
@@ -117,6 +125,8 @@ QCoro::Task<CheckoutResponse> Checkout::hitServerForCheckout(QWidget *context, Q
     if (noReply && screen) {
         Async::startGuarded(Comman::showAlertDialog({}, screen, VerifyText::noReply,
                                                     QStringLiteral("No reply from the server")));
+    } else if (noGoods && screen) {
+        Comman::showSnackBar(screen, PaymentMath::emptyCartText);
     } else if (cartChanged && screen) {
         Comman::showSnackBar(screen, VerifyText::cartChanged);
     } else if (unweighed && screen) {

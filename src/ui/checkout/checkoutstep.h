@@ -34,7 +34,9 @@ namespace Checkout {
 /// A reply is used only for the cart it priced: when the open cart or its lines changed while
 /// the step waited, the reply is dropped the same way and the cashier is asked to verify again
 /// (VerifyText::cartChanged, in the snack bar); when the back end's answer was lost
-/// (OutcomeUnknown), the cashier is told in a dialog over `context` (VerifyText::noReply). When an
+/// (OutcomeUnknown), the cashier is told in a dialog over `context` (VerifyText::noReply). A cart
+/// without goods is no bill: nothing is priced and the snack bar says so
+/// (PaymentMath::emptyCartText). When an
 /// earlier save of the cart's bill got no reply, that bill is looked up first
 /// (settlePendingBill); if the step may not go on it throws PendingBillSettled and sends nothing.
 /// A counter that shows, verified, a bill already sent from the cart with the goods it holds

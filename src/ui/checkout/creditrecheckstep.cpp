@@ -2,6 +2,7 @@
 
 #include "backend/quietconnection.h"
 #include "checkout/checkoutstep.h"
+#include "common/async.h"
 #include "checkout/creditrecheck.h"
 #include "checkout/pendingbillcheck.h"
 #include "shell/commandialogs.h"
@@ -13,7 +14,47 @@
 #include <QPointer>
 #include <QWidget>
 
-QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageProvider &counter, int cartNo)
+namespace {
+/// The old credit moved: the bill is verified anew and the cashier told the new figures.
+QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
+                         std::optional<double> taken)
+{
+    const double wasTotal = holder->grandTotal();
+    // The credit choice was worked out on the old figures.
+    holder->resetCreditAction();
+    const QString mobile = holder->isSkipNumber() ? RegisterRequest::skippedMobile : holder->userMobile();
+    bool verifiedAgain = false;
+    try {
+        // Priced afresh: the order verified before answers with the credit it offered then,
+        // however often it is verified, and its Save would be refused for ever. A bill of that
+        // order whose save got no answer is looked up first, and may end the sale.
+        auto step = Checkout::hitServerForCheckout(screen.data(), mobile, *holder, true);
+        co_await std::move(step);
+        verifiedAgain = true;
+    } catch (const Checkout::PendingBillSettled &) {
+        // The cashier was told of the earlier bill: found saved, kept, or put back.
+        co_return;
+    } catch (...) {
+        // The step has logged its failure and left the counter unverified.
+    }
+    if (!screen || !holder)
+        co_return;
+    if (!verifiedAgain) {
+        Comman::showSnackBar(screen, CreditRecheckText::notVerified);
+        co_return;
+    }
+    const double now = holder->grandTotal();
+    const QString told = CreditRecheckText::changedTo(wasTotal, now, taken);
+    // Money to hand back is told in words that stay until the cashier has read them.
+    if (CreditRecheckText::toGiveBack(now, taken) > 0)
+        Async::startGuarded(Comman::showAlertDialog({}, screen, told, CreditRecheckText::changedTitle));
+    else
+        Comman::showSnackBar(screen, told);
+}
+}
+
+QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageProvider &counter, int cartNo,
+                                                  std::optional<double> taken)
 {
     const CheckoutResponse *verified = counter.verifiedReply();
     if (!verified || !BillingPosScreen::shopInfo)
@@ -41,24 +82,19 @@ QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageP
     holder->setShowProgressPar(false);
     if (standing == CreditRecheck::Standing::asVerified)
         co_return true;
-    // The credit choice was worked out on the old figures.
-    holder->resetCreditAction();
-    const QString mobile = holder->isSkipNumber() ? RegisterRequest::skippedMobile : holder->userMobile();
-    bool verifiedAgain = false;
-    try {
-        // Priced afresh: the order verified before answers with the credit it offered then,
-        // however often it is verified, and its Save would be refused for ever. A bill of that
-        // order whose save got no answer is looked up first, and may end the sale.
-        auto step = hitServerForCheckout(context, mobile, *holder, true);
-        co_await std::move(step);
-        verifiedAgain = true;
-    } catch (const PendingBillSettled &) {
-        // The cashier was told of the earlier bill: found saved, kept, or put back.
-        co_return false;
-    } catch (...) {
-        // The step has logged its failure and left the counter unverified.
-    }
-    if (screen)
-        Comman::showSnackBar(screen, verifiedAgain ? CreditRecheckText::changed : CreditRecheckText::notVerified);
+    auto anew = verifyAnew(screen, holder, taken);
+    co_await std::move(anew);
     co_return false;
+}
+
+QCoro::Task<bool> Checkout::creditVerifiedAnewAfterRefusal(QWidget *context, BillingPageProvider &counter,
+                                                           int cartNo, std::optional<double> taken)
+{
+    const CheckoutResponse *verified = counter.verifiedReply();
+    // Only a bill that settles an old credit can have been refused for it.
+    if (!verified || !CreditRecheck::SettlementSearch(*verified, cartNo).needed())
+        co_return false;
+    auto anew = verifyAnew(context, &counter, taken);
+    co_await std::move(anew);
+    co_return true;
 }

@@ -8,6 +8,7 @@
 #include "checkout/pendingbill.h"
 #include "checkout/pendingbillcheck.h"
 #include "common/async.h"
+#include "common/errorlog.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
@@ -141,7 +142,7 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     if (m_setup.counter->verifiedReply()) {
         m_lookingUp = true;
         showBusy(true);
-        auto recheck = Checkout::creditStillAsVerified(this, *m_setup.counter, m_setup.cartNo);
+        auto recheck = Checkout::creditStillAsVerified(this, *m_setup.counter, m_setup.cartNo, taken());
         const bool goOn = co_await std::move(recheck);
         if (!self)
             co_return BillSaver::Result{};
@@ -190,7 +191,21 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
     if (after.unverify)
         counter.setVerified(false);
-    if (after.toldRefused) {
+    // Refused while the counter shows an old credit in its total: another till may have collected
+    // it since the check above. The counter is brought up to date, and the cashier told what to
+    // give back, rather than asked to try again a total that no longer stands.
+    bool toldAnew = false;
+    if (result.outcome == BillSaver::Outcome::notSaved && !after.toldRefused && !result.refusal.isEmpty()) {
+        const std::optional<double> paid = taken();
+        auto anew = Checkout::creditVerifiedAnewAfterRefusal(this, counter, m_setup.cartNo, paid);
+        toldAnew = co_await std::move(anew);
+        if (!self)
+            co_return result;
+    }
+    if (toldAnew) {
+        // Told with the new figures; the server's words stand in the log.
+        ErrorLog::logToFile(QStringLiteral("Save refused, verified anew: ") + result.refusal);
+    } else if (after.toldRefused) {
         // The back end's own reason is told all the same, in a word that stays until closed.
         result.message = PendingBillText::repeatRefused(orderId, result.refusal);
         Async::startGuarded(Comman::showAlertDialog({}, this, result.message, PendingBillText::repeatRefusedTitle));
@@ -205,6 +220,11 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         Q_EMIT billSaved();
     }
     co_return result;
+}
+
+std::optional<double> OnDoneBottomView::taken() const
+{
+    return m_setup.shownPayments ? PaymentMath::paidAmount(m_setup.shownPayments()) : std::nullopt;
 }
 
 std::optional<BillSaver::PrintSetup> OnDoneBottomView::printSetup(int code) const

@@ -62,6 +62,8 @@ private:
     void showBusy(bool busy);
     /// The receipt of a press: printed for 1001 only.
     std::optional<BillSaver::PrintSetup> printSetup(int code) const;
+    /// What the payment card's amounts add up to: what the cashier took for the bill.
+    std::optional<double> taken() const;
 
     Setup m_setup;
     BillSaver *m_saver;

@@ -624,8 +624,13 @@ InputFilter Checkout::heldBillFilter(BillingPageProvider &counter, BillChange ch
         // that started here goes to the cart, with the cart's own question.
         if (!billChangeAsked) {
             ScanKeyFilter::unlessScan(screen.data(), [screen, holder, change] {
+                // The keys taken out while it was asked are gone: told, not left to be found
+                // missing from the figure.
                 if (screen && holder)
-                    changeBill(screen, *holder, change, [] {});
+                    changeBill(screen, *holder, change, [screen] {
+                        if (screen)
+                            Comman::showSnackBar(screen, keysNotTaken);
+                    });
             });
         }
         return oldText;

@@ -95,9 +95,13 @@ void changeBill(QWidget *context, BillingPageProvider &counter, BillChange chang
 /// customer: a typed change waits for mayChangeBill. They are free once a change of them was
 /// knowingly dropped (PendingBill::Entry::figuresFree).
 bool billIsHeld();
+/// The word once a held bill may change: the keys typed while it was asked about were not taken.
+inline const QString keysNotTaken =
+    QStringLiteral("What was typed while the last save was looked up was not taken: please type it again.");
 /// The filter of a field whose typing changes the bill (an amount, the customer's number or
 /// name): while billIsHeld, the key is refused and the bill is asked about (mayChangeBill);
-/// once it may change, the cashier types again.
+/// once it may change, the cashier is told to type again (keysNotTaken). The field keeps its
+/// text, cursor and selection as they were before the key.
 InputFilter heldBillFilter(BillingPageProvider &counter, BillChange change, QWidget *context);
 
 /// settlePendingBill for a change of the cart (`press`: goods, or emptying): true when the change

@@ -81,14 +81,19 @@ public:
                 return Acceptable;
             // Asked about the text alone, as about a text no key changed, a filter answers
             // without acting on it.
-            const bool wouldChange = InputFilters::apply(f.m_filters, input, input) != input;
+            const bool filtersChange = InputFilters::apply(f.m_filters, input, input) != input;
+            // A text of the figure's characters that reads as no figure (1..5) would be taken
+            // for another one, or for none, when the figure is read.
+            const QString unread = filtersChange ? QString() : notAFigure(input);
+            const bool wouldChange = filtersChange || !unread.isEmpty();
             const bool erasure = !f.m_typing && isErasure(before, input);
             // An erase adds nothing the filters could take out: what is left of the figure the
             // program showed stays as it is, never made into another one.
             if (erasure && wouldChange)
                 return Acceptable;
             if (wouldChange && f.refusesKeys() && !erasure) {
-                f.m_refusedWord = f.refusalWord(insertedText(before, input));
+                f.m_refusedWord = unread.isEmpty() ? f.refusalWord(insertedText(before, input)) : unread;
+                f.m_refusedShape = !unread.isEmpty();
                 // A paste or a drop: no key follows to tell of it.
                 if (!f.m_typing)
                     f.tellRefusal(std::exchange(f.m_refusedWord, {}), false);
@@ -96,7 +101,9 @@ public:
             }
         }
         const QString filtered = InputFilters::apply(f.m_filters, before, input);
-        if (takesNothing(filtered))
+        // Given back whole (a filter that holds the field, a key past the length): the edit is
+        // not made, and the cursor and selection stay where the person left them.
+        if (takesNothing(filtered) || (filtered == before && input != before))
             return f.keepBefore(input, pos);
         if (filtered != input) {
             pos = std::clamp(pos - int(input.size() - filtered.size()), 0, int(filtered.size()));
@@ -117,6 +124,19 @@ public:
     }
 
 private:
+    /// The word for a text of a figure's characters that reads as no figure: a second point,
+    /// a sign inside it, anything after a percent. Empty when it reads (or is on its way to).
+    static QString notAFigure(const QString &text)
+    {
+        if (text.count(u'.') > 1)
+            return QStringLiteral("A figure takes one point only.");
+        if (text.lastIndexOf(u'-') > 0)
+            return QStringLiteral("\u201c-\u201d can only begin a figure.");
+        if (const qsizetype percent = text.indexOf(u'%'); percent >= 0 && percent != text.size() - 1)
+            return QStringLiteral("\u201c%\u201d can only end a figure.");
+        return {};
+    }
+
     static void dropGrouping(QString &input, int &pos)
     {
         QString kept;
@@ -280,12 +300,14 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     }
     m_typing = refusesKeys() && types;
     m_refusedWord.clear();
+    m_refusedShape = false;
     keepingSelection([&] { QLineEdit::keyPressEvent(event); });
     const bool typing = std::exchange(m_typing, false);
     if (!typing || m_refusedWord.isEmpty())
         return;
-    // A point the figure takes none of; a point refused for the length has no fraction here.
-    m_holding = typed == u"." && InputFilters::apply(m_filters, typed, typed) != typed;
+    // A point the figure takes none of, or a second one; a point refused for the length has no
+    // fraction here.
+    m_holding = typed == u"." && (m_refusedShape || InputFilters::apply(m_filters, typed, typed) != typed);
     tellRefusal(std::exchange(m_refusedWord, {}), paced);
 }
 

@@ -32,8 +32,9 @@ class TextController;
 /// Anything else its filters would drop or cut is refused, never dropped silently: a typed
 /// key alone, a paste whole, with a word in the snack bar (`setRefusalText`). A point refused
 /// where the figure takes none also refuses the digits typed right after it, so that 0.25
-/// never becomes 25; any other key, a click or a selection ends that. An erase is never
-/// refused, and the field never empties itself. A key that leaves the text as it was (dropped
+/// never becomes 25; any other key, a click or a selection ends that. A key that would leave
+/// no figure (a second point, a sign inside it, something after a percent) is refused the
+/// same way, a second point with the digits after it (1.2.5 never becomes 1.25). An erase is never refused, and the field never empties itself. A key that leaves the text as it was (dropped
 /// or refused) is no edit: the owner is not called.
 class EditTextWithValue : public QLineEdit
 {
@@ -115,6 +116,7 @@ private:
     bool m_shown = false;
     bool m_typing = false;  ///< a key that types is being handled by a figure field
     QString m_refusedWord;  ///< ... and the word for its refused edit, when refused
+    bool m_refusedShape = false; ///< ... refused for it would leave no figure
     bool m_holding = false; ///< a point was refused: the digits typed right after it are too
     bool m_keptBefore = false;   ///< the edit being made was refused or dropped whole
     bool m_restoringSelection = false;

@@ -111,6 +111,13 @@ TEST_F(LocalSale, ChecksRefuseBeforeAnythingIsSent)
     shortPaid.figures.payments = {{QStringLiteral("Cash"), QStringLiteral("100.00")}};
     r = runTask(saver.save(shortPaid, std::nullopt, carts, Preferences::instance()));
     EXPECT_EQ(r.outcome, BillSaver::Outcome::refused);
+
+    // Verified and paid, but its goods left the cart since: a bill of nothing is no bill.
+    BillSaver::Bill noGoods = bill;
+    noGoods.rows.clear();
+    r = runTask(saver.save(noGoods, std::nullopt, carts, Preferences::instance()));
+    EXPECT_EQ(r.outcome, BillSaver::Outcome::refused);
+    EXPECT_EQ(r.message, PaymentMath::emptyCartText);
     EXPECT_EQ(sent, 0);
     EXPECT_EQ(carts.getAllCartProduct(1).size(), 1u);
 }

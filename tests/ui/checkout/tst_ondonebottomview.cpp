@@ -30,6 +30,13 @@ struct Counter
         session.shopId = QStringLiteral("12");
         session.name = QStringLiteral("Corner Store");
         counter.setShopDetail(session);
+        // The bill's goods: a cart with none is no bill to save.
+        ProductTableData goods;
+        goods.productName = QStringLiteral("Rice");
+        goods.catelogId = QStringLiteral("1");
+        goods.cartNo = 1;
+        goods.needQuantity = 1;
+        carts.insertProductEntries(goods);
         counter.setVerified(true);
         counter.setCheckoutResponse(reply, 1);
         counter.setGarndTotalV2();

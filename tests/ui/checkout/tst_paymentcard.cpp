@@ -113,6 +113,15 @@ public:
             entry.orderId = QStringLiteral("70");
             reply.creditNote = CreditNote{std::vector{entry}, 1};
         }
+        // The bill's goods, unless the test put its own: a cart with none is no bill to save.
+        if (carts.getAllCartProduct(1).empty()) {
+            ProductTableData goods;
+            goods.productName = QStringLiteral("Rice");
+            goods.catelogId = QStringLiteral("1");
+            goods.cartNo = 1;
+            goods.needQuantity = 1;
+            carts.insertProductEntries(goods);
+        }
         counter.setVerified(true);
         counter.setCheckoutResponse(reply, 1);
         counter.setInstantDiscount(discount);
@@ -484,13 +493,12 @@ TEST(PaymentCard, TheDueShownIsThatOfTheAmountsShownAfterAnEditThroughTextsThatA
     p.verify(300);
     QLineEdit *main = p.card->amountField();
     PaymentPanel::typeOver(main, QStringLiteral("1.2."));
-    // "1.2." becomes "3.2" by way of ".2." and "3.2.", none of them a number: typing alone
-    // would leave the due at that of 1.2.
+    // The second point is refused at the key: no text that is no figure is ever shown.
+    ASSERT_EQ(p.mainText(), QStringLiteral("1.2"));
+    // "1.2" becomes "3.2" by way of ".2": typing alone would leave the due at that of 1.2.
     main->setCursorPosition(0);
     QTest::keyClick(main, Qt::Key_Delete);
     QTest::keyClicks(main, QStringLiteral("3"));
-    QTest::keyClick(main, Qt::Key_End);
-    QTest::keyClick(main, Qt::Key_Backspace);
     PaymentPanel::settle();
     ASSERT_EQ(p.mainText(), QStringLiteral("3.2"));
     EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("296.8"), QStringLiteral("  ")));
@@ -507,8 +515,14 @@ TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfT
     PaymentPanel p;
     p.verify(300);
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("1.2.3"));
-    // "1" and "1." moved the due; "1.2." and "1.2.3" are no numbers.
+    // The second point is refused with the digit after it, never 1.23: the due is that of 1.2.
+    EXPECT_EQ(p.mainText(), QStringLiteral("1.2"));
     EXPECT_EQ(p.counter.dueAmount(), 298.8);
+    // Nor "44..5", nor a sign inside a figure.
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("44..5"));
+    EXPECT_EQ(p.mainText(), QStringLiteral("44."));
+    PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("4-4"));
+    EXPECT_EQ(p.mainText(), QStringLiteral("44"));
     // A letter is refused alone: it is no part of any figure, and the digits typed on are.
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("12ab34"));
     EXPECT_EQ(p.mainText(), QStringLiteral("1234"));

@@ -19,6 +19,7 @@
 #include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
+#include "checkout/paymentmath.h"
 #include "checkout/usercheckoutview.h"
 #include "checkout/veryfy_paymentlayout.h"
 #include "checkout/billingdetailview.h"
@@ -36,6 +37,7 @@
 #include "shell/edittextwithvalue.h"
 #include "shell/navigator.h"
 #include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "standinstore.h"
 #include "timedkeys.h"
@@ -187,6 +189,22 @@ protected:
         EXPECT_EQ(line.collection.toDouble(), line.cash.toDouble());
         EXPECT_EQ(settlement.total_collaction_price_by_shop, QStringLiteral("-118.00"));
         EXPECT_EQ(settlement.total_due_sum, QStringLiteral("0.00"));
+    }
+
+    /// The saved bills' updates, oldest first.
+    std::vector<nlohmann::ordered_json> savedUpdates()
+    {
+        std::vector<nlohmann::ordered_json> updates;
+        if (standin) {
+            for (const auto &row : (*standin)->store().db().query(
+                     "SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId"))
+                updates.push_back(nlohmann::ordered_json::parse(row.at(QStringLiteral("update_info"))->toStdString()));
+        } else {
+            for (const DbRow &row : shopFile().select(
+                     "SELECT update_raw FROM orders WHERE status <> 'Register' ORDER BY ordersId"))
+                updates.push_back(nlohmann::ordered_json::parse(row.text(u"update_raw").toStdString()));
+        }
+        return updates;
     }
 
     /// The open credit as the customer's row holds it after the save: amount and flag.
@@ -614,22 +632,6 @@ protected:
         const auto result = runTask(saver.save(bill, std::nullopt, carts, Preferences::instance()));
         ASSERT_EQ(result.outcome, BillSaver::Outcome::saved) << result.message.toStdString();
     }
-
-    /// The saved bills' updates, oldest first.
-    std::vector<nlohmann::ordered_json> savedUpdates()
-    {
-        std::vector<nlohmann::ordered_json> updates;
-        if (standin) {
-            for (const auto &row : (*standin)->store().db().query(
-                     "SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId"))
-                updates.push_back(nlohmann::ordered_json::parse(row.at(QStringLiteral("update_info"))->toStdString()));
-        } else {
-            for (const DbRow &row : shopFile().select(
-                     "SELECT update_raw FROM orders WHERE status <> 'Register' ORDER BY ordersId"))
-                updates.push_back(nlohmann::ordered_json::parse(row.text(u"update_raw").toStdString()));
-        }
-        return updates;
-    }
 };
 }
 
@@ -653,8 +655,11 @@ TEST_P(OldCreditOnce, TheSecondTillIsVerifiedAgainAndCollectsNothingTwice)
 
     OnDoneBottomView *bottom = panel()->paymentCard()->onDoneBottomView();
     bottom->saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(screen) == CreditRecheckText::changed; }, 5000))
-        << snackText(screen).toStdString();
+    // The cashier took 354 for a bill now of 118.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(354, 118, 354)); },
+                                5000))
+        << snackText(screen).toStdString() << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
     QTest::qWait(20);
     // Nothing was booked; the counter shows the bill without the old credit.
@@ -677,4 +682,70 @@ TEST_P(OldCreditOnce, TheSecondTillIsVerifiedAgainAndCollectsNothingTwice)
 
 INSTANTIATE_TEST_SUITE_P(Modes, OldCreditOnce,
                          ::testing::Values(ReturnCase{"Local", false, "CR"}, ReturnCase{"Server", true, "CR"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// A cart with no goods at the counter, in either mode.
+class EmptyCart : public ReturnWithOpenCredit
+{
+protected:
+    /// Every order the data mode holds, booked or only verified.
+    size_t orders()
+    {
+        if (standin)
+            return (*standin)->store().db().query("SELECT authId FROM orders").size();
+        return shopFile().select("SELECT ordersId FROM orders").size();
+    }
+    /// The word shown goes, so that the next one is seen.
+    void clearSnack()
+    {
+        delete SnackBar::current(screen->window());
+        ASSERT_TRUE(snackText(screen).isEmpty());
+    }
+};
+}
+
+// A cart without goods is no bill: neither Verify (by number or SKIP) nor Save prices or books
+// anything, and the cashier is told why. A Save of a bill whose goods left the cart after its
+// Verify sends nothing either.
+TEST_P(EmptyCart, IsNeitherVerifiedNorSaved)
+{
+    openCart(1);
+    for (const bool skip : {false, true}) {
+        SCOPED_TRACE(skip ? "SKIP NUMBER" : "Verify");
+        if (skip) {
+            panel()->customerCard()->findChild<QPushButton *>(QStringLiteral("skipNumber"))->click();
+        } else {
+            provider.setUserMobile(QString::fromLatin1(mobile));
+            panel()->customerCard()->verifyButton()->click();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(screen) == PaymentMath::emptyCartText; }, 5000))
+            << snackText(screen).toStdString();
+        EXPECT_FALSE(provider.isVerified());
+        EXPECT_FALSE(provider.showProgressPar());
+        EXPECT_EQ(orders(), 0u);
+        clearSnack();
+    }
+
+    carts.insertProductEntries(oneItem(1));
+    verify(QString::fromLatin1(mobile));
+    const size_t verified = orders();
+    carts.deleteProductInCart(1);
+    QTest::qWait(50);
+    OnDoneBottomView *bottom = panel()->paymentCard()->onDoneBottomView();
+    for (QPushButton *press : {bottom->saveButton(), bottom->saveAndPrintButton()}) {
+        clearSnack();
+        // The goods leaving took the verification with them, or the save names the empty cart.
+        const QString refusal = provider.isVerified() ? PaymentMath::emptyCartText : QStringLiteral("Click on Verify Number");
+        press->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(screen) == refusal; }, 5000))
+            << snackText(screen).toStdString();
+        EXPECT_EQ(nav.top(), screen.data());
+        EXPECT_EQ(orders(), verified);
+        EXPECT_TRUE(savedUpdates().empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EmptyCart,
+                         ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
                          [](const auto &info) { return std::string(info.param.name); });

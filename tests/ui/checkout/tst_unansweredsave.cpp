@@ -310,6 +310,17 @@ protected:
         EXPECT_FALSE(toldNotSaved() || asked()) << dialogTexts(&nav).toStdString();
     }
 
+    /// The demo customer 9876543210 owes 20 from an earlier bill "old-bill".
+    void customerOwesTwenty()
+    {
+        StandinDb &db = standin->store().db();
+        const auto user = db.query("SELECT userId FROM customer WHERE mobile = '9876543210'");
+        ASSERT_EQ(user.size(), 1u);
+        db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 20, 'CR')",
+                {BillingPosScreen::shopInfo->shopId,
+                 static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong())});
+    }
+
     /// The bills the stand-in booked: invoice numbers.
     QStringList bookedInvoices()
     {
@@ -2631,10 +2642,7 @@ TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSav
 {
     StandinDb &db = standin->store().db();
     const QString shopId = BillingPosScreen::shopInfo->shopId;
-    const auto user = db.query("SELECT userId FROM customer WHERE mobile = '9876543210'");
-    ASSERT_EQ(user.size(), 1u);
-    db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 20, 'CR')",
-            {shopId, static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong())});
+    customerOwesTwenty();
     loseTheFirstUpdateReply(false);
     riceInCart();
     openCart();
@@ -2669,8 +2677,13 @@ TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSav
     pastTheLanding();
 
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == CreditRecheckText::changed; }, 5000))
-        << snackText(&nav).toStdString();
+    // The cashier took 240 for a bill now of 220.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(240, 220, 240)); },
+                                5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back.")))
+        << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
     QTest::qWait(50);
     EXPECT_FALSE(provider.checkoutResponse()->creditNote);
@@ -2686,6 +2699,44 @@ TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSav
     EXPECT_EQ(update.value("total", 0.0), 220.0);
     EXPECT_FALSE(update.contains("pastCredit"));
     EXPECT_EQ(update["pay-modes"].value("Cash", ""), "220.00");
+}
+
+// Another till collects the customer's old credit after this till's check and before its Save
+// lands: the back end refuses the Save. The counter does not go on showing the total with the
+// credit: the bill is verified anew, and the cashier, who took that total, is told the new one and
+// what to give back. The next Save books the goods alone.
+TEST_F(UnansweredSave, ASaveRefusedForAnOldCreditCollectedMeanwhileTellsTheNewTotalAndWhatToGiveBack)
+{
+    customerOwesTwenty();
+    riceInCart();
+    openCart();
+    verified();
+    ASSERT_DOUBLE_EQ(provider.grandTotal(), 240);
+    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) {
+        if (front.requestsTo(updatePath).size() == 1)
+            standin->store().db().exec("UPDATE credit SET settled = 'Y'");
+        return relay(r);
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(240, 220, 240)); },
+                                5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(bookedInvoices().isEmpty());
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 220);
+    EXPECT_FALSE(provider.checkoutResponse()->creditNote);
+    tapInDialog(&nav, QStringLiteral("OK"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return panel()->paymentCard()->amountField()->text() == QStringLiteral("220.00"); }, 3000))
+        << panel()->paymentCard()->amountField()->text().toStdString();
+
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    const auto rows = standin->store().db().query("SELECT update_info FROM orders WHERE state <> 'checkout'");
+    ASSERT_EQ(rows.size(), 1u);
+    const auto update = nlohmann::ordered_json::parse(rows[0].at(QStringLiteral("update_info"))->toStdString());
+    EXPECT_EQ(update.value("total", 0.0), 220.0);
+    EXPECT_FALSE(update.contains("pastCredit"));
 }
 
 namespace {
@@ -2970,3 +3021,109 @@ TEST_F(UnansweredSave, TwoOrdersOfOneCartBothBookedAreEachNamed)
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
     EXPECT_TRUE(carts.getAllCartProduct(1).empty());
 }
+
+namespace {
+/// A field of the held bill, the figure or number it shows selected, the cursor at its end.
+class KeyAskedAbout;
+struct HeldField
+{
+    const char *name;
+    std::function<EditTextWithValue *(KeyAskedAbout &)> field;
+    /// Typed after the answer: a person types the whole figure again.
+    const char *retyped;
+};
+
+void PrintTo(const HeldField &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class KeyAskedAbout : public UnansweredSave, public ::testing::WithParamInterface<HeldField>
+{
+public:
+    EditTextWithValue *field() { return GetParam().field(*this); }
+    EditTextWithValue *mobileField() const
+    {
+        return panel()->customerCard()->findChild<EditTextWithValue *>(QStringLiteral("mobile"));
+    }
+    /// The field's text, cursor and selection.
+    QString state()
+    {
+        EditTextWithValue *f = field();
+        return QStringLiteral("%1|%2|%3").arg(f->text()).arg(f->cursorPosition()).arg(f->selectedText());
+    }
+    /// Selects the whole field, as ctrl+A does, and types `key` at a person's pace.
+    void selectAndType(const QString &key)
+    {
+        EditTextWithValue *f = field();
+        f->setFocus();
+        QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+        TimedKeys::type(f, key, std::chrono::milliseconds(200), false);
+    }
+    void retype()
+    {
+        TimedKeys::type(field(), QString::fromLatin1(GetParam().retyped), std::chrono::milliseconds(200), false);
+        QTest::qWait(50);
+    }
+};
+} // namespace
+
+// A key typed in a field of a held bill is asked about and taken by neither answer: the field
+// keeps its text, cursor and selection across the question, the cashier is told to type again,
+// and the keys then do what they would have done before it (replace the selection, not join it).
+TEST_P(KeyAskedAbout, LeavesItsFieldAsItWasAndTheNextKeysActOnIt)
+{
+    ApiClient::setWriteTimeout(std::chrono::milliseconds(1500));
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    selectAndType(QStringLiteral("5"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked(); }, 5000)) << dialogTexts(&nav).toStdString();
+    const QString shown = field()->text();
+    const QString before = shown + u'|' + QString::number(shown.size()) + u'|' + shown;
+    EXPECT_EQ(state(), before);
+    tapInDialog(&nav, HeldNote::dropChoice);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !asked() && !Checkout::billIsHeld(); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_EQ(state(), before);
+    EXPECT_TRUE(field()->hasFocus());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == Checkout::keysNotTaken; }, 3000))
+        << snackText(&nav).toStdString();
+
+    retype();
+    const QString retyped = QString::fromLatin1(GetParam().retyped);
+    EXPECT_EQ(field()->text(), retyped);
+    if (field() == mobileField()) {
+        // The counter bills the customer the field shows, never the one it showed before.
+        EXPECT_EQ(provider.userMobile(), retyped);
+        EXPECT_FALSE(provider.isVerified());
+    }
+}
+
+// Past the landing window no question is asked: the key that starts the look-up is not taken
+// either, the field keeps its selection, and the cashier is told to type again.
+TEST_P(KeyAskedAbout, PastTheWindowTheKeyThatLooksTheBillUpLeavesItsFieldAsItWas)
+{
+    holdTheFirstUpdate();
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    pastTheLanding();
+    const QString shown = field()->text();
+    const QString before = shown + u'|' + QString::number(shown.size()) + u'|' + shown;
+    selectAndType(QStringLiteral("1"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == Checkout::keysNotTaken; }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(asked());
+    EXPECT_EQ(state(), before);
+    retype();
+    EXPECT_EQ(field()->text(), QString::fromLatin1(GetParam().retyped));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fields, KeyAskedAbout,
+    ::testing::Values(HeldField{"Cash", [](KeyAskedAbout &t) { return t.card()->amountField(); }, "150"},
+                      HeldField{"Split", [](KeyAskedAbout &t) { return t.split("Card"); }, "35"},
+                      HeldField{"Mobile", [](KeyAskedAbout &t) { return t.mobileField(); }, "9811000008"}),
+    [](const auto &info) { return std::string(info.param.name); });

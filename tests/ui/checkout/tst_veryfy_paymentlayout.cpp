@@ -11,6 +11,7 @@
 #include "checkout/restpaymodeview.h"
 #include "checkout/roundamountview.h"
 #include "checkout/veryfy_paymentlayout.h"
+#include "checkout/paymentmath.h"
 #include "common/comman.h"
 #include "common/money.h"
 #include "exports/producttemplate.h"
@@ -279,15 +280,22 @@ TEST_P(CustomerFieldScanTest, AScanLeavesTheCustomerFieldsAsTheyWere)
     EXPECT_EQ(provider.userMobile(), mobile);
 
     QTest::mouseClick(card->verifyButton(), Qt::LeftButton);
+    // The customer is verified for the goods the scan added; a scan not taken left no goods, and
+    // a cart without goods is no bill to verify.
+    const bool verifies = !mobile.isEmpty() && c.taken;
     if (mobile.isEmpty()) {
         EXPECT_EQ(snackText(&screen), QStringLiteral("Number filed should not Empty"));
+    } else if (!c.taken) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&screen) == PaymentMath::emptyCartText; }, 5000))
+            << snackText(&screen).toStdString();
+        EXPECT_FALSE(provider.isVerified());
     } else {
         ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
     }
     QStringList customers;
     for (const DbRow &row : shopFile().select("SELECT mobile FROM user"))
         customers << row.text(u"mobile");
-    EXPECT_EQ(customers, mobile.isEmpty() ? QStringList{} : QStringList{mobile});
+    EXPECT_EQ(customers, verifies ? QStringList{mobile} : QStringList{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CustomerFieldScanTest,

@@ -344,6 +344,34 @@ TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
     }
 }
 
+// A second point in the QTY of goods sold by measure is refused at the key, with a word, and the
+// digits after it: the line is billed at a figure the cashier typed, never at the one it had
+// before nor at one no one typed.
+TEST_F(CartRowsTest, ASecondPointInTheQtyOfALooseLineIsRefusedAtTheKey)
+{
+    using namespace std::chrono_literals;
+    ProductTableData one = line(QStringLiteral("7"), QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("K"));
+    one.needQuantity = 1;
+    one.total = 40;
+    carts.insertProductEntries(one);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+    QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); }));
+    TimedKeys::type(nullptr, QStringLiteral("1..5"), 250ms, false);
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1."));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == QStringLiteral("A figure takes one point only."); }))
+        << snack().toStdString();
+    // Its fraction was the second point's: typed again after an erase, it is taken.
+    QTest::keyClick(dialog()->input(), Qt::Key_Backspace);
+    TimedKeys::typeOn(nullptr, QStringLiteral(".5"), 250ms, false);
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1.5"));
+    EXPECT_EQ(dialog()->quantity(), 1.5);
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 1.5; }))
+        << carts.getAllCartProduct(1).front().needQuantity;
+}
+
 // The dialog opens on its figure selected, to be typed over. A key it refuses changes nothing,
 // the selection included: the keys after it replace the figure, never join it.
 TEST_F(CartRowsTest, AKeyTheDialogRefusesLeavesTheFigureSelectedToTypeOver)

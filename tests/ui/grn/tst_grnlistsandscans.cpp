@@ -176,8 +176,8 @@ TEST_F(GrnListsTest, payDialogChecksItsEntriesInOrderAndKeepsTheChequeNumber)
     } refused[] = {
         {"", "Cash", "", "Amount Should not be empty"},
         {"0", "Cash", "", "Amount Should be greater than Zero"},
+        // A second point never reaches the check: the field refuses it at the key.
         {".", "Cash", "", "Amount Should be number"},
-        {"1.2.3", "Cash", "", "Amount Should be number"},
         {"50", "Cheque", "", "Cheque Numbe Should not be empty"},
     };
     for (const auto &c : refused) {

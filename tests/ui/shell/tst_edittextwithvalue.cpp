@@ -33,6 +33,7 @@ class EditFilters : public ::testing::TestWithParam<FilterCase>
 
 const char *const pointRefused = "\u201c.\u201d cannot be entered here.";
 const char *const full = "No more can be entered here.";
+const char *const onePoint = "A figure takes one point only.";
 
 // Keys as a person types them, stamped a third of a second apart.
 void typeKeys(QWidget *field, const char *keys)
@@ -130,7 +131,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "\u201c" "a\u201d cannot be entered here."},
         FilterCase{"TypingPastTheLengthSaysSo", 6, "12345678901", "", "1234567890", full},
         FilterCase{"APointTheFigureTakesStays", 6, "0.25", "", "0.25", ""},
-        FilterCase{"AnEraseIsTakenAsItIs", 5, "\b\b", "", "1.", "", "1.05"}),
+        FilterCase{"AnEraseIsTakenAsItIs", 5, "\b\b", "", "1.", "", "1.05"},
+        // What reads as no figure is refused at the key, whatever the characters it is made of.
+        FilterCase{"ASecondPointIsRefusedAtTheKeyWithTheDigitsAfterIt", 6, "1.2.5", "", "1.2", onePoint},
+        FilterCase{"AnEraseAfterASecondPointTakesKeysAgain", 6, "1..\b.5", "", "1.5", onePoint},
+        FilterCase{"APointTypedBeforeThePointOfAFigureIsRefused", 6, ".", "", "44.5", onePoint, "44.5", 1},
+        FilterCase{"APasteWithASecondPointIsRefusedWhole", 6, "", "44..5", "7", onePoint, "7"},
+        FilterCase{"APercentEndsADiscount", 7, "10%5", "", "10%", "\u201c%\u201d can only end a figure."},
+        FilterCase{"ASecondPercentIsRefused", 7, "5%%", "", "5%", "\u201c%\u201d can only end a figure."},
+        FilterCase{"AFigureWithAPercentTakesDigitsBeforeIt", 7, "5", "", "105%", "", "10%", 2}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(EditTextWithValue, GivenFiltersReplaceTheDefaults)
@@ -283,5 +292,51 @@ TEST(EditTextWithValue, NumberKindsAskForANumberKeyboard)
         const bool number = EditTextWithValue({}, QString(), QString(), kind).inputMethodHints()
                             & Qt::ImhFormattedNumbersOnly;
         EXPECT_EQ(number, kind == 5 || kind == 6) << kind;
+    }
+}
+
+// A filter that gives the text back whole (a field held while something is asked) takes no
+// part of the key: text, cursor and selection stay as they were, and once it lets keys through
+// the next key does what it would have done before, over the selection or at the cursor.
+TEST(EditTextWithValue, AKeyAFilterGivesBackWholeLeavesTextCursorAndSelection)
+{
+    struct Case
+    {
+        const char *name;
+        int kind;
+        const char *start;
+        int anchor; ///< the selection runs from here to the cursor (equal: none)
+        int cursor;
+        const char *held;  ///< typed while the filter holds the field
+        const char *then;  ///< typed once it lets keys through
+        const char *expected;
+    };
+    const Case cases[] = {
+        {"a figure selected", 6, "150.00", 0, 6, "5", "140", "140"},
+        {"a full mobile selected", 5, "9876543210", 0, 10, "9", "9000000003", "9000000003"},
+        {"the cursor inside a figure", 6, "150", 1, 1, "9", "2", "1250"},
+        {"part of a figure selected backwards", 6, "150.00", 6, 3, "7", "5", "1505"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool held = true;
+        QWidget window;
+        QList<InputFilter> filters = EditTextWithValue::defaultFilters(c.kind);
+        filters << [&held](const QString &oldText, const QString &newText) { return held ? oldText : newText; };
+        QStringList changes;
+        auto *field = new EditTextWithValue([&](const QString &t) { changes << t; }, QString::fromLatin1(c.start),
+                                            QString(), c.kind, nullptr, filters, false, &window);
+        window.show();
+        field->setFocus();
+        field->setSelection(c.anchor, c.cursor - c.anchor);
+        const QString selected = field->selectedText();
+        typeKeys(field, c.held);
+        EXPECT_EQ(field->text().toStdString(), c.start);
+        EXPECT_EQ(field->cursorPosition(), c.cursor);
+        EXPECT_EQ(field->selectedText(), selected);
+        EXPECT_TRUE(changes.isEmpty());
+        held = false;
+        typeKeys(field, c.then);
+        EXPECT_EQ(field->text().toStdString(), c.expected);
     }
 }
