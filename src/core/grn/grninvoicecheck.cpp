@@ -95,8 +95,8 @@ QCoro::Task<std::vector<Stored>> lookUp(QObject *context, QString distributorId,
     // A supplier's invoice numbers are its own whichever of its distributor entries received
     // them: every distributor of the GSTIN is looked at.
     auto listing = DistributorCheck::stored(context);
-    const DistributorCheck::Distributors distributors =
-        DistributorCheck::ofSameGstin(co_await std::move(listing), distributorId);
+    const DistributorCheck::Distributors stored = co_await std::move(listing);
+    const DistributorCheck::Distributors distributors = DistributorCheck::ofSameGstin(stored, distributorId);
     std::vector<Stored> found;
     for (const SupplierDetail::Records &d : distributors) {
         const QString id = d.supplierId.value_or(QString());

@@ -140,6 +140,10 @@ QCoro::Task<ProductByNameOrBarcodeResponse> lookup(QWidget *screen, QString kind
         LoadingOverlay::dismiss(self);
     if (!reply.records)
         throw PosError(QStringLiteral("a lookup reply without records"));
+    // The back end's lookup answers products taken off sale too, the shop file's does not: in
+    // either mode an inactive product is met through the make-active offer, never opened as a
+    // product on sale.
+    std::erase_if(*reply.records, [](const ProductByNameOrBarcode::Records &r) { return r.IsActive == u"N"; });
     co_return reply;
 }
 }

@@ -222,7 +222,8 @@ QCoro::Task<> AddSupplierDialog::done()
     LoadingOverlay::show(window);
     try {
         auto reading = DistributorCheck::stored(this);
-        holder = DistributorCheck::holder(co_await std::move(reading), *info.mobile, *info.GSTIN);
+        const DistributorCheck::Distributors stored = co_await std::move(reading);
+        holder = DistributorCheck::holder(stored, *info.mobile, *info.GSTIN);
     } catch (const std::exception &e) {
         LoadingOverlay::dismiss(window);
         // A lost connection has had its own dialog; the form keeps its text.
