@@ -220,21 +220,7 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
          "Cow Desi Ghee 500ml (barcode 7700000000071, active) is on sale under this name", ""},
         {"the edit screen's rename to a name on sale",
          [&] {
-             ShopProductInfoModel::Records r;
-             const BillingPage::Products p = product("7700000000064");
-             r.productCatelogId = p.productCatelogId;
-             r.barcode = p.barcode;
-             r.productName = p.productName;
-             r.price = p.price;
-             r.sellingPrice = p.sellingPrice;
-             r.purchaseprice = p.purchaseprice;
-             r.quantity = p.quantity;
-             r.gstPercent = p.gstPercent;
-             r.hsn = p.hsn;
-             r.categoryId = QStringLiteral("3");
-             r.IsActive = QStringLiteral("Y");
-             auto *edit = new EditShopProductInfoScreen(r, std::nullopt);
-             nav().push(edit);
+             EditShopProductInfoScreen *edit = openEdit("7700000000064");
              edit->controller(QStringLiteral("ProductName")).setText(QStringLiteral("NEEM BATH SOAP 100g"));
              edit->onUpdate();
          },
