@@ -1,8 +1,11 @@
 #include "checkout/counterbill.h"
 
+#include "checkout/customercard.h"
+#include "checkout/paymentcard.h"
 #include "checkout/pendingbill.h"
 #include "common/preferences.h"
 #include "counter/billingpageprovider.h"
+#include "shell/textcontroller.h"
 
 BillSaver::Bill CounterBill::fromCounter(const BillingPageProvider &counter, int cartNo,
                                          std::vector<PaymentMath::PaymentField> shownPayments,
@@ -40,4 +43,9 @@ void CounterBill::resetAfterSave(BillingPageProvider &counter, int cartNo)
     counter.setspinnerPayment(QStringLiteral("Cash"));
     counter.setPaymentDone(false);
     PendingBill::forget(Preferences::instance(), cartNo);
+    // The fields are shared by every counter the cashier opens: a counter that stays open for
+    // the next sale would otherwise show, and verify, the last customer and amounts.
+    CustomerCard::mobileEditingController().clear();
+    PaymentCard::paymentEditingController().clear();
+    PaymentCard::clearSharedSplitFields();
 }

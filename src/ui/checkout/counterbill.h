@@ -17,8 +17,9 @@ BillSaver::Bill fromCounter(const BillingPageProvider &counter, int cartNo,
                             std::vector<PaymentMath::PaymentField> shownPayments,
                             std::vector<ProductTableData> rows);
 
-/// After a saved bill: back to the start values for the next bill (unverified, no customer,
-/// mode "Cash", round-off "0", due and grand total 0), the cart's customer mobile emptied and
-/// no earlier save of the cart left pending.
+/// After a sale ends (saved, found saved, or its goods taken out): back to the start values for
+/// the next bill (unverified, no customer, mode "Cash", round-off "0", due and grand total 0),
+/// the cart's customer mobile and the mobile and payment fields emptied, and no earlier save of
+/// the cart left pending.
 void resetAfterSave(BillingPageProvider &counter, int cartNo);
 }

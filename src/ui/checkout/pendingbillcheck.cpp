@@ -138,8 +138,10 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
         // kept by an older version, nothing tells them apart and the cart stays as it is). The
         // rest is billed anew.
         if (holder) {
-            if (outcome.cart == KeptBill::CartAfter::takeOutBooked && found.sent)
-                KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.sent->rows));
+            // Taken out to the last unit, the cart is the next sale's, as after its save.
+            if (outcome.cart == KeptBill::CartAfter::takeOutBooked && found.sent
+                && KeptBill::takeOutBooked(holder->cartStore(), cartNo, KeptBill::goodsOf(found.sent->rows)).empty())
+                CounterBill::resetAfterSave(*holder, cartNo);
             if (holder->isVerified())
                 holder->setVerified(false);
         }
@@ -166,9 +168,7 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
     // the next customer comes.
     QWidget *over = screen;
     if (cartPress) {
-        // The counter stays for the change, the next sale's, which starts without the customer
-        // of the bill found saved; its A4 invoice opens over the counter.
-        CustomerCard::mobileEditingController().clear();
+        // The counter stays for the change, the next sale's; its A4 invoice opens over the counter.
         if (found.sent && PendingBill::endsWith(found))
             PaymentCard::openBusinessInvoice(navigatorOf(screen), found.sent->lines, found.sent->a4Asked, true);
     } else {
@@ -304,9 +304,6 @@ void takeOutGoods(BillingPageProvider &counter, int cartNo)
 {
     counter.cartStore().deleteProductInCart(cartNo);
     CounterBill::resetAfterSave(counter, cartNo);
-    CustomerCard::mobileEditingController().clear();
-    PaymentCard::paymentEditingController().clear();
-    PaymentCard::clearSharedSplitFields();
 }
 
 /// Carries out what the rule planned for a bill found not saved (or let go on without a question):

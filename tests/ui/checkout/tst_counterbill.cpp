@@ -1,7 +1,10 @@
 // The payment panel's money on the counter state, and the bill handed to the save.
 #include "checkout/counterbill.h"
+#include "checkout/customercard.h"
+#include "checkout/paymentcard.h"
 #include "common/comman.h"
 #include "counter/billingpageprovider.h"
+#include "shell/textcontroller.h"
 #include "temphome.h"
 
 #include <gtest/gtest.h>
@@ -79,7 +82,14 @@ TEST(CounterBillToSave, CarriesTheShownPaymentsAndResetsAfterTheSave)
     EXPECT_EQ(bill.cartNo, 2);
 
     counter.setUserMobile(QStringLiteral("9876543210"));
+    // The fields every counter shares: the next sale shows none of them.
+    CustomerCard::mobileEditingController().setText(QStringLiteral("9876543210"));
+    PaymentCard::paymentEditingController().setText(QStringLiteral("300.00"));
+    PaymentCard::otherpaymentEditingController1().setText(QStringLiteral("50"));
     CounterBill::resetAfterSave(counter, 2);
+    EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
+    EXPECT_TRUE(PaymentCard::paymentEditingController().text().isEmpty());
+    EXPECT_TRUE(PaymentCard::otherpaymentEditingController1().text().isEmpty());
     EXPECT_FALSE(counter.isVerified());
     EXPECT_EQ(counter.grandTotal(), 0.0);
     EXPECT_EQ(counter.dueAmount(), 0.0);

@@ -798,6 +798,75 @@ TEST_F(UnansweredSave, ALineAddedWhileSaveLooksTheBillUpIsKept)
     EXPECT_EQ(bookedInvoices().size(), 1);
 }
 
+namespace {
+struct EndingPress
+{
+    const char *name;
+    /// A scan (the press goes on into the emptied cart), else Verify.
+    bool scan;
+};
+
+void PrintTo(const EndingPress &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class FoundSavedEmptiesTheCart : public UnansweredSave, public ::testing::WithParamInterface<EndingPress>
+{};
+} // namespace
+
+// A bag taken off after the lost save, and the save found booked: what it booked takes the rest
+// out, the cart is empty and that sale is over. The next customer starts with nothing of the
+// last one's: no mobile in the field, nothing verified, and Verify asks for their number.
+TEST_P(FoundSavedEmptiesTheCart, LeavesTheNextSaleNoCustomer)
+{
+    loseTheFirstUpdateReply(true);
+    riceInCart();
+    openCart();
+    saveWithoutReply();
+    nav.pop();
+    carts.updateProductQty(1, QStringLiteral("1"), 1, 110);
+    openCart();
+    auto *mobile = panel()->customerCard()->findChild<EditTextWithValue *>(QStringLiteral("mobile"));
+    ASSERT_NE(mobile, nullptr);
+    ASSERT_EQ(mobile->text(), QStringLiteral("9876543210"));
+
+    if (GetParam().scan)
+        scan(QStringLiteral("8901000000033"));
+    else
+        panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(QStringLiteral("already saved")); }, 5000))
+        << snackText(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
+    if (!GetParam().scan)
+        scan(QStringLiteral("8901000000033"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return cartLines() == QStringList{QStringLiteral("Full Cream Milk 500ml*1")}; },
+                                5000))
+        << cartLines().join(u',').toStdString() << dialogTexts(&nav).toStdString();
+    EXPECT_FALSE(counterClosed());
+    EXPECT_TRUE(mobile->text().isEmpty()) << mobile->text().toStdString();
+    EXPECT_TRUE(provider.userMobile().isEmpty());
+    EXPECT_FALSE(provider.isVerified());
+
+    const qsizetype checkouts = front.requestsTo(checkoutPath).size();
+    panel()->customerCard()->verifyButton()->click();
+    QTest::qWait(300);
+    EXPECT_FALSE(provider.isVerified());
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), checkouts);
+    typeOver(mobile, QStringLiteral("9811000008"));
+    panel()->customerCard()->verifyButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000))
+        << snackText(&nav).toStdString();
+    const QByteArray sent = front.requestsTo(checkoutPath).last().body;
+    EXPECT_TRUE(sent.contains("9811000008")) << sent.toStdString();
+    EXPECT_FALSE(sent.contains("9876543210")) << sent.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Presses, FoundSavedEmptiesTheCart,
+                         ::testing::Values(EndingPress{"Scan", true}, EndingPress{"Verify", false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // A row of the order that shows no saved bill (an order verified and never saved, as the
 // history lists every kind) is not the bill: it is sent once more, and booked once.
 TEST_F(UnansweredSave, AHistoryRowOfTheOrderThatShowsNoSavedBillIsNotTakenForIt)
