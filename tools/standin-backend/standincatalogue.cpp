@@ -43,11 +43,12 @@ std::optional<QString> textOf(const json &object, const char *key)
 // A stored row as the back end sends a catalogue product: 36 keys, texts or null.
 json productJson(const StandinDb::Row &row, const char *purchaseKey = "purchaseprice")
 {
+    static const std::vector<QString> columns(std::begin(productKeys), std::end(productKeys));
     json product = json::object();
-    for (const char *key : productKeys) {
-        const char *column = key;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        const char *key = productKeys[k];
         const char *wire = std::string_view(key) == "purchaseprice" ? purchaseKey : key;
-        const auto it = row.find(QString::fromLatin1(column));
+        const auto it = row.find(columns[k]);
         if (it != row.end() && it->second)
             product[wire] = it->second->toStdString();
         else if (std::string_view(key) == "discount" && row.count(QStringLiteral("price")))
@@ -127,10 +128,11 @@ StandinReply lookupProduct(StandinStore &store, const json &request)
     else
         rows = store.db().query("SELECT * FROM product WHERE shopId = ? AND substr(barcode, -length(?))"
                                 " = ? COLLATE NOCASE ORDER BY productCatelogId", {shopId, value, value});
-    json records = json::array();
+    json body = {{"responseCode", 200}, {"message", "ok"}, {"records", json::array()}};
+    // Into the reply as they are made: a broad search answers thousands of rows.
     for (const auto &row : rows)
-        records.push_back(productJson(row, "purchase_price"));
-    return StandinStore::reply(200, {{"responseCode", 200}, {"message", "ok"}, {"records", records}});
+        body["records"].push_back(productJson(row, "purchase_price"));
+    return StandinStore::reply(200, body);
 }
 
 StandinReply insertProduct(StandinStore &store, const json &request)

@@ -63,6 +63,10 @@ std::vector<StandinDb::Row> StandinDb::query(const char *sql, std::initializer_l
         ++index;
     }
     std::vector<Row> rows;
+    // The names once, not for each row: a broad search answers thousands of rows.
+    std::vector<QString> names;
+    for (int c = 0; c < sqlite3_column_count(s.stmt); ++c)
+        names.push_back(QString::fromUtf8(sqlite3_column_name(s.stmt, c)));
     for (;;) {
         const int rc = sqlite3_step(s.stmt);
         if (rc == SQLITE_DONE)
@@ -70,9 +74,8 @@ std::vector<StandinDb::Row> StandinDb::query(const char *sql, std::initializer_l
         if (rc != SQLITE_ROW)
             fail(m_db);
         Row row;
-        const int columns = sqlite3_column_count(s.stmt);
-        for (int c = 0; c < columns; ++c) {
-            const QString name = QString::fromUtf8(sqlite3_column_name(s.stmt, c));
+        for (int c = 0; c < int(names.size()); ++c) {
+            const QString &name = names[std::size_t(c)];
             if (sqlite3_column_type(s.stmt, c) == SQLITE_NULL) {
                 row[name] = std::nullopt;
             } else {

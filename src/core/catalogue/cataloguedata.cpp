@@ -263,7 +263,9 @@ QStringList lookupTexts(const QString &name)
     texts.removeIf([](const QString &t) {
         return t.size() == 2 && t.at(1).isSpace() && t.at(1) != u' ' && t.at(1) != QChar(0x00A0);
     });
-    return texts;
+    // A broad start answers a large catalogue's every product that holds it, and asking the
+    // longer texts it begins with as well would only send the same rows again.
+    return ProductName::fewestTexts(texts);
 }
 
 QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, QString name)

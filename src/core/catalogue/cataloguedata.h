@@ -58,7 +58,8 @@ QCoro::Task<std::vector<BillingPage::Products>> productsNamed(QObject *context, 
 
 /// The texts the back end's upload lookup is asked with for `name` in the server mode: those of
 /// ProductName::searchTexts of two characters or more, with the space and the no-break space of
-/// the blanks after the first character. A fixed few, whatever the catalogue holds.
+/// the blanks after the first character, less those another of them begins with
+/// (ProductName::fewestTexts). A fixed few, whatever the catalogue holds.
 QStringList lookupTexts(const QString &name);
 
 /// Whether codes are held by a product of the catalogue, active or inactive (letter case

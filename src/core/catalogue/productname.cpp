@@ -231,3 +231,22 @@ QStringList ProductName::searchTexts(const QString &name)
         add(head);
     return texts;
 }
+
+QStringList ProductName::fewestTexts(const QStringList &texts)
+{
+    QStringList folded;
+    for (const QString &text : texts)
+        folded.append(asciiLowered(text));
+    QStringList fewest;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        // The first, the whole name where it can be asked, is kept for a search that answers
+        // only so many rows: the broad starts would then miss what it finds.
+        const bool covered = i > 0 && std::ranges::any_of(folded, [&](const QString &other) {
+            return other.size() >= 2 && !other.back().isSpace() && other.size() < folded.at(i).size()
+                   && folded.at(i).startsWith(other);
+        });
+        if (!covered)
+            fewest.append(texts.at(i));
+    }
+    return fewest;
+}

@@ -25,4 +25,9 @@ inline bool same(const QString &a, const QString &b)
 /// characters, the name's first character followed by its second or by each kind of blank,
 /// each character in every way of writing it. None for a blank name.
 QStringList searchTexts(const QString &name);
+/// Of `texts` (as searchTexts gives them), the first and each that no other begins with, ASCII
+/// letter case aside: a search that finds a name by a text finds it by that text's start too,
+/// whether it matches a part of a name or its start. A text of one character or ending in a
+/// blank stands for none (a search may refuse the one, and trim the other to it).
+QStringList fewestTexts(const QStringList &texts);
 }

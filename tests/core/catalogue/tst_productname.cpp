@@ -173,6 +173,45 @@ TEST(ProductName, SearchTextsFindEveryStoredSpellingOfTheSameName)
     }
 }
 
+// The server's texts find every spelling as the searches above do, and so does a search that
+// trims the text it is asked with; a product that only shares the name's start is answered by
+// one of them, not again by each longer start, the whole name aside.
+TEST(ProductName, TheServersTextsFindEverySpellingAndAnswerAnotherProductOnce)
+{
+    const struct
+    {
+        QString typed;
+        QStringList stored;
+        QString other;
+    } cases[] = {
+        {"Basmati Rice 250g", {"basmati rice 250G", "B asmati Rice 250g", "Bas mati Rice250g", "BASMATIRICE 250g"}, "Basmati Rice 1kg"},
+        {"KajuPack", {"Kaju Pack", "K aju pack", "K\u00a0aju Pack", "kajupack"}, "Kaju Barfi"},
+        {"Haldiram's Bhujia", {"HALDIRAM'S  bhujia", "H aldiram's Bhujia", "Haldiram'sBhujia"}, "Haldiram's Namkeen"},
+        {cafeComposed, {cafeDecomposed, QStringLiteral("CAF\u00c9 LATTE"), QStringLiteral("C afe\u0301latte")}, "Cafe Mocha"},
+        {"7 UP 750 ml", {"7Up 750ml", "7 up 750 ML"}, "7Up 2l"},
+    };
+    for (const auto &c : cases) {
+        const QStringList asked = CatalogueData::lookupTexts(c.typed);
+        SCOPED_TRACE(c.typed.toStdString() + " asked as " + asked.join(u'|').toStdString());
+        QStringList trimmed;
+        for (const QString &text : asked)
+            trimmed.append(text.trimmed());
+        for (const QString &stored : c.stored) {
+            SCOPED_TRACE(stored.toStdString());
+            ASSERT_TRUE(ProductName::same(c.typed, stored));
+            EXPECT_TRUE(searchFinds(asked, stored, false));
+            EXPECT_TRUE(searchFinds(asked, stored, true));
+            // A no-break space after the first character is asked for only untrimmed.
+            if (!stored.contains(QChar(0x00A0)))
+                EXPECT_TRUE(searchFinds(trimmed, stored, true));
+        }
+        const auto answering = std::ranges::count_if(asked.mid(1), [&](const QString &text) {
+            return asciiLower(c.other).contains(asciiLower(text));
+        });
+        EXPECT_EQ(answering, 1);
+    }
+}
+
 namespace {
 struct Stored
 {
