@@ -18,6 +18,7 @@
 #include "common/errorlog.h"
 #include "common/preferences.h"
 #include "localstandin.h"
+#include "standinshop.h"
 #include "standinstore.h"
 #include "shell/textcontroller.h"
 
@@ -56,10 +57,7 @@ protected:
     void serverMode()
     {
         standin.emplace();
-        LoginResponse session = ShopSession::restore();
-        session.shopId = QStringLiteral("501");
-        ShopSession::store(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        useStandinShop();
     }
 
     // Every product of the shop, by its catalogue id.

@@ -9,6 +9,7 @@
 #include "grn/grnposscreen.h"
 #include "grn/savegrnposscreen.h"
 #include "localstandin.h"
+#include "standinshop.h"
 #include "shell/navigator.h"
 #include "standinstore.h"
 
@@ -44,10 +45,7 @@ protected:
     {
         if (server()) {
             standin.emplace();
-            LoginResponse session = ShopSession::restore();
-            session.shopId = QStringLiteral("501"); // the stand-in's demo shop
-            ShopSession::store(session);
-            Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+            useStandinShop();
             (*standin)->store().db().exec(
                 "UPDATE product SET rouge = 'Y', expiry_date = '2026-12-31' WHERE barcode = ?", {soapCode});
         } else {

@@ -15,6 +15,7 @@
 #include "grn/grnrules.h"
 #include "grn/savegrnposscreen.h"
 #include "localstandin.h"
+#include "standinshop.h"
 #include "shell/navigator.h"
 #include "standinstore.h"
 
@@ -39,10 +40,7 @@ protected:
     void serverMode()
     {
         standin.emplace();
-        LoginResponse session = ShopSession::restore();
-        session.shopId = QStringLiteral("501");
-        ShopSession::store(session);
-        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        useStandinShop();
     }
 
     void storeProduct(const char *code, const char *name, const char *active)
