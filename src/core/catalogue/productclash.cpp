@@ -30,6 +30,14 @@ QString named(const BillingPage::Products &product)
            + (CatalogueData::isInactive(product) ? QStringLiteral(", inactive)") : QStringLiteral(", active)"));
 }
 
+QString codeNotKept(const QString &typed, const BillingPage::Products &product)
+{
+    const QString code = typed.trimmed();
+    if (code.isEmpty() || code.compare(product.barcode.trimmed(), Qt::CaseInsensitive) == 0)
+        return QString();
+    return QStringLiteral("The barcode ") + code + QStringLiteral(" typed here is not kept: it stays free.");
+}
+
 bool Clash::askable() const
 {
     return kind == Kind::name && CatalogueData::isInactive(stored);

@@ -78,4 +78,9 @@ public:
 
 /// "<name> (barcode <code>, active|inactive)": how the questions and refusals name a product.
 QString named(const BillingPage::Products &product);
+
+/// When a form's answer puts `product` in place of what was typed, a code typed that the product
+/// does not hold stays with nothing: "The barcode <typed> typed here is not kept: it stays free."
+/// Empty when none was typed or the product holds it.
+QString codeNotKept(const QString &typed, const BillingPage::Products &product);
 }

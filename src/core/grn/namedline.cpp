@@ -90,40 +90,52 @@ bool sameDate(const QString &a, const QString &b)
 }
 }
 
-Outcome receivedAs(const Figures &typed, const Figures &fresh, const Figures &stored, const QString &name)
+Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fresh, const GrnRules::LineForm &stored,
+                    LineTouch::Touched touched)
 {
-    Outcome outcome;
-    outcome.figures = typed;
-    QStringList kept{QStringLiteral("quantity ") + shown(typed.quantity)};
-    if (!stored.expiry.trimmed().isEmpty() && !sameDate(typed.expiry, stored.expiry))
-        kept.append(QStringLiteral("expiry ") + dateShown(typed.expiry) + QStringLiteral(" (the product holds ")
-                    + dateShown(stored.expiry) + u')');
-    if (typed.rouge != stored.rouge)
-        kept.append(rougeShown(typed.rouge) + QStringLiteral(" (the product has it ")
-                    + (stored.rouge ? QStringLiteral("on") : QStringLiteral("off")) + u')');
+    Received received;
+    received.touched = touched & ~(LineTouch::category | LineTouch::unit);
+    GrnRules::LineForm line = LineTouch::booked(now, stored, received.touched);
+    line.productName = stored.productName;
+    line.barcode = stored.barcode;
+    QStringList kept{QStringLiteral("quantity ") + shown(now.quantity)};
+    if (number(now.discount) > 0)
+        kept.append(QStringLiteral("discount ") + shown(now.discount));
     QStringList taken;
-    for (const Field &f : deliveryFields) {
-        const QString &mine = typed.*f.member;
-        const QString &theirs = stored.*f.member;
-        const QString label = QString::fromLatin1(f.label);
-        if (!sameFigure(mine, fresh.*f.member)) {
+    using Price = QString GrnRules::LineForm::*;
+    const std::pair<Price, const char *> prices[] = {{&GrnRules::LineForm::purchasePrice, "purchase price"},
+                                                     {&GrnRules::LineForm::mrp, "MRP"},
+                                                     {&GrnRules::LineForm::sellingPrice, "selling price"}};
+    for (const auto &[member, name] : prices) {
+        const QString &mine = now.*member;
+        const QString &theirs = stored.*member;
+        const QString label = QString::fromLatin1(name);
+        if (!sameFigure(mine, fresh.*member)) {
             kept.append(label + u' ' + shown(mine)
                         + (sameFigure(mine, theirs) ? QString()
                                                     : QStringLiteral(" (the product holds ") + shown(theirs) + u')'));
             continue;
         }
-        outcome.figures.*f.member = theirs;
+        line.*member = theirs;
         if (!sameFigure(mine, theirs))
             taken.append(label + u' ' + shown(theirs));
     }
-    outcome.words = QStringLiteral("Receive it: this line becomes ") + name
-                    + QStringLiteral(", with its barcode, category and unit.\nKept as typed for this delivery: ")
-                    + kept.join(QStringLiteral(", ")) + u'.';
+    // Category and unit are the product's whatever the form held: the first sentence says so.
+    taken.append(LineTouch::taken(now, stored, received.touched | LineTouch::category | LineTouch::unit));
+    const QStringList changed = LineTouch::changes(line, stored, received.touched);
+    received.form = line;
+    received.words = QStringLiteral("Receive it: this line becomes ") + stored.productName
+                     + QStringLiteral(", with its barcode, category and unit.\nKept as typed for this delivery: ")
+                     + kept.join(QStringLiteral(", ")) + u'.';
     if (!taken.isEmpty())
-        outcome.words += QStringLiteral("\nFrom the product, where nothing was typed: ") + taken.join(QStringLiteral(", "))
-                         + u'.';
-    outcome.words += QStringLiteral("\nCheck them and press Save.");
-    return outcome;
+        received.words += QStringLiteral("\nFrom the product, where nothing was typed: ")
+                          + taken.join(QStringLiteral(", ")) + u'.';
+    received.words += changed.isEmpty()
+                          ? QStringLiteral("\nThe product keeps its stored values.")
+                          : QStringLiteral("\nChanged on the product, as typed or picked here: ")
+                                + changed.join(QStringLiteral(", ")) + u'.';
+    received.words += QStringLiteral("\nCheck them and press Save.");
+    return received;
 }
 
 Outcome joined(const Figures &inCart, const Figures &typed, const QString &name)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "grn/linetouch.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -42,11 +44,21 @@ struct Entry
 /// both entries bear alike), to the paisa.
 Entry joinedEntry(const Entry &a, const Entry &b);
 
-/// "Receive it": the line becomes the stored product `name` (its code, category and unit), with
-/// every figure typed for this delivery (one that differs from `fresh`, what the dialog opens
-/// with) kept and the product's `stored` figure where none was typed. The quantity, discount,
-/// expiry and Rouge are the delivery's whatever the product holds.
-Outcome receivedAs(const Figures &typed, const Figures &fresh, const Figures &stored, const QString &name);
+/// "Receive it": the line `now` becomes the stored product `stored` (its name, code, category and
+/// unit). The quantity and discount are the delivery's; a price typed for it (one that differs
+/// from `fresh`, what a new line opens with) is kept, the product's where none was. Each product
+/// value the clerk touched (`touched`, LineTouch) is kept and named as a change of the product;
+/// every other is the product's, so nothing carried or defaulted is written over it.
+struct Received
+{
+    GrnRules::LineForm form;
+    /// What of the line the clerk touched once it is that product's: category and unit are its.
+    LineTouch::Touched touched = 0;
+    /// The question's words: what the line becomes, what is kept, what the product changes.
+    QString words;
+};
+Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fresh, const GrnRules::LineForm &stored,
+                    LineTouch::Touched touched);
 
 /// "Join": one line of both entries (joinedEntry), so its amount after discount and tax is the
 /// two entries'; MRP, selling price, HSN, expiry and Rouge stay the cart line's, and any of them

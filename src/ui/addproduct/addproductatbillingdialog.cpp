@@ -158,10 +158,8 @@ AddProductAtBillingDialog::askAboutSame(BillingPage::Products same, bool samePri
                                   : QStringLiteral(" is already in the catalogue (barcode "))
                       + same.barcode + QStringLiteral("). ");
     // That product keeps its own code: a code typed here would not go with it.
-    const QString codeLeft = !typedCode.isEmpty() && typedCode.compare(same.barcode, Qt::CaseInsensitive) != 0
-                                 ? QStringLiteral(" The barcode ") + typedCode
-                                       + QStringLiteral(" typed here is not kept: it stays free.")
-                                 : QString();
+    const QString notKept = ProductClash::codeNotKept(typedCode, same);
+    const QString codeLeft = notKept.isEmpty() ? QString() : u' ' + notKept;
     ProductClash::Write another;
     another.name = same.productName;
     const std::optional<ProductClash::Clash> clash = ProductClash::decide(another, {same});

@@ -237,7 +237,12 @@ QCoro::Task<int> ProductUploadForm::askAboutInactive(BillingPage::Products store
     if (!differs.isEmpty())
         message += QStringLiteral("; what is typed here is not used (") + differs.join(QStringLiteral(", "))
                    + QStringLiteral("): look it up by its name afterwards to change it");
-    message += QStringLiteral(".\n") + inactiveUploadAnother
+    message += u'.';
+    // It keeps its own code (or none): a pack of the typed one would scan as no product.
+    const QString notKept = ProductClash::codeNotKept(typed.barcode, stored);
+    if (!notKept.isEmpty())
+        message += u' ' + notKept;
+    message += u'\n' + inactiveUploadAnother
                + QStringLiteral(": a second product of this name is made with the values typed here, and the "
                                 "inactive one stays inactive.");
     auto asking = Comman::askWhich(this, inactiveUploadAnother, inactiveMakeActive, std::move(message),

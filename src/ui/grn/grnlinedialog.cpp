@@ -13,12 +13,14 @@
 #include "grn/grndata.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnposscreen.h"
+#include "grn/linetouch.h"
 #include "grn/namedline.h"
 #include "grn/purchaseoffers.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
 
+#include <QCheckBox>
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
@@ -37,39 +39,39 @@ bool hasExpiry(const GrnProduct::Records &r)
     return r.exp_time && !r.exp_time->isEmpty() && *r.exp_time != u"null";
 }
 
-// What the fields open with for a record: an edited line brings its own discount and alert
-// quantity, a new one the run's last. Reads the run's texts and changes none of them, so that
-// a question may weigh a record before it is answered.
+// What the fields open with for a record. A line of the cart, or a product scanned, found or
+// received, brings its own values; a blank new line opens with the run's alert quantity and
+// expiry. A discount is the one line's it was given on: no new line opens with one. Reads the
+// run's texts and changes none of them, so that a question may weigh a record before it is
+// answered.
 PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
 {
+    const bool own = editing || !r.productName.value_or(QString()).isEmpty();
     PurchaseLineDialog::Start start;
     start.barcode = r.barcode.value_or(QString());
     start.name = r.productName.value_or(QString());
     start.quantity = editing ? r.quantity.value_or(QStringLiteral("1")) : QStringLiteral("1");
-    start.discount = editing ? discountOf(r) : GrnLineDialog::keptDiscount();
+    start.discount = editing ? discountOf(r) : QString();
     start.purchasePrice = r.purchasePrice.value_or(QString());
     start.mrp = r.mrp.value_or(QString());
     start.sellingPrice = r.sellingPrice.value_or(QString());
     start.hsn = r.hsnNo.value_or(QStringLiteral("0"));
-    start.alertQuantity = editing ? r.alertOnProductQuantity.value_or(QString()) : GrnLineDialog::keptAlertQuantity();
+    start.alertQuantity = own ? r.alertOnProductQuantity.value_or(QString()) : GrnLineDialog::keptAlertQuantity();
     start.gst = r.gst.value_or(QStringLiteral("0"));
     start.cess = r.cess.value_or(QStringLiteral("0"));
     start.categoryId = r.categoryId;
     start.rouge = r.rouge == QStringLiteral("Y");
     start.unitCode = r.measureUnit.value_or(QStringLiteral("NA"));
+    if (own)
+        start.expiry = hasExpiry(r) ? *r.exp_time : QString();
     return start;
 }
 
-// The dialog opens on the record: an edited line's discount and alert quantity, and a record's
-// expiry, become the run's texts.
+// The dialog opens on the record: an edited line's alert quantity becomes the run's.
 PurchaseLineDialog::Start opening(const GrnProduct::Records &r, bool editing)
 {
-    if (editing) {
-        GrnLineDialog::keptDiscount() = discountOf(r);
+    if (editing)
         GrnLineDialog::keptAlertQuantity() = r.alertOnProductQuantity.value_or(QString());
-    }
-    if (hasExpiry(r))
-        GrnLineDialog::keptExpiryDate() = *r.exp_time;
     return startOf(r, editing);
 }
 
@@ -96,8 +98,8 @@ void apply(PurchaseLineDialog::Start &s, const NamedLine::Figures &f)
     s.rouge = f.rouge;
 }
 
-// The form a dialog opened on `s` would hold, with the expiry `expiry`.
-GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s, const QString &expiry)
+// The form a dialog opened on `s` would hold.
+GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s)
 {
     GrnRules::LineForm f;
     f.productName = s.name;
@@ -114,8 +116,30 @@ GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s, const QString &exp
     f.cess = s.cess;
     f.unitLabel = GrnRules::unitLabel(s.unitCode.value_or(QStringLiteral("NA")));
     f.rouge = s.rouge;
-    f.expiryDate = expiry;
+    f.expiryDate = s.expiry.value_or(GrnLineDialog::keptExpiryDate());
     return f;
+}
+
+// The start that puts a dialog's fields and choices to the form `f`.
+PurchaseLineDialog::Start startOf(const GrnRules::LineForm &f)
+{
+    PurchaseLineDialog::Start s;
+    s.barcode = f.barcode;
+    s.name = f.productName;
+    s.quantity = f.quantity;
+    s.discount = f.discount;
+    s.purchasePrice = f.purchasePrice;
+    s.mrp = f.mrp;
+    s.sellingPrice = f.sellingPrice;
+    s.hsn = f.hsn;
+    s.alertQuantity = f.alertQuantity;
+    s.gst = f.gst;
+    s.cess = f.cess;
+    s.categoryId = GrnRules::categoryId(GrnPosScreen::globalCategoryList(), f.categoryName);
+    s.rouge = f.rouge;
+    s.unitCode = GrnRules::unitCode(f.unitLabel);
+    s.expiry = f.expiryDate;
+    return s;
 }
 
 PurchaseLineDialog::Kind grnKind()
@@ -127,12 +151,6 @@ PurchaseLineDialog::Kind grnKind()
     kind.keptExpiry = &GrnLineDialog::keptExpiryDate();
     return kind;
 }
-}
-
-QString &GrnLineDialog::keptDiscount()
-{
-    static QString text;
-    return text;
 }
 
 QString &GrnLineDialog::keptAlertQuantity()
@@ -153,17 +171,38 @@ GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
                          localId, parent),
       m_catelogId(record ? record->productCatelogId : std::nullopt)
 {
-    // A scan or search found it, or it is a line of the cart: it was looked at before.
-    if (record && !record->productName.value_or(QString()).isEmpty())
+    m_given = form();
+    // Switched or picked is chosen, even where it ends on what the form opened with.
+    connect(rougeSwitch(), &QCheckBox::clicked, this, [this] { m_touched |= LineTouch::rouge; });
+    // A scan or search found it, or it is a line of the cart: it was looked at before, and the
+    // values it opens with are the product's own.
+    if (record && !record->productName.value_or(QString()).isEmpty()) {
         m_bound = Bound{record->barcode.value_or(QString()), *record->productName};
+        standFor(startOf(*record, localId >= 0));
+    }
+}
+
+void GrnLineDialog::standFor(const Start &product)
+{
+    m_given = form();
+    m_stored = formOf(product);
+    m_storedCategoryId = product.categoryId;
+}
+
+LineTouch::Touched GrnLineDialog::touched() const
+{
+    return m_touched | LineTouch::touched(m_given, form());
 }
 
 void GrnLineDialog::edited(const QString &label)
 {
-    if (label == LineLabel::discount)
-        keptDiscount() = field(LineLabel::discount)->text();
-    else if (label == LineLabel::alert)
+    if (label == LineLabel::alert)
         keptAlertQuantity() = field(LineLabel::alert)->text();
+}
+
+void GrnLineDialog::expiryPicked()
+{
+    m_touched |= LineTouch::expiry;
 }
 
 void GrnLineDialog::saveClicked()
@@ -200,13 +239,13 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double
         NamedLine::Figures typed = figuresOf(f);
         typed.discount = Comman::numberText(discount);
         const NamedLine::Outcome joining =
-            NamedLine::joined(figuresOf(start, line.exp_time), typed, line.productName);
+            NamedLine::joined(figuresOf(start, start.expiry.value_or(line.exp_time)), typed, line.productName);
         if (joining.apart) {
             Comman::showSnackBar(this, joining.words);
             co_return true;
         }
         apply(start, joining.figures);
-        const GrnRules::LineForm joinedForm = formOf(start, line.exp_time);
+        const GrnRules::LineForm joinedForm = formOf(start);
         const GrnRules::CheckResult checked = GrnRules::check(joinedForm);
         if (checked.message) {
             Comman::showSnackBar(this, QStringLiteral("Not joined to the line of ") + line.productName
@@ -236,6 +275,8 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double
         m_catelogId = line.catelogId;
         m_bound = Bound{start.barcode, start.name};
         refill(start);
+        standFor(start);
+        m_touched = 0;
         Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
                                        + QStringLiteral(" in the cart: change it here and press Save, or close"));
         co_return true;
@@ -272,15 +313,14 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
              && f.barcode.compare(stored.barcode, Qt::CaseInsensitive) != 0)
         met = QStringLiteral("A name stands for one product: the barcode ") + f.barcode
               + QStringLiteral(" typed here is not kept if this line is received as the product of its name.\n");
-    // As if it had been picked from the search (the product's own code, category and unit), with
-    // what was typed for this delivery kept.
-    const NamedLine::Figures fresh = figuresOf(startOf(GrnProduct::Records{}, false), QString());
-    const NamedLine::Figures typed = figuresOf(f);
-    const auto storedFigures = [](const BillingPage::Products &product) {
-        const auto offer = PurchaseOffers::offerOf<GrnProduct::Records>(product);
-        return figuresOf(startOf(offer, false), offer.exp_time.value_or(QString()));
+    // As if it had been picked from the search (the product's own code, category and unit, and
+    // every value the clerk left alone), with what was typed for this delivery kept.
+    const GrnRules::LineForm fresh = formOf(startOf(GrnProduct::Records{}, false));
+    const LineTouch::Touched touchedHere = touched();
+    const auto storedForm = [](const BillingPage::Products &product) {
+        return formOf(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(product), false));
     };
-    NamedLine::Outcome receiving = NamedLine::receivedAs(typed, fresh, storedFigures(stored), stored.productName);
+    NamedLine::Received receiving = NamedLine::receivedAs(f, fresh, storedForm(stored), touchedHere);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
         met + ProductClash::named(stored)
@@ -299,13 +339,14 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
             co_return true;
         stored = *active;
     }
-    Start start = startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false);
-    receiving = NamedLine::receivedAs(typed, fresh, storedFigures(stored), stored.productName);
-    apply(start, receiving.figures);
+    const GrnRules::LineForm product = storedForm(stored);
+    receiving = NamedLine::receivedAs(f, fresh, product, touchedHere);
     if (GrnData::isLocalMode())
         m_catelogId = stored.productCatelogId;
-    m_bound = Bound{start.barcode, start.name};
-    refill(start);
+    m_bound = Bound{receiving.form.barcode, receiving.form.productName};
+    refill(startOf(receiving.form));
+    standFor(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false));
+    m_touched = receiving.touched;
     Comman::showSnackBar(this, QStringLiteral("Check the details of ") + stored.productName
                                    + QStringLiteral(" and press Save"));
     co_return true;
@@ -316,7 +357,9 @@ QCoro::Task<> GrnLineDialog::save()
     if (m_saving)
         co_return;
     QPointer<GrnLineDialog> self(this);
-    const GrnRules::LineForm f = form();
+    // A line of a stored product books the product's own value wherever the clerk chose none.
+    const LineTouch::Touched touchedHere = touched();
+    const GrnRules::LineForm f = m_stored ? LineTouch::booked(form(), *m_stored, touchedHere) : form();
     const GrnRules::CheckResult checked = GrnRules::check(f);
     if (checked.message) {
         Comman::showSnackBar(this, *checked.message);
@@ -350,8 +393,13 @@ QCoro::Task<> GrnLineDialog::save()
         }
         if (!self)
             co_return;
+        QString categoryId = chosenCategoryId(f);
+        // A category the list does not hold shows as "None": left alone, it is the product's.
+        if (m_stored && !(touchedHere & LineTouch::category) && m_storedCategoryId
+            && !m_storedCategoryId->isEmpty() && categoryId == u"0")
+            categoryId = *m_storedCategoryId;
         GrnLineValues values =
-            GrnRules::lineValues(f, checked.line, barcode, chosenCategoryId(f), m_provider.selectedSupplierId());
+            GrnRules::lineValues(f, checked.line, barcode, categoryId, m_provider.selectedSupplierId());
         values.catelogId = m_catelogId;
         if (m_localId < 0)
             m_carts.insertGrnProduct(values);

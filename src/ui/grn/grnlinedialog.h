@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/linetouch.h"
 #include "grn/purchaselinedialog.h"
 #include "records/grn.h"
 
@@ -11,7 +12,7 @@ class Database;
 class GrnPageProvider;
 
 /// "Add Product" of the GRN counter: the shared line dialog with the unit, a name of letters,
-/// digits and spaces, and the discount and alert quantity of a new line carried from the last.
+/// digits and spaces, and the alert quantity and picked expiry of a new line carried from the last.
 /// "Save  " checks the input in order, makes a free barcode when none is typed and writes the
 /// line; a failed write keeps the dialog open.
 class GrnLineDialog : public PurchaseLineDialog
@@ -29,13 +30,13 @@ public:
     QCoro::Task<> save();
 
     /// Texts carried from one dialog to the next in the run.
-    static QString &keptDiscount();
     static QString &keptAlertQuantity();
     static QString &keptExpiryDate();
 
 protected:
     void saveClicked() override;
     void edited(const QString &label) override;
+    void expiryPicked() override;
 
 private:
     /// Before a line without a code makes a product of its name: when a line of this cart, or
@@ -50,7 +51,20 @@ private:
     /// the form into it with what was typed for this delivery kept. True when the save must stop.
     QCoro::Task<bool> offerStoredProduct(GrnRules::LineForm form);
 
+    /// What the clerk typed or picked on this line since it opened.
+    LineTouch::Touched touched() const;
+    /// The line now stands for the product whose own values `product` holds: the fields as
+    /// they are now are what the form was given.
+    void standFor(const Start &product);
+
     bool m_saving = false;
+    // What the fields and choices were last put to (opened, received or joined), and the
+    // product the line stands for as it holds its values, where it stands for one.
+    GrnRules::LineForm m_given;
+    std::optional<GrnRules::LineForm> m_stored;
+    std::optional<QString> m_storedCategoryId;
+    // Touched before the fields were last put anew, and kept by it.
+    LineTouch::Touched m_touched = 0;
     // The catalogue product never received that the line was opened from; its save books onto it.
     std::optional<QString> m_catelogId;
     // The code and name of the product the line stands for, as found, scanned, joined or

@@ -108,10 +108,15 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     m_rouge = new QCheckBox(QStringLiteral("Rouge"), this);
     m_rouge->setChecked(start.rouge);
     QString *keptExpiry = kind.keptExpiry;
-    m_expiry = new DatePicker(&m_provider, [keptExpiry](const QDate &day) {
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    m_expiryText = start.expiry ? *start.expiry : keptExpiry ? *keptExpiry : today;
+    m_expiry = new DatePicker(&m_provider, [this, keptExpiry](const QDate &day) {
+        m_expiryText = day.toString(QStringLiteral("yyyy-MM-dd"));
+        // A day picked goes on to the next line of the run.
         if (keptExpiry)
-            *keptExpiry = day.toString(QStringLiteral("yyyy-MM-dd"));
-    }, keptExpiry ? *keptExpiry : QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")), this);
+            *keptExpiry = m_expiryText;
+        expiryPicked();
+    }, m_expiryText, this);
 
     std::optional<QString> shopGst;
     try {
@@ -196,8 +201,13 @@ void PurchaseLineDialog::refill(const Start &start)
     if (m_unit && start.unitCode)
         choose(m_unit, GrnRules::unitLabel(*start.unitCode));
     m_rouge->setChecked(start.rouge);
-    if (m_kind.keptExpiry)
-        m_expiry->showDate(*m_kind.keptExpiry);
+    if (start.expiry)
+        m_expiryText = *start.expiry;
+    else if (m_kind.keptExpiry)
+        m_expiryText = *m_kind.keptExpiry;
+    // A line of no expiry shows today, as the picker opens on.
+    m_expiry->showDate(m_expiryText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
+                                              : m_expiryText);
     updateMargin();
     updateProfit();
     updateDiscountPercent();
@@ -211,8 +221,7 @@ EditTextWithValue *PurchaseLineDialog::field(const QString &label) const
 
 GrnRules::LineForm PurchaseLineDialog::form() const
 {
-    GrnRules::LineForm f = PurchaseWidgets::lineForm(m_fields, m_category, m_gst, m_cess, m_rouge,
-                                                     m_kind.keptExpiry ? *m_kind.keptExpiry : QString());
+    GrnRules::LineForm f = PurchaseWidgets::lineForm(m_fields, m_category, m_gst, m_cess, m_rouge, m_expiryText);
     if (m_unit)
         f.unitLabel = m_unit->currentText();
     return f;

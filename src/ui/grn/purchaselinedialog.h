@@ -45,6 +45,9 @@ public:
         bool rouge = false;
         /// Set for the goods received: the unit choice and its code.
         std::optional<QString> unitCode;
+        /// The expiry ("yyyy-MM-dd", empty for none) of the product or line the form opens on;
+        /// unset, the run's (Kind::keptExpiry).
+        std::optional<QString> expiry;
     };
     /// What differs between the counters' dialogs.
     struct Kind
@@ -72,6 +75,7 @@ public:
     /// None on a return.
     QComboBox *unitChoice() const { return m_unit; }
     QCheckBox *rougeSwitch() const { return m_rouge; }
+    DatePicker *expiryPicker() const { return m_expiry; }
     QLabel *gstLabel() const { return m_gstLabel; }
     QLabel *marginLabel() const { return m_margin; }
     QLabel *profitLabel() const { return m_profit; }
@@ -84,6 +88,8 @@ protected:
     virtual void saveClicked() = 0;
     /// A field's text was edited (by typing or by the dialog).
     virtual void edited(const QString &label) { Q_UNUSED(label); }
+    /// A day was picked in the expiry calendar.
+    virtual void expiryPicked() {}
     void close(int result);
     /// Puts the fields and choices to what `start` holds, as if the dialog had opened with it.
     void refill(const Start &start);
@@ -110,6 +116,8 @@ private:
     QComboBox *m_unit = nullptr;
     QCheckBox *m_rouge = nullptr;
     DatePicker *m_expiry = nullptr;
+    // The expiry the line holds: what the form opened on, or the day picked since.
+    QString m_expiryText;
     QLabel *m_gstLabel = nullptr;
     QLabel *m_margin = nullptr;
     QLabel *m_profit = nullptr;

@@ -7,34 +7,112 @@
 #include <gtest/gtest.h>
 
 namespace {
-const NamedLine::Figures fresh{"1", "", "", "", "0", "0", "0"};
+GrnRules::LineForm lineOf(const char *quantity, const char *pp, const char *mrp, const char *sp, const char *gst,
+                          const char *hsn)
+{
+    GrnRules::LineForm f;
+    f.quantity = QString::fromLatin1(quantity);
+    f.purchasePrice = QString::fromLatin1(pp);
+    f.mrp = QString::fromLatin1(mrp);
+    f.sellingPrice = QString::fromLatin1(sp);
+    f.gst = QString::fromLatin1(gst);
+    f.hsn = QString::fromLatin1(hsn);
+    f.categoryName = QStringLiteral("None");
+    return f;
+}
+
+const GrnRules::LineForm freshLine = lineOf("1", "", "", "", "0", "0");
 }
 
 // "Receive it" keeps every figure typed for the delivery, takes the product's where none was
-// typed, and names both kinds, with the product's figure beside a typed one that differs.
+// typed, and names both kinds, with the product's figure beside a typed one that differs; a
+// product value typed is named as what the line changes on the product.
 TEST(NamedLine, ReceivingAsAStoredProductKeepsWhatWasTypedForTheDelivery)
 {
-    const NamedLine::Figures stored{"0", "0", "1000", "950", "5", "0802", "0"};
-    const NamedLine::Figures typed{"8", "900", "", "", "0", "0", "0"};
-    const NamedLine::Outcome out = NamedLine::receivedAs(typed, fresh, stored, QStringLiteral("Kaju Pack"));
-    EXPECT_EQ(out.figures.quantity, "8");
-    EXPECT_EQ(out.figures.purchasePrice, "900");
-    EXPECT_EQ(out.figures.mrp, "1000");
-    EXPECT_EQ(out.figures.sellingPrice, "950");
-    EXPECT_EQ(out.figures.gst, "5");
-    EXPECT_EQ(out.figures.hsn, "0802");
+    GrnRules::LineForm stored = lineOf("0", "0", "1000", "950", "5", "0802");
+    stored.productName = QStringLiteral("Kaju Pack");
+    const GrnRules::LineForm typed = lineOf("8", "900", "", "", "0", "0");
+    const NamedLine::Received out =
+        NamedLine::receivedAs(typed, freshLine, stored, LineTouch::touched(freshLine, typed));
+    EXPECT_EQ(out.form.productName, "Kaju Pack");
+    EXPECT_EQ(out.form.quantity, "8");
+    EXPECT_EQ(out.form.purchasePrice, "900");
+    EXPECT_EQ(out.form.mrp, "1000");
+    EXPECT_EQ(out.form.sellingPrice, "950");
+    EXPECT_EQ(out.form.gst, "5");
+    EXPECT_EQ(out.form.hsn, "0802");
     EXPECT_TRUE(out.words.contains("quantity 8, purchase price 900 (the product holds 0)")) << out.words.toStdString();
-    EXPECT_TRUE(out.words.contains("where nothing was typed: MRP 1000, selling price 950, GST 5, HSN 0802"))
+    EXPECT_TRUE(out.words.contains("where nothing was typed: MRP 1000, selling price 950, GST 5, HSN 0802."))
         << out.words.toStdString();
+    EXPECT_TRUE(out.words.contains("The product keeps its stored values.")) << out.words.toStdString();
 
-    // A typed GST and HSN stay over the product's, and are named with them.
-    const NamedLine::Figures taxed{"2", "900", "1000", "960", "12", "0801", "0"};
-    const NamedLine::Outcome kept = NamedLine::receivedAs(taxed, fresh, stored, QStringLiteral("Kaju Pack"));
-    EXPECT_EQ(kept.figures.gst, "12");
-    EXPECT_EQ(kept.figures.hsn, "0801");
-    EXPECT_EQ(kept.figures.sellingPrice, "960");
-    EXPECT_TRUE(kept.words.contains("GST 12 (the product holds 5)")) << kept.words.toStdString();
+    // A typed GST and HSN stay over the product's, and are named as its change.
+    const GrnRules::LineForm taxed = lineOf("2", "900", "1000", "960", "12", "0801");
+    const NamedLine::Received kept =
+        NamedLine::receivedAs(taxed, freshLine, stored, LineTouch::touched(freshLine, taxed));
+    EXPECT_EQ(kept.form.gst, "12");
+    EXPECT_EQ(kept.form.hsn, "0801");
+    EXPECT_EQ(kept.form.sellingPrice, "960");
+    EXPECT_TRUE(kept.words.contains(
+        "Changed on the product, as typed or picked here: GST 12 (the product holds 5), HSN 0801 (the product holds 0802)."))
+        << kept.words.toStdString();
     EXPECT_FALSE(kept.words.contains("where nothing was typed")) << kept.words.toStdString();
+}
+
+// Over every set of product values touched, with each value of the form other than the
+// product's: a value the clerk left alone is booked as the product holds it, a touched one as
+// typed, and the words name exactly the touched ones as the product's changes (category and
+// unit are the product's at "Receive it" whatever the form held).
+TEST(NamedLine, OnlyTheValuesTheClerkTouchedChangeTheProduct)
+{
+    GrnRules::LineForm stored = lineOf("0", "31", "45", "40", "18", "3401");
+    stored.productName = QStringLiteral("Bath Soap 100g");
+    stored.categoryName = QStringLiteral("Grocery");
+    stored.alertQuantity = QStringLiteral("5");
+    stored.unitLabel = QStringLiteral("Unit");
+    stored.expiryDate = QStringLiteral("2027-12-31");
+    GrnRules::LineForm given = lineOf("1", "31", "45", "40", "0", "0");
+    given.expiryDate = QStringLiteral("2026-12-18");
+    const GrnRules::LineForm typed = [] {
+        GrnRules::LineForm f = lineOf("6", "31", "45", "40", "12", "3402");
+        f.categoryName = QStringLiteral("Dairy");
+        f.cess = QStringLiteral("12");
+        f.rouge = true;
+        f.alertQuantity = QStringLiteral("9");
+        f.unitLabel = QStringLiteral("KiloGram");
+        f.expiryDate = QStringLiteral("2027-02-09");
+        return f;
+    }();
+    const struct
+    {
+        LineTouch::Field field;
+        const char *changed;
+    } fields[] = {{LineTouch::category, nullptr},
+                  {LineTouch::gst, "GST 12 (the product holds 18)"},
+                  {LineTouch::hsn, "HSN 3402 (the product holds 3401)"},
+                  {LineTouch::cess, "cess 12 (the product holds 0)"},
+                  {LineTouch::alertQuantity, "alert quantity 9 (the product holds 5)"},
+                  {LineTouch::unit, nullptr},
+                  {LineTouch::expiry, "expiry 09-02-2027 (the product holds 31-12-2027)"},
+                  {LineTouch::rouge, "Rouge on (the product has it off)"}};
+    for (LineTouch::Touched touched = 0; touched < (1u << 8); ++touched) {
+        SCOPED_TRACE(touched);
+        // The fields touched hold the typed values, the others what the form was given.
+        const GrnRules::LineForm now = LineTouch::booked(typed, given, touched);
+        ASSERT_EQ(LineTouch::touched(given, now), touched);
+        const GrnRules::LineForm line = LineTouch::booked(now, stored, touched);
+        EXPECT_EQ(LineTouch::touched(stored, line), touched);
+        const NamedLine::Received out = NamedLine::receivedAs(now, freshLine, stored, touched);
+        const LineTouch::Touched kept = touched & ~(LineTouch::category | LineTouch::unit);
+        EXPECT_EQ(out.touched, kept);
+        EXPECT_EQ(LineTouch::touched(stored, out.form), kept);
+        for (const auto &f : fields) {
+            if (f.changed)
+                EXPECT_EQ(out.words.contains(QString::fromLatin1(f.changed)), bool(kept & f.field))
+                    << out.words.toStdString();
+        }
+        EXPECT_EQ(out.words.contains("The product keeps its stored values."), kept == 0) << out.words.toStdString();
+    }
 }
 
 // "Join" adds the quantities at the price and discount that keep the invoice's amount for both

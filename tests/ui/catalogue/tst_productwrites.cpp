@@ -277,6 +277,12 @@ TEST_F(ProductWritesTest, EveryRoadKeepsOneProductPerCodeAndNameAndTheStoredValu
                              .contains(QStringLiteral("Malai Paneer 200g (barcode 7700000000095, inactive) is in the "
                                                       "catalogue but inactive")))
                  << dialogTexts(app->window()).toStdString();
+             // The product keeps its own code: the scanned one is said to go nowhere (nothing
+             // holds 7700000000998 afterwards, as the check of every road's rows finds).
+             EXPECT_TRUE(dialogTexts(app->window())
+                             .contains(QStringLiteral("The barcode 7700000000998 typed here is not kept: it stays "
+                                                      "free.")))
+                 << dialogTexts(app->window()).toStdString();
              tapInDialog(app->window(), ProductNameUploadScreen::inactiveMakeActive);
          },
          "active again, as it was stored", "7700000000095"},

@@ -1,6 +1,8 @@
 // A GRN "New Product" whose name the cart or the shop holds already, in both data modes: "Join"
 // with the cart's line of the name keeps what the two entries come to, and "Receive it" as the
-// shop's product keeps what was typed and picked for the delivery; neither loses an entry.
+// shop's product keeps what was typed and picked for the delivery; neither loses an entry. A
+// line books only what was entered on it: no discount of another line, and no carried or
+// default value over a stored product's own.
 
 #include "purchasescreenfixture.h"
 #include "grnpicks.h"
@@ -13,6 +15,11 @@
 #include "shell/navigator.h"
 #include "standinstore.h"
 
+#include "scanning/scankeybuffer.h"
+#include "shell/datepicker.h"
+#include "timedkeys.h"
+
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 
@@ -61,8 +68,70 @@ protected:
             counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
         else
             chooseSharma(counter);
-        GrnLineDialog::keptDiscount().clear();
         GrnLineDialog::keptAlertQuantity().clear();
+        return counter;
+    }
+
+    GrnLineDialog *lineDialog() const
+    {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        return top ? top->findChild<GrnLineDialog *>() : nullptr;
+    }
+
+    /// Scans `code` at the counter, as a scanner does, and waits for its line dialog.
+    GrnLineDialog *scan(GrnPosScreen *counter, const QString &code)
+    {
+        QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
+        TimedKeys::type(counter, code, std::chrono::milliseconds(20));
+        waitUntil([&] { return lineDialog() != nullptr; });
+        return lineDialog();
+    }
+
+    /// Picks `day` in the line's expiry calendar, as the clerk does.
+    void pickExpiry(GrnLineDialog *dialog, QDate day)
+    {
+        QTest::mouseClick(dialog->expiryPicker(), Qt::LeftButton);
+        QCalendarWidget *calendar = nullptr;
+        waitUntil([&] {
+            OverlayDialog *top = OverlayDialog::top(app.window());
+            calendar = top ? top->findChild<QCalendarWidget *>() : nullptr;
+            return calendar != nullptr;
+        });
+        ASSERT_NE(calendar, nullptr);
+        calendar->setSelectedDate(day);
+        DialogTaps::tap(app.window(), QStringLiteral("OK"));
+        waitUntil([&] { return lineDialog() == dialog; });
+    }
+
+    /// The stored expiry (a date, its time left out) and Rouge flag of Bath Soap.
+    std::pair<QString, QString> soapStored()
+    {
+        const char *sql = "SELECT substr(expiry_date, 1, 10) AS expiry, rouge FROM product WHERE barcode = ?";
+        if (server()) {
+            const auto rows = (*standin)->store().db().query(sql, {soapCode});
+            if (rows.size() != 1)
+                return {QStringLiteral("rows: ") + QString::number(rows.size()), QString()};
+            return {rows[0].at(QStringLiteral("expiry")).value_or(QString()),
+                    rows[0].at(QStringLiteral("rouge")).value_or(QString())};
+        }
+        const auto rows = shopFile().select(sql, {soapCode});
+        if (rows.size() != 1)
+            return {QStringLiteral("rows: ") + QString::number(rows.size()), QString()};
+        return {rows[0].text(u"expiry"), rows[0].text(u"rouge")};
+    }
+
+    /// Picks Sharma Traders again on a counter opened anew after a saved GRN.
+    GrnPosScreen *openCounterAgain()
+    {
+        while (OverlayDialog::closeTop(app.window(), 0))
+            QCoreApplication::processEvents();
+        auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
+        if (!counter)
+            return nullptr;
+        SupplierDetail::Records sharma = GrnPicks::sharmaTraders(server() ? QStringLiteral("501") : QStringLiteral("12"));
+        if (!server())
+            sharma.supplierId = QStringLiteral("1");
+        counter->onSupplierItemClick(sharma);
         return counter;
     }
 
@@ -92,7 +161,7 @@ protected:
     /// The GRN's saved lines of `name` (letter case aside) as the shop file or the back end holds them.
     std::vector<std::map<QString, QString>> savedLines(const QString &name)
     {
-        const char *columns[] = {"quantity", "purchasePrice", "discount", "exp_time", "rouge", "barcode"};
+        const char *columns[] = {"quantity", "purchasePrice", "discount", "exp_time", "rouge", "barcode", "transactionId"};
         std::vector<std::map<QString, QString>> lines;
         if (server()) {
             for (const auto &row : (*standin)->store().db().query(
@@ -105,7 +174,8 @@ protected:
         } else {
             // The shop file keeps a received line's expiry on its product.
             for (const DbRow &row : shopFile().select(
-                     "SELECT g.quantity, g.purchasePrice, g.discount, g.rouge, g.barcode, p.expiry_date AS exp_time "
+                     "SELECT g.quantity, g.purchasePrice, g.discount, g.rouge, g.barcode, g.transactionId, "
+                     "p.expiry_date AS exp_time "
                      "FROM grn g JOIN product p ON p.barcode = g.barcode WHERE lower(g.productName) = lower(?)",
                      {name})) {
                 std::map<QString, QString> line;
@@ -191,41 +261,152 @@ TEST_P(GrnNamedLineTest, joinedEntriesKeepTheirDiscountsAndAClosedFormKeepsTheJo
                                   << saved[0].at("discount").toStdString();
 }
 
-// "Receive it" keeps the expiry picked for the delivery and the Rouge switch (off, where the
-// product has it on), and names the product's beside them; nothing changes before the answer,
-// so "Cancel" leaves the picked date. The saved GRN books the delivery's expiry and Rouge.
-TEST_P(GrnNamedLineTest, receivingAsTheShopsProductKeepsThePickedExpiryAndRouge)
+// A stored product received by its typed code: what the clerk picked on the line (another
+// expiry, Rouge off) is named as the product's change before the answer, nothing changes before
+// it ("Cancel" leaves the picked date), and the saved GRN books it onto the product. Left alone,
+// the day carried from the last line and the switch that opens off are nobody's choice: the
+// words say the product keeps its values, and the saved GRN leaves them as they were.
+TEST_P(GrnNamedLineTest, aStoredProductReceivedByItsCodeChangesOnlyWhatWasPickedOnTheLine)
+{
+    const struct
+    {
+        const char *what;
+        bool pick;
+        const char *words, *expiry, *rouge;
+    } cases[] = {
+        {"expiry and Rouge left alone", false, "The product keeps its stored values.", "2026-12-31", "Y"},
+        {"another expiry picked, Rouge switched off", true,
+         "Changed on the product, as typed or picked here: expiry 09-02-2027 (the product holds 31-12-2026), Rouge "
+         "off (the product has it on).",
+         "2027-02-09", "N"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (server())
+            standin.reset();
+        else
+            shopFile().execScript("DELETE FROM product; DELETE FROM grn; DELETE FROM supplier_detail;");
+        GrnPosScreen *counter = openCounter();
+        ASSERT_NE(counter, nullptr);
+        // A day picked on an earlier line of the run, carried to this one.
+        GrnLineDialog::keptExpiryDate() = QStringLiteral("2027-05-05");
+        counter->newProduct();
+        QCoreApplication::processEvents();
+        GrnLineDialog *dialog = lineDialog();
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-05-05"));
+        EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+        QTest::keyClicks(dialog->field(LineLabel::barcode), soapCode);
+        QTest::keyClicks(dialog->field(LineLabel::name), QStringLiteral("Bath Soap 100g"));
+        dialog->field(LineLabel::quantity)->clear();
+        QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("6"));
+        QTest::keyClicks(dialog->field(LineLabel::pp), QStringLiteral("31"));
+        if (c.pick) {
+            ASSERT_NO_FATAL_FAILURE(pickExpiry(dialog, QDate(2027, 2, 9)));
+            // Switched on and off again: off is the clerk's choice, not the form's.
+            QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
+            QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
+            EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+        }
+        const QString words = QString::fromUtf8(c.words);
+        saveAnswering(dialog, words, QStringLiteral("Cancel"));
+        EXPECT_EQ(dialog->form().expiryDate, c.pick ? QStringLiteral("2027-02-09") : QStringLiteral("2027-05-05"));
+        EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), soapCode);
+        EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
+
+        saveAnswering(dialog, words, QStringLiteral("Receive it"));
+        EXPECT_EQ(dialog->form().expiryDate, QString::fromLatin1(c.expiry));
+        EXPECT_EQ(dialog->rougeSwitch()->isChecked(), *c.rouge == 'Y');
+        EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
+        runTask(dialog->save());
+        QCoreApplication::processEvents();
+        const auto lines = carts().getAllGrnCartProduct();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].exp_time, QString::fromLatin1(c.expiry));
+        EXPECT_EQ(lines[0].rouge, QString::fromLatin1(c.rouge));
+
+        ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, c.pick ? "INV-909" : "INV-910"));
+        // What was sent and booked; the shop file's product takes it (the stand-in moves only
+        // the stock of a product it holds).
+        const auto saved = savedLines(QStringLiteral("Bath Soap 100g"));
+        ASSERT_EQ(saved.size(), 1u);
+        EXPECT_EQ(saved[0].at("quantity").toDouble(), 6);
+        EXPECT_EQ(saved[0].at("exp_time").left(10), QString::fromLatin1(c.expiry));
+        EXPECT_EQ(saved[0].at("rouge"), QString::fromLatin1(c.rouge));
+        if (!server())
+            EXPECT_EQ(soapStored(), std::pair(QString::fromLatin1(c.expiry), QString::fromLatin1(c.rouge)));
+        while (OverlayDialog::closeTop(app.window(), 0))
+            QCoreApplication::processEvents();
+        EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
+    }
+}
+
+// A rupee discount is the one line's it was typed on: the next line of another product, the
+// "New Product" form and the next GRN's first line open with none, and each is booked at its
+// quantity × price. A scanned stored product's line opens on its own expiry, Rouge and alert
+// quantity, never on the last line's, and leaves them as they were.
+TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
 {
     GrnPosScreen *counter = openCounter();
     ASSERT_NE(counter, nullptr);
-    GrnLineDialog *dialog = typeNewProduct(counter, "bath SOAP 100g", "6", "30", "");
+    GrnLineDialog *dialog = typeNewProduct(counter, "Kala Chana", "5", "80", "30");
     ASSERT_NE(dialog, nullptr);
-    ASSERT_FALSE(dialog->rougeSwitch()->isChecked());
-    const QString question = QStringLiteral("Kept as typed for this delivery: quantity 6, expiry 09-02-2027 (the "
-                                            "product holds 31-12-2026), Rouge off (the product has it on), purchase "
-                                            "price 30");
-    saveAnswering(dialog, question, QStringLiteral("Cancel"));
-    EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-02-09"));
-    EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), QString());
-
-    saveAnswering(dialog, question, QStringLiteral("Receive it"));
-    EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), soapCode);
-    EXPECT_EQ(dialog->field(LineLabel::name)->text(), QStringLiteral("Bath Soap 100g"));
-    EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-02-09"));
-    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    QTest::keyClicks(dialog->field(LineLabel::alert), QStringLiteral("7"));
     runTask(dialog->save());
     QCoreApplication::processEvents();
-    const auto lines = carts().getAllGrnCartProduct();
-    ASSERT_EQ(lines.size(), 1u);
-    EXPECT_EQ(lines[0].exp_time, QStringLiteral("2027-02-09"));
-    EXPECT_EQ(lines[0].rouge, QStringLiteral("N"));
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
 
-    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-909"));
-    const auto saved = savedLines(QStringLiteral("Bath Soap 100g"));
-    ASSERT_EQ(saved.size(), 1u);
-    EXPECT_EQ(saved[0].at("barcode"), soapCode);
-    EXPECT_EQ(saved[0].at("exp_time"), QStringLiteral("2027-02-09"));
-    EXPECT_EQ(saved[0].at("rouge"), QStringLiteral("N"));
+    dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field(LineLabel::name)->text(), QStringLiteral("Bath Soap 100g"));
+    EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2026-12-31"));
+    EXPECT_TRUE(dialog->rougeSwitch()->isChecked());
+    EXPECT_NE(dialog->field(LineLabel::alert)->text(), QStringLiteral("7"));
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("10"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 2u);
+
+    // "New Product" opens without it too; the alert quantity may go on, as it books nothing.
+    counter->newProduct();
+    QCoreApplication::processEvents();
+    ASSERT_NE(lineDialog(), nullptr);
+    EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
+    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QStringLiteral("7"));
+    OverlayDialog::closeTop(app.window(), 0);
+    QCoreApplication::processEvents();
+
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-D1"));
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
+    counter = openCounterAgain();
+    ASSERT_NE(counter, nullptr);
+    dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("2"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-D2"));
+
+    const auto chana = savedLines(QStringLiteral("Kala Chana"));
+    ASSERT_EQ(chana.size(), 1u);
+    EXPECT_EQ(chana[0].at("discount").toDouble(), 30);
+    const auto soap = savedLines(QStringLiteral("Bath Soap 100g"));
+    ASSERT_EQ(soap.size(), 2u);
+    for (const auto &line : soap) {
+        SCOPED_TRACE(line.at("transactionId").toStdString());
+        EXPECT_EQ(line.at("purchasePrice").toDouble(), 31);
+        EXPECT_EQ(line.at("discount").toDouble(), 0);
+    }
+    EXPECT_EQ(soap[0].at("quantity").toDouble() + soap[1].at("quantity").toDouble(), 12);
+    for (const auto &line : soap) {
+        EXPECT_EQ(line.at("exp_time").left(10), QStringLiteral("2026-12-31"));
+        EXPECT_EQ(line.at("rouge"), QStringLiteral("Y"));
+    }
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,

@@ -276,8 +276,7 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     EXPECT_EQ(lines[0].discount, 4);
     EXPECT_EQ(lines[0].distributorId, QStringLiteral("1"));
 
-    // An edit shows the line's own discount, not the last dialog's, and rewrites that line.
-    GrnLineDialog::keptDiscount() = QStringLiteral("99");
+    // An edit shows the line's own discount and rewrites that line.
     ASSERT_EQ(counter->cartTable()->rowCount(), 1);
     qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
     QCoreApplication::processEvents();
@@ -304,8 +303,7 @@ protected:
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
         GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
-        // A new line carries the discount and alert quantity of the last dialog of the run.
-        GrnLineDialog::keptDiscount().clear();
+        // A new line carries the alert quantity of the last dialog of the run.
         GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
