@@ -37,13 +37,17 @@ bool same(Field field, const QString &a, const QString &b)
 {
     if (field == expiry)
         return dayOf(a) == dayOf(b);
-    if (field != category && field != unit) {
-        const std::optional<double> x = Comman::tryParseDouble(a.trimmed());
-        const std::optional<double> y = Comman::tryParseDouble(b.trimmed());
-        if (x && y)
-            return std::abs(*x - *y) < 0.0005;
-    }
-    return a.trimmed() == b.trimmed();
+    // An empty figure or HSN code is saved as 0.
+    const auto text = [](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("0") : t.trimmed(); };
+    if (field == category || field == unit)
+        return a.trimmed() == b.trimmed();
+    if (field == hsn)
+        return text(a) == text(b);
+    const std::optional<double> x = Comman::tryParseDouble(text(a));
+    const std::optional<double> y = Comman::tryParseDouble(text(b));
+    if (x && y)
+        return std::abs(*x - *y) < 0.0005;
+    return text(a) == text(b);
 }
 
 QString shown(Field field, const QString &text)

@@ -107,6 +107,8 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         grn.add("invoiceDate", orNull(note.InvoiceDate));
         grn.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
         grn.add("rouge", orNull(line.rouge));
+        // The line's own expiry, as the back end keeps it: the next scan of the code opens on it.
+        grn.add("exp_time", line.exp_time && !line.exp_time->isEmpty() ? *line.exp_time : QStringLiteral("2099-01-01"));
         grn.add("productType", QStringLiteral("None"));
         grn.add("measureUnit", orNull(line.measureUnit));
         db.insertRow("grn", grn.columns, grn.values);

@@ -147,7 +147,7 @@ BillingPage::Products productFromLocalRow(const DbRow &row)
         "categoryId", "IsActive", "homeDelivery", "quantity", "purchaseprice", "price",
         "sellingPrice", "discount", "openStock", "weight", "isMeasurable", "MeasureUnit",
         "image", "boost", "gstPercent", "isAdded", "empId", "alertOnProductQuantity",
-        "restrictQty", "cartMinAmount", "rouge", "offer_product", "cess", "offer_present"};
+        "restrictQty", "cartMinAmount", "rouge", "offer_product", "cess", "offer_present", "expiry_date"};
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
     for (const char *key : keys) {
         const QString column = QLatin1String(key);

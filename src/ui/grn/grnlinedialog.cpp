@@ -360,7 +360,15 @@ QCoro::Task<> GrnLineDialog::save()
     // A line of a stored product books the product's own value wherever the clerk chose none.
     const LineTouch::Touched touchedHere = touched();
     const GrnRules::LineForm f = m_stored ? LineTouch::booked(form(), *m_stored, touchedHere) : form();
-    const GrnRules::CheckResult checked = GrnRules::check(f);
+    // The product's own alert quantity is not this delivery's to judge against its quantity:
+    // only one typed on the line is.
+    const bool ownAlert = m_stored && !(touchedHere & LineTouch::alertQuantity);
+    GrnRules::LineForm judged = f;
+    if (ownAlert)
+        judged.alertQuantity.clear();
+    GrnRules::CheckResult checked = GrnRules::check(judged);
+    if (ownAlert && Comman::tryParseDouble(f.alertQuantity))
+        checked.line.alertQuantity = f.alertQuantity;
     if (checked.message) {
         Comman::showSnackBar(this, *checked.message);
         co_return;

@@ -84,6 +84,9 @@ protected:
         QTest::qWait(int(ScanKeyBuffer::maxKeyGap.count()) + 50);
         TimedKeys::type(counter, code, std::chrono::milliseconds(20));
         waitUntil([&] { return lineDialog() != nullptr; });
+        EXPECT_NE(lineDialog(), nullptr) << snack().toStdString() << '|' << dialogTexts().toStdString() << '|'
+                                         << app.navigator().top()->metaObject()->className() << '|'
+                                         << (counter == app.navigator().top());
         return lineDialog();
     }
 
@@ -100,7 +103,8 @@ protected:
         ASSERT_NE(calendar, nullptr);
         calendar->setSelectedDate(day);
         DialogTaps::tap(app.window(), QStringLiteral("OK"));
-        waitUntil([&] { return lineDialog() == dialog; });
+        const QString shown = day.toString(QStringLiteral("dd-MM-yyyy"));
+        waitUntil([&] { return lineDialog() == dialog && dialog->expiryPicker()->text() == shown; });
     }
 
     /// The stored expiry (a date, its time left out) and Rouge flag of Bath Soap.
@@ -123,6 +127,12 @@ protected:
     /// Picks Sharma Traders again on a counter opened anew after a saved GRN.
     GrnPosScreen *openCounterAgain()
     {
+        while (OverlayDialog::closeTop(app.window(), 0))
+            QCoreApplication::processEvents();
+        // The saved GRN's screen gives way to the carts once its number is read.
+        waitUntil([&] { return !qobject_cast<SaveGrnPosScreen *>(app.navigator().top()); });
+        // The carts ask for a receipt printer, which this machine lacks.
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("No printer found")); });
         while (OverlayDialog::closeTop(app.window(), 0))
             QCoreApplication::processEvents();
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
@@ -193,11 +203,13 @@ protected:
         QCoreApplication::processEvents();
         buttonOf(counter, "Next ->")->click();
         auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-        ASSERT_NE(save, nullptr);
+        ASSERT_NE(save, nullptr) << snack().toStdString() << '|' << dialogTexts().toStdString();
         QTest::keyClicks(save->invoiceField(), QString::fromUtf8(invoice));
         save->saveButton()->click();
         waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :")); });
     }
+
+    void receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry, const QString &rouge);
 
     std::optional<LocalStandin> standin;
 };
@@ -261,84 +273,82 @@ TEST_P(GrnNamedLineTest, joinedEntriesKeepTheirDiscountsAndAClosedFormKeepsTheJo
                                   << saved[0].at("discount").toStdString();
 }
 
-// A stored product received by its typed code: what the clerk picked on the line (another
-// expiry, Rouge off) is named as the product's change before the answer, nothing changes before
-// it ("Cancel" leaves the picked date), and the saved GRN books it onto the product. Left alone,
-// the day carried from the last line and the switch that opens off are nobody's choice: the
-// words say the product keeps its values, and the saved GRN leaves them as they were.
-TEST_P(GrnNamedLineTest, aStoredProductReceivedByItsCodeChangesOnlyWhatWasPickedOnTheLine)
+// A stored product received by its typed code: what the clerk picked on the line is named as
+// the product's change before the answer, nothing changes before it ("Cancel" leaves the form
+// as it was), and the saved GRN books it. Left alone, the day carried from the last line and the
+// switch that opens off are nobody's choice: the product keeps its own.
+void GrnNamedLineTest::receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry,
+                                            const QString &rouge)
 {
-    const struct
-    {
-        const char *what;
-        bool pick;
-        const char *words, *expiry, *rouge;
-    } cases[] = {
-        {"expiry and Rouge left alone", false, "The product keeps its stored values.", "2026-12-31", "Y"},
-        {"another expiry picked, Rouge switched off", true,
-         "Changed on the product, as typed or picked here: expiry 09-02-2027 (the product holds 31-12-2026), Rouge "
-         "off (the product has it on).",
-         "2027-02-09", "N"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.what);
-        if (server())
-            standin.reset();
-        else
-            shopFile().execScript("DELETE FROM product; DELETE FROM grn; DELETE FROM supplier_detail;");
-        GrnPosScreen *counter = openCounter();
-        ASSERT_NE(counter, nullptr);
-        // A day picked on an earlier line of the run, carried to this one.
-        GrnLineDialog::keptExpiryDate() = QStringLiteral("2027-05-05");
-        counter->newProduct();
-        QCoreApplication::processEvents();
-        GrnLineDialog *dialog = lineDialog();
-        ASSERT_NE(dialog, nullptr);
-        EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-05-05"));
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    // A day picked on an earlier line of the run, carried to this one.
+    GrnLineDialog::keptExpiryDate() = QStringLiteral("2027-05-05");
+    counter->newProduct();
+    QCoreApplication::processEvents();
+    GrnLineDialog *dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-05-05"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    QTest::keyClicks(dialog->field(LineLabel::barcode), soapCode);
+    QTest::keyClicks(dialog->field(LineLabel::name), QStringLiteral("Bath Soap 100g"));
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("6"));
+    QTest::keyClicks(dialog->field(LineLabel::pp), QStringLiteral("31"));
+    QTest::keyClicks(dialog->field(LineLabel::mrp), QStringLiteral("45"));
+    QTest::keyClicks(dialog->field(LineLabel::sp), QStringLiteral("40"));
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    if (pick) {
+        ASSERT_NO_FATAL_FAILURE(pickExpiry(dialog, QDate(2027, 2, 9)));
+        EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-02-09"));
+        // Switched on and off again: off is the clerk's choice, not the form's.
+        QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
+        QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
         EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
-        QTest::keyClicks(dialog->field(LineLabel::barcode), soapCode);
-        QTest::keyClicks(dialog->field(LineLabel::name), QStringLiteral("Bath Soap 100g"));
-        dialog->field(LineLabel::quantity)->clear();
-        QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("6"));
-        QTest::keyClicks(dialog->field(LineLabel::pp), QStringLiteral("31"));
-        if (c.pick) {
-            ASSERT_NO_FATAL_FAILURE(pickExpiry(dialog, QDate(2027, 2, 9)));
-            // Switched on and off again: off is the clerk's choice, not the form's.
-            QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
-            QTest::mouseClick(dialog->rougeSwitch(), Qt::LeftButton);
-            EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
-        }
-        const QString words = QString::fromUtf8(c.words);
-        saveAnswering(dialog, words, QStringLiteral("Cancel"));
-        EXPECT_EQ(dialog->form().expiryDate, c.pick ? QStringLiteral("2027-02-09") : QStringLiteral("2027-05-05"));
-        EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), soapCode);
-        EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
-
-        saveAnswering(dialog, words, QStringLiteral("Receive it"));
-        EXPECT_EQ(dialog->form().expiryDate, QString::fromLatin1(c.expiry));
-        EXPECT_EQ(dialog->rougeSwitch()->isChecked(), *c.rouge == 'Y');
-        EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
-        runTask(dialog->save());
-        QCoreApplication::processEvents();
-        const auto lines = carts().getAllGrnCartProduct();
-        ASSERT_EQ(lines.size(), 1u);
-        EXPECT_EQ(lines[0].exp_time, QString::fromLatin1(c.expiry));
-        EXPECT_EQ(lines[0].rouge, QString::fromLatin1(c.rouge));
-
-        ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, c.pick ? "INV-909" : "INV-910"));
-        // What was sent and booked; the shop file's product takes it (the stand-in moves only
-        // the stock of a product it holds).
-        const auto saved = savedLines(QStringLiteral("Bath Soap 100g"));
-        ASSERT_EQ(saved.size(), 1u);
-        EXPECT_EQ(saved[0].at("quantity").toDouble(), 6);
-        EXPECT_EQ(saved[0].at("exp_time").left(10), QString::fromLatin1(c.expiry));
-        EXPECT_EQ(saved[0].at("rouge"), QString::fromLatin1(c.rouge));
-        if (!server())
-            EXPECT_EQ(soapStored(), std::pair(QString::fromLatin1(c.expiry), QString::fromLatin1(c.rouge)));
-        while (OverlayDialog::closeTop(app.window(), 0))
-            QCoreApplication::processEvents();
-        EXPECT_TRUE(carts().getAllGrnCartProduct().empty());
     }
+    const GrnRules::LineForm before = dialog->form();
+    saveAnswering(dialog, words, QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog->form().expiryDate, before.expiryDate);
+    EXPECT_EQ(dialog->form().rouge, before.rouge);
+    EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), soapCode);
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
+
+    saveAnswering(dialog, words, QStringLiteral("Receive it"));
+    EXPECT_EQ(dialog->form().expiryDate, expiry);
+    EXPECT_EQ(dialog->rougeSwitch()->isChecked(), rouge == u"Y");
+    EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u) << snack().toStdString();
+    EXPECT_EQ(lines[0].exp_time, expiry);
+    EXPECT_EQ(lines[0].rouge, rouge);
+
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-909"));
+    // What was sent and booked; the shop file's product takes it (the stand-in moves only the
+    // stock of a product it holds).
+    const auto saved = savedLines(QStringLiteral("Bath Soap 100g"));
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_EQ(saved[0].at("quantity").toDouble(), 6);
+    EXPECT_EQ(saved[0].at("exp_time").left(10), expiry);
+    EXPECT_EQ(saved[0].at("rouge"), rouge);
+    if (!server()) {
+        EXPECT_EQ(soapStored(), std::pair(expiry, rouge));
+    }
+}
+
+TEST_P(GrnNamedLineTest, aStoredProductReceivedByItsCodeKeepsTheExpiryAndRougeLeftAlone)
+{
+    receiveSoapByItsCode(false, QStringLiteral("The product keeps its stored values."), QStringLiteral("2026-12-31"),
+                         QStringLiteral("Y"));
+}
+
+TEST_P(GrnNamedLineTest, aStoredProductReceivedByItsCodeTakesThePickedExpiryAndRougeNamed)
+{
+    receiveSoapByItsCode(true,
+                         QStringLiteral("Changed on the product, as typed or picked here: expiry 09-02-2027 (the "
+                                        "product holds 31-12-2026), Rouge off (the product has it on)."),
+                         QStringLiteral("2027-02-09"), QStringLiteral("N"));
 }
 
 // A rupee discount is the one line's it was typed on: the next line of another product, the
@@ -351,10 +361,10 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     ASSERT_NE(counter, nullptr);
     GrnLineDialog *dialog = typeNewProduct(counter, "Kala Chana", "5", "80", "30");
     ASSERT_NE(dialog, nullptr);
-    QTest::keyClicks(dialog->field(LineLabel::alert), QStringLiteral("7"));
+    QTest::keyClicks(dialog->field(LineLabel::alert), QStringLiteral("3"));
     runTask(dialog->save());
     QCoreApplication::processEvents();
-    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << dialogTexts().toStdString();
 
     dialog = scan(counter, soapCode);
     ASSERT_NE(dialog, nullptr);
@@ -362,7 +372,7 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QString());
     EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2026-12-31"));
     EXPECT_TRUE(dialog->rougeSwitch()->isChecked());
-    EXPECT_NE(dialog->field(LineLabel::alert)->text(), QStringLiteral("7"));
+    EXPECT_NE(dialog->field(LineLabel::alert)->text(), QStringLiteral("3"));
     dialog->field(LineLabel::quantity)->clear();
     QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("10"));
     runTask(dialog->save());
@@ -374,7 +384,7 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     QCoreApplication::processEvents();
     ASSERT_NE(lineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
-    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QStringLiteral("7"));
+    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QStringLiteral("3"));
     OverlayDialog::closeTop(app.window(), 0);
     QCoreApplication::processEvents();
 
@@ -389,6 +399,7 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("2"));
     runTask(dialog->save());
     QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
     ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-D2"));
 
     const auto chana = savedLines(QStringLiteral("Kala Chana"));
