@@ -107,9 +107,10 @@ TEST(NamedLine, OnlyTheValuesTheClerkTouchedChangeTheProduct)
         EXPECT_EQ(out.touched, kept);
         EXPECT_EQ(LineTouch::touched(stored, out.form), kept);
         for (const auto &f : fields) {
-            if (f.changed)
+            if (f.changed) {
                 EXPECT_EQ(out.words.contains(QString::fromLatin1(f.changed)), bool(kept & f.field))
                     << out.words.toStdString();
+            }
         }
         EXPECT_EQ(out.words.contains("The product keeps its stored values."), kept == 0) << out.words.toStdString();
     }
