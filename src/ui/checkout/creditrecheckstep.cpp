@@ -47,8 +47,20 @@ QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider>
     const CreditRecheck::PaymentAnew kept =
         CreditRecheck::paymentAnew(now, paid.typed, paid.creditAction, paid.creditValue);
     // The Verify refills the card with the new total: the fields show what was taken instead.
-    if (paid.show && kept.taken)
+    if (paid.show && kept.taken) {
         paid.show(kept.payments);
+        // The counter books what the fields show, and the due is what they leave of the new total.
+        BillingPageProvider::Payment payment = holder->payment();
+        payment.values.clear();
+        for (const auto &[mode, amount] : kept.payments) {
+            if (!payment.values.contains(mode))
+                payment.values.insert(mode, amount);
+        }
+        payment.due = PaymentMath::dueAmount(now, kept.payments, {}, 0).value_or(payment.due);
+        payment.creditAction.clear();
+        payment.creditValue = 0;
+        holder->setPayment(payment);
+    }
     const QString told = CreditRecheckText::changedTo(wasTotal, kept, now);
     // Money to hand back or still to collect is told in words that stay until read.
     if (CreditRecheckText::toldToStay(kept))
