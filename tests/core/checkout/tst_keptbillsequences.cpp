@@ -280,6 +280,8 @@ public:
     bool promisedFree = false;
     /// What the last press's look-up found.
     std::optional<KeptBill::Found> lastFound;
+    /// The Save of this step went past the kept bill's question.
+    bool saveWentOn = false;
 
     void fail(const QString &what)
     {
@@ -681,6 +683,7 @@ public:
     void step(const Step &st)
     {
         story << stepText(st.kind);
+        saveWentOn = false;
         const auto goods = KeptBill::Press::goods;
         switch (st.kind) {
         case Kind::scanRice:
@@ -785,6 +788,7 @@ public:
             const KeptBill::SaveRoad road = KeptBill::saveRoad(view(), c.notes, c.sent);
             if (!press(road.press, st.answer) || !c.verified)
                 break;
+            saveWentOn = true;
             // Before anything is sent, a credit known to have moved verifies the bill anew.
             if (!b.linkDown && creditMoved()) {
                 verifyAnew();
@@ -891,7 +895,7 @@ public:
         // elsewhere: its total would charge the debt twice.
         const bool saved = st.kind == Kind::saveAnswered || st.kind == Kind::saveRefusedBusy
             || st.kind == Kind::saveRefusedCreditGone;
-        if (saved && c.verified && creditMoved() && !b.linkDown)
+        if (saved && saveWentOn && c.verified && creditMoved() && !b.linkDown)
             fail(QStringLiteral("after the Save the counter shows order %1 with the old credit another till collected")
                      .arg(*c.verified));
         // The counter never shows an order verified for other goods than the cart holds: its Save
