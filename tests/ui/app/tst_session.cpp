@@ -935,7 +935,7 @@ TEST_F(KilledWhileSaving, ALogoutFromTheChooserComparesEachCartWithWhatItShowedI
     counter.setGrandTotal(92);
 
     Async::startGuarded(Helper::logouUser(nav().top()));
-    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen" || !dialogTexts().isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::foundAtLogoutTitle); }))
         << dialogTexts().join(u'|').toStdString();
     // Only the list of what was found: no difference of figures or customer.
     const QString told = dialogTexts().join(u'|');

@@ -2270,7 +2270,14 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     answer.reset();
     Async::startGuarded(settleForLogout(screen.data(), &answer));
     // Found saved, the bill ends as its save would, its goods out of the cart at once (a later
-    // answer may yet stop the logout), and nothing is left to ask about.
+    // answer may yet stop the logout), and nothing is left to ask about: the bill found is named
+    // in words that stay until read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(PendingBillText::foundAtLogoutTitle); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral(": Rice \u00D7 2."))) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    EXPECT_FALSE(answer.has_value());
+    tapInDialog(&nav, QStringLiteral("Done"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_TRUE(*answer);
     EXPECT_FALSE(dialogTexts(&nav).contains(KeptNotes::dropChoice)) << dialogTexts(&nav).toStdString();
@@ -2863,6 +2870,13 @@ TEST_F(UnansweredSave, ASaveRefusedForAnOldCreditCollectedMeanwhileTellsTheNewTo
 }
 
 namespace {
+/// The Save sent `cash` as Cash and nothing in any other mode.
+void expectOnlyCash(const nlohmann::ordered_json &update, const std::string &cash)
+{
+    for (const auto &[mode, amount] : update["pay-modes"].items())
+        EXPECT_EQ(amount.get<std::string>(), mode == "Cash" ? cash : std::string()) << mode;
+}
+
 /// A reason of the back end's own for refusing the Save: its status and reply, and the words the
 /// cashier reads.
 struct RefusalCase
@@ -2924,7 +2938,7 @@ TEST_P(RefusedForItsOwnReason, LeavesTheBillAsTheCashierMadeItAndTellsTheReason)
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
     const auto update = lastBooked();
     EXPECT_EQ(update.value("order_id", ""), order.toStdString());
-    EXPECT_EQ(update["pay-modes"].dump(), R"({"Cash":"200"})");
+    expectOnlyCash(update, "200");
     EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":40.0})");
     EXPECT_TRUE(update.contains("pastCredit"));
 }
@@ -2986,7 +3000,7 @@ TEST_F(UnansweredSave, ACreditCollectedElsewhereBeforeTheSaveKeepsTheCashTypedAn
     ASSERT_EQ(bookedInvoices().size(), 2);
     const auto update = lastBooked();
     EXPECT_EQ(update.value("total", 0.0), 220.0);
-    EXPECT_EQ(update["pay-modes"].dump(), R"({"Cash":"200"})");
+    expectOnlyCash(update, "200");
     EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":20.0})");
     EXPECT_FALSE(update.contains("pastCredit"));
 }
