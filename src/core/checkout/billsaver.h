@@ -112,6 +112,8 @@ namespace BillSaveText {
 inline const QString notSaved = QStringLiteral("The bill was not saved. Please try again.");
 /// A bill the back end refused, with its own words (BackendRefusal::words).
 QString refused(const QString &words);
+/// The title of the dialog that tells a refused save.
+inline const QString refusedTitle = QStringLiteral("Save refused");
 /// The counter's words for a Save whose answer was lost.
 inline const QString outcomeUnknown =
     QString::fromUtf16(ErrorText::answerLost)

@@ -2,11 +2,14 @@
 
 #include "checkout/checkoutbuilders.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
+#include "common/errors.h"
 #include "common/money.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
 #include "orders/orderhistoryservice.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -82,6 +85,57 @@ QCoro::Task<CreditRecheck::Standing> CreditRecheck::standing(QObject *context, C
     co_return Standing::asVerified;
 }
 
+CreditRecheck::AfterRefusal CreditRecheck::afterRefusal(std::optional<Standing> standing)
+{
+    return standing == Standing::changed ? AfterRefusal::verifyAnew : AfterRefusal::keep;
+}
+
+QCoro::Task<CreditRecheck::AfterRefusal> CreditRecheck::afterRefusal(QObject *context, CheckoutResponse reply,
+                                                                     QString shopId, int cartNo)
+{
+    std::optional<Standing> read;
+    try {
+        auto reading = standing(context, std::move(reply), std::move(shopId), cartNo);
+        read = co_await std::move(reading);
+    } catch (...) {
+        ErrorLog::logToFile(QStringLiteral("Old credit check after a refused save failed: ")
+                            + exceptionText(std::current_exception()));
+    }
+    co_return afterRefusal(read);
+}
+
+CreditRecheck::PaymentAnew CreditRecheck::paymentAnew(double newTotal,
+                                                      const std::vector<PaymentMath::PaymentField> &typed,
+                                                      const QString &creditAction, double creditValue)
+{
+    PaymentAnew kept;
+    kept.payments = typed;
+    kept.taken = PaymentMath::paidAmount(typed);
+    if (creditAction == u"CR" && creditValue > 0)
+        kept.wasOnCredit = round2(creditValue);
+    // Fields that do not read as amounts are the cashier's to correct: shown as typed.
+    if (!kept.taken)
+        return kept;
+    if (*kept.taken < newTotal) {
+        kept.stillDue = round2(newTotal - *kept.taken);
+        return kept;
+    }
+    kept.giveBack = CreditRecheckText::toGiveBack(newTotal, kept.taken);
+    // What goes back leaves the fields, the first first: they show what stays with the shop.
+    double back = kept.giveBack;
+    for (PaymentMath::PaymentField &field : kept.payments) {
+        if (back <= 0)
+            break;
+        const double amount = PaymentMath::amountValue(field.second).value_or(0);
+        if (amount <= 0)
+            continue;
+        const double off = std::min(amount, back);
+        field.second = Comman::formatDouble(round2(amount - off));
+        back = round2(back - off);
+    }
+    return kept;
+}
+
 double CreditRecheckText::toGiveBack(double total, std::optional<double> taken)
 {
     return taken && *taken > total ? round2(*taken - total) : 0.0;
@@ -98,4 +152,27 @@ QString CreditRecheckText::changedTo(double was, double now, std::optional<doubl
         text += QStringLiteral(" Of the ") + rupees(*taken) + QStringLiteral(" taken, give ") + rupees(back)
             + QStringLiteral(" back.");
     return text + QStringLiteral(" Check the new figures and save again.");
+}
+
+QString CreditRecheckText::changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now)
+{
+    const auto rupees = [](double amount) -> QString { return QStringLiteral("\u20B9") + Comman::formatDouble(amount); };
+    if (kept.stillDue <= 0)
+        return changedTo(was, now, kept.taken);
+    QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
+                                  "bill was verified again: Grand Total ")
+        + rupees(now) + QStringLiteral(" (it was ") + rupees(was) + QStringLiteral(").");
+    // The payment stays as the cashier typed it; the part left on credit was of the old total.
+    if (kept.wasOnCredit > 0)
+        text += QStringLiteral(" ") + rupees(kept.wasOnCredit)
+            + QStringLiteral(" of it was left on credit: that choice is dropped.");
+    text += QStringLiteral(" ") + rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
+        + (kept.wasOnCredit > 0 ? QStringLiteral(" or leave it on Credit again") : QString())
+        + QStringLiteral(", then save again.");
+    return text;
+}
+
+bool CreditRecheckText::toldToStay(const CreditRecheck::PaymentAnew &kept)
+{
+    return kept.giveBack > 0 || kept.stillDue > 0;
 }

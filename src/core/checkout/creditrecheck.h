@@ -1,5 +1,6 @@
 #pragma once
 
+#include "checkout/paymentmath.h"
 #include "records/checkout.h"
 #include "records/orders.h"
 
@@ -62,6 +63,43 @@ enum class Standing {
 /// old credit (a return, a customer who owed nothing) needs no read on the back end. Throws
 /// when the credit cannot be read.
 QCoro::Task<Standing> standing(QObject *context, CheckoutResponse reply, QString shopId, int cartNo);
+
+/// What a Save the back end (or the shop file) refused leaves of a verified bill.
+enum class AfterRefusal {
+    /// The bill as the cashier made it: verified, with its figures, payment and credit choice;
+    /// the refusal's own reason is told.
+    keep,
+    /// The old credit no longer stands as the Verify showed it: the bill is verified anew.
+    verifyAnew,
+};
+/// Decided by the credit's standing read after the refusal, as before the Save: only a credit
+/// known to have moved is a reason known. Not read (`standing` none: the read failed) the bill
+/// is kept, and the next Save checks the credit again before it sends anything.
+AfterRefusal afterRefusal(std::optional<Standing> standing);
+/// Reads the standing (CreditRecheck::standing) and decides by it. A read that fails is logged
+/// and keeps the bill.
+QCoro::Task<AfterRefusal> afterRefusal(QObject *context, CheckoutResponse reply, QString shopId, int cartNo);
+
+/// The cashier's payment on a bill verified anew, worked out from what the payment fields held
+/// (`typed`) and the credit choice made on the old figures. The fields never show money that
+/// was not taken: what they held is kept, less what goes back when it is more than the new
+/// total (taken off the first field, then the next). A part that was left on credit (or booked
+/// as extras) is not carried over: the choice was made on the old figures and is asked again,
+/// never filled with a payment.
+struct PaymentAnew
+{
+    std::vector<PaymentMath::PaymentField> payments;
+    /// What the fields held, when they read as amounts.
+    std::optional<double> taken;
+    /// Of `taken`, what goes back to the customer.
+    double giveBack = 0;
+    /// What is still to collect, or to leave on credit again.
+    double stillDue = 0;
+    /// The part that was left on credit ("CR") before: 0 when none.
+    double wasOnCredit = 0;
+};
+PaymentAnew paymentAnew(double newTotal, const std::vector<PaymentMath::PaymentField> &typed,
+                        const QString &creditAction, double creditValue);
 }
 
 /// The counter's words when a bill's old credit moved since its Verify.
@@ -70,6 +108,11 @@ namespace CreditRecheckText {
 /// one verified before, and, when the payment fields held more than the new total (`taken`),
 /// what the cashier gives back.
 QString changedTo(double was, double now, std::optional<double> taken);
+/// The same with the payment kept (CreditRecheck::paymentAnew): what goes back, or what is still
+/// to collect and the part that was left on credit, to be asked again.
+QString changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now);
+/// Whether those words are to stay until read: money goes back, or is still to collect.
+bool toldToStay(const CreditRecheck::PaymentAnew &kept);
 /// What of `taken` goes back to the customer on a bill of `total`: 0 when nothing does.
 double toGiveBack(double total, std::optional<double> taken);
 inline const QString changedTitle = QStringLiteral("Old credit settled elsewhere");

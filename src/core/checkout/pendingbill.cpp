@@ -585,6 +585,39 @@ QString PendingBillText::alreadySaved(const PendingBill::Lookup &found)
     return QStringLiteral("This bill was already saved: ") + invoiceOrOrder(found.invoice, found.orderId);
 }
 
+QString PendingBillText::foundAtLogout(const std::vector<FoundAtLogout> &found)
+{
+    QStringList lines;
+    for (const FoundAtLogout &bill : found)
+        lines << QStringLiteral("Cart %1: ").arg(bill.cartNo)
+                + (bill.saved ? QString(QStringLiteral("saved, ") + bill.invoice + QStringLiteral(": ") + bill.goods + u'.')
+                              : QString(QStringLiteral("not saved: ") + bill.goods
+                                        + QStringLiteral(". Nothing of it was booked.")))
+            + (bill.more.isEmpty() ? QString() : u' ' + bill.more);
+    return QStringLiteral("The bills whose save got no answer were looked up:\n") + lines.join(u'\n');
+}
+
+std::vector<PendingBillText::FoundAtLogout> PendingBillText::foundOfCart(int cartNo, const PendingBill::Lookup &found,
+                                                                         const std::vector<PendingBill::Entry> &bills)
+{
+    std::vector<FoundAtLogout> named;
+    switch (found.status) {
+    case PendingBill::Lookup::Status::saved:
+        for (const PendingBill::Lookup::AlsoBooked &also : found.alsoBooked)
+            named.push_back({cartNo, true, invoiceOrOrder(also.invoice, also.orderId), PendingBill::goodsText(also.entry)});
+        named.push_back({cartNo, true, invoiceOrOrder(found.invoice, found.orderId),
+                         found.entry ? PendingBill::goodsText(*found.entry) : QStringLiteral("order ") + found.orderId});
+        break;
+    case PendingBill::Lookup::Status::notSaved:
+        for (const PendingBill::Entry &bill : bills)
+            named.push_back({cartNo, false, QString(), PendingBill::goodsText(bill)});
+        break;
+    case PendingBill::Lookup::Status::unknown:
+        break;
+    }
+    return named;
+}
+
 QString PendingBillText::savedButCartChanged(const PendingBill::Lookup &found)
 {
     return alreadySaved(found)

@@ -281,6 +281,25 @@ inline const QString whereToLook = QStringLiteral("Look for it in the order hist
 /// The bill was found saved, but its receipt could not be printed.
 inline const QString receiptFailed =
     QStringLiteral("Its receipt could not be printed: print it from the order history.");
+/// One kept bill as a logout found it: saved (under `invoice`, its invoice number or order id) or
+/// not saved, with its goods.
+struct FoundAtLogout
+{
+    int cartNo = 0;
+    bool saved = false;
+    QString invoice;
+    QString goods;
+    /// What else is to be known of it (its receipt failed); empty when nothing.
+    QString more{};
+};
+/// Every bill a logout found saved and every one it found not saved, a line each, in the order
+/// found.
+QString foundAtLogout(const std::vector<FoundAtLogout> &found);
+/// The found bills of one cart as `foundAtLogout` names them: the bill found (and every other
+/// kept bill booked beside it) when saved, else each kept bill as not saved.
+std::vector<FoundAtLogout> foundOfCart(int cartNo, const PendingBill::Lookup &found,
+                                       const std::vector<PendingBill::Entry> &bills);
+inline const QString foundAtLogoutTitle = QStringLiteral("Bills looked up at logout");
 /// What a logout that forgets kept bills does to their goods (KeptNotes).
 inline const QString loggedOut = QStringLiteral(
     "Every cart is emptied: the goods of these bills leave their carts, and those of a bill that was not saved "

@@ -1,5 +1,6 @@
 #include "checkout/checkoutextension.h"
 
+#include "checkout/counterbill.h"
 #include "checkout/pendingbillcheck.h"
 #include "checkout/qtreceiptprinter.h"
 #include "checkout/veryfy_paymentlayout.h"
@@ -43,6 +44,7 @@ void CheckoutExtension::install()
         return Checkout::beforeCartChange(context, counter, cartNo,
                                           emptying ? Checkout::PendingPress::emptying : Checkout::PendingPress::goods);
     };
+    CounterExtensions::clearSharedFields = CounterBill::clearSharedFields;
     KeptNotes::add(keptBillKind, Checkout::settleBillsBeforeLogout, [] {
         std::vector<KeptNotes::Note> notes;
         for (const Checkout::CartBill &kept : Checkout::keptBills())

@@ -43,9 +43,15 @@ void CounterBill::resetAfterSave(BillingPageProvider &counter, int cartNo)
     counter.setspinnerPayment(QStringLiteral("Cash"));
     counter.setPaymentDone(false);
     PendingBill::forget(Preferences::instance(), cartNo);
+    clearSharedFields();
+}
+
+void CounterBill::clearSharedFields()
+{
     // The fields are shared by every counter the cashier opens: a counter that stays open for
-    // the next sale would otherwise show, and verify, the last customer and amounts.
+    // the next sale would otherwise show, and verify or search, the last customer and amounts.
     CustomerCard::mobileEditingController().clear();
+    CustomerCard::userNameEditingController().clear();
     PaymentCard::paymentEditingController().clear();
     PaymentCard::clearSharedSplitFields();
 }

@@ -19,7 +19,10 @@ BillSaver::Bill fromCounter(const BillingPageProvider &counter, int cartNo,
 
 /// After a sale ends (saved, found saved, or its goods taken out): back to the start values for
 /// the next bill (unverified, no customer, mode "Cash", round-off "0", due and grand total 0),
-/// the cart's customer mobile and the mobile and payment fields emptied, and no earlier save of
-/// the cart left pending.
+/// the cart's customer mobile and the shared fields emptied (clearSharedFields), and no earlier
+/// save of the cart left pending.
 void resetAfterSave(BillingPageProvider &counter, int cartNo);
+/// Empties the fields every counter shares, so that the next sale (or the next cashier) starts
+/// with none of the last one's: the customer's mobile and name, the payment amounts and splits.
+void clearSharedFields();
 }

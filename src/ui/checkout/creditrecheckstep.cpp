@@ -15,9 +15,9 @@
 #include <QWidget>
 
 namespace {
-/// The old credit moved: the bill is verified anew and the cashier told the new figures.
-QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder,
-                         std::optional<double> taken)
+/// The old credit moved: the bill is verified anew, the cashier's amounts kept, and the cashier
+/// told the new figures.
+QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider> holder, Checkout::CashierPayment paid)
 {
     const double wasTotal = holder->grandTotal();
     // The credit choice was worked out on the old figures.
@@ -44,17 +44,41 @@ QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider>
         co_return;
     }
     const double now = holder->grandTotal();
-    const QString told = CreditRecheckText::changedTo(wasTotal, now, taken);
-    // Money to hand back is told in words that stay until the cashier has read them.
-    if (CreditRecheckText::toGiveBack(now, taken) > 0)
+    const CreditRecheck::PaymentAnew kept =
+        CreditRecheck::paymentAnew(now, paid.typed, paid.creditAction, paid.creditValue);
+    // The Verify refills the card with the new total: the fields show what was taken instead.
+    if (paid.show && kept.taken) {
+        paid.show(kept.payments);
+        // The counter books what the fields show, and the due is what they leave of the new total.
+        BillingPageProvider::Payment payment = holder->payment();
+        payment.values.clear();
+        for (const auto &[mode, amount] : kept.payments) {
+            if (!payment.values.contains(mode))
+                payment.values.insert(mode, amount);
+        }
+        payment.due = PaymentMath::dueAmount(now, kept.payments, {}, 0).value_or(payment.due);
+        payment.creditAction.clear();
+        payment.creditValue = 0;
+        holder->setPayment(payment);
+    }
+    const QString told = CreditRecheckText::changedTo(wasTotal, kept, now);
+    // Money to hand back or still to collect is told in words that stay until read.
+    if (CreditRecheckText::toldToStay(kept))
         Async::startGuarded(Comman::showAlertDialog({}, screen, told, CreditRecheckText::changedTitle));
     else
         Comman::showSnackBar(screen, told);
 }
 }
 
+Checkout::CashierPayment Checkout::cashierPayment(const BillingPageProvider &counter,
+                                                  std::vector<PaymentMath::PaymentField> typed,
+                                                  std::function<void(const std::vector<PaymentMath::PaymentField> &)> show)
+{
+    return CashierPayment{std::move(typed), counter.ceditAction(), counter.creditValue(), std::move(show)};
+}
+
 QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageProvider &counter, int cartNo,
-                                                  std::optional<double> taken)
+                                                  CashierPayment paid)
 {
     const CheckoutResponse *verified = counter.verifiedReply();
     if (!verified || !BillingPosScreen::shopInfo)
@@ -82,19 +106,29 @@ QCoro::Task<bool> Checkout::creditStillAsVerified(QWidget *context, BillingPageP
     holder->setShowProgressPar(false);
     if (standing == CreditRecheck::Standing::asVerified)
         co_return true;
-    auto anew = verifyAnew(screen, holder, taken);
+    auto anew = verifyAnew(screen, holder, std::move(paid));
     co_await std::move(anew);
     co_return false;
 }
 
 QCoro::Task<bool> Checkout::creditVerifiedAnewAfterRefusal(QWidget *context, BillingPageProvider &counter,
-                                                           int cartNo, std::optional<double> taken)
+                                                           int cartNo, CashierPayment paid)
 {
     const CheckoutResponse *verified = counter.verifiedReply();
-    // Only a bill that settles an old credit can have been refused for it.
-    if (!verified || !CreditRecheck::SettlementSearch(*verified, cartNo).needed())
+    if (!verified || !BillingPosScreen::shopInfo)
         co_return false;
-    auto anew = verifyAnew(context, &counter, taken);
+    QPointer<QWidget> screen(context);
+    QPointer<BillingPageProvider> holder(&counter);
+    CreditRecheck::AfterRefusal after = CreditRecheck::AfterRefusal::keep;
+    {
+        // A failed read keeps the bill: no no-connection dialog over the refusal's own words.
+        const QuietConnection quiet(context);
+        auto deciding = CreditRecheck::afterRefusal(context, *verified, BillingPosScreen::shopInfo->shopId, cartNo);
+        after = co_await std::move(deciding);
+    }
+    if (!screen || !holder || after == CreditRecheck::AfterRefusal::keep)
+        co_return false;
+    auto anew = verifyAnew(screen, holder, std::move(paid));
     co_await std::move(anew);
     co_return true;
 }

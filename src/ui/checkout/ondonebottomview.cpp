@@ -142,7 +142,7 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     if (m_setup.counter->verifiedReply()) {
         m_lookingUp = true;
         showBusy(true);
-        auto recheck = Checkout::creditStillAsVerified(this, *m_setup.counter, m_setup.cartNo, taken());
+        auto recheck = Checkout::creditStillAsVerified(this, *m_setup.counter, m_setup.cartNo, paid());
         const bool goOn = co_await std::move(recheck);
         if (!self)
             co_return BillSaver::Result{};
@@ -191,26 +191,33 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
         PendingBill::notBooked(Preferences::instance(), m_setup.cartNo, orderId);
     if (after.unverify)
         counter.setVerified(false);
-    // Refused while the counter shows an old credit in its total: another till may have collected
-    // it since the check above. The counter is brought up to date, and the cashier told what to
-    // give back, rather than asked to try again a total that no longer stands.
+    // Refused: the bill stays as the cashier made it, unless its old credit is known to have moved
+    // since the check above (another till collected it meanwhile). Then the counter is brought up
+    // to date, and the cashier told what to give back or still collect, rather than asked to try
+    // again a total that no longer stands.
     bool toldAnew = false;
-    if (result.outcome == BillSaver::Outcome::notSaved && !after.toldRefused && !result.refusal.isEmpty()) {
-        const std::optional<double> paid = taken();
-        auto anew = Checkout::creditVerifiedAnewAfterRefusal(this, counter, m_setup.cartNo, paid);
+    if (result.outcome == BillSaver::Outcome::notSaved && !after.toldRefused && counter.verifiedReply()) {
+        const Checkout::CashierPayment cashier = paid();
+        showBusy(true);
+        auto anew = Checkout::creditVerifiedAnewAfterRefusal(this, counter, m_setup.cartNo, cashier);
         toldAnew = co_await std::move(anew);
         if (!self)
             co_return result;
+        showBusy(false);
     }
     if (toldAnew) {
-        // Told with the new figures; the server's words stand in the log.
-        ErrorLog::logToFile(QStringLiteral("Save refused, verified anew: ") + result.refusal);
+        // Told with the new figures; the refusal's own words stand in the log.
+        ErrorLog::logToFile(QStringLiteral("Save refused, verified anew: ")
+                            + (result.refusal.isEmpty() ? result.message : result.refusal));
     } else if (after.toldRefused) {
         // The back end's own reason is told all the same, in a word that stays until closed.
         result.message = PendingBillText::repeatRefused(orderId, result.refusal);
         Async::startGuarded(Comman::showAlertDialog({}, this, result.message, PendingBillText::repeatRefusedTitle));
     } else if (result.outcome == BillSaver::Outcome::outcomeUnknown) {
         Checkout::showNoReplyInTime(this);
+    } else if (result.outcome == BillSaver::Outcome::notSaved) {
+        // The bill is as it was; why it was not taken stays until read.
+        Async::startGuarded(Comman::showAlertDialog({}, this, result.message, BillSaveText::refusedTitle));
     } else if (!result.message.isEmpty()) {
         Comman::showSnackBar(this, result.message);
     }
@@ -222,9 +229,12 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
     co_return result;
 }
 
-std::optional<double> OnDoneBottomView::taken() const
+Checkout::CashierPayment OnDoneBottomView::paid() const
 {
-    return m_setup.shownPayments ? PaymentMath::paidAmount(m_setup.shownPayments()) : std::nullopt;
+    return Checkout::cashierPayment(*m_setup.counter,
+                                    m_setup.shownPayments ? m_setup.shownPayments()
+                                                          : std::vector<PaymentMath::PaymentField>{},
+                                    m_setup.showPayments);
 }
 
 std::optional<BillSaver::PrintSetup> OnDoneBottomView::printSetup(int code) const

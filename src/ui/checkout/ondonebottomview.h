@@ -1,6 +1,7 @@
 #pragma once
 
 #include "checkout/billsaver.h"
+#include "checkout/creditrecheckstep.h"
 #include "checkout/paymentmath.h"
 
 #include <QWidget>
@@ -18,8 +19,11 @@ class ReceiptPrinterPort;
 /// both buttons are disabled and read "Saving…", so a double press books one bill, and the
 /// counter's busy overlay is up, so no line can join the cart between the save and the
 /// emptying of the cart that follows it. After a saved bill the cart
-/// is empty, the counter reset and `billSaved` emitted (the counter closes on it); a refused or
-/// failed save, and a receipt that failed after the save, are told in the snack bar. A press on
+/// is empty, the counter reset and `billSaved` emitted (the counter closes on it). A save the back
+/// end (or the shop file) refused leaves the bill as the cashier made it, and its reason is told
+/// in a dialog that stays, unless the bill's old credit is known to have moved since its Verify:
+/// it is then verified anew (Checkout::creditVerifiedAnewAfterRefusal). A failed save, and a
+/// receipt that failed after the save, are told in the snack bar. A press on
 /// a cart whose earlier save got no reply first looks that bill up (Checkout::settlePendingBill),
 /// under the counter's busy overlay, and sends nothing when it was saved: that sale then ends
 /// as its own save would have, with the receipt this press asks for.
@@ -35,6 +39,8 @@ public:
         int cartNo = 1;
         /// The amount fields the payment panel shows at the moment of the press.
         std::function<std::vector<PaymentMath::PaymentField>()> shownPayments;
+        /// Puts amounts back into the panel's fields as they are (PaymentCard::showPayments).
+        std::function<void(const std::vector<PaymentMath::PaymentField> &)> showPayments;
         /// The counter's copies of its receipt switches.
         CounterReceiptSwitches receiptSwitches;
         /// Sends the update; the data mode's sender when empty.
@@ -62,8 +68,8 @@ private:
     void showBusy(bool busy);
     /// The receipt of a press: printed for 1001 only.
     std::optional<BillSaver::PrintSetup> printSetup(int code) const;
-    /// What the payment card's amounts add up to: what the cashier took for the bill.
-    std::optional<double> taken() const;
+    /// What the cashier set on the payment card: its amounts and credit choice.
+    Checkout::CashierPayment paid() const;
 
     Setup m_setup;
     BillSaver *m_saver;

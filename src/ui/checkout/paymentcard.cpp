@@ -95,6 +95,7 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     setup.printer = printerPort ? printerPort : m_systemPrinter.get();
     setup.cartNo = cartNo;
     setup.shownPayments = [this] { return shownPayments(); };
+    setup.showPayments = [this](const std::vector<PaymentMath::PaymentField> &payments) { showPayments(payments); };
     setup.receiptSwitches = CounterReceiptSwitches::fromPreferences(Preferences::instance());
     setup.sender = updateSender;
     m_bottom = new OnDoneBottomView(std::move(setup), this);

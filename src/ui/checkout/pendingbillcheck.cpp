@@ -481,6 +481,21 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
     QPointer<BillingPageProvider> holder(counterScreen ? &counterScreen->provider()
                                                        : &ZandrelApp::holder<BillingPageProvider>(context));
     Preferences &prefs = Preferences::instance();
+    // Every bill found saved or not saved is named before the session ends, in words that stay
+    // until read: a snack bar a cart at a time would leave only the last one told.
+    // Bills each told in a question of their own (not saved, their goods still in the cart) need no
+    // list unless another was found beside them.
+    std::vector<PendingBillText::FoundAtLogout> named;
+    bool untold = false;
+    const auto tellFound = [&named, &untold](QPointer<QWidget> over) -> QCoro::Task<> {
+        if (!untold || !over)
+            co_return;
+        auto telling = Comman::showMyDialogOneButton({}, over, PendingBillText::foundAtLogout(named),
+                                                     PendingBillText::foundAtLogoutTitle);
+        named.clear();
+        untold = false;
+        co_await std::move(telling);
+    };
     for (const int cartNo : PendingBill::cartsWithBills(prefs)) {
         const std::vector<PendingBill::Entry> bills = PendingBill::entries(prefs, cartNo);
         if (bills.empty() || !screen)
@@ -509,6 +524,19 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         // Not known: asked after this with every other kept write, in one list (KeptNotes).
         if (step.listed)
             continue;
+        // The bill the logout stops for is billed now, not named as left behind.
+        if (!step.stops) {
+            const std::vector<PendingBillText::FoundAtLogout> ofCart = PendingBillText::foundOfCart(cartNo, found, bills);
+            named.insert(named.end(), ofCart.begin(), ofCart.end());
+            untold = untold || (!ofCart.empty() && plan.ask != KeptBill::Plan::Ask::billNowOrTakeOut);
+        }
+        // What was found before the stop is told before its cart opens.
+        if (step.opens) {
+            auto telling = tellFound(screen);
+            co_await std::move(telling);
+            if (!screen || !holder)
+                co_return false;
+        }
         // The cart opens for the cashier to bill it now: put back as it was sent, or as it holds
         // now, to be verified anew. A cart that did not open keeps the note, for its next press to
         // tell it again.
@@ -535,8 +563,13 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             break;
         }
         endNote(cartNo, bills, step.note);
-        if (step.stops)
+        if (step.stops) {
+            if (!step.opens) {
+                auto telling = tellFound(screen);
+                co_await std::move(telling);
+            }
             co_return false;
+        }
         if (!step.toldSaved)
             continue;
         // Found saved: it ends as its save would, its receipt printed when that save was to print it.
@@ -549,7 +582,8 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
         }
         if (!screen)
             continue;
-        Comman::showSnackBar(screen, withMore(PendingBillText::alreadySaved(found), more));
+        if (!more.isEmpty() && more != PendingBillText::documentsFromHistory && !named.empty())
+            named.back().more = more;
         // What was booked differs from what the counter showed: told before the session ends.
         if (!step.told.isEmpty() || more == PendingBillText::documentsFromHistory) {
             const QString told = step.told.isEmpty() ? PendingBillText::alreadySaved(found)
@@ -561,6 +595,8 @@ QCoro::Task<bool> Checkout::settleBillsBeforeLogout(QWidget *context)
             co_await std::move(telling);
         }
     }
+    auto telling = tellFound(screen);
+    co_await std::move(telling);
     co_return true;
 }
 

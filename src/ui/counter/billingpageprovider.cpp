@@ -494,5 +494,8 @@ void BillingPageProvider::setProductSearchList(const std::vector<BillingPage::Pr
 void BillingPageProvider::reset()
 {
     m_s = State{};
+    // The next cashier starts with none of the last one's typing.
+    if (CounterExtensions::clearSharedFields)
+        CounterExtensions::clearSharedFields();
     notifyListeners();
 }

@@ -25,4 +25,7 @@ inline std::function<void(QWidget *context, const QString &printerSize)> reprint
 /// true when the change may go on. `emptying`: the change empties the cart.
 inline std::function<QCoro::Task<bool>(QWidget *context, BillingPageProvider &provider, int cartNo, bool emptying)>
     beforeCartChange;
+/// Empties the fields the checkout's panels share between counters (the customer's mobile and
+/// name, the payment amounts), when the counter is reset for the next cashier.
+inline std::function<void()> clearSharedFields;
 }

@@ -1,5 +1,6 @@
 #include "checkout/checkoutbuilders.h"
 #include "checkout/creditrecheck.h"
+#include "common/money.h"
 
 #include <nlohmann/json.hpp>
 
@@ -88,3 +89,78 @@ TEST(CreditRecheck, TheSameCreditIsTheSameOrderFlagAndAmountOrNoneOnBothSides)
     EXPECT_FALSE(CreditRecheck::sameCredit(&offered, note(20, "P", "old")));
     EXPECT_FALSE(CreditRecheck::sameCredit(&offered, note(25, "CR", "old")));
 }
+
+// A refused Save is verified anew only on the fact that the old credit moved: a credit read as
+// it was verified, or not read at all, keeps the bill as the cashier made it (the next Save reads
+// it again before sending).
+TEST(CreditRecheck, ARefusedSaveIsVerifiedAnewOnlyWhenTheCreditIsKnownToHaveMoved)
+{
+    using CreditRecheck::AfterRefusal;
+    using CreditRecheck::Standing;
+    EXPECT_EQ(CreditRecheck::afterRefusal(Standing::changed), AfterRefusal::verifyAnew);
+    EXPECT_EQ(CreditRecheck::afterRefusal(Standing::asVerified), AfterRefusal::keep);
+    EXPECT_EQ(CreditRecheck::afterRefusal(std::nullopt), AfterRefusal::keep);
+}
+
+namespace {
+struct AnewCase
+{
+    const char *name;
+    double newTotal;
+    std::vector<PaymentMath::PaymentField> typed;
+    QString creditAction;
+    double creditValue;
+    std::vector<PaymentMath::PaymentField> shown;
+    double giveBack;
+    double stillDue;
+    /// Words the cashier reads (a part of them).
+    QString told;
+};
+
+void PrintTo(const AnewCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class PaymentAnew : public ::testing::TestWithParam<AnewCase>
+{
+};
+} // namespace
+
+// Verified anew at a lower total, the fields never show money that was not taken: they keep what
+// was typed, less what goes back; a part left on credit is dropped and asked again, never
+// filled with cash.
+TEST_P(PaymentAnew, ShowsOnlyMoneyTakenAndAsksTheCreditAgain)
+{
+    const AnewCase &c = GetParam();
+    const CreditRecheck::PaymentAnew kept = CreditRecheck::paymentAnew(c.newTotal, c.typed, c.creditAction, c.creditValue);
+    EXPECT_EQ(kept.payments, c.shown);
+    EXPECT_DOUBLE_EQ(kept.giveBack, c.giveBack);
+    EXPECT_DOUBLE_EQ(kept.stillDue, c.stillDue);
+    // What the fields show and what goes back make what was taken; with what is still to pay, the total.
+    const double shown = PaymentMath::paidAmount(kept.payments).value_or(-1);
+    EXPECT_LE(shown, PaymentMath::paidAmount(c.typed).value_or(0) + 1e-9);
+    EXPECT_DOUBLE_EQ(round2(shown + kept.giveBack), PaymentMath::paidAmount(c.typed).value_or(0));
+    EXPECT_DOUBLE_EQ(round2(shown + kept.stillDue), c.newTotal);
+    const QString words = CreditRecheckText::changedTo(240, kept, c.newTotal);
+    EXPECT_TRUE(words.contains(c.told)) << words.toStdString();
+    EXPECT_EQ(CreditRecheckText::toldToStay(kept), c.giveBack > 0 || c.stillDue > 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PaymentAnew,
+    ::testing::Values(
+        AnewCase{"CashTakenInFull", 220, {{"Cash", "240.00"}}, "", 0, {{"Cash", "220.00"}}, 20, 0,
+                 QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back.")},
+        AnewCase{"PartLeftOnCredit", 220, {{"Cash", "200"}}, "CR", 40, {{"Cash", "200"}}, 0, 20,
+                 QStringLiteral("\u20B940.00 of it was left on credit: that choice is dropped. \u20B920.00 is still "
+                                "to pay: collect it or leave it on Credit again, then save again.")},
+        AnewCase{"PartOnCreditNoLongerNeeded", 180, {{"Cash", "200"}}, "CR", 40, {{"Cash", "180.00"}}, 20, 0,
+                 QStringLiteral("give \u20B920.00 back")},
+        AnewCase{"PaidExactly", 200, {{"Cash", "200"}}, "CR", 40, {{"Cash", "200"}}, 0, 0,
+                 QStringLiteral("Grand Total \u20B9200.00 (it was \u20B9240.00). Check the new figures")},
+        AnewCase{"SplitGivesBackFromTheFirstField", 220, {{"Cash", "15"}, {"Card", "225"}}, "", 0,
+                 {{"Cash", "0.00"}, {"Card", "220.00"}}, 20, 0, QStringLiteral("give \u20B920.00 back")},
+        AnewCase{"SplitWithCreditKeepsBoth", 230, {{"Cash", "100"}, {"UPI", "100"}}, "CR", 40,
+                 {{"Cash", "100"}, {"UPI", "100"}}, 0, 30, QStringLiteral("\u20B930.00 is still to pay")}),
+    [](const auto &info) { return std::string(info.param.name); });

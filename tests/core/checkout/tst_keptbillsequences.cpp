@@ -3,6 +3,7 @@
 // counter's decisions are the ones the screens take (KeptBill: what the counter shows, which
 // presses are asked, Verify's order, Save's order and a refused re-send, the found bill's ending,
 // the logout's steps); the model only carries them out.
+#include "checkout/creditrecheck.h"
 #include "checkout/keptbill.h"
 #include "checkout/pendingbill.h"
 
@@ -113,6 +114,8 @@ struct Backend
     /// counter counts on may book them later still (landLate), or never.
     std::vector<std::pair<int, Booked>> late;
     bool linkDown = false;
+    /// Customer 1's old credit was collected by a bill of another till.
+    bool creditCollected = false;
 
     /// False when the order was booked before (the send is refused).
     bool book(int order, const Booked &bill)
@@ -150,6 +153,8 @@ struct Counter
     /// The orders sent from the cart during its sale, with their goods.
     std::vector<PendingBill::SentOrder> sent;
     int nextOrder = 1;
+    /// The order verified settles customer 1's old credit, as it stood at its Verify.
+    bool settlesCredit = false;
 };
 
 enum class Answer { first, second };
@@ -188,6 +193,12 @@ enum class Kind {
     /// Logout from the cart chooser, the counter left: cart 1, then cart 2, whose bill for another
     /// customer was found booked as it was sent, each settled by what it showed itself.
     logoutFromChooser,
+    /// Another till collects customer 1's old credit on a bill of its own.
+    creditCollected,
+    /// Save, refused by the back end for a reason of its own ("Server busy, try again").
+    saveRefusedBusy,
+    /// Save, refused because another till collected the old credit while it was on its way.
+    saveRefusedCreditGone,
 };
 
 struct Step
@@ -224,6 +235,9 @@ QString stepText(Kind kind)
     case Kind::kill: return QStringLiteral("the program is killed and started again");
     case Kind::logout: return QStringLiteral("logout");
     case Kind::logoutFromChooser: return QStringLiteral("logout from the cart chooser");
+    case Kind::creditCollected: return QStringLiteral("another till collects the old credit");
+    case Kind::saveRefusedBusy: return QStringLiteral("Save (refused: \"Server busy, try again\")");
+    case Kind::saveRefusedCreditGone: return QStringLiteral("Save (refused: the old credit was collected meanwhile)");
     }
     return {};
 }
@@ -232,7 +246,7 @@ bool asks(Kind kind)
 {
     return kind != Kind::land && kind != Kind::windowPasses && kind != Kind::landLate && kind != Kind::linkDrops
         && kind != Kind::linkBack
-        && kind != Kind::reopen && kind != Kind::kill;
+        && kind != Kind::reopen && kind != Kind::kill && kind != Kind::creditCollected;
 }
 
 const QDateTime mayLandUntil = QDateTime(QDate(2100, 1, 1), QTime(0, 0));
@@ -266,6 +280,8 @@ public:
     bool promisedFree = false;
     /// What the last press's look-up found.
     std::optional<KeptBill::Found> lastFound;
+    /// The Save of this step went past the kept bill's question.
+    bool saveWentOn = false;
 
     void fail(const QString &what)
     {
@@ -611,6 +627,7 @@ public:
     void newSale()
     {
         promisedFree = false;
+        c.settlesCredit = false;
         c.verified.reset();
         c.discount = 0;
         c.customer = 1;
@@ -666,6 +683,7 @@ public:
     void step(const Step &st)
     {
         story << stepText(st.kind);
+        saveWentOn = false;
         const auto goods = KeptBill::Press::goods;
         switch (st.kind) {
         case Kind::scanRice:
@@ -751,20 +769,43 @@ public:
                 fail(QStringLiteral("\"Drop it\" said Verify keeps the order sent, and it made a new one"));
             c.verified = c.nextOrder++;
             c.verifiedGoods = c.cart;
+            c.settlesCredit = customerOwes();
             c.discount = 0;
             c.pay = {};
             break;
         }
+        case Kind::creditCollected:
+            b.creditCollected = true;
+            break;
         case Kind::saveAnswered:
         case Kind::saveLostBooked:
         case Kind::saveLostLater:
-        case Kind::saveLostNever: {
+        case Kind::saveLostNever:
+        case Kind::saveRefusedBusy:
+        case Kind::saveRefusedCreditGone: {
             if (!c.verified || c.cart.empty())
                 break;
             const KeptBill::SaveRoad road = KeptBill::saveRoad(view(), c.notes, c.sent);
             if (!press(road.press, st.answer) || !c.verified)
                 break;
+            saveWentOn = true;
+            // Before anything is sent, a credit known to have moved verifies the bill anew.
+            if (!b.linkDown && creditMoved()) {
+                verifyAnew();
+                break;
+            }
             const int order = *c.verified;
+            if (st.kind == Kind::saveRefusedBusy || st.kind == Kind::saveRefusedCreditGone) {
+                if (st.kind == Kind::saveRefusedCreditGone)
+                    b.creditCollected = true;
+                // Refused before anything was booked: a refusal of the same order booked earlier
+                // is the road below.
+                if (!b.booked.count(order)) {
+                    remember(order);
+                    refused(road, order);
+                    break;
+                }
+            }
             // The order verified is what its Save books: its lines and figures.
             const Backend::Booked bill{c.verifiedGoods, shownFigures(), c.customer};
             remember(order);
@@ -774,9 +815,15 @@ public:
             }
             if (st.kind == Kind::saveLostNever)
                 break;
-            const bool booked = b.book(order, bill);
+            // The back end refuses an old credit collected since: it books nothing.
+            const bool creditRefused = c.settlesCredit && b.creditCollected && !b.booked.count(order);
+            const bool booked = !creditRefused && b.book(order, bill);
             if (st.kind == Kind::saveLostBooked)
                 break;
+            if (creditRefused && st.kind == Kind::saveAnswered) {
+                refused(road, order);
+                break;
+            }
             const KeptBill::AfterSend after =
                 KeptBill::afterSend(road, booked ? KeptBill::SendEnd::booked : KeptBill::SendEnd::refused);
             if (!booked) {
@@ -844,10 +891,69 @@ public:
             atChooser = false;
             break;
         }
+        // A Save answered never leaves the counter showing an old credit known to be collected
+        // elsewhere: its total would charge the debt twice.
+        const bool saved = st.kind == Kind::saveAnswered || st.kind == Kind::saveRefusedBusy
+            || st.kind == Kind::saveRefusedCreditGone;
+        if (saved && saveWentOn && c.verified && creditMoved() && !b.linkDown)
+            fail(QStringLiteral("after the Save the counter shows order %1 with the old credit another till collected")
+                     .arg(*c.verified));
         // The counter never shows an order verified for other goods than the cart holds: its Save
         // would book that order's.
         if (c.verified && c.verifiedGoods != c.cart)
             fail(QStringLiteral("the counter shows order %1 verified for other goods than the cart holds").arg(*c.verified));
+    }
+
+    /// Customer 1 still owes the old credit.
+    bool customerOwes() const { return c.customer == 1 && !b.creditCollected; }
+    /// The verified bill settles an old credit that no longer stands.
+    bool creditMoved() const { return c.settlesCredit && b.creditCollected; }
+
+    /// Verified anew: a new order, without the credit; the payment stays as typed and a part left
+    /// on credit is asked again (CreditRecheck::paymentAnew), never paid in its place.
+    void verifyAnew()
+    {
+        const BillFigures before = shownFigures();
+        c.verified = c.nextOrder++;
+        c.verifiedGoods = c.cart;
+        c.settlesCredit = customerOwes();
+        const CreditRecheck::PaymentAnew kept = CreditRecheck::paymentAnew(
+            before.grandTotal - 5, before.payments, before.creditAction, before.creditValue);
+        if (PaymentMath::paidAmount(kept.payments).value_or(0)
+            > PaymentMath::paidAmount(before.payments).value_or(0) + 1e-9)
+            fail(QStringLiteral("verified anew, the payment fields showed more than was taken"));
+        if (before.creditValue > 0 && kept.stillDue <= 0 && kept.giveBack <= 0
+            && PaymentMath::paidAmount(kept.payments).value_or(0) < before.grandTotal - 5 - 1e-9)
+            fail(QStringLiteral("verified anew, the part left on credit was neither asked again nor paid"));
+        c.pay.credit = false;
+    }
+
+    /// The Save of `order` was refused: the kept bill's rule ends its note; the bill is verified
+    /// anew only on the fact that its old credit moved, otherwise it stays as the cashier made it.
+    void refused(const KeptBill::SaveRoad &road, int order)
+    {
+        const KeptBill::AfterSend after = KeptBill::afterSend(road, KeptBill::SendEnd::refused);
+        if (after.noteEnds) {
+            std::erase_if(c.notes, [&](const PendingBill::Entry &e) { return orderOf(e) == order; });
+            std::erase_if(c.sent, [&](const PendingBill::SentOrder &o) { return o.orderId == orderIdOf(order); });
+        }
+        if (after.unverify)
+            c.verified.reset();
+        if (after.toldRefused || !c.verified)
+            return;
+        const Counter before = c;
+        // The credit's standing is read as before the Save: unread while the link is down.
+        std::optional<CreditRecheck::Standing> standing;
+        if (!b.linkDown)
+            standing = creditMoved() ? CreditRecheck::Standing::changed : CreditRecheck::Standing::asVerified;
+        if (CreditRecheck::afterRefusal(standing) == CreditRecheck::AfterRefusal::verifyAnew) {
+            verifyAnew();
+            return;
+        }
+        if (before.verified != c.verified || !(before.pay == c.pay) || before.discount != c.discount)
+            fail(QStringLiteral("a refused Save changed the bill the cashier made"));
+        if (creditMoved() && !b.linkDown)
+            fail(QStringLiteral("the old credit was collected elsewhere and the counter kept showing it"));
     }
 
     void logOut(Answer answer)
@@ -999,6 +1105,22 @@ TEST(KeptBillSequences, EverySequenceOfFiveStepsWithASaveLandingPastItsWindow)
                                                    Kind::logout});
     long walked = 0;
     const QString failure = walk(changes, 5, walked, {Kind::saveLostLater});
+    ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
+    EXPECT_GT(walked, 100000);
+}
+
+TEST(KeptBillSequences, EverySequenceOfFourStepsWithTheOldCreditAndRefusedSaves)
+{
+    // The customer owes an old credit: another till collects it before a Save or while one is on
+    // its way, the back end refuses a Save for a reason of its own, the link drops. A refusal
+    // keeps the bill as made unless the credit is known to have moved; then the bill is verified
+    // anew with its payment kept.
+    const std::vector<Step> steps =
+        withAnswers({Kind::scanRice, Kind::credit, Kind::split, Kind::customer, Kind::verify, Kind::saveAnswered,
+                     Kind::saveLostBooked, Kind::saveRefusedBusy, Kind::saveRefusedCreditGone, Kind::creditCollected,
+                     Kind::land, Kind::linkDrops, Kind::linkBack});
+    long walked = 0;
+    const QString failure = walk(steps, 4, walked, {Kind::saveLostLater, Kind::saveRefusedBusy});
     ASSERT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_GT(walked, 100000);
 }

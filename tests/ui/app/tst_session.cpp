@@ -1,6 +1,7 @@
 #include "backend/connectionnotice.h"
 #include "cartstore/database.h"
 #include "checkout/checkoutextension.h"
+#include "checkout/customercard.h"
 #include "checkout/ondonebottomview.h"
 #include "checkout/paymentcard.h"
 #include "backend/apiclient.h"
@@ -714,6 +715,46 @@ protected:
         SessionTest::TearDown();
     }
 
+    /// The dialog's "Done".
+    void tapDone()
+    {
+        OverlayDialog *dialog = OverlayDialog::top(app.get());
+        ASSERT_NE(dialog, nullptr);
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            if (button->text() == u"Done") {
+                QTest::mouseClick(button, Qt::LeftButton);
+                return;
+            }
+        }
+        FAIL() << "no Done";
+    }
+
+    /// A bill the order history holds booked.
+    struct Booked
+    {
+        QString orderId;
+        QString invoice;
+        double total = 0;
+    };
+    /// The order history holds these bills, newest first.
+    void historyHolds(const std::vector<Booked> &bills)
+    {
+        std::vector<OrderHistoryModel::History> rows;
+        for (const Booked &booked : bills) {
+            OrderHistoryModel::Order order;
+            order.id = Json::Value(nlohmann::ordered_json(booked.orderId.toStdString()));
+            order.invoice = Json::Value(nlohmann::ordered_json(booked.invoice.toStdString()));
+            order.statusToken = Json::Value(nlohmann::ordered_json("purchased"));
+            order.total = booked.total;
+            OrderHistoryModel::History bill;
+            bill.order = order;
+            rows.push_back(bill);
+        }
+        OrderHistoryResponse page;
+        page.history = rows;
+        server.answer(historyPath, 200, Json::toText(page));
+    }
+
     /// Logout from the chooser, until the cashier is told of the bill.
     void logOutUntilTold()
     {
@@ -866,10 +907,12 @@ TEST_F(KilledWhileSaving, ALogoutFindingTheBillBookedSaysWhatWasAddedLeavesWithI
     EXPECT_FALSE(told.contains(QStringLiteral("stays in the cart"))) << told.toStdString();
     // Done at once: a later cart may yet stop the logout.
     EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
-    for (QPushButton *button : OverlayDialog::top(app.get())->findChildren<QPushButton *>()) {
-        if (button->text() == u"Done")
-            QTest::mouseClick(button, Qt::LeftButton);
-    }
+    tapDone();
+    // The bills the logout found are named once more, together, before the session ends.
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::foundAtLogoutTitle); }))
+        << dialogTexts().join(u'|').toStdString();
+    EXPECT_EQ(topName(), u"/cart_screen");
+    tapDone();
     ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
     EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
 }
@@ -892,9 +935,41 @@ TEST_F(KilledWhileSaving, ALogoutFromTheChooserComparesEachCartWithWhatItShowedI
     counter.setGrandTotal(92);
 
     Async::startGuarded(Helper::logouUser(nav().top()));
-    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen" || !dialogTexts().isEmpty(); }))
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::foundAtLogoutTitle); }))
         << dialogTexts().join(u'|').toStdString();
+    // Only the list of what was found: no difference of figures or customer.
+    const QString told = dialogTexts().join(u'|');
+    EXPECT_TRUE(told.contains(PendingBillText::foundAtLogoutTitle)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Booked otherwise"))) << told.toStdString();
+    tapDone();
     EXPECT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
+    EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
+}
+
+// Both carts' bills were booked while their answers were lost: the logout names each of them,
+// its invoice and goods, in words that stay until read, and only then ends the session.
+TEST_F(KilledWhileSaving, ALogoutFindingTwoCartsBookedNamesEachBillAndItsGoods)
+{
+    BillingPageProvider &counter = app->registry().get<BillingPageProvider>();
+    counter.setUserMobileInUserSession(QStringLiteral("9876543210"), 1);
+    toorDalSentFromCart2();
+    historyHolds({{QStringLiteral("ORD-8"), QStringLiteral("202612010"), 95},
+                  {QStringLiteral("ORD-7"), QStringLiteral("202612009"), 220}});
+
+    Async::startGuarded(Helper::logouUser(nav().top()));
+    ASSERT_TRUE(waitFor([&] { return dialogTexts().join(u'|').contains(PendingBillText::foundAtLogoutTitle); }))
+        << dialogTexts().join(u'|').toStdString();
+    const QString told = dialogTexts().join(u'|');
+    EXPECT_TRUE(told.contains(QStringLiteral("Cart 1: saved, invoice 202612009: Rice \u00D7 2."))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Cart 2: saved, invoice 202612010: Toor Dal \u00D7 1."))) << told.toStdString();
+    // The words stay until read: the session is still there, the carts already emptied.
+    QTest::qWait(300);
+    EXPECT_EQ(topName(), u"/cart_screen");
+    EXPECT_TRUE(Preferences::instance().contains("is_userLogin"));
+    EXPECT_TRUE(Database::instance().getAllCartProduct(1).empty());
+    EXPECT_TRUE(Database::instance().getAllCartProduct(2).empty());
+    tapDone();
+    ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; })) << dialogTexts().join(u'|').toStdString();
     EXPECT_TRUE(server.requestsTo(updatePath).isEmpty());
 }
 
@@ -1017,6 +1092,8 @@ TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
     Database::instance().insertPrnProduct(prn);
     app->registry().get<SalesReportProvider>().setGrouping(QStringLiteral("HSN"));
     app->registry().get<BillingPageProvider>().setnooftable(QStringLiteral("12"));
+    CheckoutExtension::install();
+    CustomerCard::userNameEditingController().setText(QStringLiteral("Asha"));
 
     runTask(Helper::logouUser(nav().top()));
     ASSERT_TRUE(waitFor([&] { return topName() == u"/LoginScreen"; }));
@@ -1026,6 +1103,8 @@ TEST_F(SessionTest, LogoutClearsEverythingOfTheSessionAndReturnsToTheLogin)
     EXPECT_TRUE(Database::instance().getAllPrnCartProduct().empty());
     EXPECT_EQ(app->registry().get<SalesReportProvider>().grouping(), QStringLiteral("GST"));
     EXPECT_EQ(app->registry().get<BillingPageProvider>().nooftable(), QStringLiteral("6"));
+    // The next cashier finds no customer's name typed.
+    EXPECT_TRUE(CustomerCard::userNameEditingController().text().isEmpty());
     EXPECT_FALSE(app->registry().get<LoginDataProvider>().session().has_value());
 
     // The next user signs in as an employee: the owner's local mode is gone.

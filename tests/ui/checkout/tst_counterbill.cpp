@@ -84,10 +84,12 @@ TEST(CounterBillToSave, CarriesTheShownPaymentsAndResetsAfterTheSave)
     counter.setUserMobile(QStringLiteral("9876543210"));
     // The fields every counter shares: the next sale shows none of them.
     CustomerCard::mobileEditingController().setText(QStringLiteral("9876543210"));
+    CustomerCard::userNameEditingController().setText(QStringLiteral("Asha"));
     PaymentCard::paymentEditingController().setText(QStringLiteral("300.00"));
     PaymentCard::otherpaymentEditingController1().setText(QStringLiteral("50"));
     CounterBill::resetAfterSave(counter, 2);
     EXPECT_TRUE(CustomerCard::mobileEditingController().text().isEmpty());
+    EXPECT_TRUE(CustomerCard::userNameEditingController().text().isEmpty());
     EXPECT_TRUE(PaymentCard::paymentEditingController().text().isEmpty());
     EXPECT_TRUE(PaymentCard::otherpaymentEditingController1().text().isEmpty());
     EXPECT_FALSE(counter.isVerified());

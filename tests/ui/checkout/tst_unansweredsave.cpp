@@ -82,6 +82,7 @@ protected:
         ReceiptPrinterSlot::clearForTests();
         CheckoutExtension::install();
         CustomerCard::mobileEditingController().clear();
+        CustomerCard::userNameEditingController().clear();
         CrashReport::setSender([](const QString &) {});
         front.answerOthersWith([this](const ScriptedServer::Request &r) { return relay(r); });
         front.serveAsBackEnd();
@@ -319,6 +320,52 @@ protected:
         db.exec("INSERT INTO credit (shopId, userId, orderId, amount, flag) VALUES (?, ?, 'old-bill', 20, 'CR')",
                 {BillingPosScreen::shopInfo->shopId,
                  static_cast<std::int64_t>(user[0].at(QStringLiteral("userId"))->toLongLong())});
+    }
+
+    /// The other till bills the demo customer a dal and collects the 20 owed: a real bill booked
+    /// by the stand-in, as a shop's second till books it.
+    void otherTillBillsTheCustomer()
+    {
+        ProductTableData dal = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+        dal.catelogId = QStringLiteral("2");
+        dal.barcode = QStringLiteral("8901000000026");
+        dal.shopId = BillingPosScreen::shopInfo->shopId;
+        dal.cartNo = 2;
+        const RegisterRequest::Info info = Checkout::buildCheckoutRequest(
+            {dal}, 2, QStringLiteral("9876543210"), *BillingPosScreen::shopInfo, QDateTime::currentDateTime());
+        const StandinReply priced = standin->store().handle(QStringLiteral("/api/booking/checkout_with_register"),
+                                                            Json::toText(CheckoutRequest{info}));
+        ASSERT_EQ(priced.status, 200) << priced.body.toStdString();
+        const auto reply = Json::fromText<CheckoutResponse>(priced.body);
+        ASSERT_TRUE(reply.creditNote);
+        Checkout::BillFigures figures;
+        figures.subtotal = 150;
+        figures.grandTotal = round2(reply.total + 20);
+        figures.payments = {{QStringLiteral("Cash"), Comman::formatDouble(figures.grandTotal)}};
+        const StandinReply saved = standin->store().handle(
+            QString::fromUtf8(updatePath),
+            ApiClient::infoBody(Checkout::buildCheckoutUpdate(reply, figures, *BillingPosScreen::shopInfo, 2)));
+        ASSERT_EQ(saved.status, 204) << saved.body.toStdString();
+    }
+
+    /// Cash 200 typed on the verified ₹240 and the other ₹40 left on credit.
+    void cashWithTheRestOnCredit()
+    {
+        typeOver(card()->amountField(), QStringLiteral("200"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.dueAmount() == 40; }, 3000)) << provider.dueAmount();
+        QTest::mouseClick(card()->creditPendingLayout()->creditChoice(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR" && provider.creditValue() == 40; }, 3000))
+            << provider.ceditAction().toStdString() << ' ' << provider.creditValue();
+        QTest::qWait(20);
+    }
+
+    /// The update the stand-in booked last.
+    nlohmann::ordered_json lastBooked()
+    {
+        const auto rows = standin->store().db().query("SELECT update_info FROM orders WHERE state <> 'checkout' ORDER BY authId");
+        if (rows.empty())
+            return {};
+        return nlohmann::ordered_json::parse(rows.back().at(QStringLiteral("update_info"))->toStdString());
     }
 
     /// The bills the stand-in booked: invoice numbers.
@@ -821,6 +868,8 @@ class FoundSavedEmptiesTheCart : public UnansweredSave, public ::testing::WithPa
 TEST_P(FoundSavedEmptiesTheCart, LeavesTheNextSaleNoCustomer)
 {
     loseTheFirstUpdateReply(true);
+    // A name searched for earlier in the sale.
+    CustomerCard::userNameEditingController().setText(QStringLiteral("Asha"));
     riceInCart();
     openCart();
     saveWithoutReply();
@@ -846,6 +895,9 @@ TEST_P(FoundSavedEmptiesTheCart, LeavesTheNextSaleNoCustomer)
         << cartLines().join(u',').toStdString() << dialogTexts(&nav).toStdString();
     EXPECT_FALSE(counterClosed());
     EXPECT_TRUE(mobile->text().isEmpty()) << mobile->text().toStdString();
+    auto *name = panel()->customerCard()->findChild<EditTextWithValue *>(QStringLiteral("userName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_TRUE(name->text().isEmpty()) << name->text().toStdString();
     EXPECT_TRUE(provider.userMobile().isEmpty());
     EXPECT_FALSE(provider.isVerified());
 
@@ -1930,8 +1982,10 @@ TEST_F(UnansweredSave, ARefusalTellsTheServersOwnWords)
     riceInCart();
     openCart();
     verifyAndPress(saveButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(&nav) == BillSaveText::refused(full); }, 5000))
-        << snackText(&nav).toStdString();
+    // In words that stay until read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::refused(full)); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
     EXPECT_TRUE(PendingBill::entries(Preferences::instance(), 1).empty());
     const QString orderId = *provider.checkoutResponse()->orderId;
 
@@ -2216,7 +2270,14 @@ TEST_F(UnansweredSave, ALogoutSettlesTheKeptBillOrListsItAndDropsNothingUnseen)
     answer.reset();
     Async::startGuarded(settleForLogout(screen.data(), &answer));
     // Found saved, the bill ends as its save would, its goods out of the cart at once (a later
-    // answer may yet stop the logout), and nothing is left to ask about.
+    // answer may yet stop the logout), and nothing is left to ask about: the bill found is named
+    // in words that stay until read.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(PendingBillText::foundAtLogoutTitle); }, 5000))
+        << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral(": Rice \u00D7 2."))) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(carts.getAllCartProduct(1).empty());
+    EXPECT_FALSE(answer.has_value());
+    tapInDialog(&nav, QStringLiteral("Done"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return answer.has_value(); }, 5000));
     EXPECT_TRUE(*answer);
     EXPECT_FALSE(dialogTexts(&nav).contains(KeptNotes::dropChoice)) << dialogTexts(&nav).toStdString();
@@ -2783,14 +2844,15 @@ TEST_F(UnansweredSave, ASaveRefusedForAnOldCreditCollectedMeanwhileTellsTheNewTo
     ASSERT_DOUBLE_EQ(provider.grandTotal(), 240);
     front.answerWith(updatePath, [this](const ScriptedServer::Request &r) {
         if (front.requestsTo(updatePath).size() == 1)
-            standin->store().db().exec("UPDATE credit SET settled = 'Y'");
+            otherTillBillsTheCustomer();
         return relay(r);
     });
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(240, 220, 240)); },
                                 5000))
         << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(bookedInvoices().isEmpty());
+    // Only the other till's bill was booked.
+    EXPECT_EQ(bookedInvoices().size(), 1);
     EXPECT_TRUE(provider.isVerified());
     EXPECT_DOUBLE_EQ(provider.grandTotal(), 220);
     EXPECT_FALSE(provider.checkoutResponse()->creditNote);
@@ -2801,10 +2863,145 @@ TEST_F(UnansweredSave, ASaveRefusedForAnOldCreditCollectedMeanwhileTellsTheNewTo
 
     saveButton()->click();
     ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
-    const auto rows = standin->store().db().query("SELECT update_info FROM orders WHERE state <> 'checkout'");
-    ASSERT_EQ(rows.size(), 1u);
-    const auto update = nlohmann::ordered_json::parse(rows[0].at(QStringLiteral("update_info"))->toStdString());
+    EXPECT_EQ(bookedInvoices().size(), 2);
+    const auto update = lastBooked();
     EXPECT_EQ(update.value("total", 0.0), 220.0);
+    EXPECT_FALSE(update.contains("pastCredit"));
+}
+
+namespace {
+/// The Save sent `cash` as Cash and nothing in any other mode.
+void expectOnlyCash(const nlohmann::ordered_json &update, const std::string &cash)
+{
+    for (const auto &[mode, amount] : update["pay-modes"].items())
+        EXPECT_EQ(amount.get<std::string>(), mode == "Cash" ? cash : std::string()) << mode;
+}
+
+/// A reason of the back end's own for refusing the Save: its status and reply, and the words the
+/// cashier reads.
+struct RefusalCase
+{
+    const char *name;
+    int status;
+    QByteArray body;
+    QString words;
+};
+
+void PrintTo(const RefusalCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class RefusedForItsOwnReason : public UnansweredSave, public ::testing::WithParamInterface<RefusalCase>
+{
+};
+} // namespace
+
+// The back end refuses the Save for a reason of its own while the customer's old credit stands:
+// the bill stays as the cashier made it (verified under its order, Cash 200 and ₹40 on credit),
+// the reason is told in words that stay, and the next Save books it as it was.
+TEST_P(RefusedForItsOwnReason, LeavesTheBillAsTheCashierMadeItAndTellsTheReason)
+{
+    const RefusalCase &c = GetParam();
+    customerOwesTwenty();
+    riceInCart();
+    openCart();
+    verified();
+    ASSERT_DOUBLE_EQ(provider.grandTotal(), 240);
+    cashWithTheRestOnCredit();
+    const QString order = provider.checkoutResponse()->orderId.value_or(QString());
+    front.answerWith(updatePath, [this, c](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+        if (front.requestsTo(updatePath).size() == 1)
+            return {c.status, c.body};
+        return relay(r);
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::refused(c.words)); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    QTest::qWait(100);
+    EXPECT_FALSE(dialogTexts(&nav).contains(CreditRecheckText::changedTitle)) << dialogTexts(&nav).toStdString();
+    EXPECT_TRUE(bookedInvoices().isEmpty());
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_EQ(provider.checkoutResponse()->orderId.value_or(QString()), order);
+    EXPECT_TRUE(provider.checkoutResponse()->creditNote);
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 240);
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("200"));
+    EXPECT_EQ(provider.ceditAction(), QStringLiteral("CR"));
+    EXPECT_DOUBLE_EQ(provider.creditValue(), 40);
+    // Sent once, and verified once: nothing was priced anew.
+    EXPECT_EQ(front.requestsTo(updatePath).size(), 1);
+    EXPECT_EQ(front.requestsTo(checkoutPath).size(), 1);
+    tapInDialog(&nav, QStringLiteral("OK"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return saveButton()->isEnabled(); }, 5000));
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    const auto update = lastBooked();
+    EXPECT_EQ(update.value("order_id", ""), order.toStdString());
+    expectOnlyCash(update, "200");
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":40.0})");
+    EXPECT_TRUE(update.contains("pastCredit"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, RefusedForItsOwnReason,
+    ::testing::Values(
+        RefusalCase{"ModeClosed", 400, R"({"message":"Payment mode Cash is closed for today"})",
+                    QStringLiteral("Payment mode Cash is closed for today")},
+        RefusalCase{"Busy", 400, R"({"message":"Server busy, try again"})", QStringLiteral("Server busy, try again")},
+        RefusalCase{"NoWords", 409, "<html>Conflict</html>", QStringLiteral("the server refused it (status 409)")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The other till collects the old credit between this till's check and its Save, which the back
+// end refuses: the bill is verified anew at ₹220, the Cash typed stays 200 (never the new total,
+// which was not taken), and the ₹40 left on credit is asked again, not turned into cash. The
+// cashier leaves the ₹20 still to pay on credit, and the Save books that.
+TEST_F(UnansweredSave, ACreditCollectedElsewhereBeforeTheSaveKeepsTheCashTypedAndAsksTheCreditAgain)
+{
+    customerOwesTwenty();
+    riceInCart();
+    openCart();
+    verified();
+    cashWithTheRestOnCredit();
+    const QString order = provider.checkoutResponse()->orderId.value_or(QString());
+    front.answerWith(updatePath, [this](const ScriptedServer::Request &r) {
+        if (front.requestsTo(updatePath).size() == 1)
+            otherTillBillsTheCustomer();
+        return relay(r);
+    });
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTitle); }, 5000))
+        << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
+    const QString told = dialogTexts(&nav);
+    EXPECT_TRUE(told.contains(QStringLiteral("Grand Total \u20B9220.00 (it was \u20B9240.00).")));
+    EXPECT_TRUE(told.contains(QStringLiteral("\u20B940.00 of it was left on credit: that choice is dropped. \u20B920.00 "
+                                             "is still to pay: collect it or leave it on Credit again")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(BillSaveText::refusedTitle)) << told.toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    QTest::qWait(100);
+    EXPECT_TRUE(provider.isVerified());
+    EXPECT_NE(provider.checkoutResponse()->orderId.value_or(QString()), order);
+    EXPECT_FALSE(provider.checkoutResponse()->creditNote);
+    EXPECT_DOUBLE_EQ(provider.grandTotal(), 220);
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("200"));
+    EXPECT_TRUE(provider.ceditAction().isEmpty());
+    EXPECT_DOUBLE_EQ(provider.dueAmount(), 20);
+
+    // Saved as it stands, the Save is refused for what is due: nothing is booked as cash.
+    saveButton()->click();
+    QTest::qWait(300);
+    EXPECT_EQ(bookedInvoices().size(), 1);
+    QTest::mouseClick(card()->creditPendingLayout()->creditChoice(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.ceditAction() == u"CR" && provider.creditValue() == 20; }, 3000));
+    QTest::qWait(20);
+    saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counterClosed(); }, 5000)) << snackText(&nav).toStdString();
+    ASSERT_EQ(bookedInvoices().size(), 2);
+    const auto update = lastBooked();
+    EXPECT_EQ(update.value("total", 0.0), 220.0);
+    expectOnlyCash(update, "200");
+    EXPECT_EQ(update["creditdata"].dump(), R"({"action":"CR","amount":20.0})");
     EXPECT_FALSE(update.contains("pastCredit"));
 }
 
