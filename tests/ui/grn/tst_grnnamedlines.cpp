@@ -131,8 +131,8 @@ protected:
             QCoreApplication::processEvents();
         // The saved GRN's screen gives way to the carts once its number is read.
         waitUntil([&] { return !qobject_cast<SaveGrnPosScreen *>(app.navigator().top()); });
-        // The carts ask for a receipt printer, which this machine lacks.
-        waitUntil([&] { return dialogTexts().contains(QStringLiteral("No printer found")); });
+        // The carts ask for a receipt printer, whether or not the machine has one.
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Select printer to print receipt")); });
         while (OverlayDialog::closeTop(app.window(), 0))
             QCoreApplication::processEvents();
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
