@@ -105,7 +105,7 @@ QCoro::Task<Replaced> replaceShopData(QString path)
     co_await std::move(adding);
     auto settling = settle(Database::instance(), shop);
     replaced.carts = co_await std::move(settling);
-    emit ShopDataNotices::instance().replaced();
+    Q_EMIT ShopDataNotices::instance().replaced();
     co_return replaced;
 }
 
