@@ -346,8 +346,9 @@ TEST_F(ExportImportTest, AnExportKilledAtAnyStepLeavesTheEarlierOrTheNewWhole)
             QStringList all;
             for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
                 all << productsReadBySqlite(folder + u'/' + name);
-            if (!c.ownEarlier)
+            if (!c.ownEarlier) {
                 EXPECT_TRUE(all.contains(earlier)) << all.join(u'|').toStdString();
+            }
             EXPECT_TRUE(all.size() <= (c.ownEarlier ? 1 : 2)) << all.join(u'|').toStdString();
         };
         const QString kept = Databasehelper::writeExport(shopFile(), path, Databasehelper::EarlierFile::Keep, hooks);
