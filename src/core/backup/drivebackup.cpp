@@ -5,9 +5,11 @@
 #include "common/errors.h"
 #include "common/leftovers.h"
 #include "localdb/databasehelper.h"
+#include "scanning/cartsafterreplace.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -23,8 +25,9 @@ QSet<QString> &filesInUse()
     return paths;
 }
 
-// A temporary file beside the shop file, named "<prefix>-XXXXXX.sqlite"; it is removed, with
-// what SQLite may have left beside it, when the operation ends.
+// A temporary file beside the shop file, under an unfinished name of the program's own
+// (".velnopos-unfinished-<kind>-XXXXXX.sqlite", see Leftovers); it is removed, with what
+// SQLite may have left beside it, when the operation ends.
 struct TemporaryShopFile
 {
     QString path;
@@ -33,8 +36,8 @@ struct TemporaryShopFile
     {
         if (!QDir().mkpath(AppPaths::dataDir()))
             throw PosError(QStringLiteral("cannot create the folder ") + AppPaths::dataDir());
-        QTemporaryFile reserve(AppPaths::dataDir() + u'/' + QString::fromLatin1(prefix)
-                               + QStringLiteral("-XXXXXX.sqlite"));
+        QTemporaryFile reserve(Leftovers::unfinished(AppPaths::dataDir() + u'/' + QString::fromLatin1(prefix)
+                                                     + QStringLiteral("-XXXXXX.sqlite")));
         if (!reserve.open())
             throw PosError(QStringLiteral("cannot make a temporary file in ") + AppPaths::dataDir());
         reserve.setAutoRemove(false);
@@ -43,8 +46,10 @@ struct TemporaryShopFile
     }
     ~TemporaryShopFile()
     {
-        for (const char *suffix : {"", ".partial", "-journal", "-wal", "-shm"})
-            QFile::remove(path + QString::fromLatin1(suffix));
+        for (const QString &file : {path, Leftovers::unfinished(path)}) {
+            for (const char *suffix : {"", "-journal", "-wal", "-shm"})
+                QFile::remove(file + QString::fromLatin1(suffix));
+        }
         filesInUse().remove(path);
     }
     TemporaryShopFile(const TemporaryShopFile &) = delete;
@@ -65,14 +70,15 @@ DriveBackup::DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKep
 
 void DriveBackup::removeLeftovers()
 {
-    Leftovers::remove(AppPaths::dataDir(), {QStringLiteral("backup-*.sqlite*"), QStringLiteral("restore-*.sqlite*")},
-                      [](const QString &path) {
-                          for (const QString &inUse : filesInUse()) {
-                              if (path.startsWith(inUse))
-                                  return true;
-                          }
-                          return false;
-                      });
+    // Only the program's own unfinished names: a person's "Backup-Jan.sqlite" stays.
+    Leftovers::remove(AppPaths::dataDir(), [](const QString &path) {
+        const QString name = QFileInfo(path).fileName();
+        for (const QString &inUse : filesInUse()) {
+            if (name.contains(QFileInfo(inUse).fileName()))
+                return true;
+        }
+        return false;
+    });
 }
 
 QString DriveBackup::backupFileName(const QString &email)
@@ -139,7 +145,7 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
     const DriveClientSettings settings = DriveClientSettings::fromInstallation();
     removeLeftovers();
     std::optional<TemporaryShopFile> download;
-    QString kept;
+    CartsAfterReplace::Replaced replaced;
     try {
         DriveFiles files(settings.filesUrl, settings.uploadUrl, account->credentials.data);
         auto listing = files.newestFirst(backupFileName(account->email));
@@ -183,18 +189,16 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
             m_notify(QStringLiteral("Restore cancelled."));
             co_return;
         }
-        auto importing = db.importFrom(download->path);
-        kept = co_await std::move(importing);
-        auto adding = db.updateimport();
-        co_await std::move(adding);
+        auto replacing = CartsAfterReplace::replaceShopData(download->path);
+        replaced = co_await std::move(replacing);
     } catch (const std::exception &e) {
         m_notify(QStringLiteral("Restore failed: ") + failureText(e));
         co_return;
     }
     m_notify(QStringLiteral("Backup restored for ") + account->email);
-    if (!kept.isEmpty()) {
+    if (!replaced.kept.isEmpty() || !replaced.carts.empty()) {
         download.reset();
-        auto telling = m_tellKept(kept);
+        auto telling = m_tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
         co_await std::move(telling);
     }
 }

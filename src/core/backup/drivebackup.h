@@ -16,7 +16,8 @@
 /// restore offers the newest backup of the account that is not in the trash and holds shop
 /// data (a backup without any is passed over, never offered): it downloads it into a temporary
 /// file, checks it, asks before it replaces the shop's data, and then replaces it in one step,
-/// keeping a copy of what it replaced (Databasehelper::importFrom). Any failure leaves the
+/// keeping a copy of what it replaced (CartsAfterReplace::replaceShopData, which also settles
+/// the carts' goods on the new data). Any failure leaves the
 /// shop's data as it was, and no temporary file stays behind.
 class DriveBackup
 {
@@ -34,8 +35,9 @@ public:
     };
     /// Asks whether the offered backup may replace the shop's data.
     using ConfirmRestore = std::function<QCoro::Task<bool>(Offer offer)>;
-    /// Tells where the data a restore replaced is kept.
-    using TellKept = std::function<QCoro::Task<>(QString keptPath)>;
+    /// Tells where the data a restore replaced is kept ("" when none was) and what became of
+    /// the carts' goods of that data (CartsAfterReplace::words, "" when nothing changed).
+    using TellKept = std::function<QCoro::Task<>(QString keptPath, QString cartsWords)>;
 
     DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKept);
 

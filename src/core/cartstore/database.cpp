@@ -1,5 +1,7 @@
 #include "database.h"
 
+#include <algorithm>
+
 #include "cartsqlite.h"
 #include "carttable.h"
 #include "common/apppaths.h"
@@ -380,6 +382,37 @@ int Database::clearProductTable()
     const int lines = CartTable::remove<ProductTable>(connection(), {});
     changed(ProductTable::name, lines);
     return lines;
+}
+
+std::vector<ProductTableData> Database::getAllBillingLines()
+{
+    std::vector<ProductTableData> lines = CartTable::select<ProductTable>(connection(), {});
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ProductTableData &a, const ProductTableData &b) { return a.cartNo < b.cartNo; });
+    return lines;
+}
+
+void Database::replaceCartLines(qint64 cartNo, const std::vector<ProductTableData> &lines)
+{
+    auto &db = connection();
+    m_live.holdNotices();
+    try {
+        db.exec(QStringLiteral("BEGIN"));
+        try {
+            changed(ProductTable::name, CartTable::remove<ProductTable>(db, cartWhere(cartNo)));
+            for (const ProductTableData &line : lines)
+                CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(line));
+            changed(ProductTable::name, int(lines.size()));
+            db.exec(QStringLiteral("COMMIT"));
+        } catch (...) {
+            db.exec(QStringLiteral("ROLLBACK"));
+            throw;
+        }
+    } catch (...) {
+        m_live.releaseNotices();
+        throw;
+    }
+    m_live.releaseNotices();
 }
 
 qint64 Database::insertGrnProduct(const GrnLineValues &values)

@@ -82,6 +82,10 @@ public:
     int deleteProductInCart(qint64 cartNo);
     /// Empties every billing cart (table carts and the scratch list too).
     int clearProductTable();
+    /// The lines of every billing cart, cart by cart, each cart's in the order they were added.
+    std::vector<ProductTableData> getAllBillingLines();
+    /// Puts `lines` in place of the cart's lines, in one transaction.
+    void replaceCartLines(qint64 cartNo, const std::vector<ProductTableData> &lines);
 
     // The goods-received cart (grn_product_table). Lines are named by their id.
 

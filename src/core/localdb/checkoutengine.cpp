@@ -105,6 +105,18 @@ CheckoutResponse CheckoutEngine::checkoutRegister(SqliteConnection &db, Register
     return response;
 }
 
+void CheckoutEngine::refuseLinesWithoutProduct(SqliteConnection &db, const std::vector<Product> &lines)
+{
+    for (const Product &line : lines) {
+        if (db.selectFirst("SELECT 1 FROM product WHERE productCatelogId = ?", {line.pid.value_or(QString())}))
+            continue;
+        const QString code = line.barcode_id.value_or(QString()).trimmed();
+        throw DbError(line.productName.value_or(QString())
+                      + (code.isEmpty() ? QString() : QStringLiteral(" (code ") + code + u')')
+                      + QStringLiteral(" is not in the shop's data: take it out of the cart and add it again."));
+    }
+}
+
 CheckoutResponse CheckoutEngine::activities(SqliteConnection &db, RegisterRequest::Info &request,
                                             std::int64_t userId, std::int64_t authId,
                                             const LoginResponse &shop)
@@ -122,6 +134,7 @@ CheckoutResponse CheckoutEngine::activities(SqliteConnection &db, RegisterReques
     if (!request.product)
         return response;
     std::vector<Product> &lines = *request.product;
+    refuseLinesWithoutProduct(db, lines);
     request.state = QStringLiteral("checkout");
 
     double saved = 0;

@@ -33,6 +33,9 @@ double lineAmount(double unitPrice, const Product &line);
 /// Leaves in `request` what was stored: the request after pricing.
 CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info &request,
                                   const LoginResponse &shop);
+/// Refuses, with DbError naming the line, a line whose product id holds no product (the shop's
+/// data replaced under its cart): it would be booked at the prices and tax the cart sent.
+void refuseLinesWithoutProduct(SqliteConnection &db, const std::vector<Product> &lines);
 /// The pricing and booking pass (the response before customer fields and credit note).
 CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,
                             std::int64_t userId, std::int64_t authId, const LoginResponse &shop);

@@ -27,6 +27,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QUuid>
 
 #include <nlohmann/json.hpp>
 
@@ -85,22 +86,77 @@ QString unusedReplacedDataPath()
     return unusedKeepPath(QDir(AppPaths::documentsDir()), QStringLiteral("velnodb-replaced-"));
 }
 
+// The exports made from this shop file carry a mark of their own: a table holding one random
+// token, which the shop file lists among the tokens of its latest exports. A file at the
+// export's name is this program's export of this shop only when it holds such a table whose one
+// token the shop file lists: a person's file, another shop's export, or an export made before
+// this shop's data was replaced by another's cannot hold it. The shop file's list moves with
+// its data (an import of this shop's export brings its token along).
+constexpr std::string_view exportMarks = "velno_exports";
+// Enough for an export whose copy was cut off a few times after the mark was listed: the
+// earlier export's token is still listed then.
+constexpr int listedMarks = 8;
+
+QString listNewExportMark(SqliteConnection &db)
+{
+    const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    SqliteTransaction listing(db);
+    db.execScript("CREATE TABLE IF NOT EXISTS velno_exports (token TEXT PRIMARY KEY)");
+    db.execute("INSERT INTO velno_exports (token) VALUES (?)", {token});
+    db.execute("DELETE FROM velno_exports WHERE rowid NOT IN "
+               "(SELECT rowid FROM velno_exports ORDER BY rowid DESC LIMIT ?)",
+               {listedMarks});
+    listing.commit();
+    return token;
+}
+
+// Whether the file at `path` is an export this shop file made (see exportMarks).
+bool isOwnExport(SqliteConnection &db, const QString &path)
+{
+    QStringList tokens;
+    try {
+        const auto file = SqliteConnection::openReadOnly(path);
+        if (!LocalSchema::hasTable(*file, exportMarks))
+            return false;
+        for (const DbRow &row : file->select("SELECT token FROM velno_exports"))
+            tokens << row.text(u"token");
+    } catch (const DbError &) {
+        return false;
+    }
+    return tokens.size() == 1 && LocalSchema::hasTable(db, exportMarks)
+           && db.scalar("SELECT COUNT(*) FROM velno_exports WHERE token = ?", {tokens.front()}).toInt() == 1;
+}
+
 // Gives the file at `path` a second name of its own, "<name>-earlier-<local time>.sqlite"
-// beside it, so that the export taking its name destroys nothing; answers that name, "" when
-// there is no file. A second name of the same file (a hard link) keeps the earlier file under
-// `path` too until the new one replaces it; where the disk has no such links it is moved.
-QString keepEarlier(const QString &path)
+// beside it, so that the export taking its name destroys nothing; answers that name. A second
+// name of the same file (a hard link) keeps the file under `path` too until the new one
+// replaces it. Where the disk has no such links, the file's bytes are copied to that name,
+// under an unfinished name till whole: `path` keeps the file meanwhile all the same.
+QString keepEarlier(const QString &path, bool hardLinks)
 {
     const QFileInfo earlier(path);
-    if (!earlier.exists() && !earlier.isSymLink())
-        return {};
     if (!earlier.isFile() && !earlier.isSymLink())
         throw DbError(QStringLiteral("cannot replace ") + path);
     const QString kept = unusedKeepPath(earlier.dir(), earlier.completeBaseName() + QStringLiteral("-earlier-"));
     const QByteArray from = QFile::encodeName(path);
     const QByteArray to = QFile::encodeName(kept);
-    if (::link(from.constData(), to.constData()) != 0 && std::rename(from.constData(), to.constData()) != 0)
+    if (hardLinks && ::link(from.constData(), to.constData()) == 0)
+        return kept;
+    const QString partial = Leftovers::unfinished(kept);
+    QFile::remove(partial);
+    QFile source(path);
+    QFile target(partial);
+    bool copied = source.open(QIODevice::ReadOnly) && target.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    while (copied && !source.atEnd()) {
+        const QByteArray block = source.read(1 << 20);
+        copied = !block.isEmpty() && target.write(block) == block.size();
+    }
+    copied = copied && target.flush() && ::fsync(target.handle()) == 0;
+    target.close();
+    if (!copied || std::rename(QFile::encodeName(partial).constData(), to.constData()) != 0) {
+        QFile::remove(partial);
         throw DbError(QStringLiteral("cannot keep the earlier ") + path);
+    }
     return kept;
 }
 }
@@ -194,25 +250,38 @@ QCoro::Task<> Databasehelper::updateimport()
 }
 
 QString Databasehelper::writeExport(SqliteConnection &db, const QString &path, EarlierFile earlier,
-                                    const std::function<void(ExportStep)> &done)
+                                    const ExportHooks &hooks)
 {
+    const auto done = [&](ExportStep step) {
+        if (hooks.done)
+            hooks.done(step);
+    };
     QString kept;
-    db.copyTo(path, [&] {
-        if (done)
-            done(ExportStep::Copied);
-        if (earlier == EarlierFile::Keep)
-            kept = keepEarlier(path);
-        if (done)
-            done(ExportStep::EarlierKept);
-    });
-    if (done)
-        done(ExportStep::Replaced);
+    if (earlier == EarlierFile::Replace) {
+        db.copyTo(path, {}, [&] { done(ExportStep::Replacing); });
+    } else {
+        const QString token = listNewExportMark(db);
+        db.copyTo(
+            path,
+            [&](SqliteConnection &copy) {
+                copy.execute("DELETE FROM velno_exports WHERE token <> ?", {token});
+            },
+            [&] {
+                done(ExportStep::Copied);
+                const QFileInfo there(path);
+                if ((there.exists() || there.isSymLink()) && !isOwnExport(db, path))
+                    kept = keepEarlier(path, hooks.hardLinks);
+                done(ExportStep::EarlierKept);
+                done(ExportStep::Replacing);
+            });
+    }
+    done(ExportStep::Replaced);
     return kept;
 }
 
 QCoro::Task<QString> Databasehelper::exportTo(QString path, EarlierFile earlier)
 {
-    return m_worker->run([path, earlier](SqliteConnection &db) { return writeExport(db, path, earlier); });
+    return m_worker->run([path, earlier](SqliteConnection &db) { return writeExport(db, path, earlier, {}); });
 }
 
 QCoro::Task<QString> Databasehelper::importFrom(QString path)
@@ -239,12 +308,10 @@ QCoro::Task<QString> Databasehelper::importFrom(QString path)
 
 void Databasehelper::removeUnfinishedCopies()
 {
-    // The copies of exportTo ("velnodb.sqlite") and importFrom ("velnodb-replaced-….sqlite")
-    // are written under the ".partial" name SqliteConnection::copyTo gives them. Neither names a
-    // file whole until it is renamed: the export's name keeps the earlier file till then.
+    // The copies of exportTo and importFrom are written under their unfinished names (see
+    // SqliteConnection::copyTo); neither names a file whole until it is renamed.
     if (!AppPaths::documentsDir().isEmpty())
-        Leftovers::remove(AppPaths::documentsDir(), {QStringLiteral("velnodb.sqlite.partial*"),
-                                                     QStringLiteral("velnodb-replaced-*.sqlite.partial*")});
+        Leftovers::remove(AppPaths::documentsDir());
 }
 
 QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)
@@ -254,6 +321,25 @@ QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)
         const auto file = SqliteConnection::openReadOnly(path);
         ShopFileCheck::check(*file);
         return ShopFileContent::of(*file);
+    });
+}
+
+QCoro::Task<std::vector<std::optional<DbRow>>> Databasehelper::productsFoundAgain(std::vector<SoughtProduct> sought)
+{
+    return m_worker->run([sought](SqliteConnection &db) {
+        std::vector<std::optional<DbRow>> found;
+        found.reserve(sought.size());
+        for (const SoughtProduct &line : sought) {
+            if (!line.code.isEmpty()) {
+                const DbRows rows = CounterLookups::getProductFromSearchbyScan(db, line.code);
+                found.push_back(rows.empty() ? std::nullopt : std::optional<DbRow>(rows.front()));
+            } else {
+                found.push_back(db.selectFirst("SELECT * FROM product WHERE productCatelogId = ? AND productName = ? "
+                                               "AND TRIM(barcode) = ''",
+                                               {line.id, line.name}));
+            }
+        }
+        return found;
     });
 }
 

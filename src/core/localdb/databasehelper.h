@@ -119,9 +119,11 @@ public:
     QCoro::Task<> updateimport();
     /// What becomes of a file already at an export's path.
     enum class EarlierFile {
-        /// Kept as "<name>-earlier-<yyyy-MM-dd_HH-mm-ss>.sqlite" beside it (a name no file has yet).
+        /// Replaced when it is an export this shop file made (it carries the export's mark, see
+        /// writeExport); any other file is kept as "<name>-earlier-<yyyy-MM-dd_HH-mm-ss>.sqlite"
+        /// beside it (a name no file has yet).
         Keep,
-        /// Replaced: a file the caller made for the copy.
+        /// Replaced: a file the caller made for the copy (it gets no mark).
         Replace,
     };
     /// Writes a consistent copy of the shop's file to `path`, a single file without a log beside
@@ -129,11 +131,19 @@ public:
     /// step once it is complete: at any moment `path` holds the earlier file or the copy, whole.
     /// Answers the kept earlier file's path, "" when none was kept. Throws DbError.
     QCoro::Task<QString> exportTo(QString path, EarlierFile earlier = EarlierFile::Keep);
-    /// The steps of an export, in their order.
-    enum class ExportStep { Copied, EarlierKept, Replaced };
-    /// `exportTo` on `db`, on the calling thread; `done` runs after each step.
-    static QString writeExport(SqliteConnection &db, const QString &path, EarlierFile earlier = EarlierFile::Keep,
-                               const std::function<void(ExportStep)> &done = {});
+    /// The steps of an export, in their order; Replacing comes right before the rename.
+    enum class ExportStep { Copied, EarlierKept, Replacing, Replaced };
+    struct ExportHooks
+    {
+        /// Runs after each step.
+        std::function<void(ExportStep)> done;
+        /// false: the disk is taken to make no hard links (the kept file's copy is made instead).
+        bool hardLinks = true;
+    };
+    /// `exportTo` on `db`, on the calling thread. With EarlierFile::Keep, the copy carries a mark
+    /// (a table of one random token) that `db` lists among its latest exports' marks.
+    static QString writeExport(SqliteConnection &db, const QString &path, EarlierFile earlier,
+                               const ExportHooks &hooks);
     /// Replaces the shop's data with the database file at `path`, in one step: a file that is
     /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
     /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.
@@ -142,8 +152,8 @@ public:
     /// cannot be written refuses the import. Answers the copy's path, "" when none was needed.
     QCoro::Task<QString> importFrom(QString path);
     /// Removes from the documents folder the unfinished copies of the shop file that an export
-    /// or an import killed while copying left there (a "velnodb….sqlite.partial" and what SQLite
-    /// wrote beside it). For the program's start, before any copy runs.
+    /// or an import killed while copying left there (Leftovers::unfinished names only). For the
+    /// program's start, before any copy runs.
     static void removeUnfinishedCopies();
     /// The check `importFrom` applies, alone: throws DbError with the reason when the file at
     /// `path` is missing, not a database, damaged or holds none of the shop's tables; answers
@@ -151,6 +161,17 @@ public:
     QCoro::Task<ShopFileContent> checkImportFile(QString path);
     /// What the shop file holds (opening it, as every operation does).
     QCoro::Task<ShopFileContent> content();
+    /// A cart line's product looked for in the shop file as it is now.
+    struct SoughtProduct
+    {
+        QString code;
+        QString id;
+        QString name;
+    };
+    /// For each sought line, the active product of its code (ASCII case ignored; the first when
+    /// the data holds several), or for a line without a code the product of its id and name
+    /// without a code; none when there is no such product.
+    QCoro::Task<std::vector<std::optional<DbRow>>> productsFoundAgain(std::vector<SoughtProduct> sought);
 
     // Customers and credit.
     /// The customer of the request's mobile, created when new: "userid", "authiD" (the

@@ -1,6 +1,7 @@
 #include "sqliteconnection.h"
 
 #include "common/comman.h"
+#include "common/leftovers.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -158,14 +159,17 @@ void copyPages(sqlite3 *from, sqlite3 *to)
 }
 }
 
-void SqliteConnection::copyTo(const QString &path, const std::function<void()> &beforeReplacing)
+void SqliteConnection::copyTo(const QString &path, const std::function<void(SqliteConnection &copy)> &finishCopy,
+                              const std::function<void()> &beforeReplacing)
 {
-    const QString partial = path + QStringLiteral(".partial");
+    const QString partial = Leftovers::unfinished(path);
     QFile::remove(partial);
     try {
         {
             auto copy = open(partial);
             copyPages(m_db, copy->m_db);
+            if (finishCopy)
+                finishCopy(*copy);
             // The copy travels alone: no write-ahead log beside it.
             copy->execScript("PRAGMA journal_mode = DELETE");
         }

@@ -115,9 +115,12 @@ public:
 
     /// Writes a consistent snapshot of the whole database to a new file at `path` (replacing
     /// one that is there in one step, only once the copy is complete), in rollback-journal mode
-    /// so the copy is a single self-contained file. `beforeReplacing` runs once the copy is
-    /// complete, before it takes the name. Throws DbError; a failed copy leaves no file behind.
-    void copyTo(const QString &path, const std::function<void()> &beforeReplacing = {});
+    /// so the copy is a single self-contained file. The copy is written under
+    /// Leftovers::unfinished(path); `finishCopy` may write into it once its pages are there, and
+    /// `beforeReplacing` runs once it is complete, right before it takes the name. Throws
+    /// DbError; a failed copy leaves no file behind.
+    void copyTo(const QString &path, const std::function<void(SqliteConnection &copy)> &finishCopy = {},
+                const std::function<void()> &beforeReplacing = {});
     /// Replaces the whole content of this database with that of `source` in one step: on any
     /// failure this database keeps its content. Throws DbError.
     void replaceFrom(SqliteConnection &source);

@@ -5,6 +5,7 @@
 #include "common/async.h"
 #include "common/errors.h"
 #include "localdb/databasehelper.h"
+#include "scanning/cartsafterreplace.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/navigator.h"
@@ -53,7 +54,7 @@ ExportImportScreenState::ExportImportScreenState(QWidget *context)
                   Comman::showSnackBar(m_context, message);
           },
           [this](DriveBackup::Offer offer) { return confirmRestore(std::move(offer)); },
-          [this](QString keptPath) { return tellKept(std::move(keptPath)); }))
+          [this](QString keptPath, QString cartsWords) { return tellKept(std::move(keptPath), std::move(cartsWords)); }))
 {
 }
 
@@ -102,12 +103,19 @@ QCoro::Task<bool> ExportImportScreenState::confirmRestore(DriveBackup::Offer off
     co_return *restore;
 }
 
-QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath)
+QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath, QString cartsWords)
 {
     QPointer<QWidget> context = m_context;
-    if (!context)
+    if (!context || (keptPath.isEmpty() && cartsWords.isEmpty()))
         co_return;
-    auto shown = Comman::showAlertDialog({}, context, keptCopyText(keptPath), QStringLiteral("Replaced data kept"));
+    QStringList text;
+    if (!keptPath.isEmpty())
+        text << keptCopyText(keptPath);
+    if (!cartsWords.isEmpty())
+        text << cartsWords;
+    auto shown = Comman::showAlertDialog({}, context, text.join(QStringLiteral("\n\n")),
+                                         keptPath.isEmpty() ? QStringLiteral("Carts after the new data")
+                                                            : QStringLiteral("Replaced data kept"));
     co_await std::move(shown);
 }
 
@@ -177,7 +185,7 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
         co_return;
     QPointer<QWidget> context = m_context;
     std::optional<QString> picked;
-    QString kept;
+    CartsAfterReplace::Replaced replaced;
     QString failure;
     try {
         const FilePicker picker = filePicker ? filePicker : FilePicker(&systemFilePicker);
@@ -189,10 +197,8 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
             // leaves the shop's data as it was.
             auto checking = db.checkImportFile(*picked);
             co_await std::move(checking);
-            auto importing = db.importFrom(*picked);
-            kept = co_await std::move(importing);
-            auto adding = db.updateimport();
-            co_await std::move(adding);
+            auto replacing = CartsAfterReplace::replaceShopData(*picked);
+            replaced = co_await std::move(replacing);
         }
     } catch (...) {
         failure = failureText(std::current_exception());
@@ -207,8 +213,8 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
         Comman::showSnackBar(context, QStringLiteral("File selection cancelled."));
     else
         Comman::showSnackBar(context, QStringLiteral("Import done"));
-    if (failure.isEmpty() && !kept.isEmpty()) {
-        auto telling = tellKept(kept);
+    if (failure.isEmpty()) {
+        auto telling = tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
         co_await std::move(telling);
     }
 }

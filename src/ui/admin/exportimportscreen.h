@@ -60,7 +60,9 @@ public:
 
 private:
     QCoro::Task<bool> confirmRestore(DriveBackup::Offer offer);
-    QCoro::Task<> tellKept(QString keptPath);
+    /// Tells, in a dialog that stays, where the replaced data is kept and what became of the
+    /// carts' goods of it.
+    QCoro::Task<> tellKept(QString keptPath, QString cartsWords);
     /// True, after saying so, when the shop's data is not in this PC's file.
     bool refusedInServerMode();
 

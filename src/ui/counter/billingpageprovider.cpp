@@ -1,5 +1,7 @@
 #include "billingpageprovider.h"
 
+#include "scanning/cartsafterreplace.h"
+
 #include "counterextensions.h"
 
 #include "cartstore/database.h"
@@ -22,7 +24,17 @@ namespace {
 const QString tableMobilesKey = QStringLiteral("acdsdf");
 }
 
-BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent) {}
+BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent)
+{
+    // A bill verified on the replaced data books an order of that data, and the pick list offers
+    // its products: neither belongs to the data in use now.
+    connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, [this] {
+        if (isVerified())
+            setVerified(false);
+        if (!m_s.productSearchList.empty())
+            setProductSearchList({});
+    });
+}
 
 Database &BillingPageProvider::cartStore() const
 {

@@ -1,6 +1,7 @@
 #include "localdbfixture.h"
 
 #include "common/apppaths.h"
+#include "common/leftovers.h"
 #include "common/errors.h"
 #include "records/catalogue.h"
 
@@ -36,7 +37,7 @@ TEST_F(LocalDbTest, ExportWritesOneSelfContainedCopyThatTheNextExportReplaces)
     runTask(helper().exportTo(exportPath()));
 
     EXPECT_FALSE(QFile::exists(exportPath() + QStringLiteral("-wal")));
-    EXPECT_FALSE(QFile::exists(exportPath() + QStringLiteral(".partial")));
+    EXPECT_FALSE(QFile::exists(Leftovers::unfinished(exportPath())));
     auto copy = SqliteConnection::openReadOnly(exportPath());
     EXPECT_EQ(productNames(*copy), QStringList({"Toor Dal", "Green Tea"}));
     EXPECT_EQ(copy->scalar("PRAGMA journal_mode").toString(), "delete");

@@ -148,11 +148,13 @@ TEST_F(SecondStart, IsRefusedWithoutTouchingTheShopAndAStartAfterAKillRuns)
 TEST_F(SecondStart, AStartRemovesTheUnfinishedCopiesOfAKilledExportOrImport)
 {
     const QDir documents(home.documents());
-    const QStringList unfinished = {QStringLiteral("velnodb-replaced-2026-12-17_10-00-00.sqlite.partial"),
-                                    QStringLiteral("velnodb-replaced-2026-12-17_10-00-00.sqlite.partial-journal"),
-                                    QStringLiteral("velnodb.sqlite.partial")};
+    const QStringList unfinished = {QStringLiteral(".velnopos-unfinished-velnodb-replaced-2026-12-17_10-00-00.sqlite"),
+                                    QStringLiteral(".velnopos-unfinished-velnodb-replaced-2026-12-17_10-00-00.sqlite-journal"),
+                                    QStringLiteral(".velnopos-unfinished-velnodb.sqlite")};
+    // A person's files whose names an older clean-up matched stay too.
     const QStringList kept = {QStringLiteral("velnodb-replaced-2026-12-16_09-00-00.sqlite"),
-                              QStringLiteral("velnodb.sqlite"), QStringLiteral("velnodb notes.partial.txt")};
+                              QStringLiteral("velnodb.sqlite"), QStringLiteral("velnodb notes.partial.txt"),
+                              QStringLiteral("velnodb.sqlite.partial"), QStringLiteral("Velnodb.sqlite.PARTIAL")};
     for (const QString &name : unfinished + kept) {
         QFile file(documents.filePath(name));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/leftovers.h"
+
 #include "exportimportfixture.h"
 
 #include "../../core/localdb/checkoutbuilders.h"
@@ -109,7 +111,7 @@ protected:
     /// Temporary files the backup or the restore left in the data folder.
     QStringList leftovers() const
     {
-        return QDir(AppPaths::dataDir()).entryList({QStringLiteral("backup-*"), QStringLiteral("restore-*")}, QDir::Files);
+        return QDir(AppPaths::dataDir()).entryList({Leftovers::prefix + u'*'}, QDir::Files | QDir::Hidden);
     }
 
     static QString backupName() { return QStringLiteral("velnoOfflineDbBackup_owner_at_shop.in.sqlite"); }

@@ -410,6 +410,8 @@ TEST_F(DriveTest, NoTokenTextReachesTheLogThePreferencesOrTheDocuments)
     }
 }
 
+// Only the program's own unfinished names go: a person's copies named like backups, in any
+// case, stay beside them.
 TEST_F(DriveTest, WhatKilledRestoresAndBackupsLeftIsRemovedByTheNextRestoreOrStart)
 {
     drive.addFile(backupName(), QStringLiteral("owner@shop.in"), QDateTime::currentDateTimeUtc(),
@@ -417,23 +419,37 @@ TEST_F(DriveTest, WhatKilledRestoresAndBackupsLeftIsRemovedByTheNextRestoreOrSta
     // What a restore killed during its download and a backup killed during its upload leave:
     // part of a shop file each, beside the shop file.
     const QByteArray part = shopFileWith(QStringLiteral("Half Rice")).left(4096);
+    const QStringList persons = {QStringLiteral("Backup-Jan.sqlite"), QStringLiteral("restore-before-diwali.sqlite"),
+                                 QStringLiteral("backup-Qq11Rr.sqlite"), QStringLiteral("restore-Ab12Cd.sqlite-journal"),
+                                 QStringLiteral("velnopos-unfinished-notes.sqlite")};
+    for (const QString &name : persons)
+        writeFile(AppPaths::dataDir() + u'/' + name, part);
     const auto leaveBehind = [&] {
         for (const char *name : {"restore-Ab12Cd.sqlite", "restore-Zx98Yw.sqlite", "backup-Qq11Rr.sqlite"})
-            writeFile(AppPaths::dataDir() + u'/' + QString::fromLatin1(name), part);
-        writeFile(AppPaths::dataDir() + QStringLiteral("/restore-Ab12Cd.sqlite-journal"), "x");
+            writeFile(Leftovers::unfinished(AppPaths::dataDir() + u'/' + QString::fromLatin1(name)), part);
+        writeFile(Leftovers::unfinished(AppPaths::dataDir() + QStringLiteral("/restore-Ab12Cd.sqlite")) + QStringLiteral("-journal"), "x");
     };
     leaveBehind();
     ASSERT_EQ(leftovers().size(), 4);
+    const auto personsStay = [&] {
+        for (const QString &name : persons) {
+            QFile file(AppPaths::dataDir() + u'/' + name);
+            EXPECT_TRUE(file.open(QIODevice::ReadOnly) && file.readAll() == part) << name.toStdString();
+        }
+    };
 
     runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
     EXPECT_EQ(snack(), "Backup restored for owner@shop.in");
     EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
     EXPECT_EQ(leftovers(), QStringList());
+    personsStay();
 
-    // The next start removes them too, and leaves the shop file and the exports alone.
+    // The next start removes them too, and leaves the shop file, the exports and the person's
+    // files alone.
     leaveBehind();
     DriveBackup::removeLeftovers();
     EXPECT_EQ(leftovers(), QStringList());
     EXPECT_TRUE(QFile::exists(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite")));
     EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+    personsStay();
 }

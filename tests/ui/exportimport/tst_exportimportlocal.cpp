@@ -2,7 +2,11 @@
 
 #include "../../core/localdb/checkoutbuilders.h"
 
+#include "common/leftovers.h"
 #include "records/checkout.h"
+#include "checkout/checkoutbuilders.h"
+#include "records/counter.h"
+#include "scanning/countercart.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -247,73 +251,192 @@ QString productsReadBySqlite(const QString &path)
 }
 }
 
-// A file already named as the export (another PC's shop brought to import, an earlier export)
-// is kept under a name of its own, which the words give; every later export keeps the one
-// before it the same way.
-TEST_F(ExportImportTest, AnExportKeepsTheFileItsNameHeldBefore)
+// A file at the export's name that this shop's exports did not write (another PC's shop, a
+// person's file) is kept under a name of its own, which the words give; the program's own
+// earlier export is replaced. Five exports leave one export and the one file kept.
+TEST_F(ExportImportTest, FiveExportsLeaveOneExportAndKeepOnlyAFileTheyDidNotWrite)
 {
     const QString path = ExportImportScreenState::exportPath();
     {
         const QString other = docPath(QStringLiteral("other-pc.sqlite"));
-        runTask(Databasehelper::instance().exportTo(other));
+        runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
         SqliteConnection::open(other)->execScript("DELETE FROM product; INSERT INTO product (shopId, productName, "
                                                   "barcode, price, sellingPrice) VALUES ('12', 'Basmati Rice', '111', 100, 90)");
         ASSERT_TRUE(QFile::rename(other, path));
     }
-
+    const QStringList names = {"Toor Dal", "Masoor Dal", "Moong Dal", "Chana Dal", "Urad Dal"};
+    QString was = QStringLiteral("Toor Dal");
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        shopFile().execute("UPDATE product SET productName = ? WHERE productName = ?", {name, was});
+        was = name;
+        runTask(screen->state()._exportLocal());
+        const QStringList kept = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")});
+        ASSERT_EQ(kept.size(), 1);
+        QString words = QStringLiteral("Export Successfully|") + path;
+        if (name == names.front())
+            words += u'\n' + ExportImportScreenState::earlierKeptText(docPath(kept.front()));
+        EXPECT_EQ(dialogTexts(&window), words);
+        tapInDialog(&window, QStringLiteral("OK"));
+        EXPECT_EQ(productsReadBySqlite(docPath(kept.front())), "Basmati Rice");
+        EXPECT_EQ(productsReadBySqlite(path), name + QStringLiteral(",Green Tea"));
+        const QStringList copies = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb*"), Leftovers::prefix + u'*'},
+                                                                            QDir::Files | QDir::Hidden);
+        EXPECT_EQ(copies.size(), 2) << copies.join(u' ').toStdString();
+    }
+    // A copy the program did not make by this shop's export: the data an import replaced, put
+    // at the name by hand, holds this shop's data but no export's mark of it.
+    const QString replaced = docPath(QStringLiteral("velnodb-replaced-by-hand.sqlite"));
+    runTask(Databasehelper::instance().exportTo(replaced, Databasehelper::EarlierFile::Replace));
+    ASSERT_TRUE(QFile::remove(path));
+    ASSERT_TRUE(QFile::rename(replaced, path));
     runTask(screen->state()._exportLocal());
-
-    const QStringList kept = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")});
-    ASSERT_EQ(kept.size(), 1);
-    const QString keptPath = docPath(kept.front());
-    EXPECT_EQ(dialogTexts(&window), QStringLiteral("Export Successfully|") + path + u'\n'
-                                        + ExportImportScreenState::earlierKeptText(keptPath));
-    EXPECT_EQ(productsReadBySqlite(keptPath), "Basmati Rice");
-    EXPECT_EQ(productsReadBySqlite(path), "Toor Dal,Green Tea");
-    tapInDialog(&window, QStringLiteral("OK"));
-
-    shopFile().execute("UPDATE product SET productName = 'Masoor Dal' WHERE productName = 'Toor Dal'");
-    runTask(screen->state()._exportLocal());
-    EXPECT_EQ(productsReadBySqlite(path), "Masoor Dal,Green Tea");
-    QStringList names;
-    for (const QString &name : QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")}))
-        names << productsReadBySqlite(docPath(name));
-    names.sort();
-    EXPECT_EQ(names, QStringList({"Basmati Rice", "Toor Dal,Green Tea"}));
-    EXPECT_TRUE(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("*.partial*")}).isEmpty());
+    EXPECT_EQ(QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-earlier-*.sqlite")}).size(), 2);
 }
 
-// The program killed after any step of an export, and started again (which clears what an
-// unfinished copy left): the export's name holds the earlier export or the new one, whole, and
-// the earlier one is there under some name.
+namespace {
+// How the export meets a file at its name, and whether the disk makes hard links.
+struct KillCase
+{
+    const char *name;
+    bool ownEarlier;
+    bool hardLinks;
+};
+}
+
+// The program killed at any step of an export, the step right before the rename too, and
+// started again (which clears what an unfinished copy left): the export's name holds the
+// earlier export or the new one, whole, and a file the export did not write is there under
+// some name. A `remove` of the name anywhere before the rename would fail it.
 TEST_F(ExportImportTest, AnExportKilledAtAnyStepLeavesTheEarlierOrTheNewWhole)
 {
     const QString path = ExportImportScreenState::exportPath();
-    runTask(Databasehelper::instance().exportTo(path));
-    shopFile().execute("UPDATE product SET productName = 'Masoor Dal' WHERE productName = 'Toor Dal'");
-    const QString earlier = QStringLiteral("Toor Dal,Green Tea");
-    const QString now = QStringLiteral("Masoor Dal,Green Tea");
-    QStringList steps;
     const QString documents = AppPaths::documentsDir();
-    QTemporaryDir after;
-    Databasehelper::writeExport(shopFile(), path, Databasehelper::EarlierFile::Keep, [&](Databasehelper::ExportStep step) {
-        steps << QString::number(int(step));
-        SCOPED_TRACE(int(step));
-        // The documents folder as the kill leaves it, then as the next start leaves it.
-        const QString folder = after.path() + u'/' + QString::number(int(step));
-        QDir().mkpath(folder);
-        for (const QFileInfo &file : QDir(documents).entryInfoList({QStringLiteral("velnodb*")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), folder + u'/' + file.fileName()));
-        AppPaths::setDocumentsDir(folder);
-        Databasehelper::removeUnfinishedCopies();
-        AppPaths::setDocumentsDir(documents);
-        const QString named = productsReadBySqlite(folder + QStringLiteral("/velnodb.sqlite"));
-        EXPECT_TRUE(named == earlier || named == now) << named.toStdString();
-        QStringList all;
-        for (const QString &name : QDir(folder).entryList({QStringLiteral("*")}, QDir::Files))
-            all << productsReadBySqlite(folder + u'/' + name);
-        EXPECT_TRUE(all.contains(earlier)) << all.join(u'|').toStdString();
-    });
-    EXPECT_EQ(steps, QStringList({"0", "1", "2"}));
-    EXPECT_EQ(productsReadBySqlite(path), now);
+    const KillCase cases[] = {{"own export, hard links", true, true},
+                              {"own export, no hard links", true, false},
+                              {"a person's file, hard links", false, true},
+                              {"a person's file, no hard links", false, false}};
+    for (const KillCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(documents).entryList({QStringLiteral("velnodb*")}, QDir::Files))
+            QFile::remove(docPath(name));
+        shopFile().execute("UPDATE product SET productName = 'Toor Dal' WHERE productName = 'Masoor Dal'");
+        runTask(Databasehelper::instance().exportTo(path, c.ownEarlier ? Databasehelper::EarlierFile::Keep
+                                                                       : Databasehelper::EarlierFile::Replace));
+        shopFile().execute("UPDATE product SET productName = 'Masoor Dal' WHERE productName = 'Toor Dal'");
+        const QString earlier = QStringLiteral("Toor Dal,Green Tea");
+        const QString now = QStringLiteral("Masoor Dal,Green Tea");
+        QStringList steps;
+        QTemporaryDir after;
+        Databasehelper::ExportHooks hooks;
+        hooks.hardLinks = c.hardLinks;
+        hooks.done = [&](Databasehelper::ExportStep step) {
+            steps << QString::number(int(step));
+            SCOPED_TRACE(int(step));
+            // The documents folder as the kill leaves it, then as the next start leaves it.
+            const QString folder = after.path() + u'/' + QString::number(int(step));
+            QDir().mkpath(folder);
+            for (const QFileInfo &file : QDir(documents).entryInfoList(QDir::Files | QDir::Hidden))
+                ASSERT_TRUE(QFile::copy(file.absoluteFilePath(), folder + u'/' + file.fileName()));
+            AppPaths::setDocumentsDir(folder);
+            Databasehelper::removeUnfinishedCopies();
+            AppPaths::setDocumentsDir(documents);
+            const QString named = productsReadBySqlite(folder + QStringLiteral("/velnodb.sqlite"));
+            EXPECT_TRUE(named == earlier || named == now) << named.toStdString();
+            QStringList all;
+            for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+                all << productsReadBySqlite(folder + u'/' + name);
+            if (!c.ownEarlier) {
+                EXPECT_TRUE(all.contains(earlier)) << all.join(u'|').toStdString();
+            }
+            EXPECT_TRUE(all.size() <= (c.ownEarlier ? 1 : 2)) << all.join(u'|').toStdString();
+        };
+        const QString kept = Databasehelper::writeExport(shopFile(), path, Databasehelper::EarlierFile::Keep, hooks);
+        EXPECT_EQ(steps, QStringList({"0", "1", "2", "3"}));
+        EXPECT_EQ(productsReadBySqlite(path), now);
+        EXPECT_EQ(kept.isEmpty(), c.ownEarlier);
+        if (!c.ownEarlier) {
+            EXPECT_EQ(productsReadBySqlite(kept), earlier);
+            EXPECT_EQ(QFileInfo(kept).size(), QFileInfo(after.path() + QStringLiteral("/0/velnodb.sqlite")).size());
+        }
+        EXPECT_TRUE(QDir(documents).entryList({Leftovers::prefix + u'*'}, QDir::Files | QDir::Hidden).isEmpty());
+    }
+}
+
+// Cart goods of the data an import replaces: the file imported gives Toor Dal's id to another
+// product of another code and prices Green Tea anew; a cart also holds goods of a file whose
+// product the new data lacks. Each line is found again by its code, with the new data's prices
+// and tax, or taken out, and told in words that stay; the bill then moves no other product's
+// stock, and a line whose id the data does not hold is refused at Verify.
+TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTakenOut)
+{
+    Database &store = Database::instance();
+    const auto lineOf = [&](const QString &name, int cartNo, double quantity) {
+        const auto row = shopFile().selectFirst("SELECT * FROM product WHERE productName = ?", {name});
+        ProductTableData line = CounterCart::lineFromProduct(CounterCart::productFromLocalRow(*row), cartNo,
+                                                             CounterCart::OfferFlag::DefaultNo);
+        line.needQuantity = quantity;
+        line.total = line.sellingPrice * quantity;
+        return line;
+    };
+    const ProductTableData toor = lineOf(QStringLiteral("Toor Dal"), 4, 1);
+    const ProductTableData tea = lineOf(QStringLiteral("Green Tea"), 4, 2);
+    ProductTableData ghee = toor;
+    ghee.cartNo = 2;
+    ghee.catelogId = QStringLiteral("999");
+    ghee.barcode = QStringLiteral("8909999");
+    ghee.productName = QStringLiteral("Ghee 500ml");
+    ghee.sellingPrice = ghee.total = 290;
+    ghee.gstPercent = QStringLiteral("12");
+    for (const ProductTableData &line : {toor, tea, ghee})
+        store.insertProductEntries(line);
+
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    {
+        auto file = SqliteConnection::open(other);
+        file->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888', price = 12, "
+                      "sellingPrice = 10, gstPercent = 0, quantity = 40 WHERE productCatelogId = ?", {toor.catelogId});
+        file->execute("UPDATE product SET sellingPrice = 80, gstPercent = 18 WHERE productCatelogId = ?", {tea.catelogId});
+    }
+    pickFile(other);
+    runTask(screen->state()._importLocal());
+
+    const QString told = dialogTexts(&window);
+    for (const QString &words : {QStringLiteral("Cart 4: Toor Dal (code 8901000000011) was taken out"),
+                                 QStringLiteral("Cart 4: Green Tea (code 8901000000028) is now billed as the shop's "
+                                                "data holds it: Green Tea (code 8901000000028) ₹80.00, GST 18% (it "
+                                                "stood at ₹85.00, GST 0%)."),
+                                 QStringLiteral("Cart 2: Ghee 500ml (code 8909999) was taken out")})
+        EXPECT_TRUE(told.contains(words)) << told.toStdString();
+    tapInDialog(&window, QStringLiteral("OK"));
+    EXPECT_TRUE(store.getAllCartProduct(2).empty());
+    const std::vector<ProductTableData> cart = store.getAllCartProduct(4);
+    ASSERT_EQ(cart.size(), 1u);
+    EXPECT_EQ(cart[0].catelogId, tea.catelogId);
+    EXPECT_EQ(cart[0].sellingPrice, 80);
+    EXPECT_EQ(cart[0].total, 160);
+    EXPECT_EQ(cart[0].needQuantity, 2);
+    EXPECT_EQ(cart[0].gstPercent, "18");
+
+    // The bill of the cart as it is now moves Green Tea's stock alone.
+    const auto stockOf = [&](const QString &id) {
+        return shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble();
+    };
+    const double teaStock = stockOf(tea.catelogId);
+    LoginResponse session;
+    session.shopId = QStringLiteral("12");
+    const CheckoutResponse checkout = runTask(Databasehelper::instance().checkoutRegister(
+        Checkout::buildCheckoutRequest(cart, 4, QStringLiteral("9876543210"), session, QDateTime::currentDateTime())));
+    ASSERT_EQ(runTask(Databasehelper::instance().checkout_update(panelUpdate(checkout))), 1);
+    EXPECT_EQ(stockOf(toor.catelogId), 40);
+    EXPECT_EQ(stockOf(tea.catelogId), teaStock - 2);
+
+    // A line kept from the replaced data (a cart store another copy of the program wrote) is
+    // refused at Verify, and nothing is booked.
+    const qint64 orders = shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong();
+    EXPECT_THROW(runTask(Databasehelper::instance().checkoutRegister(Checkout::buildCheckoutRequest(
+                     {ghee}, 2, QStringLiteral("9876543210"), session, QDateTime::currentDateTime()))),
+                 DbError);
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders);
 }
