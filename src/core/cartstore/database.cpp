@@ -259,15 +259,14 @@ void Database::changed(const char *table, int lines)
         m_live.tableChanged(tableName(table));
 }
 
-void Database::insertProductEntries(const ProductTableData &row)
+void Database::inTransaction(const std::function<void(CartSqlite::Connection &db)> &writes)
 {
     auto &db = connection();
     m_live.holdNotices();
     try {
         db.exec(QStringLiteral("BEGIN"));
         try {
-            CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(row));
-            changed(ProductTable::name, 1);
+            writes(db);
             db.exec(QStringLiteral("COMMIT"));
         } catch (...) {
             db.exec(QStringLiteral("ROLLBACK"));
@@ -278,6 +277,14 @@ void Database::insertProductEntries(const ProductTableData &row)
         throw;
     }
     m_live.releaseNotices();
+}
+
+void Database::insertProductEntries(const ProductTableData &row)
+{
+    inTransaction([&](CartSqlite::Connection &db) {
+        CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(row));
+        changed(ProductTable::name, 1);
+    });
 }
 
 std::vector<ProductTableData> Database::getProductById(const QString &catelogId, qint64 cartNo)
@@ -394,25 +401,12 @@ std::vector<ProductTableData> Database::getAllBillingLines()
 
 void Database::replaceCartLines(qint64 cartNo, const std::vector<ProductTableData> &lines)
 {
-    auto &db = connection();
-    m_live.holdNotices();
-    try {
-        db.exec(QStringLiteral("BEGIN"));
-        try {
-            changed(ProductTable::name, CartTable::remove<ProductTable>(db, cartWhere(cartNo)));
-            for (const ProductTableData &line : lines)
-                CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(line));
-            changed(ProductTable::name, int(lines.size()));
-            db.exec(QStringLiteral("COMMIT"));
-        } catch (...) {
-            db.exec(QStringLiteral("ROLLBACK"));
-            throw;
-        }
-    } catch (...) {
-        m_live.releaseNotices();
-        throw;
-    }
-    m_live.releaseNotices();
+    inTransaction([&](CartSqlite::Connection &db) {
+        changed(ProductTable::name, CartTable::remove<ProductTable>(db, cartWhere(cartNo)));
+        for (const ProductTableData &line : lines)
+            CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(line));
+        changed(ProductTable::name, int(lines.size()));
+    });
 }
 
 qint64 Database::insertGrnProduct(const GrnLineValues &values)

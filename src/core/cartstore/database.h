@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,8 @@ private:
     static void addMissingColumns(CartSqlite::Connection &db);
     /// Reports the table to the live queries when the write changed lines.
     void changed(const char *table, int lines);
+    /// Runs `writes` in one transaction, the live queries told once it ends.
+    void inTransaction(const std::function<void(CartSqlite::Connection &db)> &writes);
 
     template<class Table>
     friend struct PurchaseCart;
