@@ -5,6 +5,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/money.h"
+#include "common/moneyformat.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
 #include "orders/orderhistoryservice.h"
@@ -143,30 +144,28 @@ double CreditRecheckText::toGiveBack(double total, std::optional<double> taken)
 
 QString CreditRecheckText::changedTo(double was, double now, std::optional<double> taken)
 {
-    const auto rupees = [](double amount) -> QString { return QStringLiteral("\u20B9") + Comman::formatDouble(amount); };
     QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
                                   "bill was verified again: Grand Total ")
-        + rupees(now) + QStringLiteral(" (it was ") + rupees(was) + QStringLiteral(").");
+        + MoneyFormat::rupees(now) + QStringLiteral(" (it was ") + MoneyFormat::rupees(was) + QStringLiteral(").");
     // The cashier took what the counter showed: what the old credit added goes back.
     if (const double back = toGiveBack(now, taken); back > 0)
-        text += QStringLiteral(" Of the ") + rupees(*taken) + QStringLiteral(" taken, give ") + rupees(back)
+        text += QStringLiteral(" Of the ") + MoneyFormat::rupees(*taken) + QStringLiteral(" taken, give ") + MoneyFormat::rupees(back)
             + QStringLiteral(" back.");
     return text + QStringLiteral(" Check the new figures and save again.");
 }
 
 QString CreditRecheckText::changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now)
 {
-    const auto rupees = [](double amount) -> QString { return QStringLiteral("\u20B9") + Comman::formatDouble(amount); };
     if (kept.stillDue <= 0)
         return changedTo(was, now, kept.taken);
     QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
                                   "bill was verified again: Grand Total ")
-        + rupees(now) + QStringLiteral(" (it was ") + rupees(was) + QStringLiteral(").");
+        + MoneyFormat::rupees(now) + QStringLiteral(" (it was ") + MoneyFormat::rupees(was) + QStringLiteral(").");
     // The payment stays as the cashier typed it; the part left on credit was of the old total.
     if (kept.wasOnCredit > 0)
-        text += QStringLiteral(" ") + rupees(kept.wasOnCredit)
+        text += QStringLiteral(" ") + MoneyFormat::rupees(kept.wasOnCredit)
             + QStringLiteral(" of it was left on credit: that choice is dropped.");
-    text += QStringLiteral(" ") + rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
+    text += QStringLiteral(" ") + MoneyFormat::rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
         + (kept.wasOnCredit > 0 ? QStringLiteral(" or leave it on Credit again") : QString())
         + QStringLiteral(", then save again.");
     return text;

@@ -5,6 +5,7 @@
 #include "checkout/pendingbill.h"
 #include "scanning/countercart.h"
 #include "common/comman.h"
+#include "common/moneyformat.h"
 
 #include <QStringList>
 
@@ -28,11 +29,6 @@ KeptBill::Goods beyond(const KeptBill::Goods &a, const KeptBill::Goods &b)
             rest[id] = left;
     }
     return rest;
-}
-
-QString rupees(double amount)
-{
-    return QStringLiteral("\u20B9") + Comman::formatDouble(amount);
 }
 
 // The amounts a bill pays, by mode: the modes paid nothing are left out, as the update leaves them.
@@ -502,9 +498,9 @@ QString KeptBill::Words::scanNotAdded(const QString &code)
 
 QString KeptBill::Words::figuresText(const Checkout::BillFigures &f)
 {
-    QStringList parts{QStringLiteral("Grand Total ") + rupees(f.grandTotal)};
+    QStringList parts{QStringLiteral("Grand Total ") + MoneyFormat::rupees(f.grandTotal)};
     parts << (std::abs(f.instantDiscount) < 0.005 ? QStringLiteral("no discount")
-                                                  : QStringLiteral("discount ") + rupees(f.instantDiscount));
+                                                  : QStringLiteral("discount ") + MoneyFormat::rupees(f.instantDiscount));
     const auto paid = paidByMode(f);
     if (paid.empty())
         parts << QStringLiteral("nothing paid");
@@ -512,9 +508,9 @@ QString KeptBill::Words::figuresText(const Checkout::BillFigures &f)
         parts << mode + u' ' + Comman::formatDouble(amount);
     const double credit = std::abs(f.creditValue);
     if (f.creditAction == u"CR" && credit >= 0.005)
-        parts << rupees(credit) + QStringLiteral(" on credit");
+        parts << MoneyFormat::rupees(credit) + QStringLiteral(" on credit");
     else if (f.creditAction == u"P" && credit >= 0.005)
-        parts << rupees(credit) + QStringLiteral(" as extras");
+        parts << MoneyFormat::rupees(credit) + QStringLiteral(" as extras");
     return parts.join(QStringLiteral(", "));
 }
 

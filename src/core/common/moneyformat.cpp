@@ -105,3 +105,8 @@ QString MoneyFormat::quantityText(const QString &text)
     const auto value = Comman::tryParseDouble(text);
     return value ? quantityText(*value) : text;
 }
+
+QString MoneyFormat::rupees(double value)
+{
+    return QStringLiteral("\u20B9") + Comman::formatDouble(value);
+}

@@ -25,4 +25,6 @@ QString indianWhole(double value);
 /// "#,##0.00" (en_US): thousands grouping, two decimals, at least one integer digit;
 /// 0 gives "0.00", 1234567.5 "1,234,567.50".
 QString grouped(double value);
+/// "₹" and two decimals (Comman::formatDouble), for the program's sentences: 220 gives "₹220.00".
+QString rupees(double value);
 }

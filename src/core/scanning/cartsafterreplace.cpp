@@ -1,6 +1,7 @@
 #include "scanning/cartsafterreplace.h"
 
 #include "cartstore/database.h"
+#include "common/moneyformat.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "records/counter.h"
@@ -17,11 +18,6 @@ bool sameBilling(const ProductTableData &a, const ProductTableData &b)
            && a.price == b.price && a.sellingPrice == b.sellingPrice && a.purchasePrice == b.purchasePrice
            && a.gstPercent == b.gstPercent && a.total == b.total && a.weight == b.weight
            && a.shopId == b.shopId;
-}
-
-QString money(double amount)
-{
-    return QStringLiteral("₹") + QString::number(amount, 'f', 2);
 }
 
 QString lineText(const ProductTableData &line)
@@ -133,8 +129,8 @@ QString words(const std::vector<Change> &changes)
         } else {
             const ProductTableData &now = *change.after;
             text += QStringLiteral(" is now billed as the shop's data holds it: ") + lineText(now) + u' '
-                    + money(now.sellingPrice) + QStringLiteral(", GST ") + now.gstPercent
-                    + QStringLiteral("% (it stood at ") + money(was.sellingPrice) + QStringLiteral(", GST ")
+                    + MoneyFormat::rupees(now.sellingPrice) + QStringLiteral(", GST ") + now.gstPercent
+                    + QStringLiteral("% (it stood at ") + MoneyFormat::rupees(was.sellingPrice) + QStringLiteral(", GST ")
                     + was.gstPercent + QStringLiteral("%).");
         }
         out << text;
