@@ -49,6 +49,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
