@@ -778,6 +778,7 @@ protected:
             mode.paymentMode = QString::fromLatin1(name);
             session.paymentMode.push_back(mode);
         }
+        ShopSession::store(session);
         BillingPosScreen::shopInfo = session;
         previousWrite = ApiClient::writeTimeout();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(600));
@@ -938,11 +939,13 @@ TEST_P(TypedPayment, AFifthModeEndsWithItsSale)
     EXPECT_EQ(CustomerCard::mobileEditingController().text(), QString());
 
     verify(QStringLiteral("9876543210"));
-    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("118.00"));
+    // The whole of the next bill (the scanned goods at the shop's own price) is in the main field.
+    const QString whole = Comman::formatDouble(provider.grandTotal());
+    EXPECT_EQ(card()->amountField()->text(), whole);
     EXPECT_EQ(split("Swiggy")->text(), QString());
     save();
     ASSERT_EQ(savedUpdates().size(), 2u);
-    EXPECT_EQ(booked("Cash"), QStringLiteral("118.00"));
+    EXPECT_EQ(booked("Cash"), whole);
     EXPECT_EQ(booked("Swiggy"), QString());
 }
 
