@@ -10,6 +10,8 @@
 #include "localdb/databasehelper.h"
 #include "orders/orderhistoryservice.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <cmath>
 
@@ -114,7 +116,14 @@ CreditRecheck::PaymentAnew CreditRecheck::paymentAnew(double newTotal,
     kept.taken = PaymentMath::paidAmount(typed);
     if (creditAction == u"CR" && creditValue > 0)
         kept.wasOnCredit = round2(creditValue);
-    // Fields that do not read as amounts are the cashier's to correct: shown as typed.
+    if (creditAction == u"P" && creditValue < 0)
+        kept.wasExtras = round2(-creditValue);
+    // Fields that do not read as amounts are the cashier's to correct: every field is shown as
+    // typed, for what goes back cannot be told.
+    for (const PaymentMath::PaymentField &field : typed) {
+        if (!PaymentMath::amountValue(field.second))
+            kept.unreadable.push_back(field);
+    }
     if (!kept.taken)
         return kept;
     if (*kept.taken < newTotal) {
@@ -122,17 +131,29 @@ CreditRecheck::PaymentAnew CreditRecheck::paymentAnew(double newTotal,
         return kept;
     }
     kept.giveBack = CreditRecheckText::toGiveBack(newTotal, kept.taken);
-    // What goes back leaves the fields, the first first: they show what stays with the shop.
+    // What goes back leaves the fields, Cash first (the drawer's money), then the others in
+    // their order: they show what stays with the shop, and the words name each part by its mode.
+    std::vector<size_t> order;
+    for (size_t i = 0; i < kept.payments.size(); ++i) {
+        if (kept.payments[i].first == u"Cash")
+            order.push_back(i);
+    }
+    for (size_t i = 0; i < kept.payments.size(); ++i) {
+        if (kept.payments[i].first != u"Cash")
+            order.push_back(i);
+    }
     double back = kept.giveBack;
-    for (PaymentMath::PaymentField &field : kept.payments) {
+    for (const size_t i : order) {
         if (back <= 0)
             break;
+        PaymentMath::PaymentField &field = kept.payments[i];
         const double amount = PaymentMath::amountValue(field.second).value_or(0);
         if (amount <= 0)
             continue;
         const double off = std::min(amount, back);
         field.second = Comman::formatDouble(round2(amount - off));
         back = round2(back - off);
+        kept.givenBackBy.emplace_back(field.first, round2(off));
     }
     return kept;
 }
@@ -142,36 +163,58 @@ double CreditRecheckText::toGiveBack(double total, std::optional<double> taken)
     return taken && *taken > total ? round2(*taken - total) : 0.0;
 }
 
-QString CreditRecheckText::changedTo(double was, double now, std::optional<double> taken)
+QString CreditRecheckText::verifiedAgain(double was, double now)
 {
-    QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
-                                  "bill was verified again: Grand Total ")
+    return QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
+                          "bill was verified again: Grand Total ")
         + MoneyFormat::rupees(now) + QStringLiteral(" (it was ") + MoneyFormat::rupees(was) + QStringLiteral(").");
-    // The cashier took what the counter showed: what the old credit added goes back.
-    if (const double back = toGiveBack(now, taken); back > 0)
-        text += QStringLiteral(" Of the ") + MoneyFormat::rupees(*taken) + QStringLiteral(" taken, give ") + MoneyFormat::rupees(back)
-            + QStringLiteral(" back.");
-    return text + QStringLiteral(" Check the new figures and save again.");
 }
 
 QString CreditRecheckText::changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now)
 {
-    if (kept.stillDue <= 0)
-        return changedTo(was, now, kept.taken);
-    QString text = QStringLiteral("The customer's old credit was settled or changed on another bill since Verify. The "
-                                  "bill was verified again: Grand Total ")
-        + MoneyFormat::rupees(now) + QStringLiteral(" (it was ") + MoneyFormat::rupees(was) + QStringLiteral(").");
-    // The payment stays as the cashier typed it; the part left on credit was of the old total.
+    QString text = verifiedAgain(was, now);
+    // A choice made on the old figures is dropped, and said so.
     if (kept.wasOnCredit > 0)
         text += QStringLiteral(" ") + MoneyFormat::rupees(kept.wasOnCredit)
             + QStringLiteral(" of it was left on credit: that choice is dropped.");
-    text += QStringLiteral(" ") + MoneyFormat::rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
-        + (kept.wasOnCredit > 0 ? QStringLiteral(" or leave it on Credit again") : QString())
-        + QStringLiteral(", then save again.");
-    return text;
+    if (kept.wasExtras > 0)
+        text += QStringLiteral(" ") + MoneyFormat::rupees(kept.wasExtras)
+            + QStringLiteral(" of it was booked as Extras: that choice is dropped.");
+    if (!kept.unreadable.empty()) {
+        QStringList named;
+        for (const auto &[mode, typed] : kept.unreadable)
+            named << mode + QStringLiteral(" \"") + typed + u'"';
+        text += QStringLiteral(" The payment is shown as typed, and ") + named.join(QStringLiteral(", "))
+            + (named.size() == 1 ? QStringLiteral(" is not an amount") : QStringLiteral(" are not amounts"))
+            + QStringLiteral(": correct it, then save again.");
+        return text;
+    }
+    if (kept.giveBack > 0) {
+        // The cashier took what the counter showed: what the old credit added goes back, off the
+        // mode each part was taken in.
+        text += QStringLiteral(" Of the ") + MoneyFormat::rupees(*kept.taken) + QStringLiteral(" taken, give ")
+            + MoneyFormat::rupees(kept.giveBack) + QStringLiteral(" back");
+        if (kept.givenBackBy.size() == 1) {
+            text += QStringLiteral(" from the ") + kept.givenBackBy.front().first + u'.';
+        } else {
+            QStringList parts;
+            for (const auto &[mode, amount] : kept.givenBackBy)
+                parts << MoneyFormat::rupees(amount) + QStringLiteral(" from the ") + mode;
+            text += QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
+        }
+        return text + QStringLiteral(" Check the new figures and save again.");
+    }
+    if (kept.stillDue > 0) {
+        text += QStringLiteral(" ") + MoneyFormat::rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
+            + (kept.wasOnCredit > 0 ? QStringLiteral(" or leave it on Credit again") : QString())
+            + QStringLiteral(", then save again.");
+        return text;
+    }
+    return text + QStringLiteral(" Check the new figures and save again.");
 }
 
 bool CreditRecheckText::toldToStay(const CreditRecheck::PaymentAnew &kept)
 {
-    return kept.giveBack > 0 || kept.stillDue > 0;
+    return kept.giveBack > 0 || kept.stillDue > 0 || kept.wasOnCredit > 0 || kept.wasExtras > 0
+        || !kept.unreadable.empty();
 }

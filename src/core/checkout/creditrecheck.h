@@ -82,10 +82,12 @@ QCoro::Task<AfterRefusal> afterRefusal(QObject *context, CheckoutResponse reply,
 
 /// The cashier's payment on a bill verified anew, worked out from what the payment fields held
 /// (`typed`) and the credit choice made on the old figures. The fields never show money that
-/// was not taken: what they held is kept, less what goes back when it is more than the new
-/// total (taken off the first field, then the next). A part that was left on credit (or booked
-/// as extras) is not carried over: the choice was made on the old figures and is asked again,
-/// never filled with a payment.
+/// was not taken: each keeps what was typed in it, less what goes back when the fields hold more
+/// than the new total, taken off Cash first, then off the other fields in their order, and each
+/// part named by its mode. A field whose text does not read as an amount keeps it as typed, and
+/// so do the others: the cashier corrects it. A part that was left on credit, or booked as
+/// extras, is not carried over: the choice was made on the old figures and is asked again, never
+/// filled with a payment.
 struct PaymentAnew
 {
     std::vector<PaymentMath::PaymentField> payments;
@@ -93,10 +95,16 @@ struct PaymentAnew
     std::optional<double> taken;
     /// Of `taken`, what goes back to the customer.
     double giveBack = 0;
+    /// `giveBack` by the mode it comes off, in the order it is taken off (Cash first).
+    std::vector<std::pair<QString, double>> givenBackBy;
     /// What is still to collect, or to leave on credit again.
     double stillDue = 0;
     /// The part that was left on credit ("CR") before: 0 when none.
     double wasOnCredit = 0;
+    /// The part that was booked as extras ("P") before: 0 when none.
+    double wasExtras = 0;
+    /// The fields whose text does not read as an amount, as typed.
+    std::vector<PaymentMath::PaymentField> unreadable;
 };
 PaymentAnew paymentAnew(double newTotal, const std::vector<PaymentMath::PaymentField> &typed,
                         const QString &creditAction, double creditValue);
@@ -104,14 +112,14 @@ PaymentAnew paymentAnew(double newTotal, const std::vector<PaymentMath::PaymentF
 
 /// The counter's words when a bill's old credit moved since its Verify.
 namespace CreditRecheckText {
-/// The words once the bill was verified again: the grand total now beside the
-/// one verified before, and, when the payment fields held more than the new total (`taken`),
-/// what the cashier gives back.
-QString changedTo(double was, double now, std::optional<double> taken);
-/// The same with the payment kept (CreditRecheck::paymentAnew): what goes back, or what is still
-/// to collect and the part that was left on credit, to be asked again.
+/// The head of the words once the bill was verified again: the grand total now beside the one
+/// verified before.
+QString verifiedAgain(double was, double now);
+/// The whole words, with the payment kept (CreditRecheck::paymentAnew): a dropped credit or extras
+/// choice, what goes back and off which mode, or what is still to collect, and a field to correct.
 QString changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now);
-/// Whether those words are to stay until read: money goes back, or is still to collect.
+/// Whether those words are to stay until read: money goes back, is still to collect, a choice
+/// was dropped or a field is to be corrected.
 bool toldToStay(const CreditRecheck::PaymentAnew &kept);
 /// What of `taken` goes back to the customer on a bill of `total`: 0 when nothing does.
 double toGiveBack(double total, std::optional<double> taken);

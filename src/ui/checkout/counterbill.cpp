@@ -49,9 +49,9 @@ void CounterBill::resetAfterSave(BillingPageProvider &counter, int cartNo)
 void CounterBill::clearSharedFields()
 {
     // The fields are shared by every counter the cashier opens: a counter that stays open for
-    // the next sale would otherwise show, and verify or search, the last customer and amounts.
+    // the next sale would otherwise show, and verify or search, the last customer and amounts,
+    // and a Save would book the amount a fifth or later mode still held.
     CustomerCard::mobileEditingController().clear();
     CustomerCard::userNameEditingController().clear();
-    PaymentCard::paymentEditingController().clear();
-    PaymentCard::clearSharedSplitFields();
+    PaymentCard::clearAllPaymentFields();
 }

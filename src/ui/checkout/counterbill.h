@@ -23,6 +23,10 @@ BillSaver::Bill fromCounter(const BillingPageProvider &counter, int cartNo,
 /// save of the cart left pending.
 void resetAfterSave(BillingPageProvider &counter, int cartNo);
 /// Empties the fields every counter shares, so that the next sale (or the next cashier) starts
-/// with none of the last one's: the customer's mobile and name, the payment amounts and splits.
+/// with none of the last one's: the customer's mobile and name, and every payment amount (the
+/// main field, the split fields of every mode, the fifth and later included). Every way a sale
+/// ends comes here: saved (resetAfterSave, PaymentCard's own after a save), found saved
+/// (resetAfterSave), ✕ (CustomerCard::cancelBill), logout (BillingPageProvider::reset) and a
+/// cart opened on the counter (BillingPosScreen).
 void clearSharedFields();
 }

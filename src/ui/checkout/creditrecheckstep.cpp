@@ -8,6 +8,7 @@
 #include "shell/commandialogs.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/money.h"
 #include "counter/billingpageprovider.h"
 #include "counter/billingposscreen.h"
 
@@ -46,23 +47,28 @@ QCoro::Task<> verifyAnew(QPointer<QWidget> screen, QPointer<BillingPageProvider>
     const double now = holder->grandTotal();
     const CreditRecheck::PaymentAnew kept =
         CreditRecheck::paymentAnew(now, paid.typed, paid.creditAction, paid.creditValue);
-    // The Verify refills the card with the new total: the fields show what was taken instead.
-    if (paid.show && kept.taken) {
+    // The Verify refills the card with the new total: the fields show what was taken instead,
+    // as typed where a text does not read as an amount.
+    if (paid.show) {
         paid.show(kept.payments);
-        // The counter books what the fields show, and the due is what they leave of the new total.
+        // The counter books what the fields show, and the due is what they leave of the new total
+        // (of the amounts that read, while one does not).
         BillingPageProvider::Payment payment = holder->payment();
         payment.values.clear();
+        double readable = 0;
         for (const auto &[mode, amount] : kept.payments) {
             if (!payment.values.contains(mode))
                 payment.values.insert(mode, amount);
+            readable += PaymentMath::amountValue(amount).value_or(0);
         }
-        payment.due = PaymentMath::dueAmount(now, kept.payments, {}, 0).value_or(payment.due);
+        payment.due = round2(now - readable);
         payment.creditAction.clear();
         payment.creditValue = 0;
         holder->setPayment(payment);
     }
     const QString told = CreditRecheckText::changedTo(wasTotal, kept, now);
-    // Money to hand back or still to collect is told in words that stay until read.
+    // Money to hand back or still to collect, a dropped choice or a field to correct is told in
+    // words that stay until read.
     if (CreditRecheckText::toldToStay(kept))
         Async::startGuarded(Comman::showAlertDialog({}, screen, told, CreditRecheckText::changedTitle));
     else

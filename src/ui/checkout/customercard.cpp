@@ -2,6 +2,7 @@
 
 #include "cartstore/database.h"
 #include "checkout/checkoutstep.h"
+#include "checkout/counterbill.h"
 #include "checkout/paymentcard.h"
 #include "checkout/pendingbillcheck.h"
 #include "checkout/usercheckoutview.h"
@@ -317,6 +318,8 @@ QCoro::Task<> CustomerCard::cancelBill()
     try {
         m_counter.cartStore().deleteProductInCart(cartNo);
         m_counter.resetBilling();
+        // The sale ends: the next customer's bill starts with none of this one's typing.
+        CounterBill::clearSharedFields();
         m_counter.setUserMobile(QString());
         m_counter.setUserMobileInUserSession(QString(), cartNo);
         m_counter.setSkipNumber(true);

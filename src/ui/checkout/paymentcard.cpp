@@ -21,6 +21,7 @@
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -162,10 +163,34 @@ TextController &PaymentCard::otherpaymentEditingController4()
     return otherpaymentEditingController(4);
 }
 
+namespace {
+QHash<QString, TextController *> &laterModeControllers()
+{
+    static auto *controllers = new QHash<QString, TextController *>;
+    return *controllers;
+}
+}
+
+TextController &PaymentCard::laterModeController(const QString &mode)
+{
+    TextController *&controller = laterModeControllers()[mode];
+    if (!controller)
+        controller = new TextController;
+    return *controller;
+}
+
 void PaymentCard::clearSharedSplitFields()
 {
     for (int n = 1; n <= 4; ++n)
         otherpaymentEditingController(n).clear();
+}
+
+void PaymentCard::clearAllPaymentFields()
+{
+    paymentEditingController().clear();
+    clearSharedSplitFields();
+    for (TextController *controller : std::as_const(laterModeControllers()))
+        controller->clear();
 }
 
 InputFilter PaymentCard::amountFormatter(BillingPageProvider &counter)
@@ -301,8 +326,7 @@ void PaymentCard::redraw()
 
 void PaymentCard::afterSave()
 {
-    paymentEditingController().clear();
-    clearSharedSplitFields();
+    clearAllPaymentFields();
     openBusinessInvoice(closeCounter(), BillingPosScreen::productForCheckoutt);
 }
 

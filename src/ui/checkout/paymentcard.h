@@ -65,8 +65,14 @@ public:
     static TextController &otherpaymentEditingController4();
     /// otherpaymentEditingController1 to 4 by number (1 to 4).
     static TextController &otherpaymentEditingController(int number);
+    /// The split field's text of a fifth or later payment mode, by mode, created on first use and
+    /// kept for the run: a refill of the main field, RoundOff and a change of mode leave it.
+    static TextController &laterModeController(const QString &mode);
     /// Empties the four shared split fields.
     static void clearSharedSplitFields();
+    /// Empties every amount field of the counter: the main field, the four shared split fields
+    /// and those of the fifth and later modes. A sale's end (CounterBill::clearSharedFields).
+    static void clearAllPaymentFields();
 
     /// The amount formatter of the amount fields (and of the customer mobile field): on every
     /// change of the text it sets `typedInAmount`, gives any credit or extras back to the due

@@ -131,8 +131,9 @@ QCoro::Task<Checkout::PendingCheck> endFoundBill(QPointer<QWidget> screen, QPoin
     }
     // A press that changes the cart goes on, as the rule planned; any other ends with the sale.
     const bool cartPress = outcome.goOn;
-    PaymentCard::paymentEditingController().clear();
-    PaymentCard::clearSharedSplitFields();
+    // Its payment was booked: no amount of it, the fifth and later modes' included, stays for
+    // what the cart bills next.
+    PaymentCard::clearAllPaymentFields();
     if (outcome.cart != KeptBill::CartAfter::endSale) {
         // The cart held other goods than the bill booked: what it booked left the cart (or,
         // kept by an older version, nothing tells them apart and the cart stays as it is). The

@@ -22,25 +22,17 @@ RestPayModeView::~RestPayModeView() = default;
 
 void RestPayModeView::rebuild(const QStringList &modes)
 {
-    // The own texts of the fifth and later modes belong to their mode, not to their place.
-    QHash<QString, TextController *> own;
-    for (Row &r : m_rows) {
-        if (r.controller->parent() == this)
-            own.insert(r.mode, r.controller);
+    for (Row &r : m_rows)
         delete r.row;
-    }
     m_rows.clear();
     m_modes = modes;
     for (int i = 0; i < modes.size(); ++i) {
         Row r;
         r.mode = modes[i];
-        if (i < 4) {
-            r.controller = &PaymentCard::otherpaymentEditingController(i + 1);
-        } else {
-            r.controller = own.take(r.mode);
-            if (!r.controller)
-                r.controller = new TextController(this);
-        }
+        // The fifth and later modes keep a text of their own, by mode: a sale's end empties it
+        // with the others (PaymentCard::clearAllPaymentFields).
+        r.controller = i < 4 ? &PaymentCard::otherpaymentEditingController(i + 1)
+                             : &PaymentCard::laterModeController(r.mode);
         r.row = new QWidget(this);
         auto *line = new QHBoxLayout(r.row);
         line->setContentsMargins(0, 0, 0, 0);
@@ -59,7 +51,6 @@ void RestPayModeView::rebuild(const QStringList &modes)
         m_column->addWidget(r.row);
         m_rows.push_back(r);
     }
-    qDeleteAll(own);
 }
 
 void RestPayModeView::redraw()

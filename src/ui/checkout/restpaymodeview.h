@@ -16,8 +16,9 @@ class TextController;
 /// The split amounts: one row per payment mode of the counter, in order, with an amount field
 /// (at most 12 characters of "[0-9.-]", carrying the amount formatter), except the row of the
 /// selected mode. Every edit stores the row's text as that mode's amount. The first four modes
-/// edit the shared split fields; a fifth or later mode keeps its own text, which RoundOff, a
-/// change of mode and a refill of the main field leave alone. A field starts empty whenever it
+/// edit the shared split fields; a fifth or later mode keeps a text of its own by mode
+/// (PaymentCard::laterModeController), which RoundOff, a change of mode and a refill of the main
+/// field leave alone, and a sale's end empties. A field starts empty whenever it
 /// is placed anew: when its row reappears after a change of mode, and after the amount fields
 /// were hidden.
 class RestPayModeView : public QWidget

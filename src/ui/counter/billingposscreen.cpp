@@ -91,6 +91,10 @@ BillingPosScreen::BillingPosScreen(BillingPageProvider &provider, const BillingP
 {
     isBusinessBilling = false;
     cartNo = arguments.cartNo;
+    // A cart opened starts with none of the typing of the cart shown before: the name, the
+    // payment amounts. Its customer's mobile comes from the counter state.
+    if (CounterExtensions::clearSharedFields)
+        CounterExtensions::clearSharedFields();
     scanFocusNode = this;
     setFocusPolicy(Qt::StrongFocus);
     setAutoFillBackground(true);

@@ -26,6 +26,6 @@ inline std::function<void(QWidget *context, const QString &printerSize)> reprint
 inline std::function<QCoro::Task<bool>(QWidget *context, BillingPageProvider &provider, int cartNo, bool emptying)>
     beforeCartChange;
 /// Empties the fields the checkout's panels share between counters (the customer's mobile and
-/// name, the payment amounts), when the counter is reset for the next cashier.
+/// name, every payment amount): at a sale's end, for the next cashier, and when a cart is opened.
 inline std::function<void()> clearSharedFields;
 }

@@ -142,25 +142,72 @@ TEST_P(PaymentAnew, ShowsOnlyMoneyTakenAndAsksTheCreditAgain)
     EXPECT_LE(shown, PaymentMath::paidAmount(c.typed).value_or(0) + 1e-9);
     EXPECT_DOUBLE_EQ(round2(shown + kept.giveBack), PaymentMath::paidAmount(c.typed).value_or(0));
     EXPECT_DOUBLE_EQ(round2(shown + kept.stillDue), c.newTotal);
+    // Each field shows what was typed in it less the part said to go back off its mode.
+    ASSERT_EQ(kept.payments.size(), c.typed.size());
+    double namedBack = 0;
+    for (size_t i = 0; i < c.typed.size(); ++i) {
+        double off = 0;
+        for (const auto &[mode, amount] : kept.givenBackBy)
+            off += mode == c.typed[i].first ? amount : 0;
+        namedBack += off;
+        EXPECT_DOUBLE_EQ(round2(PaymentMath::amountValue(kept.payments[i].second).value_or(-1) + off),
+                         PaymentMath::amountValue(c.typed[i].second).value_or(0))
+            << c.typed[i].first.toStdString();
+    }
+    EXPECT_DOUBLE_EQ(round2(namedBack), c.giveBack);
     const QString words = CreditRecheckText::changedTo(240, kept, c.newTotal);
     EXPECT_TRUE(words.contains(c.told)) << words.toStdString();
-    EXPECT_EQ(CreditRecheckText::toldToStay(kept), c.giveBack > 0 || c.stillDue > 0);
+    EXPECT_EQ(CreditRecheckText::toldToStay(kept), c.giveBack > 0 || c.stillDue > 0 || !c.creditAction.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PaymentAnew,
     ::testing::Values(
         AnewCase{"CashTakenInFull", 220, {{"Cash", "240.00"}}, "", 0, {{"Cash", "220.00"}}, 20, 0,
-                 QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back.")},
+                 QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back from the Cash.")},
         AnewCase{"PartLeftOnCredit", 220, {{"Cash", "200"}}, "CR", 40, {{"Cash", "200"}}, 0, 20,
                  QStringLiteral("\u20B940.00 of it was left on credit: that choice is dropped. \u20B920.00 is still "
                                 "to pay: collect it or leave it on Credit again, then save again.")},
         AnewCase{"PartOnCreditNoLongerNeeded", 180, {{"Cash", "200"}}, "CR", 40, {{"Cash", "180.00"}}, 20, 0,
-                 QStringLiteral("give \u20B920.00 back")},
+                 QStringLiteral("\u20B940.00 of it was left on credit: that choice is dropped. Of the \u20B9200.00 "
+                                "taken, give \u20B920.00 back from the Cash.")},
         AnewCase{"PaidExactly", 200, {{"Cash", "200"}}, "CR", 40, {{"Cash", "200"}}, 0, 0,
-                 QStringLiteral("Grand Total \u20B9200.00 (it was \u20B9240.00). Check the new figures")},
-        AnewCase{"SplitGivesBackFromTheFirstField", 220, {{"Cash", "15"}, {"Card", "225"}}, "", 0,
-                 {{"Cash", "0.00"}, {"Card", "220.00"}}, 20, 0, QStringLiteral("give \u20B920.00 back")},
+                 QStringLiteral("Grand Total \u20B9200.00 (it was \u20B9240.00). \u20B940.00 of it was left on "
+                                "credit: that choice is dropped. Check the new figures")},
+        // What goes back is taken off Cash first and named by mode: the drawer gives the Cash part,
+        // the card the rest.
+        AnewCase{"SplitGivesBackOffCashFirstByMode", 220, {{"Cash", "15"}, {"Card", "225"}}, "", 0,
+                 {{"Cash", "0.00"}, {"Card", "220.00"}}, 20, 0,
+                 QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back: \u20B915.00 from the Cash, "
+                                "\u20B95.00 from the Card.")},
+        AnewCase{"CashSecondIsStillTakenOffFirst", 220, {{"Card", "100"}, {"UPI", "50"}, {"Cash", "90"}}, "", 0,
+                 {{"Card", "100"}, {"UPI", "50"}, {"Cash", "70.00"}}, 20, 0,
+                 QStringLiteral("give \u20B920.00 back from the Cash.")},
+        AnewCase{"NoCashGivesBackOffTheFieldsInOrder", 220, {{"Card", "15"}, {"UPI", "225"}}, "", 0,
+                 {{"Card", "0.00"}, {"UPI", "220.00"}}, 20, 0,
+                 QStringLiteral("give \u20B920.00 back: \u20B915.00 from the Card, \u20B95.00 from the UPI.")},
         AnewCase{"SplitWithCreditKeepsBoth", 230, {{"Cash", "100"}, {"UPI", "100"}}, "CR", 40,
-                 {{"Cash", "100"}, {"UPI", "100"}}, 0, 30, QStringLiteral("\u20B930.00 is still to pay")}),
+                 {{"Cash", "100"}, {"UPI", "100"}}, 0, 30, QStringLiteral("\u20B930.00 is still to pay")},
+        // Extras booked on the old figures: the choice is dropped, and said so.
+        AnewCase{"ExtrasDropped", 220, {{"Cash", "300"}}, "P", -60, {{"Cash", "220.00"}}, 80, 0,
+                 QStringLiteral("\u20B960.00 of it was booked as Extras: that choice is dropped. Of the \u20B9300.00 "
+                                "taken, give \u20B980.00 back from the Cash.")}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A field whose text does not read as an amount (a Card amount begun: ".") leaves every field as
+// typed: nothing is refilled, nothing said to go back, and the words name the field to correct.
+TEST(CreditRecheck, AFieldThatIsNoAmountKeepsEveryFieldAsTyped)
+{
+    const std::vector<PaymentMath::PaymentField> typed{{"Cash", "200"}, {"Card", "."}};
+    const CreditRecheck::PaymentAnew kept = CreditRecheck::paymentAnew(220, typed, {}, 0);
+    EXPECT_EQ(kept.payments, typed);
+    EXPECT_FALSE(kept.taken);
+    EXPECT_EQ(kept.giveBack, 0);
+    EXPECT_TRUE(kept.givenBackBy.empty());
+    EXPECT_EQ(kept.unreadable, (std::vector<PaymentMath::PaymentField>{{"Card", "."}}));
+    const QString words = CreditRecheckText::changedTo(240, kept, 220);
+    EXPECT_TRUE(words.contains(QStringLiteral("The payment is shown as typed, and Card \".\" is not an amount: "
+                                              "correct it, then save again.")))
+        << words.toStdString();
+    EXPECT_TRUE(CreditRecheckText::toldToStay(kept));
+}

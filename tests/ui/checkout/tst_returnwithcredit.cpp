@@ -30,6 +30,10 @@
 #include "invoice/pdfconverterscreen.h"
 #include "localdb/orderhistory.h"
 #include "localstandin.h"
+#include "backend/apiclient.h"
+#include "checkout/restpaymodeview.h"
+#include "common/async.h"
+#include "scriptedserver.h"
 #include "orders/orderhistoryservice.h"
 #include "orders/pdforderscreen.h"
 #include "pdftools.h"
@@ -45,6 +49,7 @@
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -656,7 +661,7 @@ TEST_P(OldCreditOnce, TheSecondTillIsVerifiedAgainAndCollectsNothingTwice)
     OnDoneBottomView *bottom = panel()->paymentCard()->onDoneBottomView();
     bottom->saveButton()->click();
     // The cashier took 354 for a bill now of 118.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(354, 118, 354)); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::verifiedAgain(354, 118)); },
                                 5000))
         << snackText(screen).toStdString() << dialogTexts(&nav).toStdString();
     tapInDialog(&nav, QStringLiteral("OK"));
@@ -748,4 +753,231 @@ TEST_P(EmptyCart, IsNeitherVerifiedNorSaved)
 
 INSTANTIATE_TEST_SUITE_P(Modes, EmptyCart,
                          ::testing::Values(ReturnCase{"Local", false, ""}, ReturnCase{"Server", true, ""}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+namespace {
+/// What the cashier typed in the counter's payment and customer fields, in either mode: in the
+/// server mode the stand-in stands behind the scripted front, which can lose a Save's answer.
+/// The shop takes five payment modes, the fifth ("Swiggy") with a field of its own.
+class TypedPayment : public OldCreditOnce
+{
+protected:
+    TypedPayment()
+    {
+        if (standin) {
+            front.answerOthersWith([this](const ScriptedServer::Request &r) {
+                const StandinReply reply = (*standin)->store().handle(QString::fromUtf8(r.path), r.body);
+                return qMakePair(reply.status, reply.body);
+            });
+            front.serveAsBackEnd();
+        }
+        LoginResponse session = *BillingPosScreen::shopInfo;
+        session.paymentMode.clear();
+        for (const char *name : {"Cash", "Card", "UPI", "Paytm", "Swiggy"}) {
+            PaymentMode mode;
+            mode.paymentMode = QString::fromLatin1(name);
+            session.paymentMode.push_back(mode);
+        }
+        ShopSession::store(session);
+        BillingPosScreen::shopInfo = session;
+        previousWrite = ApiClient::writeTimeout();
+        ApiClient::setWriteTimeout(std::chrono::milliseconds(600));
+    }
+    ~TypedPayment() override { ApiClient::setWriteTimeout(previousWrite); }
+
+    PaymentCard *card() const { return panel()->paymentCard(); }
+    EditTextWithValue *split(const char *mode) const
+    {
+        return card()->restPayModeView()->field(QString::fromLatin1(mode));
+    }
+    /// Types `text` over a field key by key at a person's pace, each key stamped with its time.
+    static void typeOver(EditTextWithValue *field, const QString &text)
+    {
+        ASSERT_NE(field, nullptr);
+        ASSERT_TRUE(field->isVisible());
+        field->setFocus();
+        field->selectAll();
+        TimedKeys::type(field, text, std::chrono::milliseconds(150), false);
+        QTest::qWait(20);
+    }
+    /// The last saved bill's amount in `mode` ("" when it names none).
+    QString booked(const char *mode)
+    {
+        const auto updates = savedUpdates();
+        if (updates.empty())
+            return QStringLiteral("nothing saved");
+        return QString::fromStdString(updates.back()["pay-modes"].value(mode, std::string()));
+    }
+    /// Verified for the customer owing 236, whose credit the other till then collects; the Save
+    /// verifies the bill anew at 118 and tells the cashier so in words that stay.
+    QString saveAfterTheOtherTillCollected()
+    {
+        otherTillCollects();
+        card()->onDoneBottomView()->saveButton()->click();
+        if (!QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTitle); }, 5000))
+            ADD_FAILURE() << snackText(screen).toStdString();
+        const QString told = dialogTexts(&nav);
+        EXPECT_TRUE(told.contains(CreditRecheckText::verifiedAgain(354, 118))) << told.toStdString();
+        tapInDialog(&nav, QStringLiteral("OK"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
+        QTest::qWait(50);
+        EXPECT_EQ(provider.grandTotal(), 118.0);
+        EXPECT_EQ(savedUpdates().size(), 1u);
+        return told;
+    }
+    void save()
+    {
+        card()->onDoneBottomView()->saveButton()->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
+    }
+
+    ScriptedServer front;
+    std::chrono::milliseconds previousWrite{};
+};
+} // namespace
+
+// Cash 100 typed and the Card amount begun (".") when the other till collects the customer's old
+// credit: the bill verified again shows both as typed (no field refilled with the new total), the
+// words name the Card text to correct, and once corrected the Save books what was typed.
+TEST_P(TypedPayment, AFieldThatIsNoAmountStaysAsTypedWhenTheBillIsVerifiedAgain)
+{
+    customerHasOpenCredit();
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(QString::fromLatin1(mobile));
+    ASSERT_EQ(provider.grandTotal(), 354.0);
+    typeOver(card()->amountField(), QStringLiteral("100"));
+    typeOver(split("Card"), QStringLiteral("."));
+
+    const QString told = saveAfterTheOtherTillCollected();
+    EXPECT_TRUE(told.contains(QStringLiteral("Card \".\" is not an amount: correct it"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("give"))) << told.toStdString();
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("."));
+    for (const char *mode : {"UPI", "Paytm", "Swiggy"})
+        EXPECT_EQ(split(mode)->text(), QString()) << mode;
+    EXPECT_EQ(provider.dueAmount(), 18.0);
+
+    typeOver(split("Card"), QStringLiteral("18"));
+    EXPECT_EQ(provider.dueAmount(), 0.0);
+    save();
+    ASSERT_EQ(savedUpdates().size(), 2u);
+    EXPECT_EQ(savedUpdates().back().value("total", 0.0), 118.0);
+    EXPECT_EQ(booked("Cash"), QStringLiteral("100"));
+    EXPECT_EQ(booked("Card"), QStringLiteral("18"));
+}
+
+// Cash 54 and Card 300 taken on the bill of 354; verified again at 118: what goes back (236) is
+// taken off the Cash first and named by mode, so the drawer and the card each give back their own
+// part, and the books match what stays in each.
+TEST_P(TypedPayment, ChangeAcrossTwoFieldsIsNamedByTheModeItComesOff)
+{
+    customerHasOpenCredit();
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(QString::fromLatin1(mobile));
+    typeOver(card()->amountField(), QStringLiteral("54"));
+    typeOver(split("Card"), QStringLiteral("300"));
+    ASSERT_EQ(provider.dueAmount(), 0.0);
+
+    const QString told = saveAfterTheOtherTillCollected();
+    EXPECT_TRUE(told.contains(QStringLiteral("Of the \u20B9354.00 taken, give \u20B9236.00 back: \u20B954.00 from the "
+                                             "Cash, \u20B9182.00 from the Card.")))
+        << told.toStdString();
+    EXPECT_EQ(card()->amountField()->text(), QStringLiteral("0.00"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("118.00"));
+    EXPECT_EQ(provider.dueAmount(), 0.0);
+    save();
+    EXPECT_EQ(booked("Cash").toDouble(), 0.0);
+    EXPECT_EQ(booked("Card").toDouble(), 118.0);
+}
+
+// A sale paid Swiggy 50 and Cash 68 ends (in the server mode its answer lost, and found saved when
+// the next customer's goods are scanned on the counter that stayed open; in the local mode saved,
+// and the cart opened again): the next sale's Swiggy field is empty and its Save books none.
+TEST_P(TypedPayment, AFifthModeEndsWithItsSale)
+{
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    if (standin) {
+        front.answerWith("/api/booking/update", [this](const ScriptedServer::Request &r) -> QPair<int, QByteArray> {
+            const StandinReply reply = (*standin)->store().handle(QString::fromUtf8(r.path), r.body);
+            // The first is booked, and its answer lost.
+            if (front.requestsTo("/api/booking/update").size() == 1)
+                return qMakePair(0, QByteArray());
+            return qMakePair(reply.status, reply.body);
+        });
+    }
+    verify(QStringLiteral("9876543210"));
+    ASSERT_EQ(provider.grandTotal(), 118.0);
+    typeOver(split("Swiggy"), QStringLiteral("50"));
+    typeOver(card()->amountField(), QStringLiteral("68"));
+    ASSERT_EQ(provider.dueAmount(), 0.0);
+    card()->onDoneBottomView()->saveButton()->click();
+    if (standin) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(BillSaveText::outcomeUnknown); }, 5000))
+            << snackText(screen).toStdString();
+        tapInDialog(&nav, QStringLiteral("OK"));
+        QTest::qWait(50);
+        ASSERT_EQ(split("Swiggy")->text(), QStringLiteral("50"));
+        // The next customer's goods are scanned on the counter that stayed open.
+        Async::startGuarded(screen->scanProduct(QStringLiteral("8901000000019")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1 && !provider.isVerified()
+                                                 && !provider.showProgressPar() && savedUpdates().size() == 1; },
+                                    5000))
+            << snackText(screen).toStdString() << dialogTexts(&nav).toStdString();
+        QTest::qWait(100);
+        EXPECT_EQ(nav.top(), screen.data());
+    } else {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
+        carts.insertProductEntries(oneItem(1));
+        openCart(1);
+    }
+    EXPECT_EQ(booked("Swiggy"), QStringLiteral("50"));
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
+    EXPECT_EQ(CustomerCard::mobileEditingController().text(), QString());
+
+    verify(QStringLiteral("9876543210"));
+    // The whole of the next bill (the scanned goods at the shop's own price) is in the main field.
+    const QString whole = Comman::formatDouble(provider.grandTotal());
+    EXPECT_EQ(card()->amountField()->text(), whole);
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    save();
+    ASSERT_EQ(savedUpdates().size(), 2u);
+    EXPECT_EQ(booked("Cash"), whole);
+    EXPECT_EQ(booked("Swiggy"), QString());
+}
+
+// A name typed in the search and a payment begun, then ✕: the next customer's bill starts with
+// neither the name nor any amount, the fifth mode's included.
+TEST_P(TypedPayment, CancelEmptiesTheNameAndEveryAmount)
+{
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    EditTextWithValue *name = panel()->customerCard()->nameField();
+    name->setFocus();
+    TimedKeys::type(name, QStringLiteral("Asha"), std::chrono::milliseconds(150), false);
+    QTest::qWait(20);
+    ASSERT_EQ(name->text(), QStringLiteral("Asha"));
+    verify(QStringLiteral("9876543210"));
+    typeOver(split("Swiggy"), QStringLiteral("50"));
+    typeOver(split("Card"), QStringLiteral("20"));
+
+    QTest::mouseClick(panel()->customerCard()->cancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).empty() && !provider.paymentDone()
+                                             && OverlayDialog::top(&nav) == nullptr; },
+                                5000));
+    QTest::qWait(100);
+    EXPECT_EQ(name->text(), QString());
+    EXPECT_EQ(CustomerCard::userNameEditingController().text(), QString());
+    EXPECT_EQ(panel()->customerCard()->mobileField()->text(), QString());
+    for (const char *mode : {"Card", "UPI", "Paytm", "Swiggy"})
+        EXPECT_EQ(split(mode)->text(), QString()) << mode;
+    EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
+    EXPECT_TRUE(savedUpdates().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TypedPayment,
+                         ::testing::Values(ReturnCase{"Local", false, "CR"}, ReturnCase{"Server", true, "CR"}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -2808,10 +2808,10 @@ TEST_F(UnansweredSave, ACreditSettledElsewhereAfterALostSaveIsVerifiedAnewAndSav
 
     saveButton()->click();
     // The cashier took 240 for a bill now of 220.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(240, 220, 240)); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::verifiedAgain(240, 220)); },
                                 5000))
         << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
-    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back.")))
+    EXPECT_TRUE(dialogTexts(&nav).contains(QStringLiteral("Of the \u20B9240.00 taken, give \u20B920.00 back from the Cash.")))
         << dialogTexts(&nav).toStdString();
     tapInDialog(&nav, QStringLiteral("OK"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return provider.isVerified() && !provider.showProgressPar(); }, 5000));
@@ -2848,7 +2848,7 @@ TEST_F(UnansweredSave, ASaveRefusedForAnOldCreditCollectedMeanwhileTellsTheNewTo
         return relay(r);
     });
     saveButton()->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::changedTo(240, 220, 240)); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(CreditRecheckText::verifiedAgain(240, 220)); },
                                 5000))
         << snackText(&nav).toStdString() << dialogTexts(&nav).toStdString();
     // Only the other till's bill was booked.
