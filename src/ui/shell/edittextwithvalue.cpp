@@ -274,7 +274,7 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     // move, a selection, another character) and a key typed over a selection end the refusal.
     if (!modifierOnly && (!types || !isDigits(typed) || (hasSelectedText() && !m_selectionKept)))
         m_holding = false;
-    if (m_holding && refusesKeys()) {
+    if (m_holding && refusesKeys() && types) {
         // The fraction of a refused point: joined to the figure before it, it would make
         // another one. It is refused as it is pressed, and said so with the point's word.
         event->accept();

@@ -60,16 +60,16 @@ protected:
                 db.exec(QString::fromLatin1(ledger).arg(QStringLiteral("grn_ledger")).toUtf8().constData(),
                         {QString::fromLatin1(g.number), shop(), QString::fromLatin1(g.invoice),
                          QString::fromLatin1(g.total), QString::fromLatin1(g.paid), QString::fromLatin1(g.due),
-                         QString::fromLatin1(g.date), QString::fromLatin1(g.date) + QStringLiteral(" 10:00:00")});
+                         QString::fromLatin1(g.date), QString(QString::fromLatin1(g.date) + QStringLiteral(" 10:00:00"))});
         } else {
             shopFile().execute(QString::fromLatin1(supplier).arg(QStringLiteral("supplier_detail")).toStdString(),
-                               {shop()});
+                               QVariantList{shop()});
             for (const Grn &g : grns)
                 shopFile().execute(QString::fromLatin1(ledger).arg(QStringLiteral("grn_Transaction")).toStdString(),
-                                   {QString::fromLatin1(g.number), shop(), QString::fromLatin1(g.invoice),
-                                    QString::fromLatin1(g.total), QString::fromLatin1(g.paid),
-                                    QString::fromLatin1(g.due), QString::fromLatin1(g.date),
-                                    QString::fromLatin1(g.date) + QStringLiteral(" 10:00:00")});
+                                   QVariantList{QString::fromLatin1(g.number), shop(), QString::fromLatin1(g.invoice),
+                                                QString::fromLatin1(g.total), QString::fromLatin1(g.paid),
+                                                QString::fromLatin1(g.due), QString::fromLatin1(g.date),
+                                                QString(QString::fromLatin1(g.date) + QStringLiteral(" 10:00:00"))});
         }
     }
 

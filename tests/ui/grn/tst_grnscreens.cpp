@@ -72,6 +72,7 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
             waitUntil([&] { return !dialogTexts().contains(QStringLiteral("More than the due")); });
             if (answer == QStringLiteral("Change the amount")) {
                 // Nothing booked, and the amount stays selected, to be typed over or paid.
+                waitUntil([&] { return payButton->isEnabled(); });
                 EXPECT_EQ(OverlayDialog::top(app.window()), dialog);
                 EXPECT_EQ(field->selectedText(), amount);
                 EXPECT_TRUE(payButton->isEnabled());
