@@ -604,9 +604,17 @@ TEST_F(GrnLineEditTest, aPaidAmountRetypedQuicklyOnANumberPadIsBookedAsTyped)
         EXPECT_FALSE(snack().contains(QStringLiteral("barcode"))) << snack().toStdString();
     }
     QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-7"));
+    // 300 paid on goods of 150 is named before the GRN is saved, and saved so when chosen.
     Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Paid more than the total")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("The paid amount \u20B9300.00 is more than this GRN's total of "
+                                                      "\u20B9150.00")))
+        << dialogTexts().toStdString();
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toInt(), 0);
+    DialogTaps::tap(app.window(), QStringLiteral("Save with \u20B9300.00 paid"));
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
     EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 300.0);
+    EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction").toDouble(), -150.0);
 }
 
 // The line dialog's figures are free text, yet grouped figures typed on a number pad are the
