@@ -9,6 +9,7 @@
 #include "common/errors.h"
 #include "common/money.h"
 #include "common/moneyformat.h"
+#include "grn/abovedue.h"
 #include "grn/allsupplierprovider.h"
 #include "grn/grndata.h"
 #include "grn/grnhistoryprovider.h"
@@ -113,8 +114,10 @@ public:
         m_chequeHead = new QLabel(QStringLiteral("Cheque Number"), this);
         entries->addWidget(m_chequeHead, 0, 2);
         const QList<InputFilter> filters{InputFilters::lengthLimit(7), InputFilters::allow(QStringLiteral("[0-9.]"))};
-        m_amount = new EditTextWithValue({}, amountText().text(), QStringLiteral("Enter Amount"), 6, &amountText(),
-                                         filters, true, this);
+        // Both fields hold only what is typed in this dialog, for this GRN: a text kept from
+        // another opening or another GRN would be paid as if typed now.
+        m_amount = new EditTextWithValue({}, QString(), QStringLiteral("Enter Amount"), 6, nullptr, filters, true, this);
+        m_amount->setAccessibleName(QStringLiteral("Amount"));
         entries->addWidget(m_amount, 1, 0);
         m_mode = new QComboBox(this);
         m_mode->addItems({QStringLiteral("Cash"), QStringLiteral("Cheque"), QStringLiteral("Card"),
@@ -126,8 +129,8 @@ public:
             refresh();
         });
         entries->addWidget(m_mode, 1, 1);
-        m_cheque = new EditTextWithValue({}, chequeText().text(), QStringLiteral("Enter Cheque No."), 6,
-                                         &chequeText(), filters, false, this);
+        m_cheque = new EditTextWithValue({}, QString(), QStringLiteral("Enter Cheque No."), 6, nullptr, filters,
+                                         false, this);
         entries->addWidget(m_cheque, 1, 2);
         for (QWidget *w : {static_cast<QWidget *>(m_chequeHead), static_cast<QWidget *>(m_cheque)}) {
             QSizePolicy keep = w->sizePolicy();
@@ -147,17 +150,7 @@ public:
     }
 
 private:
-    // Amount and cheque texts kept for the run, one pair per history kind.
-    TextController &amountText()
-    {
-        static TextController all, distributor;
-        return m_distributorHistory ? distributor : all;
-    }
-    TextController &chequeText()
-    {
-        static TextController all, distributor;
-        return m_distributorHistory ? distributor : all;
-    }
+    // The distributor history's payment mode is kept for the run; it shows in the dialog.
     static QString &keptMode()
     {
         static QString mode = QStringLiteral("Cash");
@@ -193,6 +186,22 @@ private:
             Comman::showSnackBar(this, *message);
             co_return;
         }
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
+        QPointer<PayDueDialog> self(this);
+        // More than the GRN owes is paid only when chosen so.
+        if (const auto above = AboveDue::duePayment(amount, number(m_row.dueAmount))) {
+            auto asking = Comman::askTwoWays(this, above->change, above->go, above->message, above->title);
+            const bool payIt = co_await std::move(asking);
+            if (!self)
+                co_return;
+            if (!payIt) {
+                m_amount->setFocus();
+                m_amount->selectAll();
+                co_return;
+            }
+        }
         PayGrnDueAmount::Info info;
         info.grnTransactionId = m_row.grnTransactionId;
         info.shopId = ShopSession::restore().shopId;
@@ -205,10 +214,6 @@ private:
         info.dueAmount = m_row.dueAmount;
         if (mode == u"Cheque")
             info.chequeNo = m_cheque->text();
-        std::optional<WriteGuard::Pass> pass = m_guard.begin();
-        if (!pass)
-            co_return;
-        QPointer<PayDueDialog> self(this);
         QWidget *window = this->window();
         LoadingOverlay::show(window);
         bool taken = false;

@@ -31,7 +31,9 @@ public:
     QCoro::Task<> getHistoryOfGrn();
     QCoro::Task<> getTotalStockPurchasePrice();
     QCoro::Task<> openDetail(int row);
-    /// Opens "Pay Due Amount" for the row; completes when the dialog has closed.
+    /// Opens "Pay Due Amount" for the row; completes when the dialog has closed. Its amount and
+    /// cheque number open empty, whatever an earlier opening held; PAY of more than the row's
+    /// due asks first (AboveDue::duePayment).
     QCoro::Task<> showPayDueAmountDialog(int row);
 
     QTableWidget *table() const { return m_table; }

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/pendingwrite.h"
 #include "common/preferences.h"
+#include "grn/abovedue.h"
 #include "grn/grndata.h"
 #include "grn/grninvoicecheck.h"
 #include "grn/grnpageprovider.h"
@@ -191,6 +192,22 @@ QCoro::Task<> SaveGrnPosScreen::save()
     if (distributorId.trimmed().isEmpty()) {
         Comman::showSnackBar(this, QStringLiteral("Add Distributor First"));
         co_return;
+    }
+    if (const auto above = AboveDue::paidAtSave(form.paid, m_argument.total)) {
+        // More paid than the goods cost is saved only when chosen so; SAVE is off meanwhile.
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
+        QPointer<SaveGrnPosScreen> self(this);
+        auto asking = Comman::askTwoWays(this, above->change, above->go, above->message, above->title);
+        const bool saveIt = co_await std::move(asking);
+        if (!self)
+            co_return;
+        if (!saveIt) {
+            m_paid->setFocus();
+            m_paid->selectAll();
+            co_return;
+        }
     }
     auto checking = invoiceMayBeReceived(distributorId, form.invoiceNo, held);
     const bool mayReceive = co_await std::move(checking);

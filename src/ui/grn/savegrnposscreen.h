@@ -38,8 +38,9 @@ Q_DECLARE_METATYPE(SaveGrnArgument)
 /// (PurchaseNotes::beforeGrnCartChange). The next SAVE first looks that GRN up in the GRN
 /// history of its distributor: found, the save ends as its own would have (cart emptied,
 /// "already saved: GRN …"); missing, the cart is sent once; the history unread, the user keeps
-/// the note (nothing is sent) or drops it knowingly. An invoice number that the distributor
-/// already has in GRN History is asked about before anything is sent, naming that GRN.
+/// the note (nothing is sent) or drops it knowingly. A paid amount above the GRN's total is
+/// asked about (AboveDue::paidAtSave) before anything is sent, and an invoice number that the
+/// distributor already has in GRN History, naming that GRN. The paid amount opens empty.
 class SaveGrnPosScreen : public QWidget
 {
     Q_OBJECT

@@ -1,9 +1,9 @@
 #include "edittextwithvalue.h"
 
 #include "common/async.h"
-#include "scanning/scankeybuffer.h"
 #include "shell/commandialogs.h"
 #include "shell/overlaydialog.h"
+#include "shell/snackbar.h"
 #include "shell/textcontroller.h"
 #include "shell/theme.h"
 
@@ -94,9 +94,9 @@ public:
             if (wouldChange && f.refusesKeys() && !erasure) {
                 f.m_refusedWord = unread.isEmpty() ? f.refusalWord(insertedText(before, input)) : unread;
                 f.m_refusedShape = !unread.isEmpty();
-                // A paste or a drop: no key follows to tell of it.
+                // A paste or a drop: told here, as a key is once it is handled.
                 if (!f.m_typing)
-                    f.tellRefusal(std::exchange(f.m_refusedWord, {}), false);
+                    f.tellRefusal(std::exchange(f.m_refusedWord, {}));
                 return f.keepBefore(input, pos);
             }
         }
@@ -111,16 +111,6 @@ public:
         }
         f.m_passedText = input;
         return Acceptable;
-    }
-
-    /// Whether a press typed at `stamp` (0 when unknown) followed the field's last one at a
-    /// scanner's pace; records it as the last.
-    bool atScannerPace(quint64 stamp) const
-    {
-        const bool paced = stamp != 0 && m_lastPress != 0 && stamp >= m_lastPress
-            && stamp - m_lastPress <= quint64(ScanKeyBuffer::maxKeyGap.count());
-        m_lastPress = stamp;
-        return paced;
     }
 
 private:
@@ -153,7 +143,6 @@ private:
     }
 
     EditTextWithValue *m_field;
-    mutable quint64 m_lastPress = 0;
 };
 
 namespace {
@@ -187,8 +176,6 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
                                  "QLineEdit:focus { border: 2px solid %1; padding: 5px 7px; }")
                       .arg(Theme::accent.name()));
     setValidator(new EditFilterValidator(this));
-    m_tellRefusal.setSingleShot(true);
-    connect(&m_tellRefusal, &QTimer::timeout, this, [this] { Comman::showSnackBar(this, m_refusal); });
     connect(this, &QLineEdit::selectionChanged, this, [this] {
         if (!m_restoringSelection)
             m_selectionKept = false;
@@ -264,14 +251,13 @@ QString EditTextWithValue::refusalWord(const QString &inserted) const
     return QStringLiteral("No more can be entered here.");
 }
 
-void EditTextWithValue::tellRefusal(const QString &word, bool paced)
+void EditTextWithValue::tellRefusal(const QString &word)
 {
-    // One word for a run of refused keys: the first one's.
-    if (!m_tellRefusal.isActive())
-        m_refusal = word;
-    // Told once the keys stop: a scan's keys that overflow the field are put back with the
-    // rest of the scan, which the snack bar tells of instead, also after a stall.
-    m_tellRefusal.start(paced ? ScanKeyBuffer::maxStall + refusalDelay : refusalDelay);
+    // Told as the key is pressed, whatever the pace: nothing waits to learn whether more keys
+    // come. A scan's keys put back with the rest of the scan take their word back with them
+    // (dropRefusal), and the scan's own word is told instead.
+    Comman::showSnackBar(this, word);
+    m_toldBar = SnackBar::current(window());
 }
 
 void EditTextWithValue::keyPressEvent(QKeyEvent *event)
@@ -288,14 +274,13 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     // move, a selection, another character) and a key typed over a selection end the refusal.
     if (!modifierOnly && (!types || !isDigits(typed) || (hasSelectedText() && !m_selectionKept)))
         m_holding = false;
-    const auto *filter = dynamic_cast<const EditFilterValidator *>(validator());
-    const bool paced = filter && filter->atScannerPace(event->timestamp());
-    if (m_holding && refusesKeys()) {
+    if (m_holding && refusesKeys() && types) {
         // The fraction of a refused point: joined to the figure before it, it would make
-        // another one. The point's word tells of it.
+        // another one. It is refused as it is pressed, and said so with the point's word.
         event->accept();
-        if (m_tellRefusal.isActive())
-            tellRefusal(m_refusal, paced);
+        m_heldDigits += typed;
+        tellRefusal(m_holdWord + u' '
+                    + QStringLiteral("\u201c%1\u201d after it was not entered either.").arg(m_heldDigits));
         return;
     }
     m_typing = refusesKeys() && types;
@@ -305,10 +290,24 @@ void EditTextWithValue::keyPressEvent(QKeyEvent *event)
     const bool typing = std::exchange(m_typing, false);
     if (!typing || m_refusedWord.isEmpty())
         return;
-    // A point the figure takes none of, or a second one; a point refused for the length has no
-    // fraction here.
-    m_holding = typed == u"." && (m_refusedShape || InputFilters::apply(m_filters, typed, typed) != typed);
-    tellRefusal(std::exchange(m_refusedWord, {}), paced);
+    // A point the figure takes none of, or a second one, holds back the digits typed right
+    // after it; a point refused for the length has no fraction here. A point pressed twice
+    // (typed beside the figure's own point) holds nothing: the digits after it are the
+    // fraction of the point the figure has, and go in (1, the point twice, 5 is 1.5).
+    const bool pointRefused = typed == u"." && (m_refusedShape || InputFilters::apply(m_filters, typed, typed) != typed);
+    m_holding = pointRefused && !(m_refusedShape && besidePoint());
+    m_holdWord = m_refusedWord;
+    m_heldDigits.clear();
+    tellRefusal(std::exchange(m_refusedWord, {}));
+}
+
+bool EditTextWithValue::besidePoint() const
+{
+    if (hasSelectedText())
+        return false;
+    const QString shown = text();
+    const int at = cursorPosition();
+    return (at > 0 && shown.at(at - 1) == u'.') || (at < shown.size() && shown.at(at) == u'.');
 }
 
 void EditTextWithValue::contextMenuEvent(QContextMenuEvent *event)
@@ -375,7 +374,12 @@ void EditTextWithValue::showControllerText()
 void EditTextWithValue::dropRefusal()
 {
     m_holding = false;
-    m_tellRefusal.stop();
+    // The word told of keys that were not typing goes with them.
+    if (m_toldBar && SnackBar::current(window()) == m_toldBar) {
+        m_toldBar->hide();
+        m_toldBar->deleteLater();
+    }
+    m_toldBar = nullptr;
 }
 
 void EditTextWithValue::putBack(const QString &text)

@@ -4,14 +4,12 @@
 
 #include <QLineEdit>
 #include <QPointer>
-#include <QTimer>
 #include <QValidator>
-
-#include <chrono>
 
 #include <functional>
 #include <optional>
 
+class SnackBar;
 class TextController;
 
 /// The shared single-line text field. Its kind sets the keyboard and the default filters:
@@ -30,11 +28,14 @@ class TextController;
 /// A figure field (kinds 5, 6 and 7) takes a figure as the person means it. Grouping commas
 /// and blanks are dropped, typed or pasted ("1,250" is 1250): they never change the figure.
 /// Anything else its filters would drop or cut is refused, never dropped silently: a typed
-/// key alone, a paste whole, with a word in the snack bar (`setRefusalText`). A point refused
-/// where the figure takes none also refuses the digits typed right after it, so that 0.25
-/// never becomes 25; any other key, a click or a selection ends that. A key that would leave
-/// no figure (a second point, a sign inside it, something after a percent) is refused the
-/// same way, a second point with the digits after it (1.2.5 never becomes 1.25). An erase is never refused, and the field never empties itself. A key that leaves the text as it was (dropped
+/// key alone, a paste whole, with a word in the snack bar (`setRefusalText`) told as the key
+/// is pressed, at any pace. A point refused where the figure takes none also refuses the
+/// digits typed right after it, so that 0.25 never becomes 25, each told as it is pressed;
+/// any other key, a click or a selection ends that. A key that would leave no figure (a
+/// second point, a sign inside it, something after a percent) is refused the same way, a
+/// second point with the digits after it (1.2.5 never becomes 1.25); a point pressed twice
+/// (beside the figure's own point) takes no key with it (1..5 is 1.5). An erase is never
+/// refused, and the field never empties itself. A key that leaves the text as it was (dropped
 /// or refused) is no edit: the owner is not called.
 class EditTextWithValue : public QLineEdit
 {
@@ -68,11 +69,10 @@ public:
         m_refusalOf = of;
     }
     /// Forgets the keys refused last: they were a scan's, taken out of the field, not typing.
+    /// The word told of them is taken down when the snack bar still shows it.
     void dropRefusal();
     /// Whether the field is a figure field, which refuses keys instead of dropping them.
     bool refusesKeys() const;
-    /// How long after a refused key, with no scan put back meanwhile, the snack bar tells of it.
-    static constexpr std::chrono::milliseconds refusalDelay{300};
     /// Whether a figure reads the same without the character: a grouping comma or a blank.
     static bool isGrouping(QChar c);
 
@@ -102,8 +102,10 @@ private:
     /// The word for an edit the filters would change: what it inserted that they drop, or
     /// that it went past the length.
     QString refusalWord(const QString &inserted) const;
-    /// Tells `word` once the keys stop (the first word of a run of refusals stays).
-    void tellRefusal(const QString &word, bool paced);
+    /// Tells `word` in the snack bar now.
+    void tellRefusal(const QString &word);
+    /// Whether the cursor stands beside the figure's point (no selection).
+    bool besidePoint() const;
 
     ChangeCallback m_onChanged;
     int m_kind;
@@ -118,11 +120,12 @@ private:
     QString m_refusedWord;  ///< ... and the word for its refused edit, when refused
     bool m_refusedShape = false; ///< ... refused for it would leave no figure
     bool m_holding = false; ///< a point was refused: the digits typed right after it are too
+    QString m_holdWord;     ///< ... the point's word
+    QString m_heldDigits;   ///< ... and the digits refused after it so far
     bool m_keptBefore = false;   ///< the edit being made was refused or dropped whole
     bool m_restoringSelection = false;
     bool m_selectionKept = false; ///< the selection is the one a refused edit left in place
     QString m_refusalText;
     QString m_refusalOf;
-    QString m_refusal;      ///< the word to tell
-    QTimer m_tellRefusal;
+    QPointer<SnackBar> m_toldBar; ///< the snack bar that told the last refusal
 };

@@ -506,7 +506,8 @@ TEST(PaymentCard, TheDueShownIsThatOfTheAmountsShownAfterAnEditThroughTextsThatA
     PaymentPanel::typeOver(p.card->restPayModeView()->field(QStringLiteral("Card")), QStringLiteral("296.8"));
     EXPECT_EQ(p.card->dueAmountView()->amountText(), rupees(QStringLiteral("0.0"), QStringLiteral("  ")));
     p.pressSave();
-    EXPECT_EQ(p.snackText(), QString());
+    // The word told as the second point was pressed; Save adds none.
+    EXPECT_EQ(p.snackText(), QStringLiteral("A figure takes one point only."));
     EXPECT_EQ(p.sent.size(), 1u);
 }
 
@@ -518,9 +519,10 @@ TEST(PaymentCard, AmountTextsThatAreNoNumbersLeaveTheDueAndAreLimitedToTwelveOfT
     // The second point is refused with the digit after it, never 1.23: the due is that of 1.2.
     EXPECT_EQ(p.mainText(), QStringLiteral("1.2"));
     EXPECT_EQ(p.counter.dueAmount(), 298.8);
-    // Nor "44..5", nor a sign inside a figure.
+    // Nor "44..5": a point pressed twice is refused and takes no key with it, so 44.5; nor a
+    // sign inside a figure.
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("44..5"));
-    EXPECT_EQ(p.mainText(), QStringLiteral("44."));
+    EXPECT_EQ(p.mainText(), QStringLiteral("44.5"));
     PaymentPanel::typeOver(p.card->amountField(), QStringLiteral("4-4"));
     EXPECT_EQ(p.mainText(), QStringLiteral("44"));
     // A letter is refused alone: it is no part of any figure, and the digits typed on are.

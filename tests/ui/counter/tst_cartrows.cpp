@@ -322,9 +322,8 @@ TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
         EXPECT_EQ(input->text(), QString::fromLatin1(c.field));
         EXPECT_EQ(dialog()->quantity(), c.quantity);
         if (c.told) {
-            EXPECT_TRUE(QTest::qWaitFor([&] {
-                return snack() == QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
-            }));
+            EXPECT_EQ(snack(), QStringLiteral("This product is counted by pieces: QTY takes whole numbers only. "
+                                              "\u201c25\u201d after it was not entered either."));
         }
         tapInDialog(&window, QStringLiteral("Save"));
         ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
@@ -345,8 +344,8 @@ TEST_F(CartRowsTest, APointTypedForGoodsCountedByPiecesIsRefusedWithAWord)
 }
 
 // A second point in the QTY of goods sold by measure is refused at the key, with a word, and the
-// digits after it: the line is billed at a figure the cashier typed, never at the one it had
-// before nor at one no one typed.
+// digits after it (1.2.5 is never 1.25), each told as it is pressed: the line is billed at a
+// figure the cashier typed, never at the one it had before nor at one no one typed.
 TEST_F(CartRowsTest, ASecondPointInTheQtyOfALooseLineIsRefusedAtTheKey)
 {
     using namespace std::chrono_literals;
@@ -357,19 +356,93 @@ TEST_F(CartRowsTest, ASecondPointInTheQtyOfALooseLineIsRefusedAtTheKey)
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
     QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); }));
-    TimedKeys::type(nullptr, QStringLiteral("1..5"), 250ms, false);
-    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1."));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return snack() == QStringLiteral("A figure takes one point only."); }))
-        << snack().toStdString();
-    // Its fraction was the second point's: typed again after an erase, it is taken.
+    TimedKeys::type(nullptr, QStringLiteral("1.2."), 250ms, false);
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1.2"));
+    EXPECT_EQ(snack(), QStringLiteral("A figure takes one point only."));
+    TimedKeys::typeOn(nullptr, QStringLiteral("5"), 250ms, false);
+    EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1.2"));
+    EXPECT_EQ(snack(), QStringLiteral("A figure takes one point only. \u201c5\u201d after it was not entered either."));
+    // The fraction was the second point's: typed again after erasing the first one's, it is taken.
     QTest::keyClick(dialog()->input(), Qt::Key_Backspace);
-    TimedKeys::typeOn(nullptr, QStringLiteral(".5"), 250ms, false);
+    TimedKeys::typeOn(nullptr, QStringLiteral("5"), 250ms, false);
     EXPECT_EQ(dialog()->input()->text(), QStringLiteral("1.5"));
     EXPECT_EQ(dialog()->quantity(), 1.5);
     tapInDialog(&window, QStringLiteral("Save"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 1.5; }))
         << carts.getAllCartProduct(1).front().needQuantity;
+}
+
+// The number pad's 1, its point twice, then 5, at a number pad's pace and at a person's, with
+// the program's key listener on. Each refused key is told as it is pressed, before the next
+// one, and takes no other key with it: on a line sold by weight the doubled point is refused
+// and 5 goes in (1.5 kg billed); on one sold by the piece the point is refused, and the 5
+// after it, which would make 15 of a 1.5, is refused too and told at its own press.
+TEST_F(CartRowsTest, TheNumberPadsDoubledPointIsToldAtItsPressAndTakesNoOtherKey)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    const QString onePoint = QStringLiteral("A figure takes one point only.");
+    const QString piecesOnly = QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
+    struct Line
+    {
+        const char *name;
+        const char *openStock;
+        const char *afterFive; ///< the field once 5 is pressed
+        double billed;
+    };
+    const Line lines[] = {{"sold by weight", "Y", "1.5", 1.5}, {"sold by the piece", "N", "1", 1}};
+    // The gaps before the second, third and fourth key; the last is the 5 a second and
+    // a half after the points.
+    const std::chrono::milliseconds paces[][3] = {{60ms, 60ms, 60ms}, {150ms, 150ms, 150ms},
+                                                  {300ms, 300ms, 300ms}, {150ms, 150ms, 1500ms}};
+    for (const Line &l : lines) {
+        for (const auto &gaps : paces) {
+            SCOPED_TRACE(std::string(l.name) + " at " + std::to_string(gaps[0].count()) + "/"
+                         + std::to_string(gaps[2].count()) + " ms");
+            carts.deleteProductInCart(1);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 0; }));
+            carts.insertProductEntries(line(QStringLiteral("7"), QString::fromLatin1(l.openStock), QStringLiteral("1"),
+                                            QStringLiteral("K")));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+            QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); }));
+            EditTextWithValue *input = dialog()->input();
+            if (SnackBar *bar = SnackBar::current(&window))
+                bar->hide();
+            // Keys as the window system hands on the number pad's, stamped when typed; what each
+            // one did is looked at before the next one comes, without waiting.
+            quint64 &now = TimedKeys::clock();
+            now += 60'000;
+            const auto pad = [&](QChar c) {
+                const Qt::Key key = c == u'.' ? Qt::Key_Period : Qt::Key(Qt::Key_0 + c.digitValue());
+                TimedKeys::send(nullptr, QEvent::KeyPress, key, QString(c), now, Qt::KeypadModifier);
+                TimedKeys::send(nullptr, QEvent::KeyRelease, key, QString(c), now + 2, Qt::KeypadModifier);
+            };
+            pad(u'1');
+            EXPECT_EQ(input->text(), QStringLiteral("1"));
+            EXPECT_EQ(snack(), QString());
+            now += quint64(gaps[0].count());
+            pad(u'.');
+            const bool weight = *l.openStock == 'Y';
+            EXPECT_EQ(input->text(), weight ? QStringLiteral("1.") : QStringLiteral("1"));
+            EXPECT_EQ(snack(), weight ? QString() : piecesOnly);
+            now += quint64(gaps[1].count());
+            pad(u'.');
+            EXPECT_EQ(input->text(), weight ? QStringLiteral("1.") : QStringLiteral("1"));
+            EXPECT_EQ(snack(), weight ? onePoint : piecesOnly);
+            QTest::qWait(int(gaps[2].count()));
+            now += quint64(gaps[2].count());
+            pad(u'5');
+            EXPECT_EQ(input->text(), QString::fromLatin1(l.afterFive));
+            EXPECT_EQ(snack(), weight ? onePoint : piecesOnly + QStringLiteral(" \u201c5\u201d after it was not entered either."));
+            EXPECT_EQ(dialog()->quantity(), l.billed);
+            tapInDialog(&window, QStringLiteral("Save"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return dialog() == nullptr; }));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == l.billed; }))
+                << carts.getAllCartProduct(1).front().needQuantity;
+        }
+    }
 }
 
 // The dialog opens on its figure selected, to be typed over. A key it refuses changes nothing,
@@ -458,9 +531,8 @@ TEST_F(CartRowsTest, APiecesCountIsEditedInPlaceAndAPointNeverMakesAnotherFigure
 
     keys(".5");
     EXPECT_EQ(input->text(), QStringLiteral("100"));
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        return snack() == QStringLiteral("This product is counted by pieces: QTY takes whole numbers only.");
-    }));
+    EXPECT_EQ(snack(), QStringLiteral("This product is counted by pieces: QTY takes whole numbers only. "
+                                      "\u201c5\u201d after it was not entered either."));
     QTest::keyClick(input, Qt::Key_Backspace);
     keys("5");
     EXPECT_EQ(input->text(), QStringLiteral("150"));

@@ -204,11 +204,13 @@ TEST_F(GrnListsTest, payDialogChecksItsEntriesInOrderAndKeepsTheChequeNumber)
     EXPECT_EQ(row->text(u"chequeNo"), "445566");
     EXPECT_EQ(row->text(u"status"), "1");
 
-    // The next opening starts on "Cash" again and shows the amount typed last.
+    // The next opening starts on "Cash" again, its amount and cheque number empty: what was
+    // typed for the last payment is no part of this one.
     dialog = openPay(history);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->findChild<QComboBox *>()->currentText(), "Cash");
-    EXPECT_EQ(dialog->findChildren<EditTextWithValue *>().value(0)->text(), "50");
+    EXPECT_EQ(dialog->findChildren<EditTextWithValue *>().value(0)->text(), QString());
+    EXPECT_EQ(dialog->findChildren<EditTextWithValue *>().value(1)->text(), QString());
 }
 
 TEST_F(GrnListsTest, distributorHistoryPaysZeroKeepsItsModeAndIgnoresAnEmptyAmount)

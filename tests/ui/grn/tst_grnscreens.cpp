@@ -54,22 +54,39 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     EXPECT_NE(table->cellWidget(0, 6), nullptr);
     waitUntil([&] { return history->totalsLabel()->text().contains(QStringLiteral("Total Item : 3")); });
 
-    auto pay = [&](const QString &amount, const QString &expectDue) {
+    // `answers`: what PAY is answered, in turn, when it asks about an amount above the due.
+    auto pay = [&](const QString &amount, const QString &expectDue, const QStringList &answers = {}) {
         OverlayDialog *dialog = openPayDue(history);
         ASSERT_NE(dialog, nullptr);
         auto *field = dialog->findChildren<EditTextWithValue *>().value(0);
         ASSERT_NE(field, nullptr) << dialogTexts().toStdString();
-        field->clear();
+        // Nothing of the payment before.
+        EXPECT_EQ(field->text(), QString());
         QTest::keyClicks(field, amount);
-        for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
-            if (b->text() == QStringLiteral("PAY"))
-                b->click();
+        QPushButton *payButton = buttonOf(dialog, "PAY");
+        ASSERT_NE(payButton, nullptr);
+        payButton->click();
+        for (const QString &answer : answers) {
+            waitUntil([&] { return dialogTexts().contains(QStringLiteral("More than the due")); });
+            DialogTaps::tap(app.window(), answer);
+            waitUntil([&] { return !dialogTexts().contains(QStringLiteral("More than the due")); });
+            if (answer == QStringLiteral("Change the amount")) {
+                // Nothing booked, and the amount stays selected, to be typed over or paid.
+                waitUntil([&] { return payButton->isEnabled(); });
+                EXPECT_EQ(OverlayDialog::top(app.window()), dialog);
+                EXPECT_EQ(field->selectedText(), amount);
+                EXPECT_TRUE(payButton->isEnabled());
+                payButton->click();
+            }
         }
         waitUntil([&] { return table->item(0, 5) && table->item(0, 5)->text() == expectDue; });
     };
     pay(QStringLiteral("100"), QStringLiteral("53.50"));
     EXPECT_NE(table->cellWidget(0, 6), nullptr);
-    pay(QStringLiteral("60"), QStringLiteral("-6.50"));
+    const int paymentsBefore = shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toInt();
+    // 60 on a due of 53.50 is named first; taken back once, then paid knowingly.
+    pay(QStringLiteral("60"), QStringLiteral("-6.50"), {QStringLiteral("Change the amount"), QStringLiteral("Pay \u20B960.00")});
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toInt(), paymentsBefore + 1);
     waitUntil([&] { return table->cellWidget(0, 6) == nullptr; });
     EXPECT_EQ(shopFile().scalar("SELECT status FROM grn_Transaction ORDER BY Id DESC").toInt(), 2);
 
@@ -114,7 +131,6 @@ TEST_F(GrnScreensTest, aGroupedPaidAmountAndDuePaymentAreBookedWhole)
     ASSERT_NE(dialog, nullptr);
     auto *field = dialog->findChildren<EditTextWithValue *>().value(0);
     ASSERT_NE(field, nullptr);
-    field->clear();
     TimedKeys::type(field, QStringLiteral("2,000"), 70ms, false);
     EXPECT_EQ(field->text(), QStringLiteral("2000"));
     for (QPushButton *b : dialog->findChildren<QPushButton *>()) {
@@ -588,9 +604,17 @@ TEST_F(GrnLineEditTest, aPaidAmountRetypedQuicklyOnANumberPadIsBookedAsTyped)
         EXPECT_FALSE(snack().contains(QStringLiteral("barcode"))) << snack().toStdString();
     }
     QTest::keyClicks(save->invoiceField(), QStringLiteral("INV-7"));
+    // 300 paid on goods of 150 is named before the GRN is saved, and saved so when chosen.
     Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Paid more than the total")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("The paid amount \u20B9300.00 is more than this GRN's total of "
+                                                      "\u20B9150.00")))
+        << dialogTexts().toStdString();
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toInt(), 0);
+    DialogTaps::tap(app.window(), QStringLiteral("Save with \u20B9300.00 paid"));
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :1")); });
     EXPECT_EQ(shopFile().scalar("SELECT paidAmount FROM grn_Transaction").toDouble(), 300.0);
+    EXPECT_EQ(shopFile().scalar("SELECT dueAmount FROM grn_Transaction").toDouble(), -150.0);
 }
 
 // The line dialog's figures are free text, yet grouped figures typed on a number pad are the

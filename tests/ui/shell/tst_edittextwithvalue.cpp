@@ -91,10 +91,7 @@ TEST_P(EditFilters, AFieldTakesWhatItsKindAndFiltersLetThrough)
             const SnackBar *bar = SnackBar::current(&window);
             return bar ? bar->text().toStdString() : std::string();
         };
-        if (*c.word) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return word() == c.word; })) << word();
-        }
-        QTest::qWait(int((EditTextWithValue::refusalDelay * 2).count()));
+        // Told as the keys were pressed: nothing waits.
         EXPECT_EQ(word(), c.word);
     }
 }
@@ -119,7 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"BlanksInAPastedMobileAreDropped", 5, "", "98765 43210", "9876543210", ""},
         FilterCase{"DigitTypedInsideAFigureGoesAtTheCursor", 5, "0", "", "100", "", "10", 1},
         FilterCase{"CommaTypedInsideAFigureLeavesTheCursorWhereItWas", 6, ",5", "", "1520", "", "120", 1},
-        FilterCase{"PointOfAPiecesCountRefusedWithItsFraction", 5, "0.25", "", "0", pointRefused},
+        FilterCase{"PointOfAPiecesCountRefusedWithItsFraction", 5, "0.25", "", "0",
+                   "\u201c.\u201d cannot be entered here. \u201c25\u201d after it was not entered either."},
         FilterCase{"BackspaceAfterARefusedPointEndsTheRefusal", 5, "2.\b5", "", "5", pointRefused},
         FilterCase{"SelectAllDeleteEndsTheRefusal", 5, "2.\x01\x7f" "5", "", "5", pointRefused},
         FilterCase{"AMoveEndsTheRefusal", 5, "12.<5", "", "152", pointRefused},
@@ -133,7 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
         FilterCase{"APointTheFigureTakesStays", 6, "0.25", "", "0.25", ""},
         FilterCase{"AnEraseIsTakenAsItIs", 5, "\b\b", "", "1.", "", "1.05"},
         // What reads as no figure is refused at the key, whatever the characters it is made of.
-        FilterCase{"ASecondPointIsRefusedAtTheKeyWithTheDigitsAfterIt", 6, "1.2.5", "", "1.2", onePoint},
+        FilterCase{"ASecondPointIsRefusedAtTheKeyWithTheDigitsAfterIt", 6, "1.2.5", "", "1.2",
+                   "A figure takes one point only. \u201c5\u201d after it was not entered either."},
+        // A point pressed twice takes no key with it: the digits are the fraction of the first.
+        FilterCase{"APointPressedTwiceTakesNoKeyWithIt", 6, "1..5", "", "1.5", onePoint},
+        FilterCase{"APointPressedTwiceBeforeThePointTakesNoKeyWithIt", 6, ".", "", "44.5", onePoint, "44.5", 2},
         FilterCase{"AnEraseAfterASecondPointTakesKeysAgain", 6, "1..\b.5", "", "1.5", onePoint},
         FilterCase{"APointTypedBeforeThePointOfAFigureIsRefused", 6, ".", "", "44.5", onePoint, "44.5", 1},
         FilterCase{"APasteWithASecondPointIsRefusedWhole", 6, "", "44..5", "7", onePoint, "7"},
@@ -197,9 +199,9 @@ TEST(EditTextWithValue, ControllerIsSharedBothWays)
     EXPECT_EQ(mirror.text().toStdString(), "78");
 }
 
-// A figure field refuses a key its filters would drop and says so once the keys stop; the keys
-// after it are refused too until one is erased, so that 0.25 never becomes 25. A scan's keys
-// put back with the rest of the scan say nothing.
+// A figure field refuses a key its filters would drop and says so as it is pressed; the digits
+// after a refused point are refused too, each told, until one is erased, so that 0.25 never
+// becomes 25. A scan's keys put back with the rest of the scan take their word with them.
 TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
 {
     QWidget window;
@@ -209,9 +211,13 @@ TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
         const SnackBar *bar = SnackBar::current(&window);
         return bar ? bar->text() : QString();
     };
-    QTest::keyClicks(field, QStringLiteral("0.25"));
+    QTest::keyClicks(field, QStringLiteral("0."));
     EXPECT_EQ(field->text(), QStringLiteral("0"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return word() == QStringLiteral("\u201c.\u201d cannot be entered here."); }));
+    EXPECT_EQ(word(), QStringLiteral("\u201c.\u201d cannot be entered here."));
+    QTest::keyClicks(field, QStringLiteral("25"));
+    EXPECT_EQ(field->text(), QStringLiteral("0"));
+    EXPECT_EQ(word(), QStringLiteral("\u201c.\u201d cannot be entered here. \u201c25\u201d after it was not entered "
+                                     "either."));
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QStringLiteral("25"));
     EXPECT_EQ(field->text(), QStringLiteral("25"));
@@ -220,9 +226,10 @@ TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
     full.show();
     QTest::keyClicks(&full, QStringLiteral("98765012345"));
     EXPECT_EQ(full.text(), QStringLiteral("9876501234"));
+    EXPECT_EQ(word(), QStringLiteral("No more can be entered here."));
+    // Those keys were a scan's, put back: the word about them goes with them.
     full.putBack(QStringLiteral("98765"));
-    QTest::qWait(int((EditTextWithValue::refusalDelay * 2).count()));
-    EXPECT_EQ(word(), QStringLiteral("\u201c.\u201d cannot be entered here."));
+    EXPECT_EQ(word(), QString());
 }
 
 // A key the field drops or refuses leaves its text as it was and is no edit: the owner hears
