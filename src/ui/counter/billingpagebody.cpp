@@ -36,8 +36,8 @@
 #include <QWidgetAction>
 
 namespace {
-const QString favoriteProductsKey = QStringLiteral("favorite_products");
-const QString topSellingProductsKey = QStringLiteral("top_selling_products");
+const QString &favoriteProductsKey = PrefKey::favoriteProducts;
+const QString &topSellingProductsKey = PrefKey::topSellingProducts;
 
 QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
 {

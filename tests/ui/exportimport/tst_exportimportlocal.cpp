@@ -2,7 +2,13 @@
 
 #include "../../core/localdb/checkoutbuilders.h"
 
+#include "common/errors.h"
 #include "common/leftovers.h"
+#include "common/preferences.h"
+#include "counter/billingposscreen.h"
+#include "counter/productpanels.h"
+#include "json/codec.h"
+#include "scanning/cartsafterreplace.h"
 #include "records/checkout.h"
 #include "checkout/checkoutbuilders.h"
 #include "records/counter.h"
@@ -15,6 +21,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -439,4 +446,258 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
                      {ghee}, 2, QStringLiteral("9876543210"), session, QDateTime::currentDateTime()))),
                  DbError);
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders);
+}
+
+namespace {
+// A line of cart `cartNo` of the product `id` of the shop file, `quantity` of it.
+ProductTableData cartLine(SqliteConnection &shop, const QString &id, int cartNo, double quantity)
+{
+    const auto row = shop.selectFirst("SELECT * FROM product WHERE productCatelogId = ?", {id});
+    ProductTableData line = CounterCart::lineFromProduct(CounterCart::productFromLocalRow(*row), cartNo,
+                                                         CounterCart::OfferFlag::DefaultNo);
+    line.needQuantity = quantity;
+    line.total = line.sellingPrice * quantity;
+    return line;
+}
+}
+
+// Two batches of one code at two prices, both in a cart, across an import of the shop's own
+// export (every id as it was) and of a file where the two batches swapped their ids: each line
+// keeps its price and quantity, on the product that holds them, and no two lines share an id.
+// A third line of the code finds no batch left and is taken out, told.
+TEST_F(ExportImportTest, PriceBatchesOfOneCodeKeepTheirOwnPriceAndIdAcrossAnImport)
+{
+    const QString code = QStringLiteral("8901234500017");
+    const QString cheap = addProduct(QStringLiteral("Tata Tea 250g"), code, 60, 50);
+    const QString dear = addProduct(QStringLiteral("Tata Tea 250g"), code, 60, 55);
+    Database &store = Database::instance();
+    const struct
+    {
+        const char *name;
+        bool swapIds;
+    } cases[] = {{"the shop's own export", false}, {"the batches swapped their ids", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), dear, 1, 1));
+        store.insertProductEntries(cartLine(shopFile(), cheap, 1, 3));
+        const QString file = docPath(QStringLiteral("own-%1.sqlite").arg(int(c.swapIds)));
+        runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+        if (c.swapIds) {
+            auto other = SqliteConnection::open(file);
+            other->execute("UPDATE product SET sellingPrice = CASE productCatelogId WHEN ? THEN 55 ELSE 50 END "
+                           "WHERE barcode = ?", {cheap, code});
+        }
+        pickFile(file);
+        runTask(screen->state()._importLocal());
+        EXPECT_EQ(snack(), "Import done");
+        EXPECT_FALSE(dialogTexts(&window).contains(QStringLiteral("Cart 1"))) << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        const std::vector<ProductTableData> cart = store.getAllCartProduct(1);
+        ASSERT_EQ(cart.size(), 2u);
+        EXPECT_EQ(cart[0].sellingPrice, 55);
+        EXPECT_EQ(cart[0].needQuantity, 1);
+        EXPECT_EQ(cart[0].total, 55);
+        EXPECT_EQ(cart[0].catelogId, c.swapIds ? cheap : dear);
+        EXPECT_EQ(cart[1].sellingPrice, 50);
+        EXPECT_EQ(cart[1].needQuantity, 3);
+        EXPECT_EQ(cart[1].total, 150);
+        EXPECT_EQ(cart[1].catelogId, c.swapIds ? dear : cheap);
+        // A change of one line changes it alone.
+        store.updateProductQty(1, cart[0].catelogId, 2, 110);
+        EXPECT_EQ(store.getAllCartProduct(1)[1].needQuantity, 3);
+        if (c.swapIds) {
+            // Back to the ids as they were, for the next case.
+            shopFile().execute("UPDATE product SET sellingPrice = CASE productCatelogId WHEN ? THEN 50 ELSE 55 END "
+                               "WHERE barcode = ?", {cheap, code});
+        }
+    }
+
+    // A third line of the code (a cart store of another run held three): one batch is left over
+    // for none of them... each batch goes to the line it fits, the third is taken out and told.
+    store.clearProductTable();
+    ProductTableData third = cartLine(shopFile(), dear, 1, 2);
+    third.catelogId = QStringLiteral("9999");
+    third.sellingPrice = 57;
+    third.total = 114;
+    for (const ProductTableData &line : {cartLine(shopFile(), dear, 1, 1), cartLine(shopFile(), cheap, 1, 3), third})
+        store.insertProductEntries(line);
+    const QString file = docPath(QStringLiteral("own-again.sqlite"));
+    runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+    pickFile(file);
+    runTask(screen->state()._importLocal());
+    EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral(
+        "Cart 1: Tata Tea 250g (code 8901234500017) was taken out: each product of its code is billed on another "
+        "line of this cart.")))
+        << dialogTexts(&window).toStdString();
+    const std::vector<ProductTableData> cart = store.getAllCartProduct(1);
+    ASSERT_EQ(cart.size(), 2u);
+    EXPECT_EQ(cart[0].catelogId, dear);
+    EXPECT_EQ(cart[1].catelogId, cheap);
+}
+
+// The ★ panel opened before an import whose file gives a favourite's id to another product: the
+// panel and the stored list drop the record, and a tile left from before (a record kept by
+// another road) bills nothing: Verify refuses it, naming the product the id holds now, and no
+// stock moves.
+TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct)
+{
+    const QString id = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    ProductFav ghee;
+    ghee.productCatelogId = id;
+    ghee.productName = QStringLiteral("Ghee 500ml");
+    ghee.barcode = QStringLiteral("8909999");
+    ghee.price = QStringLiteral("300");
+    ghee.sellingPrice = QStringLiteral("290");
+    ghee.purchaseprice = QStringLiteral("250");
+    ghee.quantity = QStringLiteral("8");
+    ghee.shopId = QStringLiteral("12");
+    ghee.openStock = QStringLiteral("N");
+    ghee.measureUnit = QStringLiteral("U");
+    ghee.gstPercent = QStringLiteral("12");
+    ghee.isMeasurable = QStringLiteral("N");
+    ghee.weight = QStringLiteral("1");
+    ghee.categoryId = QStringLiteral("3");
+    Preferences::instance().setStringList(PrefKey::favoriteProducts, {QString::fromUtf8(Json::toText(ghee))});
+    Preferences::instance().setStringList(PrefKey::topSellingProducts, {QString::fromUtf8(Json::toText(ghee))});
+    provider.setFavProductList({ghee});
+    provider.setShowFavoriteProducts(true);
+    BillingPosScreen::cartNo = 2;
+    BillingPosScreen::shopInfo = ShopSession::restore();
+    FavoriteProductLayout panel(provider);
+    ASSERT_EQ(panel.tileCount(), 1);
+
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888', "
+                                           "price = 12, sellingPrice = 10, gstPercent = 0, quantity = 40 "
+                                           "WHERE productCatelogId = ?", {id});
+    pickFile(other);
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_EQ(panel.tileCount(), 0);
+    EXPECT_FALSE(Preferences::instance().contains(PrefKey::favoriteProducts));
+    EXPECT_FALSE(Preferences::instance().contains(PrefKey::topSellingProducts));
+
+    panel.addProductToCart(ghee);
+    const std::vector<ProductTableData> cart = carts.getAllCartProduct(2);
+    ASSERT_EQ(cart.size(), 1u);
+    LoginResponse session;
+    session.shopId = QStringLiteral("12");
+    const qint64 orders = shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong();
+    try {
+        runTask(Databasehelper::instance().checkoutRegister(Checkout::buildCheckoutRequest(
+            cart, 2, QStringLiteral("9876543210"), session, QDateTime::currentDateTime())));
+        ADD_FAILURE() << "Verify billed a favourite of the replaced data";
+    } catch (const DbError &e) {
+        EXPECT_EQ(exceptionText(e), "Ghee 500ml (code 8909999) is not billed: its product in the shop's data is now "
+                                    "Sugar Free 100g (code 8908888). Take the line out of the cart and add the goods again.");
+    }
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders);
+    EXPECT_EQ(shopFile().scalar("SELECT quantity FROM product WHERE productCatelogId = ?", {id}).toDouble(), 40);
+}
+
+// Ten imports of the shop's own export keep the latest three copies of what they replaced, the
+// words naming each copy removed; a file of that name pattern the program did not keep stays.
+TEST_F(ExportImportTest, TenImportsKeepABoundedSetOfCopies)
+{
+    const QString byHand = docPath(QStringLiteral("velnodb-replaced-2020-01-01_10-00-00.sqlite"));
+    runTask(Databasehelper::instance().exportTo(byHand, Databasehelper::EarlierFile::Replace));
+    const QString file = docPath(QStringLiteral("carried-home.sqlite"));
+    QStringList removed;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        shopFile().execute("UPDATE product SET sellingPrice = ? WHERE productName = 'Green Tea'", {80 + i});
+        runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+        pickFile(file);
+        runTask(screen->state()._importLocal());
+        EXPECT_EQ(snack(), "Import done");
+        const QString told = dialogTexts(&window);
+        if (i > 3) {
+            EXPECT_TRUE(told.contains(QStringLiteral("Only the latest 3 copies of replaced data are kept; removed, the oldest:\n")))
+                << told.toStdString();
+            removed << told.section(QStringLiteral("removed, the oldest:\n"), 1).section(u'\n', 0, 0);
+        }
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        QStringList kept = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-replaced-*")}, QDir::Files);
+        EXPECT_EQ(kept.size(), std::min(i, 3) + 1) << kept.join(u' ').toStdString();
+        EXPECT_TRUE(QFile::exists(byHand));
+    }
+    EXPECT_EQ(removed.size(), 7);
+    for (const QString &path : removed)
+        EXPECT_FALSE(QFile::exists(path)) << path.toStdString();
+    // The three kept are the latest: the shop's prices just before each of the last three imports.
+    QStringList prices;
+    for (const QString &name : QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-replaced-2*")}, QDir::Files)) {
+        if (docPath(name) != byHand)
+            prices << SqliteConnection::openReadOnly(docPath(name))
+                          ->scalar("SELECT sellingPrice FROM product WHERE productName = 'Green Tea'")
+                          .toString();
+    }
+    prices.sort();
+    EXPECT_EQ(prices, QStringList({"88.0", "89.0", "90.0"}));
+}
+
+// The program ending at each stage of a replace (a throw there stands for the kill): before the
+// replace the import fails and changes nothing; from the replace on it is "Import done", the
+// settle's failure told on its own, and the next start finishes the settle: the cart's line of
+// a product whose id went to another product is taken out, the panels' stored lists go.
+TEST_F(ExportImportTest, AKillBetweenTheReplaceAndTheSettleLeavesTheNextStartToFinishIt)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
+                                           "WHERE productCatelogId = ?", {toorId});
+    const QString original = docPath(QStringLiteral("original.sqlite"));
+    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
+    Database &store = Database::instance();
+    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
+    for (const QString stage : {QStringLiteral("marked"), QStringLiteral("replaced"), QStringLiteral("completed"),
+                                QStringLiteral("step 1"), QStringLiteral("step 2")}) {
+        SCOPED_TRACE(stage.toStdString());
+        pickFile(original);
+        runTask(screen->state()._importLocal());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
+        Preferences::instance().setStringList(PrefKey::favoriteProducts, {QStringLiteral("{}")});
+
+        CartsAfterReplace::afterStage = [stage](const QString &passed) {
+            if (passed == stage)
+                throw PosError(QStringLiteral("killed"));
+        };
+        pickFile(other);
+        runTask(screen->state()._importLocal());
+        CartsAfterReplace::afterStage = nullptr;
+        if (stage == QStringLiteral("marked")) {
+            EXPECT_EQ(snack(), "Import failed: killed");
+            EXPECT_FALSE(CartsAfterReplace::settlePending());
+            EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+            continue;
+        }
+        EXPECT_EQ(snack(), "Import done");
+        EXPECT_TRUE(dialogTexts(&window).contains(CartsAfterReplace::settleFailureText(QStringLiteral("killed"))))
+            << dialogTexts(&window).toStdString();
+        EXPECT_TRUE(CartsAfterReplace::settlePending());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+
+        // The next start.
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_FALSE(CartsAfterReplace::settlePending());
+        EXPECT_TRUE(store.getAllCartProduct(3).empty());
+        EXPECT_FALSE(Preferences::instance().contains(PrefKey::favoriteProducts));
+        // What a step changed before the program ended is told too.
+        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
+            << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        // A start with nothing pending changes nothing and tells nothing.
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    }
 }
