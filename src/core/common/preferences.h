@@ -60,7 +60,4 @@ inline const QString localMode = QStringLiteral("Y");
 inline const QString tableCount = QStringLiteral("6");
 /// The receipt width, "58" or "80".
 inline const QString printerSize = QStringLiteral("58");
-/// The counter's ★ favourites and top sellers as last read: lists of product records' JSON texts.
-inline const QString favoriteProducts = QStringLiteral("favorite_products");
-inline const QString topSellingProducts = QStringLiteral("top_selling_products");
 }

@@ -10,6 +10,7 @@
 #include "localdb/customers.h"
 #include "localdb/dbworker.h"
 #include "localdb/grnoperations.h"
+#include "localdb/keptcopies.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
 #include "localdb/shopfilecheck.h"
@@ -27,7 +28,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QUuid>
 
 #include <nlohmann/json.hpp>
@@ -85,42 +85,6 @@ QString unusedKeepPath(const QDir &folder, const QString &prefix)
 QString unusedReplacedDataPath()
 {
     return unusedKeepPath(QDir(AppPaths::documentsDir()), QStringLiteral("velnodb-replaced-"));
-}
-
-// The copies of replaced data the program keeps carry a mark of their own, a table holding when
-// each was kept: a file of that name pattern without it (a person's, one put there by hand) is
-// never counted among them, nor removed.
-constexpr std::string_view replacedMark = "velno_replaced";
-
-void markReplacedCopy(SqliteConnection &copy)
-{
-    copy.execScript("DROP TABLE IF EXISTS velno_replaced;"
-                    "CREATE TABLE velno_replaced (kept INTEGER NOT NULL)");
-    copy.execute("INSERT INTO velno_replaced (kept) VALUES (?)", {QDateTime::currentMSecsSinceEpoch()});
-}
-
-// The program's kept copies of replaced data in the documents folder, oldest first.
-std::vector<std::pair<qint64, QString>> keptReplacedCopies()
-{
-    std::vector<std::pair<qint64, QString>> copies;
-    const QDir folder(AppPaths::documentsDir());
-    static const QRegularExpression name(QStringLiteral("^velnodb-replaced-\\d{4}-\\d\\d-\\d\\d_\\d\\d-\\d\\d-\\d\\d(-\\d+)?\\.sqlite$"));
-    for (const QString &file : folder.entryList({QStringLiteral("velnodb-replaced-*.sqlite")}, QDir::Files)) {
-        if (!name.match(file).hasMatch())
-            continue;
-        const QString path = folder.filePath(file);
-        try {
-            const auto copy = SqliteConnection::openReadOnly(path);
-            if (!LocalSchema::hasTable(*copy, replacedMark))
-                continue;
-            const DbRows rows = copy->select("SELECT kept FROM velno_replaced");
-            if (rows.size() == 1)
-                copies.emplace_back(rows.front().value(u"kept").toLongLong(), path);
-        } catch (const DbError &) {
-        }
-    }
-    std::sort(copies.begin(), copies.end());
-    return copies;
 }
 
 // The exports made from this shop file carry a mark of their own: a table holding one random
@@ -321,17 +285,17 @@ QCoro::Task<QString> Databasehelper::exportTo(QString path, EarlierFile earlier)
     return m_worker->run([path, earlier](SqliteConnection &db) { return writeExport(db, path, earlier, {}); });
 }
 
-QCoro::Task<Databasehelper::KeptCopies> Databasehelper::importFrom(QString path)
+QCoro::Task<QString> Databasehelper::importFrom(QString path)
 {
     return m_worker->run([path](SqliteConnection &db) {
         const auto source = SqliteConnection::openReadOnly(path);
         ShopFileCheck::check(*source);
         // What the import replaces is kept where the shop can import it again: a backup or a
         // file of no shop data would otherwise empty the shop beyond recall.
-        KeptCopies copies;
+        QString kept;
         if (ShopFileContent::of(db).holdsShopData()) {
-            copies.kept = unusedReplacedDataPath();
-            db.copyTo(copies.kept, &markReplacedCopy);
+            kept = unusedReplacedDataPath();
+            db.copyTo(kept, &KeptCopies::mark);
         }
         db.replaceFrom(*source);
         applyJournalMode(db);
@@ -341,15 +305,7 @@ QCoro::Task<Databasehelper::KeptCopies> Databasehelper::importFrom(QString path)
         // open completes the file instead.
         completeShopFile(db);
         LocalSchema::ensureIndexes(db);
-        // The program's older copies beyond the latest few go, as an export replaces the
-        // earlier one: a shop that carries its data home each evening keeps a few days, not all.
-        // Removed only once the new copy is there and the data replaced.
-        auto all = keptReplacedCopies();
-        for (size_t i = 0; i + keptReplacedCopyCount < all.size(); ++i) {
-            if (all[i].second != copies.kept && QFile::remove(all[i].second))
-                copies.removed << all[i].second;
-        }
-        return copies;
+        return kept;
     });
 }
 
@@ -371,19 +327,19 @@ QCoro::Task<ShopFileContent> Databasehelper::checkImportFile(QString path)
     });
 }
 
-QCoro::Task<std::vector<DbRows>> Databasehelper::productsFoundAgain(std::vector<SoughtProduct> sought)
+QCoro::Task<std::vector<std::optional<DbRow>>> Databasehelper::productsFoundAgain(std::vector<SoughtProduct> sought)
 {
     return m_worker->run([sought](SqliteConnection &db) {
-        std::vector<DbRows> found;
+        std::vector<std::optional<DbRow>> found;
         found.reserve(sought.size());
         for (const SoughtProduct &line : sought) {
             if (!line.code.isEmpty()) {
-                found.push_back(CounterLookups::getProductFromSearchbyScan(db, line.code));
+                const DbRows rows = CounterLookups::getProductFromSearchbyScan(db, line.code);
+                found.push_back(rows.empty() ? std::nullopt : std::optional<DbRow>(rows.front()));
             } else {
-                const std::optional<DbRow> row = db.selectFirst("SELECT * FROM product WHERE productCatelogId = ? AND "
-                                                                "productName = ? AND TRIM(barcode) = ''",
-                                                                {line.id, line.name});
-                found.push_back(row ? DbRows{*row} : DbRows{});
+                found.push_back(db.selectFirst("SELECT * FROM product WHERE productCatelogId = ? AND productName = ? "
+                                               "AND TRIM(barcode) = ''",
+                                               {line.id, line.name}));
             }
         }
         return found;

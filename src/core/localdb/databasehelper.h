@@ -148,19 +148,9 @@ public:
     /// missing, damaged or holds none of the shop's tables is refused with DbError and the shop
     /// keeps its data. Call `updateimport` afterwards for the tables the file lacks.
     /// When the shop file holds shop data, a copy of it is kept first in the documents folder
-    /// as "velnodb-replaced-<yyyy-MM-dd_HH-mm-ss>.sqlite" (a name no file has yet), marked as the
-    /// program's own; a copy that cannot be written refuses the import. Once the data is
-    /// replaced, the program's own copies beyond the latest `keptReplacedCopyCount` are removed
-    /// (a file of that name without the mark is never touched).
-    struct KeptCopies
-    {
-        /// The copy of the data replaced, "" when none was needed.
-        QString kept;
-        /// The program's older copies removed.
-        QStringList removed;
-    };
-    static constexpr size_t keptReplacedCopyCount = 3;
-    QCoro::Task<KeptCopies> importFrom(QString path);
+    /// as "velnodb-replaced-<yyyy-MM-dd_HH-mm-ss>.sqlite" (a name no file has yet); a copy that
+    /// cannot be written refuses the import. Answers the copy's path, "" when none was needed.
+    QCoro::Task<QString> importFrom(QString path);
     /// Removes from the documents folder the unfinished copies of the shop file that an export
     /// or an import killed while copying left there (Leftovers::unfinished names only). For the
     /// program's start, before any copy runs.
@@ -178,10 +168,10 @@ public:
         QString id;
         QString name;
     };
-    /// For each sought line, the active products of its code (ASCII case ignored: several where
-    /// the shop holds batches of one code at other prices), or for a line without a code the
-    /// product of its id and name without a code; empty when there is no such product.
-    QCoro::Task<std::vector<DbRows>> productsFoundAgain(std::vector<SoughtProduct> sought);
+    /// For each sought line, the active product of its code (ASCII case ignored; the first when
+    /// the data holds several), or for a line without a code the product of its id and name
+    /// without a code; none when there is no such product.
+    QCoro::Task<std::vector<std::optional<DbRow>>> productsFoundAgain(std::vector<SoughtProduct> sought);
 
     // Customers and credit.
     /// The customer of the request's mobile, created when new: "userid", "authiD" (the

@@ -5,6 +5,7 @@
 #include "common/moneyformat.h"
 #include "common/preferences.h"
 #include "localdb/databasehelper.h"
+#include "localdb/keptcopies.h"
 #include "localdb/sqliteconnection.h"
 #include "records/counter.h"
 #include "scanning/countercart.h"
@@ -123,12 +124,23 @@ Plan plan(const std::vector<ProductTableData> &lines, const std::vector<DbRows> 
 QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop)
 {
     const std::vector<ProductTableData> lines = carts.getAllBillingLines();
-    std::vector<Databasehelper::SoughtProduct> sought;
-    sought.reserve(lines.size());
-    for (const ProductTableData &line : lines)
-        sought.push_back({line.barcode.trimmed(), line.catelogId, line.productName});
-    auto finding = shop.productsFoundAgain(std::move(sought));
-    const std::vector<DbRows> found = co_await std::move(finding);
+    // Every active product of a line's code (batches of one code at other prices are several);
+    // a line without a code, the product of its id and name without one.
+    std::vector<DbRows> found;
+    found.reserve(lines.size());
+    for (const ProductTableData &line : lines) {
+        const QString code = line.barcode.trimmed();
+        if (!code.isEmpty()) {
+            auto looking = shop.getProductFromSearchbyScan(code);
+            DbRows rows = co_await std::move(looking);
+            found.push_back(std::move(rows));
+            continue;
+        }
+        std::vector<Databasehelper::SoughtProduct> sought{{code, line.catelogId, line.productName}};
+        auto finding = shop.productsFoundAgain(std::move(sought));
+        const std::vector<std::optional<DbRow>> row = co_await std::move(finding);
+        found.push_back(!row.empty() && row.front() ? DbRows{*row.front()} : DbRows{});
+    }
     Plan settled = plan(lines, found);
     for (const auto &[cartNo, cartLines] : settled.carts)
         carts.replaceCartLines(cartNo, cartLines);
@@ -147,8 +159,8 @@ QCoro::Task<QString> settleProductPanels(Database &, Databasehelper &)
     // The panels' records are copies of the replaced data's products, billed by their id. The
     // shop file's own favourites and top sellers are read again at the panels' next opening.
     Preferences &prefs = Preferences::instance();
-    prefs.remove(PrefKey::favoriteProducts);
-    prefs.remove(PrefKey::topSellingProducts);
+    prefs.remove(PanelKeys::favoriteProducts);
+    prefs.remove(PanelKeys::topSellingProducts);
     co_return QString();
 }
 
@@ -231,14 +243,15 @@ QCoro::Task<Replaced> replaceShopData(QString path)
     try {
         passed(QStringLiteral("marked"));
         auto importing = shop.importFrom(path);
-        const Databasehelper::KeptCopies copies = co_await std::move(importing);
-        replaced.kept = copies.kept;
-        replaced.removed = copies.removed;
+        replaced.kept = co_await std::move(importing);
     } catch (...) {
         if (!pendingBefore)
             Preferences::instance().remove(pendingKey);
         throw;
     }
+    // The older copies beyond the bound go only once the new one is kept and the data replaced.
+    if (!replaced.kept.isEmpty())
+        replaced.removed = KeptCopies::removeBeyondBound();
     try {
         passed(QStringLiteral("replaced"));
         auto adding = shop.updateimport();
@@ -271,7 +284,7 @@ QString toldAfterReplace(const Replaced &replaced)
         for (const QString &path : replaced.removed)
             names << QDir::toNativeSeparators(path);
         told << QStringLiteral("Only the latest %1 copies of replaced data are kept; removed, the oldest:\n")
-                        .arg(Databasehelper::keptReplacedCopyCount)
+                        .arg(KeptCopies::bound)
                     + names.join(u'\n');
     }
     if (!replaced.words.isEmpty())

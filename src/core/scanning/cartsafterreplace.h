@@ -23,6 +23,13 @@ class Databasehelper;
 /// ignored; a line without a code, by its id and name) and rebuilt from it, with the new data's
 /// id, prices and tax and the cart's own quantity, or taken out when the new data holds no such
 /// product.
+/// The preferences that keep the counter's ★ favourites and top sellers as last read: lists of
+/// product records' JSON texts.
+namespace PanelKeys {
+inline const QString favoriteProducts = QStringLiteral("favorite_products");
+inline const QString topSellingProducts = QStringLiteral("top_selling_products");
+}
+
 namespace CartsAfterReplace {
 
 /// One line that changed: as it stood, and as it is now (none: taken out).

@@ -1,5 +1,7 @@
 #include "billingpagebody.h"
 
+#include "scanning/cartsafterreplace.h"
+
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "cartcells.h"
@@ -36,8 +38,8 @@
 #include <QWidgetAction>
 
 namespace {
-const QString &favoriteProductsKey = PrefKey::favoriteProducts;
-const QString &topSellingProductsKey = PrefKey::topSellingProducts;
+const QString &favoriteProductsKey = PanelKeys::favoriteProducts;
+const QString &topSellingProductsKey = PanelKeys::topSellingProducts;
 
 QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
 {
