@@ -24,6 +24,10 @@
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // Lets the loop run until the task ends or `until` answers true (at most 10 s).
@@ -540,10 +544,14 @@ TEST_F(ExportImportTest, PriceBatchesOfOneCodeKeepTheirOwnPriceAndIdAcrossAnImpo
 
 // The ★ panel opened before an import whose file gives a favourite's id to another product: the
 // panel, the top-selling list and the stored lists drop the record, so no tile of it is left to
-// bill on the product that id names now.
+// bill on the product that id names now; and a tile of it shown all the same (a stored list the
+// settle did not reach) is read again at its tap: nothing is added, no stock moves.
 TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct)
 {
     const QString id = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    // The old data's product under that id, as the tile shows it.
+    shopFile().execute("UPDATE product SET productName = 'Ghee 500ml', barcode = '8909999', price = 300, "
+                       "sellingPrice = 290, quantity = 8 WHERE productCatelogId = ?", {id});
     ProductFav ghee;
     ghee.productCatelogId = id;
     ghee.productName = QStringLiteral("Ghee 500ml");
@@ -580,6 +588,21 @@ TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct
     EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
     EXPECT_FALSE(Preferences::instance().contains(PanelKeys::topSellingProducts));
 
+    provider.setFavProductList({ghee});
+    ASSERT_EQ(panel.tileCount(), 1);
+    panel.show();
+    QTest::mouseClick(panel.tile(0), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&panel) != nullptr; }));
+    EXPECT_TRUE(dialogTexts(&panel).contains(QStringLiteral(
+        "Ghee 500ml (code 8909999) at \u20B9 290 is not in the shop's data as its tile shows it, and was not added.")))
+        << dialogTexts(&panel).toStdString();
+    EXPECT_TRUE(Database::instance().getAllCartProduct(2).empty());
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), AppPaths::shopFile(),
+                                             QStringLiteral("SELECT productName || ':' || quantity FROM product WHERE "
+                                                            "productCatelogId = %1").arg(id)});
+    ASSERT_TRUE(client.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("Sugar Free 100g:40.0"));
 }
 
 // Ten imports of the shop's own export keep the latest three copies of what they replaced, the
@@ -682,5 +705,98 @@ TEST_F(ExportImportTest, AKillBetweenTheReplaceAndTheSettleLeavesTheNextStartToF
         // A start with nothing pending changes nothing and tells nothing.
         runTask(ExportImportScreenState::finishPendingSettle(&window));
         EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    }
+}
+
+namespace {
+constexpr char replaceChildVariable[] = "VELNO_REPLACE_KILL_CHILD";
+}
+
+// Runs only as the child of the test below: replaces the shop's data with the file it is given
+// and stops at the stage named, saying so, for its parent to kill it there.
+TEST(ReplaceUnderKill, Child)
+{
+    const QStringList setup = qEnvironmentVariable(replaceChildVariable).split(u'\n');
+    if (setup.size() != 4)
+        GTEST_SKIP() << "runs only as the child of ExportImportTest.AKilledProgramLeavesItsNextStartToFinishTheSettle";
+    AppPaths::setDocumentsDir(setup[0]);
+    AppPaths::setPreferencesFile(setup[1]);
+    Preferences::reset();
+    runTask(Databasehelper::instance().databse());
+    const QString stop = setup[3];
+    CartsAfterReplace::afterStage = [stop](const QString &stage) {
+        if (stage != stop)
+            return;
+        std::printf("stopped\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    runTask(CartsAfterReplace::replaceShopData(setup[2]));
+}
+
+// The program killed (SIGKILL, in a child process) after the replace of the shop's data, before
+// its settle or in the middle of it: the shop file holds the new data whole, and the next start
+// finishes the settle and tells it: the cart's line of a product whose id went to another
+// product is taken out, the panels' stored lists go, and the mark is cleared.
+TEST_F(ExportImportTest, AKilledProgramLeavesItsNextStartToFinishTheSettle)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
+                                           "WHERE productCatelogId = ?", {toorId});
+    const QString original = docPath(QStringLiteral("original.sqlite"));
+    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
+    Database &store = Database::instance();
+    // On the cart store of this test's home, which the child opens too (an earlier test's run
+    // may have left it open on its own).
+    store.close();
+    for (const char *stage : {"replaced", "completed", "step 1"}) {
+        SCOPED_TRACE(stage);
+        pickFile(original);
+        runTask(screen->state()._importLocal());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
+        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(replaceChildVariable),
+                   QStringList{AppPaths::documentsDir(), AppPaths::preferencesFile(), other, QString::fromLatin1(stage)}
+                       .join(u'\n'));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReplaceUnderKill.Child")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        bool stopped = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!stopped && timer.elapsed() < 60000 && child.state() != QProcess::NotRunning) {
+            child.waitForReadyRead(50);
+            while (child.canReadLine())
+                stopped = stopped || child.readLine().startsWith("stopped");
+        }
+        ASSERT_TRUE(stopped) << child.readAllStandardError().toStdString();
+        child.kill();
+        child.waitForFinished(10000);
+
+        // The next start: everything opened afresh.
+        runTask(Databasehelper::instance().close());
+        store.close();
+        Preferences::reset();
+        EXPECT_TRUE(CartsAfterReplace::settlePending());
+        // Killed in the middle of the settle, the carts' step had written its change, and kept its words.
+        EXPECT_EQ(store.getAllCartProduct(3).size(), std::strcmp(stage, "step 1") == 0 ? 0u : 1u);
+        EXPECT_EQ(productsReadBySqlite(AppPaths::shopFile()), "Sugar Free 100g,Green Tea");
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_FALSE(CartsAfterReplace::settlePending());
+        EXPECT_TRUE(store.getAllCartProduct(3).empty());
+        EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
+        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
+            << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
     }
 }
