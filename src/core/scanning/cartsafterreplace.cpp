@@ -1,6 +1,7 @@
 #include "scanning/cartsafterreplace.h"
 
 #include "cartstore/database.h"
+#include "checkout/pendingbill.h"
 #include "common/errors.h"
 #include "common/moneyformat.h"
 #include "common/preferences.h"
@@ -164,11 +165,45 @@ QCoro::Task<QString> settleProductPanels(Database &, Databasehelper &)
     co_return QString();
 }
 
+QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
+{
+    // A bill kept because its save to the shop file was cut off (the program killed while it
+    // booked) is looked up by its order id in the shop's order history. That history is now the
+    // new data's, where the id may name another bill or none: found, the sale would end as
+    // booked; not found, it would be billed again. A bill sent to the back end (kept with the
+    // time it may still land) is no bill of the shop file, and stays.
+    Preferences &prefs = Preferences::instance();
+    QStringList told;
+    for (const int cartNo : PendingBill::cartsWithBills(prefs)) {
+        const std::vector<PendingBill::Entry> kept = PendingBill::entries(prefs, cartNo);
+        std::vector<PendingBill::Entry> ofTheFile;
+        for (const PendingBill::Entry &bill : kept) {
+            if (!bill.mayLandUntil.isValid())
+                ofTheFile.push_back(bill);
+        }
+        if (ofTheFile.empty())
+            continue;
+        PendingBill::end(prefs, cartNo, ofTheFile);
+        // The orders the cart sent during its sale are the replaced data's as well.
+        if (ofTheFile.size() == kept.size())
+            PendingBill::forget(prefs, cartNo);
+        for (const PendingBill::Entry &bill : ofTheFile) {
+            told << cartName(cartNo) + QStringLiteral(": the bill of ") + PendingBill::goodsText(bill)
+                        + QStringLiteral(" (order ") + bill.orderId
+                        + QStringLiteral("), whose save was cut off, is no longer looked up: it was saved, or not, "
+                                         "in the data that was replaced. Find it there (the kept copy) before "
+                                         "billing these goods again.");
+        }
+    }
+    co_return told.join(u'\n');
+}
+
 namespace {
 // What holds records of the shop's data by id across a replace, settled in this order. A further
 // holder adds its step here, and the next start runs it as well when the program ended before.
 const Step steps[] = {
     &settleBillingCarts,
+    &settleKeptBills,
     &settleProductPanels,
 };
 

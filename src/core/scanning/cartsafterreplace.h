@@ -72,6 +72,10 @@ QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop);
 using Step = QCoro::Task<QString> (*)(Database &carts, Databasehelper &shop);
 /// The billing carts (every cart of the product table): `settle`, told with `words`.
 QCoro::Task<QString> settleBillingCarts(Database &carts, Databasehelper &shop);
+/// The bills kept because their save to the shop file was cut off (PendingBill): their order ids
+/// are the replaced data's, so they are dropped, each told, rather than looked up in the new
+/// data's history. Bills kept of the back end stay.
+QCoro::Task<QString> settleKeptBills(Database &carts, Databasehelper &shop);
 /// The ★ favourites' and top sellers' product records kept in the preferences: dropped, so that
 /// the panels read the shop file's own again.
 QCoro::Task<QString> settleProductPanels(Database &carts, Databasehelper &shop);

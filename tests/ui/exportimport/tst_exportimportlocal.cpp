@@ -8,6 +8,7 @@
 #include "counter/billingposscreen.h"
 #include "counter/productpanels.h"
 #include "json/codec.h"
+#include "checkout/pendingbill.h"
 #include "scanning/cartsafterreplace.h"
 #include "records/checkout.h"
 #include "checkout/checkoutbuilders.h"
@@ -662,7 +663,7 @@ TEST_F(ExportImportTest, AKillBetweenTheReplaceAndTheSettleLeavesTheNextStartToF
     Database &store = Database::instance();
     const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
     for (const QString &stage : {QStringLiteral("marked"), QStringLiteral("replaced"), QStringLiteral("completed"),
-                                QStringLiteral("step 1"), QStringLiteral("step 2")}) {
+                                QStringLiteral("step 1"), QStringLiteral("step 2"), QStringLiteral("step 3")}) {
         SCOPED_TRACE(stage.toStdString());
         pickFile(original);
         runTask(screen->state()._importLocal());
@@ -799,4 +800,32 @@ TEST_F(ExportImportTest, AKilledProgramLeavesItsNextStartToFinishTheSettle)
         while (OverlayDialog::top(&window))
             tapInDialog(&window, QStringLiteral("OK"));
     }
+}
+
+// A bill kept because its save to the shop file was cut off holds an order id of the data it was
+// saved to: after an import it is dropped and told, not looked up in the new data's history
+// (where that id may name another bill). A bill kept of the back end stays.
+TEST_F(ExportImportTest, ABillKeptOfTheReplacedDataIsDroppedAndTold)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const ProductTableData line = cartLine(shopFile(), toorId, 2, 2);
+    Preferences &prefs = Preferences::instance();
+    PendingBill::remember(prefs, 2, QStringLiteral("7_12_31"), std::vector<ProductTableData>{line});
+    prefs.setString(PrefKey::localMode, QStringLiteral("N"));
+    PendingBill::remember(prefs, 4, QStringLiteral("server-order-9"), std::vector<ProductTableData>{line});
+    prefs.setString(PrefKey::localMode, QStringLiteral("Y"));
+    ASSERT_EQ(PendingBill::entries(prefs, 2).size(), 1u);
+
+    const QString own = docPath(QStringLiteral("own.sqlite"));
+    runTask(Databasehelper::instance().exportTo(own, Databasehelper::EarlierFile::Replace));
+    pickFile(own);
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral(
+        "Cart 2: the bill of Toor Dal \u00D7 2 (order 7_12_31), whose save was cut off, is no longer looked up")))
+        << dialogTexts(&window).toStdString();
+    EXPECT_TRUE(PendingBill::entries(prefs, 2).empty());
+    EXPECT_FALSE(PendingBill::wasSent(prefs, 2, QStringLiteral("7_12_31")));
+    ASSERT_EQ(PendingBill::entries(prefs, 4).size(), 1u);
+    EXPECT_EQ(PendingBill::entries(prefs, 4).front().orderId, QStringLiteral("server-order-9"));
 }
