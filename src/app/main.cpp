@@ -1,6 +1,8 @@
 #include "backend/connectionnotice.h"
 #include "backend/crashreportingnetwork.h"
 #include "addproduct/addproductextension.h"
+#include "admin/exportimportscreen.h"
+#include "common/async.h"
 #include "backup/drivebackup.h"
 #include "checkout/checkoutextension.h"
 #include "common/errorlog.h"
@@ -63,6 +65,8 @@ int main(int argc, char **argv)
     AddProductExtension::install();
     CheckoutExtension::install();
     WindowFit::showMaximised(*root);
+    // An import or restore that the last run did not live to settle after its replace.
+    Async::startGuarded(ExportImportScreenState::finishPendingSettle(root.get()));
     const int code = app.exec();
     setConnectionNotice(nullptr);
     return code;

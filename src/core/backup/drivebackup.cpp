@@ -196,9 +196,10 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
         co_return;
     }
     m_notify(QStringLiteral("Backup restored for ") + account->email);
-    if (!replaced.kept.isEmpty() || !replaced.carts.empty()) {
+    const QString told = CartsAfterReplace::toldAfterReplace(replaced);
+    if (!replaced.kept.isEmpty() || !told.isEmpty()) {
         download.reset();
-        auto telling = m_tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
+        auto telling = m_tellKept(replaced.kept, told);
         co_await std::move(telling);
     }
 }

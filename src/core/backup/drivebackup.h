@@ -35,8 +35,9 @@ public:
     };
     /// Asks whether the offered backup may replace the shop's data.
     using ConfirmRestore = std::function<QCoro::Task<bool>(Offer offer)>;
-    /// Tells where the data a restore replaced is kept ("" when none was) and what became of
-    /// the carts' goods of that data (CartsAfterReplace::words, "" when nothing changed).
+    /// Tells where the data a restore replaced is kept ("" when none was) and what else the
+    /// person is to know of the replace (CartsAfterReplace::toldAfterReplace: older copies
+    /// removed, the settle's words or its failure; "" when nothing).
     using TellKept = std::function<QCoro::Task<>(QString keptPath, QString cartsWords)>;
 
     DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKept);

@@ -1,5 +1,7 @@
 #include "checkoutengine.h"
 
+#include "catalogue/productname.h"
+
 #include "common/comman.h"
 #include "common/money.h"
 #include "json/codec.h"
@@ -108,12 +110,26 @@ CheckoutResponse CheckoutEngine::checkoutRegister(SqliteConnection &db, Register
 void CheckoutEngine::refuseLinesWithoutProduct(SqliteConnection &db, const std::vector<Product> &lines)
 {
     for (const Product &line : lines) {
-        if (db.selectFirst("SELECT 1 FROM product WHERE productCatelogId = ?", {line.pid.value_or(QString())}))
-            continue;
         const QString code = line.barcode_id.value_or(QString()).trimmed();
-        throw DbError(line.productName.value_or(QString())
-                      + (code.isEmpty() ? QString() : QStringLiteral(" (code ") + code + u')')
-                      + QStringLiteral(" is not in the shop's data: take it out of the cart and add it again."));
+        const QString name = line.productName.value_or(QString());
+        const QString named = name + (code.isEmpty() ? QString() : QStringLiteral(" (code ") + code + u')');
+        const std::optional<DbRow> product =
+            db.selectFirst("SELECT productName, barcode FROM product WHERE productCatelogId = ?",
+                           {line.pid.value_or(QString())});
+        if (!product)
+            throw DbError(named + QStringLiteral(" is not in the shop's data: take it out of the cart and add it again."));
+        // The id of a line kept from other data (a panel's record, a cart of data since replaced)
+        // may name another product now: a line is billed only on the product of its code, or,
+        // without a code, of its name. A line with a code that the cashier renamed at the counter
+        // is still its code's product.
+        const QString heldCode = product->text(u"barcode").trimmed();
+        const bool sameCode = heldCode.compare(code, Qt::CaseInsensitive) == 0;
+        if (sameCode && (!code.isEmpty() || ProductName::same(product->text(u"productName"), name)))
+            continue;
+        const QString held = product->text(u"productName")
+                             + (heldCode.isEmpty() ? QString() : QStringLiteral(" (code ") + heldCode + u')');
+        throw DbError(named + QStringLiteral(" is not billed: its product in the shop's data is now ") + held
+                      + QStringLiteral(". Take the line out of the cart and add the goods again."));
     }
 }
 

@@ -33,8 +33,10 @@ double lineAmount(double unitPrice, const Product &line);
 /// Leaves in `request` what was stored: the request after pricing.
 CheckoutResponse checkoutRegister(SqliteConnection &db, RegisterRequest::Info &request,
                                   const LoginResponse &shop);
-/// Refuses, with DbError naming the line, a line whose product id holds no product (the shop's
-/// data replaced under its cart): it would be booked at the prices and tax the cart sent.
+/// Refuses, with DbError naming the line, a line whose product id holds no product, or a product
+/// of another code (for a line without a code: another name), as when the shop's data was
+/// replaced under the cart or a panel: it would be booked at the prices and tax the cart sent,
+/// on the stock of whatever product the id names now.
 void refuseLinesWithoutProduct(SqliteConnection &db, const std::vector<Product> &lines);
 /// The pricing and booking pass (the response before customer fields and credit note).
 CheckoutResponse activities(SqliteConnection &db, RegisterRequest::Info &request,

@@ -10,6 +10,7 @@
 #include "localdb/customers.h"
 #include "localdb/dbworker.h"
 #include "localdb/grnoperations.h"
+#include "localdb/keptcopies.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
 #include "localdb/shopfilecheck.h"
@@ -294,10 +295,12 @@ QCoro::Task<QString> Databasehelper::importFrom(QString path)
         QString kept;
         if (ShopFileContent::of(db).holdsShopData()) {
             kept = unusedReplacedDataPath();
-            db.copyTo(kept);
+            db.copyTo(kept, &KeptCopies::mark);
         }
         db.replaceFrom(*source);
         applyJournalMode(db);
+        // A kept copy imported back brings its mark along: the shop's data is no kept copy.
+        db.execScript("DROP TABLE IF EXISTS velno_replaced");
         // At once, in the same job; should the program end between the two steps, the next
         // open completes the file instead.
         completeShopFile(db);

@@ -1,18 +1,19 @@
 #pragma once
 
 #include "cartstore/producttable.h"
+#include "localdb/sqliteconnection.h"
 
 #include <QObject>
 #include <QString>
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
 class Database;
 class Databasehelper;
-class DbRow;
 
 /// What becomes of the goods in the billing carts when the shop's data is replaced under them
 /// (Import (Local), a restore from the cloud drive). A cart line is a copy of a product of the
@@ -22,6 +23,13 @@ class DbRow;
 /// ignored; a line without a code, by its id and name) and rebuilt from it, with the new data's
 /// id, prices and tax and the cart's own quantity, or taken out when the new data holds no such
 /// product.
+/// The preferences that keep the counter's ★ favourites and top sellers as last read: lists of
+/// product records' JSON texts.
+namespace PanelKeys {
+inline const QString favoriteProducts = QStringLiteral("favorite_products");
+inline const QString topSellingProducts = QStringLiteral("top_selling_products");
+}
+
 namespace CartsAfterReplace {
 
 /// One line that changed: as it stood, and as it is now (none: taken out).
@@ -29,17 +37,25 @@ struct Change
 {
     ProductTableData before;
     std::optional<ProductTableData> after;
+    /// For a line taken out: every product of its code is billed on another line of its cart
+    /// (else the new data holds no such product).
+    bool onAnotherLine = false;
 };
 
-/// The carts' lines rebuilt from the products found again, `found[i]` being the row found for
-/// `lines[i]` (none when the new data holds no such product).
+/// The carts' lines rebuilt from the products found again, `found[i]` being the products of the
+/// new data that may be `lines[i]`'s (those of its code; for a line without a code, the one of
+/// its id and name). A line keeps its own product (its id) while that product still holds the
+/// line's code and prices; else it takes a product of its code at the line's prices (a batch of
+/// the code whose id changed), else its own id at the new data's prices, else another product of
+/// its code, else it is taken out. No two lines of one cart end with one product id: a product
+/// goes to the line it fits best (its own and its prices first, then in the cart's order).
 struct Plan
 {
     /// Each cart that changed with all of its lines now, in their order.
     std::vector<std::pair<qint64, std::vector<ProductTableData>>> carts;
     std::vector<Change> changes;
 };
-Plan plan(const std::vector<ProductTableData> &lines, const std::vector<std::optional<DbRow>> &found);
+Plan plan(const std::vector<ProductTableData> &lines, const std::vector<DbRows> &found);
 
 /// The line `line` becomes when `product` (a local product row) is its product now.
 ProductTableData rebuilt(const ProductTableData &line, const DbRow &product);
@@ -48,17 +64,63 @@ ProductTableData rebuilt(const ProductTableData &line, const DbRow &product);
 /// into the cart store; answers the changes.
 QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop);
 
+/// A step of the settle after a replace: finds again in the shop file as it is now what the
+/// program keeps of the replaced data (in the cart store, the preferences), or drops it, and
+/// answers the words that tell the person which ("" when nothing changed). A step runs again
+/// at the next start when the program ended before the settle finished: run on data it has
+/// settled already, it changes nothing.
+using Step = QCoro::Task<QString> (*)(Database &carts, Databasehelper &shop);
+/// The billing carts (every cart of the product table): `settle`, told with `words`.
+QCoro::Task<QString> settleBillingCarts(Database &carts, Databasehelper &shop);
+/// The bills kept because their save to the shop file was cut off (PendingBill): their order ids
+/// are the replaced data's, so they are dropped, each told, rather than looked up in the new
+/// data's history. Bills kept of the back end stay.
+QCoro::Task<QString> settleKeptBills(Database &carts, Databasehelper &shop);
+/// The ★ favourites' and top sellers' product records kept in the preferences: dropped, so that
+/// the panels read the shop file's own again.
+QCoro::Task<QString> settleProductPanels(Database &carts, Databasehelper &shop);
+
+/// Runs every step in turn (each of them, even after one failed), then clears the mark a replace
+/// set; answers their words, one paragraph each. When a step fails, the mark stays for the next
+/// start and the first failure is thrown after the other steps ran.
+QCoro::Task<QString> settleAll(Database &carts, Databasehelper &shop);
+
+/// For the program's start: when a replace of the shop's data was marked and its settle did not
+/// finish (the program ended between them), runs `settleAll` and tells ShopDataNotices; answers
+/// its words (none when nothing was pending). Throws as settleAll does.
+QCoro::Task<std::optional<QString>> finishPendingSettle();
+/// Whether a replace's settle waits for the next start.
+bool settlePending();
+
+/// For tests: called with the name of each stage a replace has passed ("marked", "replaced",
+/// "completed", then "step <n>"), where a throw stands for the program ending there.
+inline std::function<void(const QString &stage)> afterStage;
+
 /// What a replace of the shop's data did.
 struct Replaced
 {
-    /// Where the data it replaced is kept ("" when none was).
+    /// The copy of the data it replaced ("" when none was), and the older copies removed.
     QString kept;
-    std::vector<Change> carts;
+    QStringList removed;
+    /// What the settle told ("" when nothing changed).
+    QString words;
+    /// Why the settle failed ("" when it did not): the data is replaced all the same, and the
+    /// next start settles again.
+    QString settleFailure;
 };
 /// The one road that replaces the shop's data with the checked shop file at `path`
-/// (Databasehelper::importFrom, then the tables the file lacks), settles the carts on the new
-/// data and tells ShopDataNotices. Throws as importFrom does, leaving everything as it was.
+/// (Databasehelper::importFrom, then the tables the file lacks), settles what the program keeps
+/// of the replaced data (`settleAll`) and tells ShopDataNotices. A mark set before the replace
+/// and cleared once the settle is done lets the next start finish it (`finishPendingSettle`).
+/// Throws as importFrom does, leaving everything as it was; once the data is replaced it throws
+/// no more: a failure of the settle is answered in `settleFailure`.
 QCoro::Task<Replaced> replaceShopData(QString path);
+
+/// What the person is told after the kept copy's own words: the older copies removed, the
+/// settle's words, its failure; "" when there is nothing.
+QString toldAfterReplace(const Replaced &replaced);
+/// The words of a settle that failed.
+QString settleFailureText(const QString &failure);
 
 /// The words that tell the cashier what became of each line that changed, "" when none did.
 QString words(const std::vector<Change> &changes);

@@ -1,6 +1,7 @@
 #include "countercart.h"
 
 #include "cartstore/database.h"
+#include "catalogue/productname.h"
 #include "common/comman.h"
 #include "common/errors.h"
 #include "localdb/sqliteconnection.h"
@@ -128,6 +129,31 @@ ProductTableData lineFromPanelProduct(const ProductFav &p, int cartNo, Panel pan
         line.discount = line.price - line.sellingPrice;
     line.rouge = p.rouge.value_or(N);
     return line;
+}
+
+bool standsAsShown(const ProductFav &tile, const BillingPage::Products &now)
+{
+    const auto paise = [](const QString &text) -> std::optional<qint64> {
+        const auto value = Comman::tryParseDouble(text);
+        return value ? std::optional<qint64>(qRound64(*value * 100)) : std::nullopt;
+    };
+    const auto sameMoney = [&](const std::optional<QString> &shown, const QString &held) {
+        const auto a = paise(shown.value_or(QString()));
+        return a && a == paise(held);
+    };
+    return tile.productCatelogId && *tile.productCatelogId == now.productCatelogId && tile.barcode
+           && tile.barcode->trimmed().compare(now.barcode.trimmed(), Qt::CaseInsensitive) == 0
+           && (!tile.productName || ProductName::same(*tile.productName, now.productName))
+           && sameMoney(tile.price, now.price) && sameMoney(tile.sellingPrice, now.sellingPrice);
+}
+
+QString tileGoneText(const ProductFav &tile)
+{
+    const QString code = tile.barcode.value_or(QString()).trimmed();
+    return tile.productName.value_or(code) + (code.isEmpty() ? QString() : QStringLiteral(" (code ") + code + u')')
+           + QStringLiteral(" at \u20B9 ") + tile.sellingPrice.value_or(QString())
+           + QStringLiteral(" is not in the shop's data as its tile shows it, and was not added. Scan or search "
+                            "the goods to bill them.");
 }
 
 ProductTableData lineFromFavourite(const ProductFav &p, int cartNo)

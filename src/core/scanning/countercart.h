@@ -49,6 +49,14 @@ enum class Panel { Favourites, TopSelling, Category };
 ProductTableData lineFromPanelProduct(const ProductFav &product, int cartNo, Panel panel,
                                       const QString &sessionShopId);
 
+/// Whether `now`, a product read again from the shop's data, is the product a panel's tile shows:
+/// the tile's id and code, its name (when it has one) and its MRP and selling price. A tile's
+/// record is a copy read when the panel was filled; the data may have been replaced or the
+/// product changed since, and its id then names another product.
+bool standsAsShown(const ProductFav &tile, const BillingPage::Products &now);
+/// What the cashier is told when a tile's product no longer stands as the tile shows it.
+QString tileGoneText(const ProductFav &tile);
+
 /// The favourites setup's line for a stored favourite (offer "N", stock 1, rouge "N").
 ProductTableData lineFromFavourite(const ProductFav &product, int cartNo);
 

@@ -39,6 +39,20 @@ QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QStr
     co_return std::move(reply.products);
 }
 
+QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *context, ProductFav tile)
+{
+    const QString code = tile.barcode.value_or(QString()).trimmed();
+    if (code.isEmpty())
+        co_return std::nullopt;
+    auto reading = byBarcode(context, code);
+    std::vector<BillingPage::Products> products = co_await std::move(reading);
+    for (BillingPage::Products &product : products) {
+        if (CounterCart::standsAsShown(tile, product))
+            co_return std::move(product);
+    }
+    co_return std::nullopt;
+}
+
 QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString barcodeTail,
                                                        QString name,
                                                        std::function<void()> onNoConnectionOk)

@@ -7,6 +7,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 class QObject;
@@ -24,6 +25,11 @@ bool isLocalMode();
 /// no-connection dialog's "Ok" is pressed.
 QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
                                                           std::function<void()> onNoConnectionOk = {});
+
+/// The product of a counter panel's tile as the shop's data holds it now, read again by the
+/// tile's code: none when no active product of that code under the tile's id stands as the tile
+/// shows it (CounterCart::standsAsShown).
+QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *context, ProductFav tile);
 
 /// The search field's lookup: names containing `name` when it is not empty, else barcodes
 /// ending in `barcodeTail`; active products only.

@@ -119,6 +119,25 @@ QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath, QString cartsW
     co_await std::move(shown);
 }
 
+QCoro::Task<> ExportImportScreenState::finishPendingSettle(QWidget *context)
+{
+    QPointer<QWidget> shown = context;
+    QString told;
+    try {
+        auto finishing = CartsAfterReplace::finishPendingSettle();
+        const std::optional<QString> words = co_await std::move(finishing);
+        if (!words)
+            co_return;
+        told = words->isEmpty() ? QString() : *words;
+    } catch (...) {
+        told = CartsAfterReplace::settleFailureText(exceptionText(std::current_exception()));
+    }
+    if (!shown || told.isEmpty())
+        co_return;
+    auto telling = Comman::showAlertDialog({}, shown, told, QStringLiteral("Carts after the new data"));
+    co_await std::move(telling);
+}
+
 QString ExportImportScreenState::earlierKeptText(const QString &keptPath)
 {
     return QStringLiteral("The file of that name that was there before is kept as\n")
@@ -207,6 +226,8 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
     }
     if (!context)
         co_return;
+    // Once the data is replaced the import is done, whatever became of the settle after it:
+    // its failure is told on its own, in the dialog that names the kept copy.
     if (!failure.isEmpty())
         Comman::showSnackBar(context, QStringLiteral("Import failed: ") + failure);
     else if (!picked)
@@ -214,7 +235,7 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
     else
         Comman::showSnackBar(context, QStringLiteral("Import done"));
     if (failure.isEmpty()) {
-        auto telling = tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
+        auto telling = tellKept(replaced.kept, CartsAfterReplace::toldAfterReplace(replaced));
         co_await std::move(telling);
     }
 }

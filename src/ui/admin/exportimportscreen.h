@@ -54,6 +54,10 @@ public:
         QStringLiteral("Not in this login: the shop's data is on the shop's server, not in this PC's file.");
     /// Where the data an import or a restore replaced is kept, and how to bring it back.
     static QString keptCopyText(const QString &keptPath);
+    /// At the program's start: finishes the settle of a replace of the shop's data that the last
+    /// run did not live to finish (CartsAfterReplace::finishPendingSettle), telling over
+    /// `context` what it changed, or that it failed again, in a dialog that stays.
+    static QCoro::Task<> finishPendingSettle(QWidget *context);
     /// What "Export Successfully" says below the export's path when a file of its name was
     /// there before: where that file is kept.
     static QString earlierKeptText(const QString &keptPath);

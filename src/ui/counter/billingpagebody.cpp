@@ -1,5 +1,7 @@
 #include "billingpagebody.h"
 
+#include "scanning/cartsafterreplace.h"
+
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "cartcells.h"
@@ -36,8 +38,8 @@
 #include <QWidgetAction>
 
 namespace {
-const QString favoriteProductsKey = QStringLiteral("favorite_products");
-const QString topSellingProductsKey = QStringLiteral("top_selling_products");
+const QString &favoriteProductsKey = PanelKeys::favoriteProducts;
+const QString &topSellingProductsKey = PanelKeys::topSellingProducts;
 
 QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
 {

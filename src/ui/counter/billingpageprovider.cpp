@@ -26,13 +26,19 @@ const QString tableMobilesKey = QStringLiteral("acdsdf");
 
 BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent)
 {
-    // A bill verified on the replaced data books an order of that data, and the pick list offers
-    // its products: neither belongs to the data in use now.
+    // A bill verified on the replaced data books an order of that data, and the pick list and
+    // the panels offer its products by their ids: none of them belongs to the data in use now.
+    // The panels read the shop file's own again at their next opening (their stored copies went
+    // with the settle).
     connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, [this] {
         if (isVerified())
             setVerified(false);
         if (!m_s.productSearchList.empty())
             setProductSearchList({});
+        if (!m_s.favProductList.empty())
+            setFavProductList({});
+        if (!m_s.categoryWiseProducts.empty())
+            setCategoryWiseProducts({});
     });
 }
 

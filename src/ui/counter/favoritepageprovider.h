@@ -3,6 +3,7 @@
 #include "shell/stateholder.h"
 
 #include "records/counter.h"
+#include "scanning/cartsafterreplace.h"
 
 #include <vector>
 
@@ -12,7 +13,14 @@ class FavoritePageProvider : public StateHolder
 {
     Q_OBJECT
 public:
-    using StateHolder::StateHolder;
+    explicit FavoritePageProvider(QObject *parent = nullptr) : StateHolder(parent)
+    {
+        // The pick list offers products of the data they were found in, by their ids.
+        connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, [this] {
+            if (!m_products.empty())
+                setProductSearchList({});
+        });
+    }
 
     const std::vector<BillingPage::Products> &productSearchList() const { return m_products; }
     /// Replaces the pick list's products.

@@ -12,6 +12,7 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "scanning/counterlookup.h"
+#include "shell/commandialogs.h"
 #include "shell/icons.h"
 #include "shell/theme.h"
 
@@ -87,9 +88,29 @@ QString ProductPanel::tileCaption(int index) const
     return tile(index)->findChild<QLabel *>(QStringLiteral("caption"))->text();
 }
 
-void ProductPanel::addProductToCart(const ProductFav &product)
+QCoro::Task<> ProductPanel::addProductToCart(ProductFav product)
 {
+    QPointer<ProductPanel> self(this);
+    // The cart open at the tap, whatever the cashier opens while the product is read.
     const int cartNo = BillingPosScreen::cartNo;
+    // The tile is a copy of the product as the panel was filled: it is billed only while the
+    // shop's data still holds it as the tile shows it.
+    std::optional<BillingPage::Products> now;
+    try {
+        auto reading = CounterLookup::panelProductNow(this, product);
+        now = co_await std::move(reading);
+    } catch (...) {
+        if (self)
+            Comman::showSnackBar(self, exceptionText(std::current_exception()));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    if (!now) {
+        auto telling = Comman::showAlertDialog({}, self, CounterCart::tileGoneText(product), QStringLiteral("Not added"));
+        co_await std::move(telling);
+        co_return;
+    }
     m_provider.changeCart(this, cartNo, [this, product, cartNo] {
         try {
             const QString id = product.productCatelogId.value_or(QString());
@@ -122,7 +143,7 @@ void ProductPanel::showProducts(const std::vector<ProductFav> &products)
     }
     m_tiles.clear();
     for (const ProductFav &product : m_products) {
-        auto *tile = new TappableFrame([this, product] { addProductToCart(product); });
+        auto *tile = new TappableFrame([this, product] { Async::startGuarded(addProductToCart(product)); });
         tile->setFrameShape(QFrame::StyledPanel);
         tile->setFrameShadow(QFrame::Raised);
         tile->setStyleSheet(QStringLiteral("background: white;"));

@@ -24,9 +24,11 @@ public:
     ProductPanel(BillingPageProvider &provider, CounterCart::Panel panel, const QString &title,
                  QWidget *parent = nullptr);
 
-    /// Adds the record to the open cart (BillingPosScreen::cartNo). A record lacking a value
-    /// the line needs is reported as a crash and thrown again; nothing is added then.
-    void addProductToCart(const ProductFav &product);
+    /// Adds the record to the cart open at the call (BillingPosScreen::cartNo), once the shop's
+    /// data is read again and still holds the product as the record shows it
+    /// (CounterLookup::panelProductNow); else tells the cashier, adding nothing. A record lacking
+    /// a value the line needs is reported as a crash and thrown again; nothing is added then.
+    QCoro::Task<> addProductToCart(ProductFav product);
 
     int tileCount() const { return int(m_tiles.size()); }
     QWidget *tile(int index) const { return m_tiles.at(size_t(index)); }

@@ -36,6 +36,7 @@ protected:
         ProductTableData row = receiptRow(QStringLiteral("Tea"), qty, sp + 2, sp);
         row.shopId = QStringLiteral("12");
         row.catelogId = QString::number(productId);
+        row.barcode = file()->scalar("SELECT barcode FROM product WHERE productCatelogId = ?", {productId}).toString();
         row.gstPercent = QStringLiteral("18");
         carts.insertProductEntries(row);
 

@@ -29,6 +29,7 @@ TEST_F(LocalCheckout, TheLocalEngineBooksTheCartInRegister)
     ProductTableData row = receiptRow(QStringLiteral("Tea"), 2, 120, 110);
     row.shopId = QStringLiteral("12");
     row.catelogId = QString::number(tea);
+    row.barcode = QStringLiteral("8901");
     row.gstPercent = QStringLiteral("0");
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
 

@@ -1,22 +1,37 @@
 #pragma once
 
+#include "common/apppaths.h"
+#include "localdb/sqliteconnection.h"
 #include "records/checkout.h"
+
+#include <QFile>
 
 #include <nlohmann/json.hpp>
 
-/// A cart line as the counter builds it for the checkout request.
+/// A cart line as the counter builds it for the checkout request: with the code and name of
+/// the product `pid` of the shop file, as the counter copies them from it (the code with the
+/// blanks a scan may leave around it). A product the shop file does not hold gets a made-up
+/// code and name, for the tests of such a line.
 inline Product counterLine(qint64 pid, double mrp, double sp, double quantity, bool returnCart = false)
 {
     Product line;
     line.MeasureUnit = QStringLiteral("NA");
     line.barcode_id = QStringLiteral(" 890%1 ").arg(pid);
+    line.productName = QStringLiteral("Item %1").arg(pid);
+    if (QFile::exists(AppPaths::shopFile())) {
+        const auto shop = SqliteConnection::openReadOnly(AppPaths::shopFile());
+        if (const auto product = shop->selectFirst("SELECT productName, barcode FROM product WHERE productCatelogId = ?",
+                                                   {QString::number(pid)})) {
+            line.barcode_id = u' ' + product->text(u"barcode") + u' ';
+            line.productName = product->text(u"productName");
+        }
+    }
     line.categoryId = QStringLiteral("1");
     line.discount = QStringLiteral("0");
     line.isMeasurable = QStringLiteral("N");
     line.pid = QString::number(pid);
     line.price = QString::number(mrp);
     line.processed_type = QStringLiteral("POS");
-    line.productName = QStringLiteral("Item %1").arg(pid);
     line.quantity = quantity;
     line.rouge = QStringLiteral("N");
     line.selling_price = QString::number(sp);

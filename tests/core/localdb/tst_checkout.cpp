@@ -226,6 +226,65 @@ TEST_F(LocalDbTest, CheckoutWithoutLinesWritesNoOrderAndBadLinesWriteNothing)
     EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM user WHERE mobile = 9000000003").toInt(), 0);
 }
 
+// A line is billed only on the product of its code (a line without a code: of its name). A
+// line kept from data since replaced, whose id names another product now, is refused with words
+// naming it, and nothing of the bill is written; a line the cashier renamed keeps its code and
+// is billed on its product.
+TEST_F(LocalDbTest, AVerifyRefusesALineWhoseIdNamesAnotherProductNow)
+{
+    const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118);
+    const qint64 loose = addProduct(QStringLiteral("Loose Sugar"), QString(), 50, 48);
+    const auto line = [](qint64 pid, const char *code, const char *name) {
+        Product l = counterLine(pid, 120, 118, 1);
+        l.barcode_id = QString::fromUtf8(code);
+        l.productName = QString::fromUtf8(name);
+        return l;
+    };
+    const struct
+    {
+        const char *what;
+        Product line;
+        const char *refusal; // none: billed
+    } cases[] = {
+        {"another code under the id", line(tea, "8909999", "Ghee 500ml"),
+         "Ghee 500ml (code 8909999) is not billed: its product in the shop's data is now Tea (code 8901). Take the "
+         "line out of the cart and add the goods again."},
+        {"a code where the product has none", line(loose, "8909999", "Ghee 500ml"),
+         "Ghee 500ml (code 8909999) is not billed: its product in the shop's data is now Loose Sugar. Take the line "
+         "out of the cart and add the goods again."},
+        {"no code where the product has one", line(tea, "", "Tea"),
+         "Tea is not billed: its product in the shop's data is now Tea (code 8901). Take the line out of the cart "
+         "and add the goods again."},
+        {"no code, another name", line(loose, " ", "Loose Rice"),
+         "Loose Rice is not billed: its product in the shop's data is now Loose Sugar. Take the line out of the "
+         "cart and add the goods again."},
+        {"an id that holds nothing", line(9999, "8901", "Tea"),
+         "Tea (code 8901) is not in the shop's data: take it out of the cart and add it again."},
+        {"renamed by the cashier, with its code", line(tea, " 8901 ", "Tea for the canteen"), nullptr},
+        {"no code, its name spelt otherwise", line(loose, "", "loose  sugar"), nullptr},
+    };
+    int mobile = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const qint64 orders = file()->scalar("SELECT COUNT(*) FROM orders").toLongLong();
+        const QString customer = QStringLiteral("90000001%1").arg(++mobile, 2, 10, QLatin1Char('0'));
+        const auto verify = [&] { return runTask(helper().checkoutRegister(counterRequest(customer, {c.line}))); };
+        if (!c.refusal) {
+            EXPECT_TRUE(verify().orderId.has_value());
+            EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders + 1);
+            continue;
+        }
+        try {
+            verify();
+            ADD_FAILURE() << "billed";
+        } catch (const DbError &e) {
+            EXPECT_EQ(e.text(), QString::fromUtf8(c.refusal));
+        }
+        EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders);
+        EXPECT_EQ(file()->scalar("SELECT COUNT(*) FROM user WHERE mobile = ?", {customer}).toInt(), 0);
+    }
+}
+
 TEST_F(LocalDbTest, SavingMovesStockTotalsAndCreditOnce)
 {
     const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8901"), 120, 118, 18, 90, 10);

@@ -70,7 +70,7 @@ TEST_F(OrderHistoryTest, SavedBillListsAsSoldInLocalTime)
     EXPECT_EQ(bill.products->at(1).quantity.toText(), "500.0");
     EXPECT_EQ(bill.products->at(2).quantity.toText(), "0.75");
     EXPECT_EQ(bill.products->at(0).selling_price.toText(), "52.5");
-    EXPECT_EQ(bill.products->at(1).name, "Item 2");
+    EXPECT_EQ(bill.products->at(1).name, "Toor Dal");
     const auto &rates = *order.gst->inclusive->gstInPercentages;
     ASSERT_EQ(rates.size(), 3u);
     EXPECT_DOUBLE_EQ(rates[2].total_amount_without_gst, 80.36);

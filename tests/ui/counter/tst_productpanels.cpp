@@ -38,11 +38,21 @@ protected:
         BillingPosScreen::shopInfo = ShopSession::restore();
     }
     std::vector<ProductTableData> lines() { return carts.getAllCartProduct(2); }
+    /// The shop file holds the tiles' products as the tiles show them.
+    void held(const std::vector<ProductFav> &tiles)
+    {
+        for (const ProductFav &t : tiles)
+            shopFile().insert("INSERT INTO product (productCatelogId, shopId, productName, barcode, price, sellingPrice,"
+                              " quantity) VALUES (?, '12', ?, ?, ?, ?, 8)",
+                              {*t.productCatelogId, t.productName.value_or(QStringLiteral("Unnamed")), *t.barcode,
+                               *t.price, *t.sellingPrice});
+    }
 };
 }
 
 TEST_F(PanelTest, FavouriteTileAddsThenSteps)
 {
+    held({tile("11", "Tea", "46"), tile("12", "Rusk", "20")});
     provider.setFavProductList({tile("11", "Tea", "46"), tile("12", "Rusk", "20")});
     provider.setShowFavoriteProducts(true);
     FavoriteProductLayout panel(provider);
@@ -50,12 +60,12 @@ TEST_F(PanelTest, FavouriteTileAddsThenSteps)
     ASSERT_EQ(panel.tileCount(), 2);
     EXPECT_EQ(panel.tileCaption(0), QStringLiteral("Tea"));
     QTest::mouseClick(panel.tile(0), Qt::LeftButton);
-    ASSERT_EQ(lines().size(), 1u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 1u; }));
     EXPECT_EQ(lines().front().needQuantity, 1.0);
     EXPECT_EQ(lines().front().total, 46.0);
     EXPECT_EQ(lines().front().parentCatelogId, QStringLiteral("11"));
     QTest::mouseClick(panel.tile(0), Qt::LeftButton);
-    EXPECT_EQ(lines().front().needQuantity, 2.0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return lines().front().needQuantity == 2.0; }));
     EXPECT_EQ(lines().front().total, 92.0);
 
     provider.setVerified(true);
@@ -72,14 +82,72 @@ TEST_F(PanelTest, TopSellerCaptionsAndSessionShop)
     ProductFav noDiscount = tile("23", "Biscuit", "45");
     noDiscount.discount.reset();
     noDiscount.shopId = QStringLiteral("99");
+    held({noDiscount});
     provider.setFavProductList({noName, nothing, noDiscount});
     TopSellingProductLayout panel(provider);
     EXPECT_EQ(panel.tileCaption(0), QStringLiteral("8900000021"));
     EXPECT_EQ(panel.tileCaption(1), QStringLiteral("Unkown"));
-    panel.addProductToCart(noDiscount);
+    runTask(panel.addProductToCart(noDiscount));
     ASSERT_EQ(lines().size(), 1u);
     EXPECT_EQ(lines().front().shopId, QStringLiteral("12"));
     EXPECT_EQ(lines().front().discount, 5.0);
+}
+
+// A tile is a copy of its product as the panel was filled: a tap reads the product again by the
+// tile's code and bills it only while its id, code, name and prices are the tile's; else the
+// cashier is told and nothing is added, in either panel.
+TEST_F(PanelTest, ATapBillsATileOnlyWhileTheShopsDataHoldsItsProductAsShown)
+{
+    const struct
+    {
+        const char *what;
+        const char *change; // of product 31 in the shop file; none: as shown
+        bool added;
+    } cases[] = {
+        {"as shown", nullptr, true},
+        {"its name spelt otherwise", "UPDATE product SET productName = 'TEA  cup'", true},
+        {"another name under the id", "UPDATE product SET productName = 'Sugar Free 100g'", false},
+        {"another selling price", "UPDATE product SET sellingPrice = 10", false},
+        {"another MRP", "UPDATE product SET price = 60", false},
+        {"another code under the id", "UPDATE product SET barcode = '8908888'", false},
+        {"its code on another id", "UPDATE product SET productCatelogId = 32", false},
+        {"taken off sale", "UPDATE product SET IsActive = 'N'", false},
+        {"gone", "DELETE FROM product", false},
+    };
+    for (const auto panelKind : {CounterCart::Panel::Favourites, CounterCart::Panel::TopSelling}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.what);
+            carts.clearProductTable();
+            shopFile().execute("DELETE FROM product");
+            const ProductFav shown = tile("31", "Tea Cup", "46");
+            held({shown});
+            if (c.change)
+                shopFile().execute(c.change);
+            provider.setFavProductList({shown});
+            std::unique_ptr<ProductPanel> panel;
+            if (panelKind == CounterCart::Panel::Favourites)
+                panel = std::make_unique<FavoriteProductLayout>(provider);
+            else
+                panel = std::make_unique<TopSellingProductLayout>(provider);
+            showActive(*panel);
+            QTest::mouseClick(panel->tile(0), Qt::LeftButton);
+            if (c.added) {
+                ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 1u; }));
+                EXPECT_EQ(lines().front().catelogId, QStringLiteral("31"));
+                EXPECT_EQ(lines().front().total, 46.0);
+                continue;
+            }
+            ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(panel.get()) != nullptr; }));
+            EXPECT_TRUE(dialogTexts(panel.get())
+                            .contains(QStringLiteral("Tea Cup (code 8900000031) at \u20B9 46 is not in the shop's data "
+                                                     "as its tile shows it, and was not added. Scan or search the goods "
+                                                     "to bill them.")))
+                << dialogTexts(panel.get()).toStdString();
+            EXPECT_TRUE(lines().empty());
+            while (OverlayDialog::top(panel.get()))
+                tapInDialog(panel.get(), QStringLiteral("OK"));
+        }
+    }
 }
 
 TEST_F(PanelTest, GridHasFourColumnsOnlyWhenTheWindowIsWide)

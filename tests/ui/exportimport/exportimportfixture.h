@@ -45,7 +45,7 @@ protected:
     static QString keptPathIn(const QString &texts)
     {
         const QStringList lines = texts.section(u'|', 1).split(u'\n');
-        return texts.startsWith(QStringLiteral("Replaced data kept|")) && lines.size() == 3 ? lines[1] : QString();
+        return texts.startsWith(QStringLiteral("Replaced data kept|")) && lines.size() >= 3 ? lines[1] : QString();
     }
     /// The path that the dialog open now names as the kept copy of the replaced data.
     QString keptPath() { return keptPathIn(dialogTexts(&window)); }

@@ -2,7 +2,14 @@
 
 #include "../../core/localdb/checkoutbuilders.h"
 
+#include "common/errors.h"
 #include "common/leftovers.h"
+#include "common/preferences.h"
+#include "counter/billingposscreen.h"
+#include "counter/productpanels.h"
+#include "json/codec.h"
+#include "checkout/pendingbill.h"
+#include "scanning/cartsafterreplace.h"
 #include "records/checkout.h"
 #include "checkout/checkoutbuilders.h"
 #include "records/counter.h"
@@ -15,8 +22,13 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 // Lets the loop run until the task ends or `until` answers true (at most 10 s).
@@ -439,4 +451,381 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
                      {ghee}, 2, QStringLiteral("9876543210"), session, QDateTime::currentDateTime()))),
                  DbError);
     EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM orders").toLongLong(), orders);
+}
+
+namespace {
+// A line of cart `cartNo` of the product `id` of the shop file, `quantity` of it.
+ProductTableData cartLine(SqliteConnection &shop, const QString &id, int cartNo, double quantity)
+{
+    const auto row = shop.selectFirst("SELECT * FROM product WHERE productCatelogId = ?", {id});
+    ProductTableData line = CounterCart::lineFromProduct(CounterCart::productFromLocalRow(*row), cartNo,
+                                                         CounterCart::OfferFlag::DefaultNo);
+    line.needQuantity = quantity;
+    line.total = line.sellingPrice * quantity;
+    return line;
+}
+}
+
+// Two batches of one code at two prices, both in a cart, across an import of the shop's own
+// export (every id as it was) and of a file where the two batches swapped their ids: each line
+// keeps its price and quantity, on the product that holds them, and no two lines share an id.
+// A third line of the code finds no batch left and is taken out, told.
+TEST_F(ExportImportTest, PriceBatchesOfOneCodeKeepTheirOwnPriceAndIdAcrossAnImport)
+{
+    const QString code = QStringLiteral("8901234500017");
+    const QString cheap = addProduct(QStringLiteral("Tata Tea 250g"), code, 60, 50);
+    const QString dear = addProduct(QStringLiteral("Tata Tea 250g"), code, 60, 55);
+    Database &store = Database::instance();
+    const struct
+    {
+        const char *name;
+        bool swapIds;
+    } cases[] = {{"the shop's own export", false}, {"the batches swapped their ids", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), dear, 1, 1));
+        store.insertProductEntries(cartLine(shopFile(), cheap, 1, 3));
+        const QString file = docPath(QStringLiteral("own-%1.sqlite").arg(int(c.swapIds)));
+        runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+        if (c.swapIds) {
+            auto other = SqliteConnection::open(file);
+            other->execute("UPDATE product SET sellingPrice = CASE productCatelogId WHEN ? THEN 55 ELSE 50 END "
+                           "WHERE barcode = ?", {cheap, code});
+        }
+        pickFile(file);
+        runTask(screen->state()._importLocal());
+        EXPECT_EQ(snack(), "Import done");
+        // The own export changes no line; swapped ids are told, with the prices as they stood.
+        EXPECT_EQ(dialogTexts(&window).contains(QStringLiteral("Cart 1")), c.swapIds) << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        const std::vector<ProductTableData> cart = store.getAllCartProduct(1);
+        ASSERT_EQ(cart.size(), 2u);
+        EXPECT_EQ(cart[0].sellingPrice, 55);
+        EXPECT_EQ(cart[0].needQuantity, 1);
+        EXPECT_EQ(cart[0].total, 55);
+        EXPECT_EQ(cart[0].catelogId, c.swapIds ? cheap : dear);
+        EXPECT_EQ(cart[1].sellingPrice, 50);
+        EXPECT_EQ(cart[1].needQuantity, 3);
+        EXPECT_EQ(cart[1].total, 150);
+        EXPECT_EQ(cart[1].catelogId, c.swapIds ? dear : cheap);
+        // A change of one line changes it alone.
+        store.updateProductQty(1, cart[0].catelogId, 2, 110);
+        EXPECT_EQ(store.getAllCartProduct(1)[1].needQuantity, 3);
+        if (c.swapIds) {
+            // Back to the ids as they were, for the next case.
+            shopFile().execute("UPDATE product SET sellingPrice = CASE productCatelogId WHEN ? THEN 50 ELSE 55 END "
+                               "WHERE barcode = ?", {cheap, code});
+        }
+    }
+
+    // A third line of the code (a cart store of another run held three): one batch is left over
+    // for none of them... each batch goes to the line it fits, the third is taken out and told.
+    store.clearProductTable();
+    ProductTableData third = cartLine(shopFile(), dear, 1, 2);
+    third.catelogId = QStringLiteral("9999");
+    third.sellingPrice = 57;
+    third.total = 114;
+    for (const ProductTableData &line : {cartLine(shopFile(), dear, 1, 1), cartLine(shopFile(), cheap, 1, 3), third})
+        store.insertProductEntries(line);
+    const QString file = docPath(QStringLiteral("own-again.sqlite"));
+    runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+    pickFile(file);
+    runTask(screen->state()._importLocal());
+    EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral(
+        "Cart 1: Tata Tea 250g (code 8901234500017) was taken out: each product of its code is billed on another "
+        "line of this cart.")))
+        << dialogTexts(&window).toStdString();
+    const std::vector<ProductTableData> cart = store.getAllCartProduct(1);
+    ASSERT_EQ(cart.size(), 2u);
+    EXPECT_EQ(cart[0].catelogId, dear);
+    EXPECT_EQ(cart[1].catelogId, cheap);
+}
+
+// The ★ panel opened before an import whose file gives a favourite's id to another product: the
+// panel, the top-selling list and the stored lists drop the record, so no tile of it is left to
+// bill on the product that id names now; and a tile of it shown all the same (a stored list the
+// settle did not reach) is read again at its tap: nothing is added, no stock moves.
+TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct)
+{
+    const QString id = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    // The old data's product under that id, as the tile shows it.
+    shopFile().execute("UPDATE product SET productName = 'Ghee 500ml', barcode = '8909999', price = 300, "
+                       "sellingPrice = 290, quantity = 8 WHERE productCatelogId = ?", {id});
+    ProductFav ghee;
+    ghee.productCatelogId = id;
+    ghee.productName = QStringLiteral("Ghee 500ml");
+    ghee.barcode = QStringLiteral("8909999");
+    ghee.price = QStringLiteral("300");
+    ghee.sellingPrice = QStringLiteral("290");
+    ghee.purchaseprice = QStringLiteral("250");
+    ghee.quantity = QStringLiteral("8");
+    ghee.shopId = QStringLiteral("12");
+    ghee.openStock = QStringLiteral("N");
+    ghee.measureUnit = QStringLiteral("U");
+    ghee.gstPercent = QStringLiteral("12");
+    ghee.isMeasurable = QStringLiteral("N");
+    ghee.weight = QStringLiteral("1");
+    ghee.categoryId = QStringLiteral("3");
+    Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QString::fromUtf8(Json::toText(ghee))});
+    Preferences::instance().setStringList(PanelKeys::topSellingProducts, {QString::fromUtf8(Json::toText(ghee))});
+    provider.setFavProductList({ghee});
+    provider.setShowFavoriteProducts(true);
+    BillingPosScreen::cartNo = 2;
+    BillingPosScreen::shopInfo = ShopSession::restore();
+    FavoriteProductLayout panel(provider);
+    ASSERT_EQ(panel.tileCount(), 1);
+
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888', "
+                                           "price = 12, sellingPrice = 10, gstPercent = 0, quantity = 40 "
+                                           "WHERE productCatelogId = ?", {id});
+    pickFile(other);
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_EQ(panel.tileCount(), 0);
+    EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
+    EXPECT_FALSE(Preferences::instance().contains(PanelKeys::topSellingProducts));
+
+    provider.setFavProductList({ghee});
+    ASSERT_EQ(panel.tileCount(), 1);
+    panel.show();
+    QTest::mouseClick(panel.tile(0), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&panel) != nullptr; }));
+    EXPECT_TRUE(dialogTexts(&panel).contains(QStringLiteral(
+        "Ghee 500ml (code 8909999) at \u20B9 290 is not in the shop's data as its tile shows it, and was not added.")))
+        << dialogTexts(&panel).toStdString();
+    EXPECT_TRUE(Database::instance().getAllCartProduct(2).empty());
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"), {QStringLiteral("-readonly"), AppPaths::shopFile(),
+                                             QStringLiteral("SELECT productName || ':' || quantity FROM product WHERE "
+                                                            "productCatelogId = %1").arg(id)});
+    ASSERT_TRUE(client.waitForFinished(20000));
+    EXPECT_EQ(QString::fromUtf8(client.readAllStandardOutput()).trimmed(), QStringLiteral("Sugar Free 100g:40.0"));
+}
+
+// Ten imports of the shop's own export keep the latest three copies of what they replaced, the
+// words naming each copy removed; a file of that name pattern the program did not keep stays.
+TEST_F(ExportImportTest, TenImportsKeepABoundedSetOfCopies)
+{
+    const QString byHand = docPath(QStringLiteral("velnodb-replaced-2020-01-01_10-00-00.sqlite"));
+    runTask(Databasehelper::instance().exportTo(byHand, Databasehelper::EarlierFile::Replace));
+    const QString file = docPath(QStringLiteral("carried-home.sqlite"));
+    QStringList removed;
+    for (int i = 1; i <= 10; ++i) {
+        SCOPED_TRACE(i);
+        shopFile().execute("UPDATE product SET sellingPrice = ? WHERE productName = 'Green Tea'", {80 + i});
+        runTask(Databasehelper::instance().exportTo(file, Databasehelper::EarlierFile::Replace));
+        pickFile(file);
+        runTask(screen->state()._importLocal());
+        EXPECT_EQ(snack(), "Import done");
+        const QString told = dialogTexts(&window);
+        if (i > 3) {
+            EXPECT_TRUE(told.contains(QStringLiteral("Only the latest 3 copies of replaced data are kept; removed, the oldest:\n")))
+                << told.toStdString();
+            removed << told.section(QStringLiteral("removed, the oldest:\n"), 1).section(u'\n', 0, 0);
+        }
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        QStringList kept = QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-replaced-*")}, QDir::Files);
+        EXPECT_EQ(kept.size(), std::min(i, 3) + 1) << kept.join(u' ').toStdString();
+        EXPECT_TRUE(QFile::exists(byHand));
+    }
+    // (A name removed may be taken again by a later copy of the same second.)
+    EXPECT_EQ(removed.size(), 7);
+    // The three kept are the latest: the shop's prices just before each of the last three imports.
+    QStringList prices;
+    for (const QString &name : QDir(AppPaths::documentsDir()).entryList({QStringLiteral("velnodb-replaced-2*")}, QDir::Files)) {
+        if (docPath(name) != byHand)
+            prices << QString::number(SqliteConnection::openReadOnly(docPath(name))
+                                          ->scalar("SELECT sellingPrice FROM product WHERE productName = 'Green Tea'")
+                                          .toDouble());
+    }
+    prices.sort();
+    EXPECT_EQ(prices, QStringList({"88", "89", "90"}));
+}
+
+// The program ending at each stage of a replace (a throw there stands for the kill): before the
+// replace the import fails and changes nothing; from the replace on it is "Import done", the
+// settle's failure told on its own, and the next start finishes the settle: the cart's line of
+// a product whose id went to another product is taken out, the panels' stored lists go.
+TEST_F(ExportImportTest, AKillBetweenTheReplaceAndTheSettleLeavesTheNextStartToFinishIt)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
+                                           "WHERE productCatelogId = ?", {toorId});
+    const QString original = docPath(QStringLiteral("original.sqlite"));
+    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
+    Database &store = Database::instance();
+    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
+    for (const QString &stage : {QStringLiteral("marked"), QStringLiteral("replaced"), QStringLiteral("completed"),
+                                QStringLiteral("step 1"), QStringLiteral("step 2"), QStringLiteral("step 3")}) {
+        SCOPED_TRACE(stage.toStdString());
+        pickFile(original);
+        runTask(screen->state()._importLocal());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
+        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+
+        CartsAfterReplace::afterStage = [stage](const QString &passed) {
+            if (passed == stage)
+                throw PosError(QStringLiteral("killed"));
+        };
+        pickFile(other);
+        runTask(screen->state()._importLocal());
+        CartsAfterReplace::afterStage = nullptr;
+        if (stage == QStringLiteral("marked")) {
+            EXPECT_EQ(snack(), "Import failed: killed");
+            EXPECT_FALSE(CartsAfterReplace::settlePending());
+            EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+            continue;
+        }
+        EXPECT_EQ(snack(), "Import done");
+        EXPECT_TRUE(dialogTexts(&window).contains(CartsAfterReplace::settleFailureText(QStringLiteral("killed"))))
+            << dialogTexts(&window).toStdString();
+        EXPECT_TRUE(CartsAfterReplace::settlePending());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+
+        // The next start.
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_FALSE(CartsAfterReplace::settlePending());
+        EXPECT_TRUE(store.getAllCartProduct(3).empty());
+        EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
+        // What a step changed before the program ended is told too.
+        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
+            << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        // A start with nothing pending changes nothing and tells nothing.
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+    }
+}
+
+namespace {
+constexpr char replaceChildVariable[] = "VELNO_REPLACE_KILL_CHILD";
+}
+
+// Runs only as the child of the test below: replaces the shop's data with the file it is given
+// and stops at the stage named, saying so, for its parent to kill it there.
+TEST(ReplaceUnderKill, Child)
+{
+    const QStringList setup = qEnvironmentVariable(replaceChildVariable).split(u'\n');
+    if (setup.size() != 4)
+        GTEST_SKIP() << "runs only as the child of ExportImportTest.AKilledProgramLeavesItsNextStartToFinishTheSettle";
+    AppPaths::setDocumentsDir(setup[0]);
+    AppPaths::setPreferencesFile(setup[1]);
+    Preferences::reset();
+    runTask(Databasehelper::instance().databse());
+    const QString stop = setup[3];
+    CartsAfterReplace::afterStage = [stop](const QString &stage) {
+        if (stage != stop)
+            return;
+        std::printf("stopped\n");
+        std::fflush(stdout);
+        for (;;)
+            QThread::sleep(1);
+    };
+    runTask(CartsAfterReplace::replaceShopData(setup[2]));
+}
+
+// The program killed (SIGKILL, in a child process) after the replace of the shop's data, before
+// its settle or in the middle of it: the shop file holds the new data whole, and the next start
+// finishes the settle and tells it: the cart's line of a product whose id went to another
+// product is taken out, the panels' stored lists go, and the mark is cleared.
+TEST_F(ExportImportTest, AKilledProgramLeavesItsNextStartToFinishTheSettle)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
+    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
+                                           "WHERE productCatelogId = ?", {toorId});
+    const QString original = docPath(QStringLiteral("original.sqlite"));
+    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
+    Database &store = Database::instance();
+    // On the cart store of this test's home, which the child opens too (an earlier test's run
+    // may have left it open on its own).
+    store.close();
+    for (const char *stage : {"replaced", "completed", "step 1"}) {
+        SCOPED_TRACE(stage);
+        pickFile(original);
+        runTask(screen->state()._importLocal());
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
+        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(replaceChildVariable),
+                   QStringList{AppPaths::documentsDir(), AppPaths::preferencesFile(), other, QString::fromLatin1(stage)}
+                       .join(u'\n'));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReplaceUnderKill.Child")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        bool stopped = false;
+        QElapsedTimer timer;
+        timer.start();
+        while (!stopped && timer.elapsed() < 60000 && child.state() != QProcess::NotRunning) {
+            child.waitForReadyRead(50);
+            while (child.canReadLine())
+                stopped = stopped || child.readLine().startsWith("stopped");
+        }
+        ASSERT_TRUE(stopped) << child.readAllStandardError().toStdString();
+        child.kill();
+        child.waitForFinished(10000);
+
+        // The next start: everything opened afresh.
+        runTask(Databasehelper::instance().close());
+        store.close();
+        Preferences::reset();
+        EXPECT_TRUE(CartsAfterReplace::settlePending());
+        // Killed in the middle of the settle, the carts' step had written its change, and kept its words.
+        EXPECT_EQ(store.getAllCartProduct(3).size(), std::strcmp(stage, "step 1") == 0 ? 0u : 1u);
+        EXPECT_EQ(productsReadBySqlite(AppPaths::shopFile()), "Sugar Free 100g,Green Tea");
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        EXPECT_FALSE(CartsAfterReplace::settlePending());
+        EXPECT_TRUE(store.getAllCartProduct(3).empty());
+        EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
+        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
+            << dialogTexts(&window).toStdString();
+        while (OverlayDialog::top(&window))
+            tapInDialog(&window, QStringLiteral("OK"));
+    }
+}
+
+// A bill kept because its save to the shop file was cut off holds an order id of the data it was
+// saved to: after an import it is dropped and told, not looked up in the new data's history
+// (where that id may name another bill). A bill kept of the back end stays.
+TEST_F(ExportImportTest, ABillKeptOfTheReplacedDataIsDroppedAndTold)
+{
+    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+    const ProductTableData line = cartLine(shopFile(), toorId, 2, 2);
+    Preferences &prefs = Preferences::instance();
+    PendingBill::remember(prefs, 2, QStringLiteral("7_12_31"), std::vector<ProductTableData>{line});
+    prefs.setString(PrefKey::localMode, QStringLiteral("N"));
+    PendingBill::remember(prefs, 4, QStringLiteral("server-order-9"), std::vector<ProductTableData>{line});
+    prefs.setString(PrefKey::localMode, QStringLiteral("Y"));
+    ASSERT_EQ(PendingBill::entries(prefs, 2).size(), 1u);
+
+    const QString own = docPath(QStringLiteral("own.sqlite"));
+    runTask(Databasehelper::instance().exportTo(own, Databasehelper::EarlierFile::Replace));
+    pickFile(own);
+    runTask(screen->state()._importLocal());
+    EXPECT_EQ(snack(), "Import done");
+    EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral(
+        "Cart 2: the bill of Toor Dal \u00D7 2 (order 7_12_31), whose save was cut off, is no longer looked up")))
+        << dialogTexts(&window).toStdString();
+    EXPECT_TRUE(PendingBill::entries(prefs, 2).empty());
+    EXPECT_FALSE(PendingBill::wasSent(prefs, 2, QStringLiteral("7_12_31")));
+    ASSERT_EQ(PendingBill::entries(prefs, 4).size(), 1u);
+    EXPECT_EQ(PendingBill::entries(prefs, 4).front().orderId, QStringLiteral("server-order-9"));
 }
