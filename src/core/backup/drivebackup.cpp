@@ -4,6 +4,7 @@
 #include "common/apppaths.h"
 #include "common/errors.h"
 #include "common/leftovers.h"
+#include "grn/purchasesafterreplace.h"
 #include "localdb/databasehelper.h"
 #include "scanning/cartsafterreplace.h"
 
@@ -196,9 +197,10 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
         co_return;
     }
     m_notify(QStringLiteral("Backup restored for ") + account->email);
-    if (!replaced.kept.isEmpty() || !replaced.carts.empty()) {
+    if (!replaced.kept.isEmpty() || !replaced.carts.empty() || !replaced.purchases.isEmpty()) {
         download.reset();
-        auto telling = m_tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
+        auto telling = m_tellKept(replaced.kept, PurchasesAfterReplace::joined(CartsAfterReplace::words(replaced.carts),
+                                                                               replaced.purchases));
         co_await std::move(telling);
     }
 }

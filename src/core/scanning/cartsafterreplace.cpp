@@ -2,6 +2,8 @@
 
 #include "cartstore/database.h"
 #include "common/moneyformat.h"
+#include "common/preferences.h"
+#include "grn/purchasesafterreplace.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "records/counter.h"
@@ -101,6 +103,7 @@ QCoro::Task<Replaced> replaceShopData(QString path)
     co_await std::move(adding);
     auto settling = settle(Database::instance(), shop);
     replaced.carts = co_await std::move(settling);
+    replaced.purchases = co_await PurchasesAfterReplace::settle(shop, Preferences::instance(), Database::instance());
     Q_EMIT ShopDataNotices::instance().replaced();
     co_return replaced;
 }

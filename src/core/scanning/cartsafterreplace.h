@@ -54,6 +54,8 @@ struct Replaced
     /// Where the data it replaced is kept ("" when none was).
     QString kept;
     std::vector<Change> carts;
+    /// What became of the GRN and return counters (PurchasesAfterReplace::settle), "" when nothing changed.
+    QString purchases;
 };
 /// The one road that replaces the shop's data with the checked shop file at `path`
 /// (Databasehelper::importFrom, then the tables the file lacks), settles the carts on the new

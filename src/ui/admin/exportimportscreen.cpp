@@ -4,6 +4,7 @@
 #include "common/apppaths.h"
 #include "common/async.h"
 #include "common/errors.h"
+#include "grn/purchasesafterreplace.h"
 #include "localdb/databasehelper.h"
 #include "scanning/cartsafterreplace.h"
 #include "shell/appbar.h"
@@ -214,7 +215,8 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
     else
         Comman::showSnackBar(context, QStringLiteral("Import done"));
     if (failure.isEmpty()) {
-        auto telling = tellKept(replaced.kept, CartsAfterReplace::words(replaced.carts));
+        auto telling = tellKept(replaced.kept, PurchasesAfterReplace::joined(CartsAfterReplace::words(replaced.carts),
+                                                                              replaced.purchases));
         co_await std::move(telling);
     }
 }

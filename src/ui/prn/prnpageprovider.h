@@ -27,6 +27,11 @@ class PrnPageProvider : public GrnPageProvider
 public:
     using GrnPageProvider::GrnPageProvider;
 
+    PurchasesAfterReplace::Counter counter() const override
+    {
+        return PurchasesAfterReplace::Counter::purchaseReturn();
+    }
+
     /// The return cart total rounded to two decimals, as the total line last showed it.
     double prnTotal() const { return grnTotal(); }
     void setPrnTotal(double total) { setGrnTotal(total); }
