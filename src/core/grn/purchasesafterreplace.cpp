@@ -312,8 +312,8 @@ std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Reco
                                           const QString &distributorId, const SupplierDetail::Records &shown)
 {
     const QString id = distributorId.trimmed();
-    const QString tail = QStringLiteral(" Nothing was saved: choose the distributor again in the distributor "
-                                        "field (the goods stay), then save.");
+    const QString tail = QStringLiteral(" Nothing was saved. The distributor is taken off the counter: choose it "
+                                        "again in the distributor field (the goods stay), then save.");
     for (const SupplierDetail::Records &r : stored) {
         if (textOf(r.supplierId) != id)
             continue;
@@ -341,7 +341,7 @@ std::optional<QString> lineRefusal(const GrnProductTableData &line, const std::v
                                            "shop's data. Nothing was saved: delete the line and add it again.");
 }
 
-QCoro::Task<std::optional<QString>> saveRefusal(QObject *context, QString distributorId,
+QCoro::Task<std::optional<Refusal>> saveRefusal(QObject *context, QString distributorId,
                                                 SupplierDetail::Records shown,
                                                 std::vector<GrnProductTableData> lines)
 {
@@ -349,7 +349,7 @@ QCoro::Task<std::optional<QString>> saveRefusal(QObject *context, QString distri
         auto reading = DistributorCheck::stored(context);
         const DistributorCheck::Distributors stored = co_await std::move(reading);
         if (std::optional<QString> refused = distributorRefusal(stored, distributorId, shown))
-            co_return refused;
+            co_return Refusal{Refusal::What::distributor, *refused};
         for (const GrnProductTableData &line : lines) {
             if (!line.catelogId)
                 continue;
@@ -361,11 +361,12 @@ QCoro::Task<std::optional<QString>> saveRefusal(QObject *context, QString distri
                 names.push_back(p.productName);
             }
             if (std::optional<QString> refused = lineRefusal(line, ids, names))
-                co_return refused;
+                co_return Refusal{Refusal::What::line, *refused};
         }
     } catch (const std::exception &e) {
-        co_return QStringLiteral("The distributor and goods could not be checked against the shop's data (")
-            + exceptionText(e) + QStringLiteral("). Nothing was saved: try again.");
+        co_return Refusal{Refusal::What::unread,
+                          QStringLiteral("The distributor and goods could not be checked against the shop's data (")
+                              + exceptionText(e) + QStringLiteral("). Nothing was saved: try again.")};
     }
     co_return std::nullopt;
 }

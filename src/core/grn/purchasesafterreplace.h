@@ -85,10 +85,17 @@ std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Reco
 std::optional<QString> lineRefusal(const GrnProductTableData &line, const std::vector<QString> &idsOfCode,
                                    const std::vector<QString> &namesOfCode);
 
+/// Why a save is refused, in its words.
+struct Refusal
+{
+    enum class What { distributor, line, unread };
+    What what;
+    QString words;
+};
 /// The save's check, in the data mode now: the distributor's record (and, for a GRN, each
-/// line's product of its id) read again; the words of the refusal, none when the note may go.
-/// A read that fails refuses too, naming the failure.
-QCoro::Task<std::optional<QString>> saveRefusal(QObject *context, QString distributorId,
+/// line's product of its id) read again; none when the note may go. A read that fails refuses
+/// too, naming the failure.
+QCoro::Task<std::optional<Refusal>> saveRefusal(QObject *context, QString distributorId,
                                                 SupplierDetail::Records shown,
                                                 std::vector<GrnProductTableData> lines);
 

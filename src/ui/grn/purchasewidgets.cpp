@@ -413,7 +413,7 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
     return {date, button};
 }
 
-QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, const GrnPageProvider &provider,
+QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, GrnPageProvider &provider,
                                            QString distributorId, std::vector<GrnProductTableData> lines)
 {
     std::optional<WriteGuard::Pass> pass = guard.begin();
@@ -423,13 +423,21 @@ QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, c
     auto checking = PurchasesAfterReplace::saveRefusal(
         screen, std::move(distributorId), provider.selectedSupplier().value_or(SupplierDetail::Records{}),
         std::move(lines));
-    const std::optional<QString> refused = co_await std::move(checking);
+    const std::optional<PurchasesAfterReplace::Refusal> refused = co_await std::move(checking);
     pass.reset();
     if (!self)
         co_return false;
     if (!refused)
         co_return true;
-    auto telling = PurchaseNotes::tell(screen, PurchasesAfterReplace::refusalTitle, *refused);
+    if (refused->what == PurchasesAfterReplace::Refusal::What::distributor) {
+        // Not the distributor shown: it leaves the counter, whose field then offers the search
+        // again; the goods stay.
+        const PurchasesAfterReplace::Counter counter = provider.counter();
+        for (const QString &key : {counter.id, counter.name, counter.mobile, counter.gstin})
+            Preferences::instance().setString(key, QString());
+        provider.readDistributorAgain();
+    }
+    auto telling = PurchaseNotes::tell(screen, PurchasesAfterReplace::refusalTitle, refused->words);
     co_await std::move(telling);
     co_return false;
 }

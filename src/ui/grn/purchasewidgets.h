@@ -205,8 +205,9 @@ struct NoteTexts
 /// screen shows (`provider`'s), and each GRN line of `lines` opened from a catalogue product
 /// must still have that product's code and name (PurchasesAfterReplace::saveRefusal, read in
 /// the data mode now; SAVE is off meanwhile). False, with the refusal shown in a dialog that
-/// stays until "OK", when they do not: nothing is sent.
-QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, const GrnPageProvider &provider,
+/// stays until "OK", when they do not: nothing is sent, and a distributor not as shown leaves
+/// the counter (its preferences and `provider`), the goods staying.
+QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, GrnPageProvider &provider,
                                            QString distributorId, std::vector<GrnProductTableData> lines);
 
 /// Runs `send` (it keeps what it sends as a note, then sends it, and may throw) under the

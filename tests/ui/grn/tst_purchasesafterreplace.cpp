@@ -1,0 +1,299 @@
+// The GRN and return counters held across an Import (Local): the file imported gives the
+// distributor's id to another supplier (with the distributor itself under another id, or not at
+// all), or to none, and holds the line's product with other tax, or not at all. Nothing is
+// booked on another distributor, nor the replaced data's tax written onto the new product; and a
+// save of a distributor or line the shop's data no longer holds as shown is refused, with words.
+
+#include "grnfixture.h"
+
+#include "admin/exportimportscreen.h"
+#include "grn/purchasesafterreplace.h"
+#include "prn/prnpageprovider.h"
+#include "prn/prnposscreen.h"
+#include "prn/saveprnposscreen.h"
+
+#include <QDir>
+
+namespace {
+const QString toorCode = QStringLiteral("8901000000011");
+const QString gheeCode = QStringLiteral("8909999");
+const QString sharma = QStringLiteral("Sharma Traders (mobile 9876543210, GSTIN 29ABCDE1234F1Z5)");
+
+struct HeldCase
+{
+    const char *name;
+    /// What the file holds under Sharma's id 1: "Kumar Distributors", or nothing.
+    bool idGivenToKumar;
+    /// Whether the file holds Sharma Traders too (under id 2), found again by its mobile.
+    bool sharmaUnderId2;
+};
+
+void PrintTo(const HeldCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+}
+
+class PurchasesAfterReplaceTest : public GrnScreensTest
+{
+protected:
+    PurchasesAfterReplaceTest()
+    {
+        shopFile().execute("INSERT INTO product (shopId, productName, barcode, categoryId, gstPercent, hsn, cess, "
+                           "MeasureUnit, price, sellingPrice, purchaseprice, quantity, IsActive) VALUES "
+                           "('12', 'Toor Dal', ?, '4', '18', '0713', 0, 'K', 130, 125, 120, 20, 'Y'), "
+                           "('12', 'Ghee 500ml', ?, '4', '12', '0405', 0, 'U', 300, 290, 250, 5, 'Y')",
+                           {toorCode, gheeCode});
+    }
+
+    PrnPageProvider &returns() { return app.registry().get<PrnPageProvider>(); }
+
+    template<class Counter>
+    void pickSharma(Counter *counter)
+    {
+        QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
+        waitUntil([&] { return counter->supplierResults()->count() == 1; });
+        counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    template<class Values>
+    static Values lineOf(const QString &name, const QString &code, double quantity, double mrp, double sp, double pp,
+                         int gst, const QString &hsn)
+    {
+        Values v;
+        v.productName = name;
+        v.barcode = code;
+        v.categoryId = QStringLiteral("4");
+        v.gst = QString::number(gst);
+        v.cess = QStringLiteral("0");
+        v.hsnNo = hsn;
+        v.exp_time = QStringLiteral("2027-01-01");
+        v.distributorId = QStringLiteral("1");
+        v.alertOnProductQuantity = QStringLiteral("0");
+        v.discount = QStringLiteral("0");
+        v.quantity = quantity;
+        v.total = quantity * pp;
+        v.mrp = mrp;
+        v.sellingPrice = sp;
+        v.purchasePrice = pp;
+        v.rouge = QStringLiteral("N");
+        if constexpr (requires { v.measureUnit; })
+            v.measureUnit = QStringLiteral("K");
+        return v;
+    }
+
+    /// The GRN counter with Sharma Traders and Toor Dal × 10 (₹1,200) and Ghee × 2; the return
+    /// counter with Sharma Traders and Toor Dal × 3.
+    GrnPosScreen *holdBothCounters()
+    {
+        Navigator &nav = app.navigator();
+        auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+        chooseSharma(counter);
+        carts().insertGrnProduct(lineOf<GrnLineValues>(QStringLiteral("Toor Dal"), toorCode, 10, 130, 125, 120, 18,
+                                                       QStringLiteral("0713")));
+        GrnLineValues ghee = lineOf<GrnLineValues>(QStringLiteral("Ghee 500ml"), gheeCode, 2, 300, 290, 250, 12,
+                                                   QStringLiteral("0405"));
+        ghee.measureUnit = QStringLiteral("U");
+        carts().insertGrnProduct(ghee);
+        auto *returnCounter = qobject_cast<PrnPosScreen *>(nav.pushNamed(QStringLiteral("/prn_pos_screen")));
+        pickSharma(returnCounter);
+        carts().insertPrnProduct(lineOf<PrnLineValues>(QStringLiteral("Toor Dal"), toorCode, 3, 130, 125, 120, 18,
+                                                       QStringLiteral("0713")));
+        nav.pop();
+        return counter;
+    }
+
+    /// Import (Local) of `file` from the Export/Import screen; answers the words it told in the
+    /// dialog that stays, closed with OK, back on the screen below.
+    QString importFile(const QString &file)
+    {
+        Navigator &nav = app.navigator();
+        auto *screen = qobject_cast<ExportImportScreen *>(nav.pushNamed(QStringLiteral("/exportimport_screen")));
+        EXPECT_NE(screen, nullptr);
+        ExportImportScreenState::filePicker = [file](QWidget *) -> QCoro::Task<std::optional<QString>> {
+            co_return file;
+        };
+        Async::startGuarded(screen->state()._importLocal());
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Toor Dal")); });
+        const QString told = dialogTexts();
+        DialogTaps::tap(app.window(), QStringLiteral("OK"));
+        ExportImportScreenState::filePicker = nullptr;
+        nav.pop();
+        return told;
+    }
+
+    /// A copy of the shop's data changed by `sql`, as the file another PC exported.
+    QString exportChanged(const std::vector<std::string> &sql)
+    {
+        const QString other = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("otherpc.sqlite"));
+        runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
+        auto file = SqliteConnection::open(other);
+        for (const std::string &s : sql)
+            file->execute(s);
+        return other;
+    }
+
+    /// SAVE on the GRN save screen with invoice `invoice`, nothing paid.
+    void saveGrn(GrnPosScreen *counter, const QString &invoice)
+    {
+        counter->next();
+        auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+        ASSERT_NE(save, nullptr);
+        QTest::keyClicks(save->invoiceField(), invoice);
+        Async::startGuarded(save->save());
+    }
+
+    qint64 grnsOf(const QString &distributorId)
+    {
+        return shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction WHERE distributorId = ?", {distributorId}).toLongLong();
+    }
+};
+
+class HeldAcrossImport : public PurchasesAfterReplaceTest, public ::testing::WithParamInterface<HeldCase>
+{
+};
+
+TEST_P(HeldAcrossImport, theDistributorAndLinesAreFoundAgainOrDroppedAndTold)
+{
+    const HeldCase c = GetParam();
+    GrnPosScreen *counter = holdBothCounters();
+    std::vector<std::string> sql = {
+        // Toor Dal's tax is another in the new data; Ghee is not there at all.
+        "UPDATE product SET gstPercent = '5', hsn = '1006', categoryId = '7', MeasureUnit = 'GM' WHERE barcode = '"
+            + toorCode.toStdString() + "'",
+        "DELETE FROM product WHERE barcode = '" + gheeCode.toStdString() + "'",
+        "DELETE FROM supplier_detail"};
+    if (c.idGivenToKumar)
+        sql.push_back("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+                      "(1, '12', 'Kumar Distributors', '9000000001', '')");
+    if (c.sharmaUnderId2)
+        sql.push_back("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+                      "(2, '12', 'Sharma Traders', '9876543210', '29ABCDE1234F1Z5')");
+    const QString told = importFile(exportChanged(sql));
+
+    for (const QString &counterTitle : {QStringLiteral("GRN"), QStringLiteral("Purchase return")}) {
+        const QString distributorWords =
+            c.sharmaUnderId2 ? QStringLiteral(": the distributor ") + sharma
+                                   + QStringLiteral(" is now the shop's data's ") + sharma
+                             : QStringLiteral(": the distributor ") + sharma
+                                   + QStringLiteral(" is not in the shop's data now: choose the distributor again");
+        // The same record under the same id is nothing to tell; under another id it is.
+        EXPECT_TRUE(told.contains(counterTitle + distributorWords)) << told.toStdString();
+    }
+    EXPECT_TRUE(told.contains(QStringLiteral("GRN: Ghee 500ml (code 8909999) × 2 was taken out")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("GRN: Toor Dal (code 8901000000011) now takes what the shop's data "
+                                             "holds for it: Toor Dal (code 8901000000011), GST 5%, HSN 1006, cess 0%, "
+                                             "unit GM, category 7 (it stood at GST 18%, HSN 0713, cess 0%, unit K, "
+                                             "category 4).")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("Purchase return: Toor Dal (code 8901000000011) now takes")))
+        << told.toStdString();
+
+    // The preferences and the screens' state hold the distributor found again, or none.
+    const QString id = c.sharmaUnderId2 ? QStringLiteral("2") : QString();
+    EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorId, QString()), id);
+    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), id);
+    EXPECT_EQ(provider().selectedSupplierId(), id);
+    EXPECT_EQ(returns().selectedSupplierId(), id);
+    EXPECT_EQ(counter->distributorName()->text(),
+              c.sharmaUnderId2 ? QStringLiteral("Name : Sharma Traders") : QStringLiteral("Name : "));
+    const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].gst, 5);
+    EXPECT_EQ(lines[0].hsnNo, QStringLiteral("1006"));
+    EXPECT_EQ(lines[0].measureUnit, QStringLiteral("GM"));
+    EXPECT_EQ(lines[0].quantity, 10);
+    const std::vector<PrnProductTableData> returned = carts().getAllPrnCartProduct();
+    ASSERT_EQ(returned.size(), 1u);
+    EXPECT_EQ(returned[0].gst, 5);
+
+    saveGrn(counter, QStringLiteral("INV-9"));
+    if (c.sharmaUnderId2) {
+        // Booked on Sharma Traders as the new data holds it; Kumar gets nothing.
+        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+        EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
+        EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
+    } else {
+        waitUntil([&] { return snack() == QStringLiteral("Add Distributor First"); });
+        EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toLongLong(), 0);
+    }
+    // The product keeps the new data's tax either way.
+    const auto toor = shopFile().selectFirst("SELECT gstPercent, hsn, categoryId FROM product WHERE barcode = ?",
+                                             {toorCode});
+    ASSERT_TRUE(toor);
+    EXPECT_EQ(toor->value(u"gstPercent").toString(), QStringLiteral("5"));
+    EXPECT_EQ(toor->value(u"hsn").toString(), QStringLiteral("1006"));
+    EXPECT_EQ(toor->value(u"categoryId").toString(), QStringLiteral("7"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, HeldAcrossImport,
+                         ::testing::Values(HeldCase{"IdToKumarSharmaElsewhere", true, true},
+                                           HeldCase{"IdToKumarSharmaGone", true, false},
+                                           HeldCase{"NoDistributorAtAll", false, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// The save's own defence, whatever replaced the record under the screen: a distributor whose
+// stored record is not the one shown, and a line whose product id now holds another name, are
+// refused with words and nothing is booked; the distributor chosen again saves.
+TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsShown)
+{
+    EXPECT_EQ(PurchasesAfterReplace::Counter::grn().id, GrnPrefKey::distributorId);
+    EXPECT_EQ(PurchasesAfterReplace::Counter::purchaseReturn().gstin, PrnPrefKey::distributorGstin);
+    GrnPosScreen *counter = holdBothCounters();
+    shopFile().execute("UPDATE supplier_detail SET name = 'Kumar Distributors', mobile = '9000000001', GSTIN = '' "
+                       "WHERE supplierId = 1");
+    shopFile().execute("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+                       "(2, '12', 'Sharma Traders', '9876543210', '29ABCDE1234F1Z5')");
+    saveGrn(counter, QStringLiteral("INV-1"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Not saved")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("The screen shows the distributor ") + sharma
+                                       + QStringLiteral(", but the shop's distributor of its id is now Kumar "
+                                                        "Distributors (mobile 9000000001).")))
+        << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("OK"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toLongLong(), 0);
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 2u);
+    // The distributor not as shown has left the counter; the goods stay.
+    EXPECT_TRUE(provider().selectedSupplierId().isEmpty());
+    EXPECT_TRUE(Preferences::instance().getString(GrnPrefKey::distributorId, QString()).isEmpty());
+
+    // The return's save is refused the same way.
+    Navigator &nav = app.navigator();
+    nav.pop();
+    auto *returnCounter = qobject_cast<PrnPosScreen *>(nav.pushNamed(QStringLiteral("/prn_pos_screen")));
+    returnCounter->next();
+    auto *saveReturn = qobject_cast<SavePrnPosScreen *>(nav.top());
+    ASSERT_NE(saveReturn, nullptr);
+    Async::startGuarded(saveReturn->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Not saved")); });
+    DialogTaps::tap(app.window(), QStringLiteral("OK"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM prn_Transaction").toLongLong(), 0);
+    nav.pop();
+    nav.pop();
+
+    // Chosen again from the distributor field, with a line opened from a catalogue product whose
+    // id now holds another product: that line is refused; taken out, the GRN is saved on Sharma.
+    counter = qobject_cast<GrnPosScreen *>(nav.top());
+    ASSERT_NE(counter, nullptr);
+    pickSharma(counter);
+    EXPECT_EQ(provider().selectedSupplierId(), QStringLiteral("2"));
+    GrnLineValues opened = lineOf<GrnLineValues>(QStringLiteral("Toor Dal Premium"), toorCode, 1, 130, 125, 120, 18,
+                                                 QStringLiteral("0713"));
+    opened.catelogId = shopFile().scalar("SELECT productCatelogId FROM product WHERE barcode = ?", {toorCode}).toString();
+    const qint64 openedLine = carts().insertGrnProduct(opened);
+    saveGrn(counter, QStringLiteral("INV-1"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Not saved")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Toor Dal Premium (code 8901000000011): the product it was "
+                                                      "opened from is no longer this product")))
+        << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("OK"));
+    EXPECT_EQ(shopFile().scalar("SELECT COUNT(*) FROM grn_Transaction").toLongLong(), 0);
+    nav.pop();
+    carts().deleteProductInGrnCart(openedLine);
+    QCoreApplication::processEvents();
+    saveGrn(counter, QStringLiteral("INV-1"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
+    EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
+}
