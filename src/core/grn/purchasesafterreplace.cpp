@@ -37,13 +37,13 @@ QString textOf(const std::optional<QString> &value)
 
 QString column(const DbRow &row, const char *name)
 {
-    const QVariant value = row.value(QLatin1String(name));
+    const QVariant value = row.value(QString::fromLatin1(name));
     return value.isNull() ? QString() : value.toString().trimmed();
 }
 
 qint64 whole(const DbRow &row, const char *name)
 {
-    return qint64(std::llround(row.value(QLatin1String(name)).toDouble()));
+    return qint64(std::llround(row.value(QString::fromLatin1(name)).toDouble()));
 }
 
 bool samePrice(double a, double b)

@@ -51,6 +51,7 @@ protected:
     template<class Counter>
     void pickSharma(Counter *counter)
     {
+        counter->supplierResults()->clear();
         QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
         waitUntil([&] { return counter->supplierResults()->count() == 1; });
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
@@ -173,10 +174,9 @@ TEST_P(HeldAcrossImport, theDistributorAndLinesAreFoundAgainOrDroppedAndTold)
 
     for (const QString &counterTitle : {QStringLiteral("GRN"), QStringLiteral("Purchase return")}) {
         const QString distributorWords =
-            c.sharmaUnderId2 ? QStringLiteral(": the distributor ") + sharma
-                                   + QStringLiteral(" is now the shop's data's ") + sharma
-                             : QStringLiteral(": the distributor ") + sharma
-                                   + QStringLiteral(" is not in the shop's data now: choose the distributor again");
+            QStringLiteral(": the distributor ") + sharma
+            + (c.sharmaUnderId2 ? QStringLiteral(" is now the shop's data's ") + sharma
+                                : QStringLiteral(" is not in the shop's data now: choose the distributor again"));
         // The same record under the same id is nothing to tell; under another id it is.
         EXPECT_TRUE(told.contains(counterTitle + distributorWords)) << told.toStdString();
     }
