@@ -3,10 +3,16 @@
 #include "backend/shopsession.h"
 #include "cartstore/database.h"
 #include "catalogue/productname.h"
+#include "common/comman.h"
 #include "common/errors.h"
+#include "common/keptwrite.h"
 #include "common/money.h"
+#include "common/pendingwrite.h"
 #include "common/preferences.h"
+#include "damage/damagedata.h"
 #include "grn/distributorcheck.h"
+#include "grn/grnrules.h"
+#include "grn/pendinggrn.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "scanning/counterlookup.h"
@@ -16,18 +22,6 @@
 #include <cmath>
 
 namespace PurchasesAfterReplace {
-
-Counter Counter::grn()
-{
-    return {QStringLiteral("GRN"), QStringLiteral("distributorId"), QStringLiteral("distributorName"),
-            QStringLiteral("distributorMobile"), QStringLiteral("distributorGstin")};
-}
-
-Counter Counter::purchaseReturn()
-{
-    return {QStringLiteral("Purchase return"), QStringLiteral("prndistributorId"), QStringLiteral("prndistributorName"),
-            QStringLiteral("prndistributorMobile"), QStringLiteral("prndistributorGstin")};
-}
 
 namespace {
 QString textOf(const std::optional<QString> &value)
@@ -149,7 +143,7 @@ auto valuesOf(const Line &line)
 // One counter: its distributor in the preferences, its lines in the cart store.
 template<class Line>
 QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs, Database &carts,
-                                       const std::vector<SupplierDetail::Records> &stored, Counter counter,
+                                       const std::vector<SupplierDetail::Records> &stored, DistributorPrefKeys counter,
                                        std::vector<Line> (Database::*all)(), int (Database::*remove)(qint64))
 {
     QStringList told;
@@ -171,8 +165,7 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
             told << counter.title + QStringLiteral(": the distributor ") + distributorText(held)
                         + QStringLiteral(" is not in the shop's data now: choose the distributor again before "
                                          "saving.");
-            for (const QString &key : {counter.id, counter.name, counter.mobile, counter.gstin})
-                prefs.setString(key, QString());
+            counter.forget(prefs);
         }
     }
 
@@ -223,9 +216,49 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
     }
     co_return told;
 }
+
+// The notes of the local mode's GRN and damage saves cut off before their outcome was known (a
+// kill mid-save): they name the data that was replaced by its ids. A GRN note of the counter's
+// distributor is looked up under that distributor found again (`heldId` → `foundId`); any other
+// GRN note, and every damage note (kept by product id), is dropped and told. A return note
+// keeps goods by their codes only and stays.
+QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QString &foundId)
+{
+    QStringList told;
+    const QString grnKey = PendingWrite::keyOf(GrnRules::pendingGrn, true);
+    std::vector<QJsonObject> kept;
+    for (const QJsonObject &note : PendingWrite::entries(prefs, grnKey)) {
+        const QString id = PendingGrn::distributorOf(note).trimmed();
+        if (!heldId.isEmpty() && id == heldId && !foundId.isEmpty()) {
+            kept.push_back(id == foundId ? note : PendingGrn::withDistributor(note, foundId));
+            continue;
+        }
+        told << QStringLiteral("GRN: the save of invoice ") + PendingGrn::invoiceOf(note) + QStringLiteral(" (")
+                    + PendingGrn::shownGoodsOf(note) + QStringLiteral("), sent ") + PendingWrite::sentAtOf(note)
+                    + QStringLiteral(" and cut off before its answer, is no longer looked up: its distributor is "
+                                     "not found in the shop's data now. Look in GRN History before entering it "
+                                     "again.");
+    }
+    PendingWrite::keep(prefs, grnKey, kept);
+
+    const QString damageKey = PendingWrite::keyOf(KeptWrite::damage().key, true);
+    for (const QJsonObject &note : PendingWrite::entries(prefs, damageKey)) {
+        const QString name = note.value(DamageData::noteName).toString();
+        told << QStringLiteral("Damage: the entry of ")
+                    + (name.isEmpty() ? QStringLiteral("product ") + note.value(DamageData::noteProduct).toString()
+                                      : name)
+                    + QStringLiteral(" ×") + Comman::numberText(note.value(QStringLiteral("quantity")).toDouble())
+                    + QStringLiteral(", sent ") + PendingWrite::sentAtOf(note)
+                    + QStringLiteral(" and cut off before its answer, was booked or not in the data that was "
+                                     "replaced and is no longer asked about. Look at the product's stock before "
+                                     "booking it again.");
+    }
+    PendingWrite::keep(prefs, damageKey, {});
+    return told;
+}
 }
 
-SupplierDetail::Records remembered(const Preferences &prefs, const Counter &counter)
+SupplierDetail::Records remembered(const Preferences &prefs, const DistributorPrefKeys &counter)
 {
     SupplierDetail::Records record;
     const auto read = [&](const QString &key) -> std::optional<QString> {
@@ -287,17 +320,26 @@ QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &
         r.GSTIN = column(row, "GSTIN");
         stored.push_back(r);
     }
-    auto grn = settleCounter<GrnProductTableData>(shop, prefs, carts, stored, Counter::grn(),
+    const QString heldId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+    auto grn = settleCounter<GrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::grn(),
                                                   &Database::getAllGrnCartProduct, &Database::deleteProductInGrnCart);
     QStringList told = co_await std::move(grn);
-    auto prn = settleCounter<PrnProductTableData>(shop, prefs, carts, stored, Counter::purchaseReturn(),
+    const QString foundId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+    auto prn = settleCounter<PrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::purchaseReturn(),
                                                   &Database::getAllPrnCartProduct, &Database::deleteProductInPrnCart);
     const QStringList returns = co_await std::move(prn);
     told << returns;
-    if (told.isEmpty())
-        co_return QString();
-    told.prepend(QStringLiteral("The GRN and return counters held distributors and goods of the data that was "
-                                "replaced:"));
+    if (!told.isEmpty())
+        told.prepend(QStringLiteral("The GRN and return counters held distributors and goods of the data that was "
+                                    "replaced:"));
+    const QStringList notes = settleKeptNotes(prefs, heldId, foundId);
+    if (!notes.isEmpty()) {
+        if (!told.isEmpty())
+            told << QString();
+        told << QStringLiteral("Saves cut off before their answer were kept to be looked up in the data that was "
+                               "replaced:")
+             << notes;
+    }
     co_return told.join(u'\n');
 }
 
@@ -317,9 +359,13 @@ std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Reco
     for (const SupplierDetail::Records &r : stored) {
         if (textOf(r.supplierId) != id)
             continue;
-        SupplierDetail::Records held = shown;
-        held.supplierId = id;
-        if (sameRecord(r, held))
+        // What the screen shows of it (name, mobile, GSTIN), where it shows them: a distributor
+        // picked by its id and name shows no mobile; one held by its id alone shows nothing that
+        // could differ.
+        const bool sameName = textOf(shown.name).isEmpty() || textOf(r.name) == textOf(shown.name);
+        const bool sameMobile = textOf(shown.mobile).isEmpty() || textOf(r.mobile) == textOf(shown.mobile);
+        const bool sameGstin = textOf(shown.GSTIN).isEmpty() || DistributorCheck::sameGstin(textOf(r.GSTIN), textOf(shown.GSTIN));
+        if (sameName && sameMobile && sameGstin)
             return std::nullopt;
         return QStringLiteral("The screen shows the distributor ") + distributorText(shown)
                + QStringLiteral(", but the shop's distributor of its id is now ") + distributorText(r) + u'.' + tail;

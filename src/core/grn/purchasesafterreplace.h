@@ -2,6 +2,7 @@
 
 #include "cartstore/grnproducttable.h"
 #include "cartstore/prnproducttable.h"
+#include "grn/distributorprefkeys.h"
 #include "records/grn.h"
 
 #include <QString>
@@ -28,21 +29,8 @@ class QObject;
 /// product id must still hold the line's code and name.
 namespace PurchasesAfterReplace {
 
-/// A purchase counter: its name in the words and its four distributor preferences.
-struct Counter
-{
-    QString title;
-    QString id;
-    QString name;
-    QString mobile;
-    QString gstin;
-
-    static Counter grn();
-    static Counter purchaseReturn();
-};
-
 /// A distributor as the preferences of `counter` hold it (no id: none chosen).
-SupplierDetail::Records remembered(const Preferences &prefs, const Counter &counter);
+SupplierDetail::Records remembered(const Preferences &prefs, const DistributorPrefKeys &counter);
 
 /// The distributor that stands for `held` among `stored`: the one of its mobile, else of its
 /// GSTIN (DistributorCheck::holder); none when `held` has neither or no one holds them.
@@ -64,8 +52,11 @@ GrnProductTableData rebuilt(const GrnProductTableData &line, const DbRow &produc
 PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &product, const QString &distributorId);
 
 /// Finds both counters' distributors and lines again in the shop file as it is now, writes
-/// what was found into the preferences and the cart store and drops the rest; answers the
-/// words that tell the person what changed ("" when nothing did). The screens read their
+/// what was found into the preferences and the cart store and drops the rest. The local mode's
+/// kept notes of GRN and damage saves cut off by a kill name the replaced data by id: a GRN note
+/// of the counter's distributor follows that distributor found again, the others are dropped
+/// (a return note, kept by the goods' codes, stays). Answers the words that tell the person what
+/// changed ("" when nothing did). The screens read their
 /// distributor again from the preferences when told of the replace (ShopDataNotices).
 QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &carts);
 
@@ -74,8 +65,8 @@ QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &
 QString joined(const QString &cartsWords, const QString &counterWords);
 
 /// The refusal of a save for distributor `distributorId` whose screen shows `shown`, given the
-/// shop's distributors now: none when the stored one of that id has the name, mobile and
-/// GSTIN shown.
+/// shop's distributors now: none when one of that id is stored with the name, mobile and GSTIN
+/// the screen shows of it (each where it shows one).
 std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Records> &stored,
                                           const QString &distributorId, const SupplierDetail::Records &shown);
 

@@ -37,10 +37,7 @@ void GrnPageProvider::resetSuppliers(Database &carts)
         const QSignalBlocker quiet(this);
         setDistributorId(QString());
     }
-    Preferences &prefs = Preferences::instance();
-    for (const QString &key : {GrnPrefKey::distributorId, GrnPrefKey::distributorName,
-                               GrnPrefKey::distributorMobile, GrnPrefKey::distributorGstin})
-        prefs.setString(key, QString());
+    counter().forget(Preferences::instance());
     try {
         carts.clearProductInGrnCart();
     } catch (const std::exception &e) {

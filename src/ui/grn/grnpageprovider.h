@@ -20,7 +20,7 @@ public:
     explicit GrnPageProvider(QObject *parent = nullptr);
 
     /// The counter whose preferences keep the distributor.
-    virtual PurchasesAfterReplace::Counter counter() const { return PurchasesAfterReplace::Counter::grn(); }
+    virtual DistributorPrefKeys counter() const { return DistributorPrefKeys::grn(); }
     /// The distributor as the preferences hold it now; one notice.
     void readDistributorAgain();
 
@@ -81,11 +81,3 @@ private:
     double m_profitInPercent = 0;
     double m_grnTotal = 0;
 };
-
-/// The distributor preferences of the GRN counter.
-namespace GrnPrefKey {
-inline const QString distributorId = QStringLiteral("distributorId");
-inline const QString distributorName = QStringLiteral("distributorName");
-inline const QString distributorMobile = QStringLiteral("distributorMobile");
-inline const QString distributorGstin = QStringLiteral("distributorGstin");
-}

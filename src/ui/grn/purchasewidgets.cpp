@@ -432,9 +432,7 @@ QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, G
     if (refused->what == PurchasesAfterReplace::Refusal::What::distributor) {
         // Not the distributor shown: it leaves the counter, whose field then offers the search
         // again; the goods stay.
-        const PurchasesAfterReplace::Counter counter = provider.counter();
-        for (const QString &key : {counter.id, counter.name, counter.mobile, counter.gstin})
-            Preferences::instance().setString(key, QString());
+        provider.counter().forget(Preferences::instance());
         provider.readDistributorAgain();
     }
     auto telling = PurchaseNotes::tell(screen, PurchasesAfterReplace::refusalTitle, refused->words);

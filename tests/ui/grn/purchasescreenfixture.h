@@ -13,6 +13,8 @@
 #include "grn/addsupplierdialog.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
+#include "localstandin.h"
+#include "standinstore.h"
 #include "runtask.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
@@ -150,6 +152,15 @@ protected:
         QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
         waitUntil([&] { return counter->supplierResults()->count() == 1; });
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    /// The stand-in holds "Sharma Traders" too, as the shop file does (chooseSharma): a counter
+    /// that chose it locally and is then saved in the server mode names a distributor the back
+    /// end holds as the screen shows it, which the save checks first.
+    static void sharmaOnTheStandin(LocalStandin &standin)
+    {
+        standin->store().db().exec("INSERT INTO grn_supplier (supplierId, shopId, name, mobile, GSTIN) "
+                                   "VALUES (1, '12', 'Sharma Traders', '9876543210', '29ABCDE1234F1Z5')");
     }
 
     /// Presses the counter's "+ Add Supplier" and types the six fields of the form it opens

@@ -7,6 +7,11 @@
 #include "grnfixture.h"
 
 #include "admin/exportimportscreen.h"
+#include "common/keptwrite.h"
+#include "common/pendingwrite.h"
+#include "damage/damagedata.h"
+#include "grn/grnrules.h"
+#include "grn/pendinggrn.h"
 #include "grn/purchasesafterreplace.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnposscreen.h"
@@ -192,8 +197,8 @@ TEST_P(HeldAcrossImport, theDistributorAndLinesAreFoundAgainOrDroppedAndTold)
 
     // The preferences and the screens' state hold the distributor found again, or none.
     const QString id = c.sharmaUnderId2 ? QStringLiteral("2") : QString();
-    EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorId, QString()), id);
-    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), id);
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorId, QString()), id);
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), id);
     EXPECT_EQ(provider().selectedSupplierId(), id);
     EXPECT_EQ(returns().selectedSupplierId(), id);
     EXPECT_EQ(counter->distributorName()->text(),
@@ -238,8 +243,6 @@ INSTANTIATE_TEST_SUITE_P(Files, HeldAcrossImport,
 // refused with words and nothing is booked; the distributor chosen again saves.
 TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsShown)
 {
-    EXPECT_EQ(PurchasesAfterReplace::Counter::grn().id, GrnPrefKey::distributorId);
-    EXPECT_EQ(PurchasesAfterReplace::Counter::purchaseReturn().gstin, PrnPrefKey::distributorGstin);
     GrnPosScreen *counter = holdBothCounters();
     shopFile().execute("UPDATE supplier_detail SET name = 'Kumar Distributors', mobile = '9000000001', GSTIN = '' "
                        "WHERE supplierId = 1");
@@ -256,7 +259,7 @@ TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsSho
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 2u);
     // The distributor not as shown has left the counter; the goods stay.
     EXPECT_TRUE(provider().selectedSupplierId().isEmpty());
-    EXPECT_TRUE(Preferences::instance().getString(GrnPrefKey::distributorId, QString()).isEmpty());
+    EXPECT_TRUE(Preferences::instance().getString(PrefKey::distributorId, QString()).isEmpty());
 
     // The return's save is refused the same way.
     Navigator &nav = app.navigator();
@@ -296,4 +299,56 @@ TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsSho
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
     EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
     EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
+}
+
+// A GRN or damage save cut off by a kill in the local mode leaves its note, which names the data
+// it was sent to by ids. Across a replace, the note of the counter's distributor follows that
+// distributor found again; a GRN note of another distributor, and every damage note (kept by
+// product id), leave, told; a return note, kept by the goods' codes, stays.
+TEST_F(PurchasesAfterReplaceTest, keptNotesFollowTheDistributorFoundAgainOrLeaveTold)
+{
+    holdBothCounters();
+    Preferences &prefs = Preferences::instance();
+    const QString grnKey = PendingWrite::keyOf(GrnRules::pendingGrn, true);
+    const QString damageKey = PendingWrite::keyOf(KeptWrite::damage().key, true);
+    const QString returnKey = PendingWrite::keyOf(GrnRules::pendingPrn, true);
+    const std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+    const auto keepNotes = [&] {
+        PendingWrite::keep(prefs, grnKey, {PendingGrn::note(QStringLiteral("1"), QStringLiteral("INV-7"),
+                                                            QStringLiteral("2026-12-18"), QStringLiteral("1700"), lines),
+                                           PendingGrn::note(QStringLiteral("5"), QStringLiteral("INV-8"),
+                                                            QStringLiteral("2026-12-18"), QStringLiteral("1700"), lines)});
+        PendingWrite::keep(prefs, damageKey,
+                           {PendingWrite::stamped(QJsonObject{{DamageData::noteProduct, QStringLiteral("2")},
+                                                              {QStringLiteral("quantity"), 1},
+                                                              {DamageData::noteName, QStringLiteral("Ghee 500ml")}})});
+        PendingWrite::keep(prefs, returnKey, {PendingGrn::returnNote(carts().getAllPrnCartProduct())});
+    };
+    keepNotes();
+    const QString otherNoteTold = QStringLiteral("GRN: the save of invoice INV-8 (Toor Dal ×10, Ghee 500ml ×2), sent ");
+    const QString damageTold = QStringLiteral("Damage: the entry of Ghee 500ml ×1, sent ");
+
+    // Sharma Traders under id 2, Kumar Distributors under its id 1.
+    QString told = importFile(exportChanged(
+        {"UPDATE supplier_detail SET supplierId = 2 WHERE supplierId = 1",
+         "INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+         "(1, '12', 'Kumar Distributors', '9000000001', '')"}));
+    std::vector<QJsonObject> grnNotes = PendingWrite::entries(prefs, grnKey);
+    ASSERT_EQ(grnNotes.size(), 1u);
+    EXPECT_EQ(PendingGrn::invoiceOf(grnNotes[0]), QStringLiteral("INV-7"));
+    EXPECT_EQ(PendingGrn::distributorOf(grnNotes[0]), QStringLiteral("2"));
+    EXPECT_TRUE(told.contains(otherNoteTold)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("INV-7"))) << told.toStdString();
+    EXPECT_TRUE(PendingWrite::entries(prefs, damageKey).empty());
+    EXPECT_TRUE(told.contains(damageTold)) << told.toStdString();
+    EXPECT_EQ(PendingWrite::entries(prefs, returnKey).size(), 1u);
+
+    // Sharma Traders not in the data at all: its note leaves too, told.
+    keepNotes();
+    told = importFile(exportChanged({"DELETE FROM supplier_detail"}));
+    EXPECT_TRUE(PendingWrite::entries(prefs, grnKey).empty());
+    EXPECT_TRUE(told.contains(QStringLiteral("GRN: the save of invoice INV-7 (Toor Dal ×10, Ghee 500ml ×2), sent ")))
+        << told.toStdString();
+    EXPECT_TRUE(told.contains(otherNoteTold)) << told.toStdString();
+    EXPECT_EQ(PendingWrite::entries(prefs, returnKey).size(), 1u);
 }
