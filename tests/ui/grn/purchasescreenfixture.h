@@ -154,13 +154,15 @@ protected:
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
     }
 
-    /// The stand-in holds "Sharma Traders" too, as the shop file does (chooseSharma): a counter
-    /// that chose it locally and is then saved in the server mode names a distributor the back
-    /// end holds as the screen shows it, which the save checks first.
-    static void sharmaOnTheStandin(LocalStandin &standin)
+    /// The stand-in holds the distributor a server-mode test picks (by default "Sharma Traders"
+    /// as chooseSharma stores it in the shop file): the save checks first that the back end holds
+    /// the distributor of that id as the screen shows it.
+    static void sharmaOnTheStandin(LocalStandin &standin, const char *shopId = "12", int id = 1,
+                                   const char *name = "Sharma Traders")
     {
-        standin->store().db().exec("INSERT INTO grn_supplier (supplierId, shopId, name, mobile, GSTIN) "
-                                   "VALUES (1, '12', 'Sharma Traders', '9876543210', '29ABCDE1234F1Z5')");
+        standin->store().db().exec("INSERT OR IGNORE INTO grn_supplier (supplierId, shopId, name, mobile, GSTIN) "
+                                   "VALUES (?, ?, ?, '9876543210', '29ABCDE1234F1Z5')",
+                                   {std::int64_t(id), QString::fromLatin1(shopId), QString::fromLatin1(name)});
     }
 
     /// Presses the counter's "+ Add Supplier" and types the six fields of the form it opens

@@ -52,6 +52,7 @@ protected:
         session.shopId = QStringLiteral("501");
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        sharmaOnTheStandin(standin, "501");
         lost.serveAsBackEnd();
     }
 

@@ -12,12 +12,15 @@
 #include "damage/damagedata.h"
 #include "grn/grnrules.h"
 #include "grn/pendinggrn.h"
+#include "grnpicks.h"
+#include "standinshop.h"
 #include "grn/purchasesafterreplace.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnposscreen.h"
 #include "prn/saveprnposscreen.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 
 namespace {
 const QString toorCode = QStringLiteral("8901000000011");
@@ -325,8 +328,8 @@ TEST_F(PurchasesAfterReplaceTest, keptNotesFollowTheDistributorFoundAgainOrLeave
         PendingWrite::keep(prefs, returnKey, {PendingGrn::returnNote(carts().getAllPrnCartProduct())});
     };
     keepNotes();
-    const QString otherNoteTold = QStringLiteral("GRN: the save of invoice INV-8 (Toor Dal ×10, Ghee 500ml ×2), sent ");
-    const QString damageTold = QStringLiteral("Damage: the entry of Ghee 500ml ×1, sent ");
+    const QString otherNoteTold = QStringLiteral("GRN: the save of invoice INV-8 (Toor Dal ×10.0, Ghee 500ml ×2.0), sent ");
+    const QString damageTold = QStringLiteral("Damage: the entry of Ghee 500ml ×1.0, sent ");
 
     // Sharma Traders under id 2, Kumar Distributors under its id 1.
     QString told = importFile(exportChanged(
@@ -347,8 +350,60 @@ TEST_F(PurchasesAfterReplaceTest, keptNotesFollowTheDistributorFoundAgainOrLeave
     keepNotes();
     told = importFile(exportChanged({"DELETE FROM supplier_detail"}));
     EXPECT_TRUE(PendingWrite::entries(prefs, grnKey).empty());
-    EXPECT_TRUE(told.contains(QStringLiteral("GRN: the save of invoice INV-7 (Toor Dal ×10, Ghee 500ml ×2), sent ")))
+    EXPECT_TRUE(told.contains(QStringLiteral("GRN: the save of invoice INV-7 (Toor Dal ×10.0, Ghee 500ml ×2.0), sent ")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(otherNoteTold)) << told.toStdString();
     EXPECT_EQ(PendingWrite::entries(prefs, returnKey).size(), 1u);
+}
+
+// In the server mode the save reads the back end's distributors first: a read that fails is
+// refused with words and sends nothing; a slow one keeps SAVE off while the window goes on
+// answering, and the honest save then goes through, once.
+TEST_F(PurchasesAfterReplaceTest, inTheServerModeAFailedOrSlowDistributorReadSendsNothingBlind)
+{
+    LocalStandin standin;
+    sharmaOnTheStandin(standin, "501", 4);
+    useStandinShop();
+    Navigator &nav = app.navigator();
+    auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
+    GrnLineValues rice = lineOf<GrnLineValues>(QStringLiteral("Basmati Rice 1kg"), QStringLiteral("8901000000019"), 2,
+                                               130, 125, 120, 5, QStringLiteral("1006"));
+    rice.distributorId = QStringLiteral("4");
+    carts().insertGrnProduct(rice);
+    QCoreApplication::processEvents();
+    const QString suppliers = QStringLiteral("/api/grn/getSupplierDetail");
+    const auto uploads = [&] {
+        const std::vector<StandinServer::Received> received = standin->received();
+        return std::count_if(received.begin(), received.end(),
+                             [](const auto &r) { return r.path.contains(QStringLiteral("/api/grn/uploadGrn")); });
+    };
+
+    standin->forceReply(suppliers, 500, R"({"message": "database down"})");
+    saveGrn(counter, QStringLiteral("SRV-1"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Not saved")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("The distributor and goods could not be checked against the "
+                                                      "shop's data (")))
+        << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("OK"));
+    EXPECT_EQ(uploads(), 0);
+    EXPECT_EQ(provider().selectedSupplierId(), QStringLiteral("4")) << "a failed read takes nothing off";
+    EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+
+    standin->forceReply(suppliers, 200,
+                        R"({"records": [{"supplierId": "4", "shopId": "501", "name": "Sharma Traders",
+                            "mobile": "9876543210", "GSTIN": "29ABCDE1234F1Z5"}], "count": 1})",
+                        "application/json; charset=UTF-8", std::chrono::milliseconds(400));
+    auto *save = qobject_cast<SaveGrnPosScreen *>(nav.top());
+    ASSERT_NE(save, nullptr);
+    Async::startGuarded(save->save());
+    QElapsedTimer answering;
+    answering.start();
+    QTest::qWait(50);
+    EXPECT_FALSE(save->saveButton()->isEnabled());
+    Async::startGuarded(save->save()); // a second press while it reads sends nothing
+    EXPECT_LT(answering.elapsed(), 300) << "the window answered while the read was slow";
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_EQ(uploads(), 1);
 }

@@ -313,7 +313,11 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     EXPECT_FALSE(save->saveButton()->isEnabled());
     runTask(save->save());
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :5")); });
-    EXPECT_EQ(standin->received().size(), 1u);
+    // The save reads the distributors first; one return went out.
+    const std::vector<StandinServer::Received> received = standin->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const auto &r) { return r.path.contains(QStringLiteral("/api/prn/uploadPrn")); }),
+              1);
 }
 
 // The return counter's product search on a slow back end: a busy indicator until the answer,
