@@ -364,7 +364,8 @@ std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Reco
         // could differ.
         const bool sameName = textOf(shown.name).isEmpty() || textOf(r.name) == textOf(shown.name);
         const bool sameMobile = textOf(shown.mobile).isEmpty() || textOf(r.mobile) == textOf(shown.mobile);
-        const bool sameGstin = textOf(shown.GSTIN).isEmpty() || DistributorCheck::sameGstin(textOf(r.GSTIN), textOf(shown.GSTIN));
+        const bool sameGstin =
+            textOf(shown.GSTIN).isEmpty() || DistributorCheck::sameGstin(textOf(r.GSTIN), textOf(shown.GSTIN));
         if (sameName && sameMobile && sameGstin)
             return std::nullopt;
         return QStringLiteral("The screen shows the distributor ") + distributorText(shown)
