@@ -60,4 +60,14 @@ inline const QString localMode = QStringLiteral("Y");
 inline const QString tableCount = QStringLiteral("6");
 /// The receipt width, "58" or "80".
 inline const QString printerSize = QStringLiteral("58");
+/// The goods-received counter's chosen distributor (DistributorPrefKeys::grn).
+inline const QString distributorId = QStringLiteral("distributorId");
+inline const QString distributorName = QStringLiteral("distributorName");
+inline const QString distributorMobile = QStringLiteral("distributorMobile");
+inline const QString distributorGstin = QStringLiteral("distributorGstin");
+/// The purchase-return counter's chosen distributor (DistributorPrefKeys::purchaseReturn).
+inline const QString prnDistributorId = QStringLiteral("prndistributorId");
+inline const QString prnDistributorName = QStringLiteral("prndistributorName");
+inline const QString prnDistributorMobile = QStringLiteral("prndistributorMobile");
+inline const QString prnDistributorGstin = QStringLiteral("prndistributorGstin");
 }

@@ -19,6 +19,11 @@ class QObject;
 /// are the counter's (CounterLookup), which also read the local file in the local mode.
 namespace DamageData {
 
+/// A damage entry kept by product while its booking's outcome is unknown (PendingWrite under
+/// KeptWrite::damage().key): the fields naming the product by its id and its name.
+inline const QString noteProduct = QStringLiteral("productCatalogId");
+inline const QString noteName = QStringLiteral("name");
+
 /// The quantity a QTY cell books: an empty cell books 1; otherwise a finite number above 0,
 /// else no value.
 std::optional<double> quantityOf(const QString &typed);

@@ -52,6 +52,12 @@ QString PendingGrn::distributorOf(const QJsonObject &note)
     return note.value(distributorKey).toString();
 }
 
+QJsonObject PendingGrn::withDistributor(QJsonObject note, const QString &distributorId)
+{
+    note.insert(distributorKey, distributorId);
+    return note;
+}
+
 QString PendingGrn::invoiceOf(const QJsonObject &note)
 {
     return note.value(invoiceKey).toString();

@@ -35,6 +35,9 @@ QJsonObject returnNote(const std::vector<PrnProductTableData> &lines);
 inline const QString goodsField = QStringLiteral("goods");
 
 QString distributorOf(const QJsonObject &note);
+/// `note` as the same GRN sent to distributor `distributorId` (that distributor found again
+/// under another id after the shop's data was replaced).
+QJsonObject withDistributor(QJsonObject note, const QString &distributorId);
 QString invoiceOf(const QJsonObject &note);
 /// The goods as GrnRules::goodsOf wrote them.
 QString goodsOf(const QJsonObject &note);

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/moneyformat.h"
 #include "common/preferences.h"
+#include "grn/purchasesafterreplace.h"
 #include "localdb/databasehelper.h"
 #include "localdb/keptcopies.h"
 #include "localdb/sqliteconnection.h"
@@ -198,6 +199,12 @@ QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
     co_return told.join(u'\n');
 }
 
+QCoro::Task<QString> settlePurchaseCounters(Database &carts, Databasehelper &shop)
+{
+    auto settling = PurchasesAfterReplace::settle(shop, Preferences::instance(), carts);
+    co_return co_await std::move(settling);
+}
+
 namespace {
 // What holds records of the shop's data by id across a replace, settled in this order. A further
 // holder adds its step here, and the next start runs it as well when the program ended before.
@@ -205,6 +212,7 @@ const Step steps[] = {
     &settleBillingCarts,
     &settleKeptBills,
     &settleProductPanels,
+    &settlePurchaseCounters,
 };
 
 const QString pendingKey = QStringLiteral("shop_data_settle_pending");

@@ -79,6 +79,9 @@ QCoro::Task<QString> settleKeptBills(Database &carts, Databasehelper &shop);
 /// The ★ favourites' and top sellers' product records kept in the preferences: dropped, so that
 /// the panels read the shop file's own again.
 QCoro::Task<QString> settleProductPanels(Database &carts, Databasehelper &shop);
+/// The GRN and return counters, their distributor, lines and kept notes
+/// (PurchasesAfterReplace::settle).
+QCoro::Task<QString> settlePurchaseCounters(Database &carts, Databasehelper &shop);
 
 /// Runs every step in turn (each of them, even after one failed), then clears the mark a replace
 /// set; answers their words, one paragraph each. When a step fails, the mark stays for the next

@@ -83,12 +83,6 @@ void AddSupplierDialog::resetForm()
         controller(i)->clear();
 }
 
-DistributorPrefKeys DistributorPrefKeys::grn()
-{
-    return {GrnPrefKey::distributorId, GrnPrefKey::distributorName, GrnPrefKey::distributorMobile,
-            GrnPrefKey::distributorGstin};
-}
-
 AddSupplierDialog::AddSupplierDialog(GrnPageProvider &provider, QWidget *parent, DistributorPrefKeys keys)
     : QFrame(parent), m_provider(provider), m_keys(std::move(keys))
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/distributorprefkeys.h"
 #include "records/grn.h"
 #include "shell/writeguard.h"
 
@@ -13,17 +14,6 @@ class GrnPageProvider;
 class QLabel;
 class QPushButton;
 class TextController;
-
-/// The four preferences in which a counter keeps its chosen distributor across restarts.
-struct DistributorPrefKeys
-{
-    QString id;
-    QString name;
-    QString mobile;
-    QString gstin;
-    /// The goods-received counter's keys.
-    static DistributorPrefKeys grn();
-};
 
 /// Looks up every distributor whose creation got no answer (kept in the data mode now), by its
 /// mobile, before the session that kept them ends: true when none is outstanding any more or

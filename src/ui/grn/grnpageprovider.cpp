@@ -4,6 +4,30 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/preferences.h"
+#include "scanning/cartsafterreplace.h"
+
+GrnPageProvider::GrnPageProvider(QObject *parent) : DistributorChoiceHolder(parent)
+{
+    connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, &GrnPageProvider::readDistributorAgain);
+}
+
+void GrnPageProvider::readDistributorAgain()
+{
+    const SupplierDetail::Records held = PurchasesAfterReplace::remembered(Preferences::instance(), counter());
+    const QString id = held.supplierId.value_or(QString());
+    if (id.isEmpty() && distributorId().isEmpty())
+        return;
+    if (id.isEmpty())
+        m_selectedSupplier.reset();
+    else
+        m_selectedSupplier = held;
+    {
+        // Quietly: the one notice comes last.
+        const QSignalBlocker quiet(this);
+        setDistributorId(id);
+    }
+    notifyListeners();
+}
 
 void GrnPageProvider::resetSuppliers(Database &carts)
 {
@@ -13,10 +37,7 @@ void GrnPageProvider::resetSuppliers(Database &carts)
         const QSignalBlocker quiet(this);
         setDistributorId(QString());
     }
-    Preferences &prefs = Preferences::instance();
-    for (const QString &key : {GrnPrefKey::distributorId, GrnPrefKey::distributorName,
-                               GrnPrefKey::distributorMobile, GrnPrefKey::distributorGstin})
-        prefs.setString(key, QString());
+    counter().forget(Preferences::instance());
     try {
         carts.clearProductInGrnCart();
     } catch (const std::exception &e) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grn/distributorchoiceholder.h"
+#include "grn/purchasesafterreplace.h"
 #include "records/grn.h"
 
 #include <optional>
@@ -14,7 +15,14 @@ class GrnPageProvider : public DistributorChoiceHolder
 {
     Q_OBJECT
 public:
-    using DistributorChoiceHolder::DistributorChoiceHolder;
+    /// Reads its distributor again from the preferences whenever the shop's data is replaced
+    /// (ShopDataNotices), which the replace has found again or dropped by then.
+    explicit GrnPageProvider(QObject *parent = nullptr);
+
+    /// The counter whose preferences keep the distributor.
+    virtual DistributorPrefKeys counter() const { return DistributorPrefKeys::grn(); }
+    /// The distributor as the preferences hold it now; one notice.
+    void readDistributorAgain();
 
     /// The chosen distributor; an empty record at first, none after a reset of the distributor.
     const std::optional<SupplierDetail::Records> &selectedSupplier() const { return m_selectedSupplier; }
@@ -73,11 +81,3 @@ private:
     double m_profitInPercent = 0;
     double m_grnTotal = 0;
 };
-
-/// The distributor preferences of the GRN counter.
-namespace GrnPrefKey {
-inline const QString distributorId = QStringLiteral("distributorId");
-inline const QString distributorName = QStringLiteral("distributorName");
-inline const QString distributorMobile = QStringLiteral("distributorMobile");
-inline const QString distributorGstin = QStringLiteral("distributorGstin");
-}

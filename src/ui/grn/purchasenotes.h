@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/keptwrite.h"
+#include "damage/damagedata.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -27,8 +28,8 @@ namespace PurchaseNotes {
 
 /// The name of the damage entries kept by product (PendingWrite), and the field naming it.
 inline const QString pendingDamage = KeptWrite::damage().key;
-inline const QString damageProduct = QStringLiteral("productCatalogId");
-inline const QString damageName = QStringLiteral("name");
+inline const QString &damageProduct = DamageData::noteProduct;
+inline const QString &damageName = DamageData::noteName;
 /// Where a return may be seen booked: no screen lists returns.
 inline const QString returnCheck = KeptWrite::purchaseReturn().whereToLook;
 

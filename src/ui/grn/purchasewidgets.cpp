@@ -14,6 +14,7 @@
 #include "grn/grnrules.h"
 #include "grn/grnwidgets.h"
 #include "grn/purchasenotes.h"
+#include "grn/purchasesafterreplace.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
@@ -410,6 +411,33 @@ std::pair<DatePicker *, QPushButton *> finishSaveFrame(QWidget *screen, const Sa
     frame.column->addLayout(row);
     frame.column->addStretch(1);
     return {date, button};
+}
+
+QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, GrnPageProvider &provider,
+                                           QString distributorId, std::vector<GrnProductTableData> lines)
+{
+    std::optional<WriteGuard::Pass> pass = guard.begin();
+    if (!pass)
+        co_return false;
+    QPointer<QWidget> self(screen);
+    auto checking = PurchasesAfterReplace::saveRefusal(
+        screen, std::move(distributorId), provider.selectedSupplier().value_or(SupplierDetail::Records{}),
+        std::move(lines));
+    const std::optional<PurchasesAfterReplace::Refusal> refused = co_await std::move(checking);
+    pass.reset();
+    if (!self)
+        co_return false;
+    if (!refused)
+        co_return true;
+    if (refused->what == PurchasesAfterReplace::Refusal::What::distributor) {
+        // Not the distributor shown: it leaves the counter, whose field then offers the search
+        // again; the goods stay.
+        provider.counter().forget(Preferences::instance());
+        provider.readDistributorAgain();
+    }
+    auto telling = PurchaseNotes::tell(screen, PurchasesAfterReplace::refusalTitle, refused->words);
+    co_await std::move(telling);
+    co_return false;
 }
 
 QCoro::Task<> sendNote(QWidget *screen, WriteGuard &guard,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartstore/grnproducttable.h"
 #include "grn/addsupplierdialog.h"
 #include "grn/grnrules.h"
 #include "records/grn.h"
@@ -199,6 +200,15 @@ struct NoteTexts
     QString unknownWhat;
     QString unknownWhere;
 };
+
+/// Before a GRN or a return is sent: the distributor `distributorId` must still be the one the
+/// screen shows (`provider`'s), and each GRN line of `lines` opened from a catalogue product
+/// must still have that product's code and name (PurchasesAfterReplace::saveRefusal, read in
+/// the data mode now; SAVE is off meanwhile). False, with the refusal shown in a dialog that
+/// stays until "OK", when they do not: nothing is sent, and a distributor not as shown leaves
+/// the counter (its preferences and `provider`), the goods staying.
+QCoro::Task<bool> distributorAndGoodsStand(QWidget *screen, WriteGuard &guard, GrnPageProvider &provider,
+                                           QString distributorId, std::vector<GrnProductTableData> lines);
 
 /// Runs `send` (it keeps what it sends as a note, then sends it, and may throw) under the
 /// loading overlay, with the guard's button off meanwhile (a press while it runs sends

@@ -209,6 +209,11 @@ QCoro::Task<> SaveGrnPosScreen::save()
             co_return;
         }
     }
+    auto checkingHeld = PurchaseWidgets::distributorAndGoodsStand(this, m_guard, m_provider, distributorId,
+                                                                  m_carts.getAllGrnCartProduct());
+    const bool stand = co_await std::move(checkingHeld);
+    if (!stand)
+        co_return;
     auto checking = invoiceMayBeReceived(distributorId, form.invoiceNo, held);
     const bool mayReceive = co_await std::move(checking);
     if (!mayReceive)

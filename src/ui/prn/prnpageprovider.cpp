@@ -13,10 +13,7 @@ void PrnPageProvider::resetSuppliers(Database &carts)
         setSelectedSupplier(std::nullopt);
         setDistributorId(QString());
     }
-    Preferences &prefs = Preferences::instance();
-    for (const QString &key : {PrnPrefKey::distributorId, PrnPrefKey::distributorName, PrnPrefKey::distributorMobile,
-                               PrnPrefKey::distributorGstin})
-        prefs.setString(key, QString());
+    counter().forget(Preferences::instance());
     try {
         carts.clearProductInPrnCart();
     } catch (const std::exception &e) {

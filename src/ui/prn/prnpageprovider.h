@@ -5,18 +5,6 @@
 
 class Database;
 
-/// The distributor preferences of the purchase-return counter.
-namespace PrnPrefKey {
-inline const QString distributorId = QStringLiteral("prndistributorId");
-inline const QString distributorName = QStringLiteral("prndistributorName");
-inline const QString distributorMobile = QStringLiteral("prndistributorMobile");
-inline const QString distributorGstin = QStringLiteral("prndistributorGstin");
-inline DistributorPrefKeys keys()
-{
-    return {distributorId, distributorName, distributorMobile, distributorGstin};
-}
-}
-
 /// The purchase-return counter's state that outlives the screen. It holds what the
 /// goods-received counter's holder holds (the chosen distributor, the "Add Product" dialog's
 /// live figures, the cart total last shown), so the shared dialogs serve both; its own are the
@@ -26,6 +14,8 @@ class PrnPageProvider : public GrnPageProvider
     Q_OBJECT
 public:
     using GrnPageProvider::GrnPageProvider;
+
+    DistributorPrefKeys counter() const override { return DistributorPrefKeys::purchaseReturn(); }
 
     /// The return cart total rounded to two decimals, as the total line last showed it.
     double prnTotal() const { return grnTotal(); }

@@ -29,7 +29,7 @@ struct PrnCounterKind
     static constexpr bool nameTips = true;
     static inline const QString title = QStringLiteral("Create PRN");
     static inline const QString emptyCartText = QStringLiteral("Prn cart is empty");
-    static DistributorPrefKeys keys() { return PrnPrefKey::keys(); }
+    static DistributorPrefKeys keys() { return DistributorPrefKeys::purchaseReturn(); }
 
     static constexpr auto watchLines = &Database::watchAllPrnCartProduct;
     static constexpr auto linesWithBarcode = &Database::getPrnProductByBarcode;

@@ -77,6 +77,10 @@ QCoro::Task<> SavePrnPosScreen::save()
         Comman::showSnackBar(this, QStringLiteral("First add distributor"));
         co_return;
     }
+    auto checkingHeld = PurchaseWidgets::distributorAndGoodsStand(this, m_guard, m_provider, distributorId, {});
+    const bool stand = co_await std::move(checkingHeld);
+    if (!stand)
+        co_return;
     // A return of these goods whose save got no answer may be booked, and no screen lists
     // returns: the user checks the stock it lowers before it is sent again. A return of other
     // goods outstanding is no question of this one's.

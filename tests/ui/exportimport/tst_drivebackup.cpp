@@ -1,6 +1,8 @@
 #include "drivefixture.h"
 
 #include "common/errors.h"
+#include "common/preferences.h"
+#include "grn/distributorprefkeys.h"
 
 #include <QFileInfo>
 
@@ -452,4 +454,51 @@ TEST_F(DriveTest, WhatKilledRestoresAndBackupsLeftIsRemovedByTheNextRestoreOrSta
     EXPECT_TRUE(QFile::exists(AppPaths::dataDir() + QStringLiteral("/VelnoDb.sqlite")));
     EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
     personsStay();
+}
+
+// A restore settles the GRN and return counters as an Import (Local) does: a backup whose
+// distributor id 1 is another supplier takes the counter's distributor off, told in the dialog
+// that stays; a backup that holds it under another id gives the counter that id.
+TEST_F(DriveTest, ARestoreFindsTheCountersDistributorAgainOrTakesItOffAndSaysSo)
+{
+    const QDateTime day = QDateTime(QDate(2026, 12, 1), QTime(9, 0), Qt::UTC);
+    const auto backupWhoseId1Is = [&](const char *name, const char *mobile, bool sharmaUnderId2) {
+        shopFile().execute("DELETE FROM supplier_detail");
+        shopFile().execute("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES (1, '12', ?, ?, '')",
+                           {QString::fromLatin1(name), QString::fromLatin1(mobile)});
+        if (sharmaUnderId2)
+            shopFile().execute("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+                               "(2, '12', 'Sharma Traders', '9876543210', '')");
+        const QByteArray bytes = shopFileWith(QStringLiteral("Basmati Rice"));
+        // The shop as it stands before the restore: Sharma Traders under id 1, on both counters.
+        shopFile().execute("DELETE FROM supplier_detail");
+        shopFile().execute("INSERT INTO supplier_detail (supplierId, shopId, name, mobile, GSTIN) VALUES "
+                           "(1, '12', 'Sharma Traders', '9876543210', '')");
+        for (const DistributorPrefKeys &keys : {DistributorPrefKeys::grn(), DistributorPrefKeys::purchaseReturn()}) {
+            Preferences::instance().setString(keys.id, QStringLiteral("1"));
+            Preferences::instance().setString(keys.name, QStringLiteral("Sharma Traders"));
+            Preferences::instance().setString(keys.mobile, QStringLiteral("9876543210"));
+        }
+        return bytes;
+    };
+
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), day, backupWhoseId1Is("Kumar Distributors", "9000000001", false));
+    runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_EQ(snack(), "Backup restored for owner@shop.in");
+    EXPECT_TRUE(keptDialog.contains(QStringLiteral("GRN: the distributor Sharma Traders (mobile 9876543210) is not in "
+                                                   "the shop's data now: choose the distributor again before saving.")))
+        << keptDialog.toStdString();
+    EXPECT_TRUE(keptDialog.contains(QStringLiteral("Purchase return: the distributor Sharma Traders")))
+        << keptDialog.toStdString();
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorId, QString()), QString());
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), QString());
+
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), day.addDays(1),
+                  backupWhoseId1Is("Kumar Distributors", "9000000001", true));
+    runAnswering(screen->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_TRUE(keptDialog.contains(QStringLiteral("GRN: the distributor Sharma Traders (mobile 9876543210) is now the "
+                                                   "shop's data's Sharma Traders (mobile 9876543210)")))
+        << keptDialog.toStdString();
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorId, QString()), QStringLiteral("2"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), QStringLiteral("2"));
 }

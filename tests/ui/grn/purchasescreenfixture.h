@@ -13,6 +13,8 @@
 #include "grn/addsupplierdialog.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
+#include "localstandin.h"
+#include "standinstore.h"
 #include "runtask.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/overlaydialog.h"
@@ -150,6 +152,17 @@ protected:
         QTest::keyClicks(counter->supplierField(), QStringLiteral("sharma"));
         waitUntil([&] { return counter->supplierResults()->count() == 1; });
         counter->supplierResults()->itemClicked(counter->supplierResults()->item(0));
+    }
+
+    /// The stand-in holds the distributor a server-mode test picks (by default "Sharma Traders"
+    /// as chooseSharma stores it in the shop file): the save checks first that the back end holds
+    /// the distributor of that id as the screen shows it.
+    static void sharmaOnTheStandin(LocalStandin &standin, const char *shopId = "12", int id = 1,
+                                   const char *name = "Sharma Traders")
+    {
+        standin->store().db().exec("INSERT OR IGNORE INTO grn_supplier (supplierId, shopId, name, mobile, GSTIN) "
+                                   "VALUES (?, ?, ?, '9876543210', '29ABCDE1234F1Z5')",
+                                   {std::int64_t(id), QString::fromLatin1(shopId), QString::fromLatin1(name)});
     }
 
     /// Presses the counter's "+ Add Supplier" and types the six fields of the form it opens

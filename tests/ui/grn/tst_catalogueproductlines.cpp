@@ -320,6 +320,7 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 
     auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
     ASSERT_NE(counter, nullptr);
+    sharmaOnTheStandin(standin, "501", 4);
     counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, soapCode, "bath so", QStringLiteral("Bath Soap 100g")));
@@ -376,6 +377,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
     ASSERT_NE(counter, nullptr);
+    sharmaOnTheStandin(standin, "501", 4);
     counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));

@@ -64,8 +64,10 @@ protected:
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         if (!counter)
             return nullptr;
-        if (server())
+        if (server()) {
+            sharmaOnTheStandin(*standin, "501", 4);
             counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
+        }
         else
             chooseSharma(counter);
         GrnLineDialog::keptAlertQuantity().clear();
@@ -141,6 +143,8 @@ protected:
         SupplierDetail::Records sharma = GrnPicks::sharmaTraders(server() ? QStringLiteral("501") : QStringLiteral("12"));
         if (!server())
             sharma.supplierId = QStringLiteral("1");
+        else
+            sharmaOnTheStandin(*standin, "501", 4);
         counter->onSupplierItemClick(sharma);
         return counter;
     }

@@ -16,7 +16,7 @@ TEST_F(GrnScreensTest, aGrnIsEnteredSavedWithAPartPaymentAndPaidOff)
     chooseSharma(counter);
     EXPECT_TRUE(counter->productField()->isVisible());
     EXPECT_EQ(counter->distributorName()->text(), QStringLiteral("Name : Sharma Traders"));
-    EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorId, QString()), QStringLiteral("1"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorId, QString()), QStringLiteral("1"));
 
     addLine(2, 50, QStringLiteral("10"), 12, 0, QStringLiteral("11111"));
     addLine(2, 50, QStringLiteral("5"), 18, 1, QStringLiteral("22222"));
@@ -164,6 +164,7 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
     // On the back end: a reply that is no saved GRN, then refusals, told in the back end's own
     // words when it gave any.
     LocalStandin standin;
+    sharmaOnTheStandin(standin);
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     const struct
     {

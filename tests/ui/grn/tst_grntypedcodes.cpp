@@ -86,8 +86,10 @@ protected:
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         if (local())
             chooseSharma(counter);
-        else
+        else {
+            sharmaOnTheStandin(*standin, "501", 4);
             counter->onSupplierItemClick(GrnPicks::sharmaTraders(shop()));
+        }
         GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("4"))};
         return counter;
     }

@@ -28,7 +28,7 @@ protected:
         SupplierDetail::Records sai;
         sai.supplierId = distributorId;
         sai.shopId = ShopSession::restore().shopId;
-        sai.name = QStringLiteral("Sai Traders");
+        sai.name = distributorName;
         counter->onSupplierItemClick(sai);
         addLine(5, 20, QStringLiteral("0"), 0, 0, toothpaste);
         QCoreApplication::processEvents();
@@ -76,6 +76,7 @@ protected:
             ShopSession::store(session);
             Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
             distributorId = QStringLiteral("4");
+            sharmaOnTheStandin(*standin, "501", 4, "Sai Traders");
         } else {
             shopFile().insert("INSERT INTO supplier_detail (shopId, name, mobile, GSTIN) VALUES ('12', 'Sai Traders', "
                               "9876543210, '29ABCDE1234F1Z5')");
@@ -85,6 +86,8 @@ protected:
 
     std::optional<LocalStandin> standin;
     QString distributorId;
+    /// The name the counter shows, the stored distributor's of `distributorId`.
+    QString distributorName = QStringLiteral("Sai Traders");
 };
 }
 
@@ -200,6 +203,7 @@ TEST_P(DistributorOnce, aDistributorIsAddedOncePerMobileAndGstin)
 TEST_P(DistributorOnce, anInvoiceIsCheckedAcrossTheDistributorsOfItsGstin)
 {
     distributorId = storeDistributor("Sharma Traders", "9822200011", "27CCCCC3333C1Z3");
+    distributorName = QStringLiteral("Sharma Traders");
     const QString depot = storeDistributor("Sharma Traders Depot", "9822200022", "27ccccc3333c1z3 ");
     SaveGrnPosScreen *save = enter(QStringLiteral("ST-101"));
     ASSERT_NE(save, nullptr);
@@ -210,6 +214,7 @@ TEST_P(DistributorOnce, anInvoiceIsCheckedAcrossTheDistributorsOfItsGstin)
     ASSERT_EQ(grnsBooked(), 1);
 
     distributorId = depot;
+    distributorName = QStringLiteral("Sharma Traders Depot");
     save = enter(QStringLiteral("ST-101"));
     ASSERT_NE(save, nullptr);
     Async::startGuarded(save->save());

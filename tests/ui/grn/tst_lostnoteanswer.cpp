@@ -52,6 +52,7 @@ protected:
         session.shopId = QStringLiteral("501");
         ShopSession::store(session);
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        sharmaOnTheStandin(standin, "501");
         lost.serveAsBackEnd();
     }
 
@@ -1324,7 +1325,7 @@ TEST_P(DistributorAddedAgain, isLookedUpByItsMobileFirst)
                           .query("SELECT supplierId FROM grn_supplier WHERE mobile = ?", {number})[0]
                           .at(QStringLiteral("supplierId"))
                           .value_or(QString()));
-    EXPECT_EQ(Preferences::instance().getString(GrnPrefKey::distributorMobile), number);
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorMobile), number);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, DistributorAddedAgain, ::testing::Values(true, false),

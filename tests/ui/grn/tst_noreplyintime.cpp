@@ -136,8 +136,10 @@ TEST_P(NoteSaveWithoutReply, saysWhereToLookAndNeverSendsTheNoteTwice)
     ASSERT_NE(save, nullptr);
 
     silent.holdAnswer(c.path);
-    // The distributor (alone under its GSTIN) has no GRN of the invoice yet.
-    silent.answer("/api/grn/getSupplierDetail", 200, R"({"records": [], "count": 0})");
+    // The distributor (alone under its GSTIN, as the counter shows it) has no GRN of the invoice yet.
+    silent.answer("/api/grn/getSupplierDetail", 200,
+                  R"({"records": [{"supplierId": "1", "shopId": "12", "name": "Sharma Traders", "mobile": "9876543210",
+                      "GSTIN": "29ABCDE1234F1Z5"}], "count": 1})");
     silent.answer("/api/grn/grnTransactionInfoBySupplier", 200, R"({"records": [], "count": 0})");
     goSilent();
     save->click();

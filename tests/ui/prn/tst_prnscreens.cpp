@@ -98,7 +98,7 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     chooseSharma(counter);
     EXPECT_TRUE(counter->productField()->isVisible());
     EXPECT_EQ(counter->distributorName()->text(), QStringLiteral("Name : Sharma Traders"));
-    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), QStringLiteral("1"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), QStringLiteral("1"));
 
     // Typed search by name; a pick opens a new line with quantity 1 and no discount.
     QTest::keyClicks(counter->productField(), QStringLiteral("green"));
@@ -161,7 +161,7 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     // leads to the cart chooser, so SAVE cannot book the return twice.
     EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
     EXPECT_TRUE(provider().selectedSupplierId().isEmpty());
-    EXPECT_TRUE(Preferences::instance().getString(PrnPrefKey::distributorId, QString()).isEmpty());
+    EXPECT_TRUE(Preferences::instance().getString(PrefKey::prnDistributorId, QString()).isEmpty());
     EXPECT_DOUBLE_EQ(stockOf(tea), 8);
     EXPECT_DOUBLE_EQ(stockOf(dal), 7);
     const auto row = shopFile().selectFirst("SELECT total, dueAmount FROM prn_Transaction");
@@ -293,6 +293,7 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     EXPECT_EQ(OverlayDialog::top(app.window()), nullptr);
 
     LocalStandin standin;
+    sharmaOnTheStandin(standin);
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
                                        std::pair{200, QByteArray(R"({"success": "ok", "prnNo": ""})")},
@@ -312,7 +313,11 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     EXPECT_FALSE(save->saveButton()->isEnabled());
     runTask(save->save());
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :5")); });
-    EXPECT_EQ(standin->received().size(), 1u);
+    // The save reads the distributors first; one return went out.
+    const std::vector<StandinServer::Received> received = standin->received();
+    EXPECT_EQ(std::count_if(received.begin(), received.end(),
+                            [](const auto &r) { return r.path.contains(QStringLiteral("/api/prn/uploadPrn")); }),
+              1);
 }
 
 // The return counter's product search on a slow back end: a busy indicator until the answer,
@@ -352,7 +357,7 @@ TEST_F(PrnScreensTest, aLateSearchAnswerIsDroppedAndAnAddedSupplierIsChosenAndRe
     ASSERT_NE(counter, nullptr);
 
     // "Add Supplier" keeps the new distributor under the return counter's own keys.
-    auto add = AddSupplierDialog::open(counter, provider(), PrnPrefKey::keys());
+    auto add = AddSupplierDialog::open(counter, provider(), DistributorPrefKeys::purchaseReturn());
     auto *form = OverlayDialog::top(app.window())->findChild<AddSupplierDialog *>();
     ASSERT_NE(form, nullptr);
     const char *values[] = {"Sharma Traders", "9876543210", "", "29ABCDE1234F1Z5", "", "MG Road"};
@@ -362,8 +367,8 @@ TEST_F(PrnScreensTest, aLateSearchAnswerIsDroppedAndAnAddedSupplierIsChosenAndRe
     EXPECT_EQ(runTask(std::move(add)), 2);
     const QString id = provider().selectedSupplierId();
     EXPECT_FALSE(id.isEmpty());
-    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorId, QString()), id);
-    EXPECT_EQ(Preferences::instance().getString(PrnPrefKey::distributorName, QString()), QStringLiteral("Sharma Traders"));
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), id);
+    EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorName, QString()), QStringLiteral("Sharma Traders"));
     EXPECT_TRUE(Preferences::instance().getString(QStringLiteral("distributorId"), QString()).isEmpty());
     const auto body = nlohmann::json::parse(standin->received().back().body.toStdString());
     EXPECT_EQ(body["info"]["email"], "NA");

@@ -1,0 +1,413 @@
+#include "grn/purchasesafterreplace.h"
+
+#include "backend/shopsession.h"
+#include "cartstore/database.h"
+#include "catalogue/productname.h"
+#include "common/comman.h"
+#include "common/errors.h"
+#include "common/keptwrite.h"
+#include "common/money.h"
+#include "common/pendingwrite.h"
+#include "common/preferences.h"
+#include "damage/damagedata.h"
+#include "grn/distributorcheck.h"
+#include "grn/grnrules.h"
+#include "grn/pendinggrn.h"
+#include "localdb/databasehelper.h"
+#include "localdb/sqliteconnection.h"
+#include "scanning/counterlookup.h"
+
+#include <QStringList>
+
+#include <cmath>
+
+namespace PurchasesAfterReplace {
+
+namespace {
+QString textOf(const std::optional<QString> &value)
+{
+    return value.value_or(QString()).trimmed();
+}
+
+QString column(const DbRow &row, const char *name)
+{
+    const QVariant value = row.value(QString::fromLatin1(name));
+    return value.isNull() ? QString() : value.toString().trimmed();
+}
+
+qint64 whole(const DbRow &row, const char *name)
+{
+    return qint64(std::llround(row.value(QString::fromLatin1(name)).toDouble()));
+}
+
+bool samePrice(double a, double b)
+{
+    return round2(a) == round2(b);
+}
+
+// "Sharma Traders (mobile 9812345678, GSTIN 07ABCDE1234F1Z5)"
+QString distributorText(const SupplierDetail::Records &d)
+{
+    QStringList keys;
+    if (!textOf(d.mobile).isEmpty())
+        keys << QStringLiteral("mobile ") + textOf(d.mobile);
+    if (!textOf(d.GSTIN).isEmpty())
+        keys << QStringLiteral("GSTIN ") + textOf(d.GSTIN);
+    QString text = textOf(d.name).isEmpty() ? QStringLiteral("a distributor") : textOf(d.name);
+    if (!keys.isEmpty())
+        text += QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')';
+    return text;
+}
+
+bool sameRecord(const SupplierDetail::Records &a, const SupplierDetail::Records &b)
+{
+    return textOf(a.supplierId) == textOf(b.supplierId) && textOf(a.name) == textOf(b.name)
+           && textOf(a.mobile) == textOf(b.mobile)
+           && textOf(a.GSTIN).compare(textOf(b.GSTIN), Qt::CaseInsensitive) == 0;
+}
+
+QString lineText(const PurchaseCartLine &line)
+{
+    QString text = line.productName;
+    if (!line.barcode.trimmed().isEmpty())
+        text += QStringLiteral(" (code ") + line.barcode.trimmed() + u')';
+    return text;
+}
+
+// "GST 5%, HSN 1006, cess 0%, unit K, category 3"
+QString taxText(const PurchaseCartLine &line, const QString &unit)
+{
+    QString text = QStringLiteral("GST %1%, HSN %2, cess %3%").arg(line.gst).arg(line.hsnNo).arg(line.cess);
+    if (!unit.isNull())
+        text += QStringLiteral(", unit ") + unit;
+    return text + QStringLiteral(", category ") + line.categoryId;
+}
+
+template<class Line>
+QString unitOf(const Line &line)
+{
+    if constexpr (requires { line.measureUnit; })
+        return line.measureUnit;
+    else
+        return QString();
+}
+
+template<class Line>
+Line rebuiltLine(const Line &line, const DbRow &product, const QString &distributorId)
+{
+    Line now = line;
+    now.productName = column(product, "productName").isEmpty() ? line.productName : column(product, "productName");
+    now.categoryId = column(product, "categoryId");
+    now.gst = whole(product, "gstPercent");
+    const QString hsn = column(product, "hsn");
+    now.hsnNo = hsn == u"0" ? QString() : hsn;
+    now.cess = whole(product, "cess");
+    now.distributorId = distributorId;
+    if constexpr (requires { now.measureUnit; }) {
+        now.measureUnit = column(product, "MeasureUnit");
+        // Booked on that product by its id only while it is the product the line was opened from.
+        if (line.catelogId && column(product, "productCatelogId") != *line.catelogId)
+            now.catelogId.reset();
+    }
+    return now;
+}
+
+template<class Line>
+auto valuesOf(const Line &line)
+{
+    std::conditional_t<std::is_same_v<Line, GrnProductTableData>, GrnLineValues, PrnLineValues> v;
+    v.productName = line.productName;
+    v.barcode = line.barcode;
+    v.categoryId = line.categoryId;
+    v.gst = QString::number(line.gst);
+    v.hsnNo = line.hsnNo;
+    v.cess = QString::number(line.cess);
+    v.exp_time = line.exp_time;
+    v.distributorId = line.distributorId;
+    v.alertOnProductQuantity = line.alertOnProductQuantity;
+    v.discount = QString::number(line.discount, 'g', 17);
+    v.quantity = line.quantity;
+    v.parentPosition = line.parentPosition;
+    v.total = line.total;
+    v.mrp = line.mrp;
+    v.sellingPrice = line.sellingPrice;
+    v.purchasePrice = line.purchasePrice;
+    v.rouge = line.rouge;
+    if constexpr (requires { line.measureUnit; }) {
+        v.measureUnit = line.measureUnit;
+        v.catelogId = line.catelogId;
+    }
+    return v;
+}
+
+// One counter: its distributor in the preferences, its lines in the cart store.
+template<class Line>
+QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs, Database &carts,
+                                       const std::vector<SupplierDetail::Records> &stored, DistributorPrefKeys counter,
+                                       std::vector<Line> (Database::*all)(), int (Database::*remove)(qint64))
+{
+    QStringList told;
+    const SupplierDetail::Records held = remembered(prefs, counter);
+    QString distributorId;
+    if (!textOf(held.supplierId).isEmpty()) {
+        const std::optional<SupplierDetail::Records> found = distributorFoundAgain(stored, held);
+        if (found) {
+            distributorId = textOf(found->supplierId);
+            if (!sameRecord(*found, held))
+                told << counter.title + QStringLiteral(": the distributor ") + distributorText(held)
+                            + QStringLiteral(" is now the shop's data's ") + distributorText(*found)
+                            + QStringLiteral(", found by its mobile or GSTIN.");
+            prefs.setString(counter.id, distributorId);
+            prefs.setString(counter.name, textOf(found->name));
+            prefs.setString(counter.mobile, textOf(found->mobile));
+            prefs.setString(counter.gstin, textOf(found->GSTIN));
+        } else {
+            told << counter.title + QStringLiteral(": the distributor ") + distributorText(held)
+                        + QStringLiteral(" is not in the shop's data now: choose the distributor again before "
+                                         "saving.");
+            counter.forget(prefs);
+        }
+    }
+
+    const std::vector<Line> lines = (carts.*all)();
+    const QString shopId = ShopSession::restore().shopId;
+    for (const Line &line : lines) {
+        std::vector<DbRow> ofCode;
+        if (!line.barcode.trimmed().isEmpty()) {
+            auto reading = shop.getProductFromSearchbyScan(line.barcode.trimmed());
+            const DbRows rows = co_await std::move(reading);
+            for (const DbRow &row : rows) {
+                if (column(row, "shopId") == shopId)
+                    ofCode.push_back(row);
+            }
+        }
+        std::optional<DbRow> ofId;
+        if constexpr (requires { line.catelogId; }) {
+            if (line.catelogId && !line.barcode.trimmed().isEmpty()) {
+                auto reading = shop.heldProduct(*line.catelogId, line.barcode);
+                const DbRows rows = co_await std::move(reading);
+                if (!rows.empty())
+                    ofId = rows.front();
+            }
+        }
+        const std::optional<DbRow> product = productFoundAgain(line, ofCode, ofId);
+        if (!product) {
+            (carts.*remove)(line.id);
+            told << counter.title + QStringLiteral(": ") + lineText(line) + QStringLiteral(" × ")
+                        + QString::number(line.quantity)
+                        + QStringLiteral(" was taken out: the shop's data now holds no product of its code.");
+            continue;
+        }
+        const Line now = rebuilt(line, *product, distributorId);
+        if (now == line)
+            continue;
+        if constexpr (std::is_same_v<Line, GrnProductTableData>)
+            carts.updateGrnProduct(valuesOf(now), now.id);
+        else
+            carts.updatePrnProduct(valuesOf(now), now.id);
+        PurchaseCartLine was = line, is = now;
+        was.distributorId = is.distributorId;
+        if (was == is && unitOf(line) == unitOf(now))
+            continue; // only the distributor's id changed, told above
+        told << counter.title + QStringLiteral(": ") + lineText(line) + QStringLiteral(" now takes what the shop's "
+                                                                                       "data holds for it: ")
+                    + lineText(now) + QStringLiteral(", ") + taxText(now, unitOf(now))
+                    + QStringLiteral(" (it stood at ") + taxText(line, unitOf(line)) + QStringLiteral(").");
+    }
+    co_return told;
+}
+
+// The notes of the local mode's GRN and damage saves cut off before their outcome was known (a
+// kill mid-save): they name the data that was replaced by its ids. A GRN note of the counter's
+// distributor is looked up under that distributor found again (`heldId` → `foundId`); any other
+// GRN note, and every damage note (kept by product id), is dropped and told. A return note
+// keeps goods by their codes only and stays.
+QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QString &foundId)
+{
+    QStringList told;
+    const QString grnKey = PendingWrite::keyOf(GrnRules::pendingGrn, true);
+    std::vector<QJsonObject> kept;
+    for (const QJsonObject &note : PendingWrite::entries(prefs, grnKey)) {
+        const QString id = PendingGrn::distributorOf(note).trimmed();
+        if (!heldId.isEmpty() && id == heldId && !foundId.isEmpty()) {
+            kept.push_back(id == foundId ? note : PendingGrn::withDistributor(note, foundId));
+            continue;
+        }
+        told << QStringLiteral("GRN: the save of invoice ") + PendingGrn::invoiceOf(note) + QStringLiteral(" (")
+                    + PendingGrn::shownGoodsOf(note) + QStringLiteral("), sent ") + PendingWrite::sentAtOf(note)
+                    + QStringLiteral(" and cut off before its answer, is no longer looked up: its distributor is "
+                                     "not found in the shop's data now. Look in GRN History before entering it "
+                                     "again.");
+    }
+    PendingWrite::keep(prefs, grnKey, kept);
+
+    const QString damageKey = PendingWrite::keyOf(KeptWrite::damage().key, true);
+    for (const QJsonObject &note : PendingWrite::entries(prefs, damageKey)) {
+        const QString name = note.value(DamageData::noteName).toString();
+        told << QStringLiteral("Damage: the entry of ")
+                    + (name.isEmpty() ? QStringLiteral("product ") + note.value(DamageData::noteProduct).toString()
+                                      : name)
+                    + QStringLiteral(" ×") + Comman::numberText(note.value(QStringLiteral("quantity")).toDouble())
+                    + QStringLiteral(", sent ") + PendingWrite::sentAtOf(note)
+                    + QStringLiteral(" and cut off before its answer, was booked or not in the data that was "
+                                     "replaced and is no longer asked about. Look at the product's stock before "
+                                     "booking it again.");
+    }
+    PendingWrite::keep(prefs, damageKey, {});
+    return told;
+}
+}
+
+SupplierDetail::Records remembered(const Preferences &prefs, const DistributorPrefKeys &counter)
+{
+    SupplierDetail::Records record;
+    const auto read = [&](const QString &key) -> std::optional<QString> {
+        const QString value = prefs.getString(key, QString());
+        return value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+    };
+    record.supplierId = read(counter.id);
+    record.name = read(counter.name);
+    record.mobile = read(counter.mobile);
+    record.GSTIN = read(counter.gstin);
+    return record;
+}
+
+std::optional<SupplierDetail::Records> distributorFoundAgain(const std::vector<SupplierDetail::Records> &stored,
+                                                             const SupplierDetail::Records &held)
+{
+    // By the mobile first: a GSTIN may stand for several distributors of one business.
+    if (auto byMobile = DistributorCheck::holder(stored, textOf(held.mobile), QString()))
+        return byMobile;
+    return DistributorCheck::holder(stored, QString(), textOf(held.GSTIN));
+}
+
+std::optional<DbRow> productFoundAgain(const PurchaseCartLine &line, const std::vector<DbRow> &ofCode,
+                                       const std::optional<DbRow> &ofId)
+{
+    if (ofId && ProductName::same(column(*ofId, "productName"), line.productName))
+        return ofId;
+    for (const DbRow &row : ofCode) {
+        if (samePrice(row.value(u"price").toDouble(), line.mrp)
+            && samePrice(row.value(u"sellingPrice").toDouble(), line.sellingPrice)
+            && samePrice(row.value(u"purchaseprice").toDouble(), line.purchasePrice))
+            return row;
+    }
+    if (!ofCode.empty())
+        return ofCode.front();
+    return std::nullopt;
+}
+
+GrnProductTableData rebuilt(const GrnProductTableData &line, const DbRow &product, const QString &distributorId)
+{
+    return rebuiltLine(line, product, distributorId);
+}
+
+PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &product, const QString &distributorId)
+{
+    return rebuiltLine(line, product, distributorId);
+}
+
+QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &carts)
+{
+    auto reading = shop.getAllSupplier(ShopSession::restore().shopId);
+    const DbRows rows = co_await std::move(reading);
+    std::vector<SupplierDetail::Records> stored;
+    for (const DbRow &row : rows) {
+        SupplierDetail::Records r;
+        r.supplierId = column(row, "supplierId");
+        r.name = column(row, "name");
+        r.mobile = column(row, "mobile");
+        r.GSTIN = column(row, "GSTIN");
+        stored.push_back(r);
+    }
+    const QString heldId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+    auto grn = settleCounter<GrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::grn(),
+                                                  &Database::getAllGrnCartProduct, &Database::deleteProductInGrnCart);
+    QStringList told = co_await std::move(grn);
+    const QString foundId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+    auto prn = settleCounter<PrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::purchaseReturn(),
+                                                  &Database::getAllPrnCartProduct, &Database::deleteProductInPrnCart);
+    const QStringList returns = co_await std::move(prn);
+    told << returns;
+    if (!told.isEmpty())
+        told.prepend(QStringLiteral("The GRN and return counters held distributors and goods of the data that was "
+                                    "replaced:"));
+    const QStringList notes = settleKeptNotes(prefs, heldId, foundId);
+    if (!notes.isEmpty()) {
+        if (!told.isEmpty())
+            told << QString();
+        told << QStringLiteral("Saves cut off before their answer were kept to be looked up in the data that was "
+                               "replaced:")
+             << notes;
+    }
+    co_return told.join(u'\n');
+}
+
+std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Records> &stored,
+                                          const QString &distributorId, const SupplierDetail::Records &shown)
+{
+    const QString id = distributorId.trimmed();
+    const QString tail = QStringLiteral(" Nothing was saved. The distributor is taken off the counter: choose it "
+                                        "again in the distributor field (the goods stay), then save.");
+    for (const SupplierDetail::Records &r : stored) {
+        if (textOf(r.supplierId) != id)
+            continue;
+        // What the screen shows of it (name, mobile, GSTIN), where it shows them: a distributor
+        // picked by its id and name shows no mobile; one held by its id alone shows nothing that
+        // could differ.
+        const bool sameName = textOf(shown.name).isEmpty() || textOf(r.name) == textOf(shown.name);
+        const bool sameMobile = textOf(shown.mobile).isEmpty() || textOf(r.mobile) == textOf(shown.mobile);
+        const bool sameGstin =
+            textOf(shown.GSTIN).isEmpty() || DistributorCheck::sameGstin(textOf(r.GSTIN), textOf(shown.GSTIN));
+        if (sameName && sameMobile && sameGstin)
+            return std::nullopt;
+        return QStringLiteral("The screen shows the distributor ") + distributorText(shown)
+               + QStringLiteral(", but the shop's distributor of its id is now ") + distributorText(r) + u'.' + tail;
+    }
+    return QStringLiteral("The screen shows the distributor ") + distributorText(shown)
+           + QStringLiteral(", but the shop holds no distributor of its id now.") + tail;
+}
+
+std::optional<QString> lineRefusal(const GrnProductTableData &line, const std::vector<QString> &idsOfCode,
+                                   const std::vector<QString> &namesOfCode)
+{
+    if (!line.catelogId)
+        return std::nullopt;
+    for (size_t i = 0; i < idsOfCode.size() && i < namesOfCode.size(); ++i) {
+        if (idsOfCode[i] == *line.catelogId && ProductName::same(namesOfCode[i], line.productName))
+            return std::nullopt;
+    }
+    return lineText(line) + QStringLiteral(": the product it was opened from is no longer this product in the "
+                                           "shop's data. Nothing was saved: delete the line and add it again.");
+}
+
+QCoro::Task<std::optional<Refusal>> saveRefusal(QObject *context, QString distributorId,
+                                                SupplierDetail::Records shown,
+                                                std::vector<GrnProductTableData> lines)
+{
+    try {
+        auto reading = DistributorCheck::stored(context);
+        const DistributorCheck::Distributors stored = co_await std::move(reading);
+        if (std::optional<QString> refused = distributorRefusal(stored, distributorId, shown))
+            co_return Refusal{Refusal::What::distributor, *refused};
+        for (const GrnProductTableData &line : lines) {
+            if (!line.catelogId)
+                continue;
+            auto lookup = CounterLookup::byBarcode(context, line.barcode.trimmed());
+            const std::vector<BillingPage::Products> products = co_await std::move(lookup);
+            std::vector<QString> ids, names;
+            for (const BillingPage::Products &p : products) {
+                ids.push_back(p.productCatelogId);
+                names.push_back(p.productName);
+            }
+            if (std::optional<QString> refused = lineRefusal(line, ids, names))
+                co_return Refusal{Refusal::What::line, *refused};
+        }
+    } catch (const std::exception &e) {
+        co_return Refusal{Refusal::What::unread,
+                          QStringLiteral("The distributor and goods could not be checked against the shop's data (")
+                              + exceptionText(e) + QStringLiteral("). Nothing was saved: try again.")};
+    }
+    co_return std::nullopt;
+}
+}
