@@ -4,6 +4,7 @@
 #include "common/comman.h"
 #include "common/money.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace PurchaseOffers {
@@ -34,6 +35,14 @@ bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Produ
     };
     return paise(line.mrp) == paise(product.price) && paise(line.purchasePrice) == paise(product.purchaseprice)
            && paise(line.sellingPrice) == paise(product.sellingPrice);
+}
+
+bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<BillingPage::Products> &products)
+{
+    const QString code = line.barcode.value_or(QString());
+    return std::ranges::any_of(products, [&](const BillingPage::Products &p) {
+        return p.barcode.compare(code, Qt::CaseInsensitive) == 0;
+    });
 }
 
 void keepSessionShop(std::vector<BillingPage::Products> &products)

@@ -7,6 +7,7 @@
 #include "purchasescreenfixture.h"
 #include "grnpicks.h"
 
+#include "common/comman.h"
 #include "grn/grnlinedialog.h"
 #include "grn/grnposscreen.h"
 #include "grn/savegrnposscreen.h"
@@ -68,7 +69,6 @@ protected:
             counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
         else
             chooseSharma(counter);
-        GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
 
@@ -150,13 +150,13 @@ protected:
     GrnLineDialog *typeNewProduct(GrnPosScreen *counter, const char *name, const char *quantity, const char *pp,
                                   const char *discount, const QString &expiry = QStringLiteral("2027-02-09"))
     {
-        GrnLineDialog::keptExpiryDate() = expiry;
         counter->newProduct();
         QCoreApplication::processEvents();
         OverlayDialog *top = OverlayDialog::top(app.window());
         auto *dialog = top ? top->findChild<GrnLineDialog *>() : nullptr;
         if (!dialog)
             return nullptr;
+        pickExpiry(dialog, QDate::fromString(expiry, Qt::ISODate));
         const std::pair<QString, const char *> typed[] = {{LineLabel::name, name},   {LineLabel::quantity, quantity},
                                                           {LineLabel::discount, discount}, {LineLabel::mrp, "100"},
                                                           {LineLabel::pp, pp},       {LineLabel::sp, "90"}};
@@ -275,20 +275,19 @@ TEST_P(GrnNamedLineTest, joinedEntriesKeepTheirDiscountsAndAClosedFormKeepsTheJo
 
 // A stored product received by its typed code: what the clerk picked on the line is named as
 // the product's change before the answer, nothing changes before it ("Cancel" leaves the form
-// as it was), and the saved GRN books it. Left alone, the day carried from the last line and the
+// as it was), and the saved GRN books it. Left alone, the day a new line opens without and the
 // switch that opens off are nobody's choice: the product keeps its own.
 void GrnNamedLineTest::receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry,
                                             const QString &rouge)
 {
     GrnPosScreen *counter = openCounter();
     ASSERT_NE(counter, nullptr);
-    // A day picked on an earlier line of the run, carried to this one.
-    GrnLineDialog::keptExpiryDate() = QStringLiteral("2027-05-05");
+    // A new line opens with no expiry.
     counter->newProduct();
     QCoreApplication::processEvents();
     GrnLineDialog *dialog = lineDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-05-05"));
+    EXPECT_EQ(dialog->form().expiryDate, QString());
     EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
     QTest::keyClicks(dialog->field(LineLabel::barcode), soapCode);
     QTest::keyClicks(dialog->field(LineLabel::name), QStringLiteral("Bath Soap 100g"));
@@ -379,12 +378,14 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     QCoreApplication::processEvents();
     ASSERT_EQ(carts().getAllGrnCartProduct().size(), 2u);
 
-    // "New Product" opens without it too; the alert quantity may go on, as it books nothing.
+    // "New Product" opens without it too, and without the last line's alert quantity and day:
+    // a product made from it stores only what is entered on it.
     counter->newProduct();
     QCoreApplication::processEvents();
     ASSERT_NE(lineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
-    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QStringLiteral("3"));
+    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QString());
+    EXPECT_EQ(lineDialog()->form().expiryDate, QString());
     OverlayDialog::closeTop(app.window(), 0);
     QCoreApplication::processEvents();
 
@@ -418,6 +419,66 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
         EXPECT_EQ(line.at("rouge"), QStringLiteral("Y"));
     }
     EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
+}
+
+// A product received before and corrected since on the edit screen (expiry, Rouge; in the shop
+// file its GST, HSN and alert quantity too) opens its next scanned line as it is stored now, not
+// as its last delivery left it; with only a quantity typed, the saved GRN changes its stock alone
+// and sends the product's own values.
+TEST_P(GrnNamedLineTest, aProductCorrectedSinceItsLastDeliveryOpensAndStaysAsStoredNow)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    GrnLineDialog *dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("4"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-C1"));
+
+    const char *corrected = "UPDATE product SET rouge = 'N', expiry_date = '2027-12-31' WHERE barcode = ?";
+    const char *taxSql = "SELECT gstPercent, hsn, alertOnProductQuantity FROM product WHERE barcode = ?";
+    if (server()) {
+        (*standin)->store().db().exec(corrected, {soapCode});
+    } else {
+        shopFile().execute(corrected, {soapCode});
+        shopFile().execute("UPDATE product SET gstPercent = 0, hsn = '34019999', alertOnProductQuantity = '10' "
+                           "WHERE barcode = ?",
+                           {soapCode});
+    }
+    const QVariantList taxBefore = server() ? QVariantList() : shopFile().select(taxSql, {soapCode}).at(0).values();
+
+    counter = openCounterAgain();
+    ASSERT_NE(counter, nullptr);
+    dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2027-12-31"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34019999"));
+        EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("10"));
+        EXPECT_EQ(Comman::tryParseDouble(dialog->form().gst), 0.0);
+    }
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("10"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-C2"));
+
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2027-12-31"), QStringLiteral("N")));
+    if (!server()) {
+        EXPECT_EQ(shopFile().select(taxSql, {soapCode}).at(0).values(), taxBefore);
+    } else {
+        // What was sent for the second delivery is the product's as stored now.
+        const auto rows = (*standin)->store().db().query(
+            "SELECT exp_time, rouge FROM grn_line WHERE barcode = ? ORDER BY rowid DESC LIMIT 1", {soapCode});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(QStringLiteral("exp_time")).value_or(QString()).left(10), QStringLiteral("2027-12-31"));
+        EXPECT_EQ(rows[0].at(QStringLiteral("rouge")).value_or(QString()), QStringLiteral("N"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,

@@ -303,8 +303,6 @@ protected:
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
         GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
-        // A new line carries the alert quantity of the last dialog of the run.
-        GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
 
