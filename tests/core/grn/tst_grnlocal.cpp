@@ -419,12 +419,13 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
     ASSERT_TRUE(grnOil.records && grnOil.count == 1);
     EXPECT_EQ(grnOil.records->at(0).measureUnit, QStringLiteral("L"));
 
-    // An earlier line wins over the catalogue; a product received only from another
-    // distributor is not offered for a return by its line there, but a scan of it opens from
-    // the catalogue (never a blank line); another shop's product is never offered.
+    // An earlier line is offered in place of the catalogue's row of its product, but with the
+    // product's values as stored now (GST 5, set after the delivery at 18); a product received
+    // only from another distributor is not offered for a return by its line there, but a scan
+    // of it opens from the catalogue (never a blank line); another shop's product is never offered.
     const auto tea = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
     ASSERT_TRUE(tea.records && tea.records->size() == 1);
-    EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("18"));
+    EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("5"));
     EXPECT_TRUE(tea.records->at(0).entrydate);
     EXPECT_EQ(offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green tea"), one))), QStringList{});
     const auto teaReturned = runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));

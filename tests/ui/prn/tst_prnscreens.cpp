@@ -64,8 +64,10 @@ protected:
                            "categoryId, cess) VALUES ('1', 'grn', 'INV', '2026-12-01', '12', 1, 5, ?, ?, ?, '0', "
                            "'18', '0902', 118, 100, 4, 0)",
                            {barcode, name, pp});
+        // The product as that delivery left it: a return's line opens on the product as stored.
         return shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, "
-                                 "purchaseprice, quantity) VALUES ('12', ?, ?, 118, 100, ?, ?)",
+                                 "purchaseprice, quantity, categoryId, gstPercent, hsn, cess) "
+                                 "VALUES ('12', ?, ?, 118, 100, ?, ?, 4, 18, '0902', 0)",
                                  {name, barcode, pp, stock});
     }
 
