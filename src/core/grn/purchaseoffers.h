@@ -55,8 +55,7 @@ bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<Billing
 /// a delivery to its product (its code and three prices, and what it says of its note); its
 /// name, category, tax, HSN, alert quantity, expiry, Rouge and unit are those of the product it
 /// stands for, which the owner may have corrected since. A line that stands for none of them
-/// while one of them has its code (repriced since) is left out: that product is offered by its
-/// own record. A line whose code none of them has is kept as it came.
+/// (repriced since, or off sale) is kept as it came.
 template<class Record>
 std::vector<Record> asStoredNow(std::vector<Record> lines, const std::vector<BillingPage::Products> &products)
 {
@@ -66,8 +65,7 @@ std::vector<Record> asStoredNow(std::vector<Record> lines, const std::vector<Bil
         const auto product =
             std::ranges::find_if(products, [&](const BillingPage::Products &p) { return standsFor(line, p); });
         if (product == products.end()) {
-            if (!codeHeld(line, products))
-                offered.push_back(std::move(line));
+            offered.push_back(std::move(line));
             continue;
         }
         fillFromProduct(line, *product);

@@ -81,8 +81,8 @@ double figureOf(const DbRow &row, QStringView column)
     return Comman::tryParseDouble(row.text(column)).value_or(0);
 }
 
-// The received lines as their products are stored now; a line whose code the shop holds under
-// other prices only is left out.
+// The received lines as their products are stored now; a line that stands for no product is
+// offered as it came (its save makes a product of its own prices).
 DbRows asStoredNow(DbRows received, SqliteConnection &db, const QString &shopId)
 {
     std::string columns;
@@ -96,12 +96,7 @@ DbRows asStoredNow(DbRows received, SqliteConnection &db, const QString &shopId)
         const std::optional<qint64> product =
             PurchaseNotes::productOfLine(db, barcode, shopId, figureOf(row, u"mrp"), figureOf(row, u"purchasePrice"),
                                          figureOf(row, u"sellingPrice"));
-        if (!product) {
-            if (db.scalar("SELECT 1 FROM product WHERE barcode = ? AND shopId = ?", {barcode, shopId}).isNull())
-                offered.push_back(std::move(row));
-            continue;
-        }
-        const std::optional<DbRow> stored = db.selectFirst(read, {*product});
+        const std::optional<DbRow> stored = product ? db.selectFirst(read, {*product}) : std::nullopt;
         if (!stored) {
             offered.push_back(std::move(row));
             continue;

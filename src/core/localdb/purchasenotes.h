@@ -51,8 +51,8 @@ struct ProductMatch
 /// A received line keeps only what matches a delivery to its product (its code and three
 /// prices, and what it says of its note); its name, category, tax, HSN, unit, alert quantity,
 /// expiry and Rouge are the product's (productOfLine) as the catalogue holds them now, for the
-/// owner may have corrected them since. A line that stands for no product while the shop holds
-/// one of its code (repriced since) is not offered: that product is, by its own row. So a
+/// owner may have corrected them since. A line that stands for no product (repriced since) is
+/// offered as it came, beside that product's own row. So a
 /// product never received is offered beside the received ones that match the same search, and
 /// every offer opens its line with the catalogue's own values.
 DbRows receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,

@@ -707,14 +707,13 @@ TEST_F(GrnLocalTest, aProductCorrectedSinceItsDeliveryIsOfferedAndBookedAsStored
     EXPECT_EQ(count("SELECT COUNT(*) FROM product"), 1);
     EXPECT_EQ(count("SELECT quantity FROM product"), 14);
 
-    // Repriced on the edit screen since: the old delivery stands for no product and is not
-    // offered; the product is, by its own row, as stored.
+    // Repriced on the edit screen since: the product is offered by its own row, as stored.
     file()->execute("UPDATE product SET sellingPrice = 149");
     const auto repriced = runTask(GrnData::scanProduct(nullptr, code, QStringLiteral("1")));
     ASSERT_TRUE(repriced.records);
-    ASSERT_EQ(repriced.records->size(), 1u);
-    EXPECT_EQ(repriced.records->at(0).sellingPrice, QStringLiteral("149.0"));
-    EXPECT_TRUE(repriced.records->at(0).productCatelogId);
+    ASSERT_FALSE(repriced.records->empty());
+    EXPECT_EQ(repriced.records->back().sellingPrice, QStringLiteral("149.0"));
+    EXPECT_TRUE(repriced.records->back().productCatelogId);
 }
 
 // A purchase return lowers the stock of the product it stands for and changes nothing else of

@@ -4,6 +4,7 @@
 // added at the counter and received at its real purchase price stays one product.
 
 #include "purchasescreenfixture.h"
+#include "dialogtaps.h"
 #include "grnpicks.h"
 
 #include "common/async.h"
@@ -227,7 +228,11 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPri
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
     retype(line, LineLabel::pp, "30");
     retype(line, LineLabel::quantity, "6");
+    // The product takes the price at the save, and the words say so before it.
     line->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("purchase price 30 (the product holds 0.0)")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Changed on the product at the save"))) << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("Save"));
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
 
     // Edited in the cart before the save: the line still books onto the product.
@@ -280,6 +285,8 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
     retype(line, LineLabel::pp, "40");
     retype(line, LineLabel::quantity, "4");
     line->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Changed on the product at the save")); });
+    DialogTaps::tap(app.window(), QStringLiteral("Save"));
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
     ASSERT_NO_FATAL_FAILURE(saveGrn(counter, "INV-13"));
     waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
