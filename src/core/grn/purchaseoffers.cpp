@@ -37,6 +37,21 @@ bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Produ
            && paise(line.sellingPrice) == paise(product.sellingPrice);
 }
 
+std::optional<BillingPage::Products> productOfCartLine(const PurchaseFields::OfferedLine &line,
+                                                       const std::optional<QString> &catelogId,
+                                                       const std::vector<BillingPage::Products> &products)
+{
+    if (catelogId) {
+        const auto opened = std::ranges::find_if(
+            products, [&](const BillingPage::Products &p) { return p.productCatelogId == *catelogId; });
+        if (opened != products.end())
+            return *opened;
+    }
+    const auto product =
+        std::ranges::find_if(products, [&](const BillingPage::Products &p) { return standsFor(line, p); });
+    return product != products.end() ? std::optional(*product) : std::nullopt;
+}
+
 bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<BillingPage::Products> &products)
 {
     const QString code = line.barcode.value_or(QString());

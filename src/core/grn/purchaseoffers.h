@@ -48,6 +48,13 @@ void keepSessionShop(std::vector<BillingPage::Products> &products);
 /// the same MRP, purchase price and selling price to the paisa.
 bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Products &product);
 
+/// The product a line of the GRN cart stands for, as `products` (those of its code) hold it now:
+/// the one it was opened from (`catelogId`, a product never received), else the one of its code
+/// and three prices; none when none does (its save makes a product of its own prices).
+std::optional<BillingPage::Products> productOfCartLine(const PurchaseFields::OfferedLine &line,
+                                                       const std::optional<QString> &catelogId,
+                                                       const std::vector<BillingPage::Products> &products);
+
 /// Whether any of `products` has the line's code (its letters in any case).
 bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<BillingPage::Products> &products);
 

@@ -16,6 +16,7 @@
 #include "grn/linetouch.h"
 #include "grn/namedline.h"
 #include "grn/purchaseoffers.h"
+#include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/textcontroller.h"
@@ -198,7 +199,47 @@ void GrnLineDialog::saveClicked()
 QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider, Database &carts,
                                      std::optional<GrnProduct::Records> record, qint64 localId)
 {
-    return openOver(context, new GrnLineDialog(provider, carts, record, localId));
+    // A line of the cart is read again, with what the clerk typed or picked on it, and opens on
+    // the product it stands for as that is stored now (the owner may have corrected it since the
+    // line was written). A product that cannot be read leaves the line's own values.
+    std::optional<BillingPage::Products> storedNow;
+    std::optional<LineTouch::Touched> touchedOnLine;
+    if (localId >= 0 && record) {
+        QPointer<QWidget> self(context);
+        const std::vector<GrnProductTableData> lines = carts.getAllGrnCartProduct();
+        const auto line = std::ranges::find_if(lines, [&](const GrnProductTableData &l) { return l.id == localId; });
+        if (line != lines.end()) {
+            touchedOnLine = LineTouch::ofLine(line->touched);
+            try {
+                auto lookup = CounterLookup::byBarcode(context, line->barcode);
+                std::vector<BillingPage::Products> products = co_await std::move(lookup);
+                if (!self)
+                    co_return 0;
+                PurchaseOffers::keepSessionShop(products);
+                storedNow = PurchaseOffers::productOfCartLine(*record, line->catelogId, products);
+            } catch (const std::exception &e) {
+                ErrorLog::logToFile(QStringLiteral("GRN line opened on its own values: ") + exceptionText(e));
+            }
+            if (!self)
+                co_return 0;
+        }
+    }
+    auto *dialog = new GrnLineDialog(provider, carts, record, localId);
+    if (touchedOnLine)
+        dialog->reopenOn(storedNow ? std::optional(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(*storedNow), false))
+                                   : std::nullopt,
+                         *touchedOnLine);
+    auto opening = openOver(context, dialog);
+    co_return co_await std::move(opening);
+}
+
+void GrnLineDialog::reopenOn(const std::optional<Start> &product, LineTouch::Touched touchedOnLine)
+{
+    if (product) {
+        refill(startOf(LineTouch::booked(form(), formOf(*product), touchedOnLine)));
+        standFor(*product);
+    }
+    m_touched = touchedOnLine;
 }
 
 QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double discount)
@@ -247,6 +288,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double
         GrnLineValues values =
             GrnRules::lineValues(joinedForm, checked.line, line.barcode, line.categoryId, distributorId);
         values.catelogId = line.catelogId;
+        values.touched = line.touched;
         if (m_carts.updateGrnProduct(values, line.id) != 1) {
             Comman::showSnackBar(this, line.productName
                                            + QStringLiteral(" is no longer in this GRN cart: nothing was joined"));
@@ -258,7 +300,7 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double
         m_bound = Bound{start.barcode, start.name};
         refill(start);
         standFor(start);
-        m_touched = 0;
+        m_touched = LineTouch::ofLine(line.touched);
         Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
                                        + QStringLiteral(" in the cart: change it here and press Save, or close"));
         co_return true;
@@ -271,7 +313,8 @@ QCoro::Task<NamedLine::Prices> GrnLineDialog::pricesBooked(QString code, std::op
 {
     // The back end moves the stock of the product of the code; the shop file books a line onto
     // the product it was opened from while no received line stands for it (its offer then
-    // carries its id), and matches any other by its three prices.
+    // carries its id) and no earlier line of the note was opened from it, and matches any other
+    // by its three prices.
     if (!GrnData::isLocalMode())
         co_return NamedLine::Prices::deliveryOnly;
     if (!productId)
@@ -282,7 +325,13 @@ QCoro::Task<NamedLine::Prices> GrnLineDialog::pricesBooked(QString code, std::op
         offers.records && std::ranges::any_of(*offers.records, [&](const GrnProduct::Records &r) {
             return r.productCatelogId == productId;
         });
-    co_return neverReceived ? NamedLine::Prices::ontoProduct : NamedLine::Prices::secondProduct;
+    // The note books its lines in the cart's order: an earlier line opened from the product
+    // receives it first, and this one then meets a product received, like any other.
+    const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
+    const bool takenBefore = std::ranges::any_of(lines, [&](const GrnProductTableData &line) {
+        return line.catelogId == productId && line.id != m_localId && (m_localId < 0 || line.id < m_localId);
+    });
+    co_return neverReceived && !takenBefore ? NamedLine::Prices::ontoProduct : NamedLine::Prices::secondProduct;
 }
 
 QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
@@ -440,6 +489,7 @@ QCoro::Task<> GrnLineDialog::save()
         GrnLineValues values =
             GrnRules::lineValues(f, checked.line, barcode, categoryId, m_provider.selectedSupplierId());
         values.catelogId = m_catelogId;
+        values.touched = LineTouch::text(touchedHere);
         if (m_localId < 0)
             m_carts.insertGrnProduct(values);
         else if (m_carts.updateGrnProduct(values, m_localId) != 1)

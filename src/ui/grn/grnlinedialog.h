@@ -50,6 +50,11 @@ private:
     /// `code` (`productId`, the shop file's id of it): the product's once it is stored.
     QCoro::Task<NamedLine::Prices> pricesBooked(QString code, std::optional<QString> productId);
 
+    /// A line of the cart opened again: its fields to `product` as it is stored now (when it
+    /// stands for one) wherever the clerk typed or picked nothing on it (`touchedOnLine`), which
+    /// stays typed.
+    void reopenOn(const std::optional<Start> &product, LineTouch::Touched touchedOnLine);
+
     /// What the clerk typed or picked on this line since it opened.
     LineTouch::Touched touched() const;
     /// The line now stands for the product whose own values `product` holds: the fields as

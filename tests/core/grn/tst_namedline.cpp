@@ -178,6 +178,41 @@ TEST(NamedLine, OnlyTheValuesTheClerkTouchedChangeTheProduct)
     }
 }
 
+// A line of the GRN cart edited again: the cart keeps the set the clerk touched with the line
+// (LineTouch::text), and the line reopens on the product as it is stored now, corrected since the
+// line was written, with each touched value as the line holds it, over every set. A line written
+// before the set was kept, or holding a text that is no set, keeps all its values as written.
+TEST(NamedLine, ACartLineReopensOnTheProductAsStoredNowKeepingWhatWasTyped)
+{
+    GrnRules::LineForm storedNow = lineOf("0", "31", "45", "40", "0", "34019999");
+    storedNow.categoryName = QStringLiteral("Personal Care");
+    storedNow.alertQuantity = QStringLiteral("10");
+    storedNow.unitLabel = QStringLiteral("Unit");
+    storedNow.expiryDate = QStringLiteral("2028-06-30");
+    GrnRules::LineForm inCart = lineOf("6", "31", "45", "40", "18", "3401");
+    inCart.categoryName = QStringLiteral("Grocery");
+    inCart.cess = QStringLiteral("12");
+    inCart.rouge = true;
+    inCart.alertQuantity = QStringLiteral("3");
+    inCart.unitLabel = QStringLiteral("KiloGram");
+    inCart.expiryDate = QStringLiteral("2027-02-09");
+    for (LineTouch::Touched touched = 0; touched < (1u << 8); ++touched) {
+        SCOPED_TRACE(touched);
+        const LineTouch::Touched kept = LineTouch::ofLine(LineTouch::text(touched));
+        ASSERT_EQ(kept, touched);
+        const GrnRules::LineForm reopened = LineTouch::booked(inCart, storedNow, kept);
+        EXPECT_EQ(LineTouch::touched(storedNow, reopened), touched);
+        EXPECT_EQ(LineTouch::touched(inCart, reopened), LineTouch::every & ~touched);
+        EXPECT_EQ(reopened.quantity, inCart.quantity);
+        EXPECT_EQ(reopened.purchasePrice, inCart.purchasePrice);
+    }
+    for (const std::optional<QString> &old : {std::optional<QString>(), std::optional(QStringLiteral("")),
+                                              std::optional(QStringLiteral("x")), std::optional(QStringLiteral("256"))}) {
+        EXPECT_EQ(LineTouch::ofLine(old), LineTouch::every);
+        EXPECT_EQ(LineTouch::touched(inCart, LineTouch::booked(inCart, storedNow, LineTouch::ofLine(old))), 0u);
+    }
+}
+
 // "Join" adds the quantities at the price and discount that keep the invoice's amount for both
 // entries; what the line does not take from the entry is named.
 TEST(NamedLine, JoiningKeepsTheAmountOfBothEntries)

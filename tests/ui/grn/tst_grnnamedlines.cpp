@@ -23,6 +23,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
@@ -210,6 +212,7 @@ protected:
     }
 
     void receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry, const QString &rouge);
+    void receiveSoapAtOtherPrices(bool receivedBefore);
 
     std::optional<LocalStandin> standin;
 };
@@ -386,10 +389,40 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
     EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QString());
     EXPECT_EQ(lineDialog()->form().expiryDate, QString());
-    OverlayDialog::closeTop(app.window(), 0);
+    // Saved as a new product with quantity 2 (below the alert quantity typed on Kala Chana).
+    dialog = lineDialog();
+    const std::pair<QString, const char *> rajma[] = {{LineLabel::name, "Rajma 1kg"}, {LineLabel::quantity, "2"},
+                                                      {LineLabel::mrp, "150"},        {LineLabel::pp, "120"},
+                                                      {LineLabel::sp, "140"}};
+    for (const auto &[label, text] : rajma) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    runTask(dialog->save());
     QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 3u) << snack().toStdString() << '|' << dialogTexts().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-D1"));
+    {
+        // The new product stores no date (none is the stored 2099-01-01) and no alert quantity.
+        const char *sql = "SELECT substr(expiry_date, 1, 10) AS expiry, alertOnProductQuantity AS alert FROM product "
+                          "WHERE productName = 'Rajma 1kg'";
+        QString expiry, alert;
+        if (server()) {
+            const auto rows = (*standin)->store().db().query(sql, {});
+            ASSERT_EQ(rows.size(), 1u);
+            expiry = rows[0].at(QStringLiteral("expiry")).value_or(QString());
+            alert = rows[0].at(QStringLiteral("alert")).value_or(QString());
+        } else {
+            const auto rows = shopFile().select(sql, {});
+            ASSERT_EQ(rows.size(), 1u);
+            expiry = rows[0].text(u"expiry");
+            alert = rows[0].text(u"alert");
+        }
+        EXPECT_TRUE(expiry.isEmpty() || expiry == u"2099-01-01") << expiry.toStdString();
+        EXPECT_EQ(Comman::tryParseDouble(alert).value_or(0), 0) << alert.toStdString();
+    }
     EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
     counter = openCounterAgain();
     ASSERT_NE(counter, nullptr);
@@ -479,6 +512,183 @@ TEST_P(GrnNamedLineTest, aProductCorrectedSinceItsLastDeliveryOpensAndStaysAsSto
         EXPECT_EQ(rows[0].at(QStringLiteral("exp_time")).value_or(QString()).left(10), QStringLiteral("2027-12-31"));
         EXPECT_EQ(rows[0].at(QStringLiteral("rouge")).value_or(QString()), QStringLiteral("N"));
     }
+}
+
+// A product received before and corrected since, found by a typed search: its line opens as the
+// product is stored now. A value typed on the line (the alert quantity) is kept on the cart line;
+// the product corrected again while the line waits in the cart, the line's Edit opens on the
+// product as stored now with the typed value kept, and the saved GRN writes onto the product
+// only what was typed.
+TEST_P(GrnNamedLineTest, aSearchedLineAndItsEditOpenOnTheProductAsStoredNowKeepingWhatWasTyped)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    GrnLineDialog *dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-S1"));
+
+    const auto correct = [&](const char *expiry, const char *hsn) {
+        const std::string dated = std::string("UPDATE product SET rouge = 'N', expiry_date = '") + expiry
+                                  + "' WHERE barcode = ?";
+        if (server()) {
+            (*standin)->store().db().exec(dated.c_str(), {soapCode});
+            return;
+        }
+        shopFile().execute(dated.c_str(), {soapCode});
+        shopFile().execute("UPDATE product SET gstPercent = 0, hsn = ?, alertOnProductQuantity = '10' WHERE barcode = ?",
+                           {QString::fromLatin1(hsn), soapCode});
+    };
+    correct("2027-12-31", "34019999");
+
+    counter = openCounterAgain();
+    ASSERT_NE(counter, nullptr);
+    QTest::keyClicks(counter->productField(), QStringLiteral("Bath"));
+    waitUntil([&] { return counter->productResults()->count() >= 1 && counter->productResults()->isVisible(); });
+    ASSERT_EQ(counter->productResults()->count(), 1) << dialogTexts().toStdString();
+    counter->productResults()->itemClicked(counter->productResults()->item(0));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2027-12-31"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34019999"));
+        EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("10"));
+        EXPECT_EQ(Comman::tryParseDouble(dialog->form().gst), 0.0);
+    }
+    const std::pair<QString, QString> typed[] = {{LineLabel::quantity, QStringLiteral("10")},
+                                                 {LineLabel::alert, QStringLiteral("3")}};
+    for (const auto &[label, text] : typed) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), text);
+    }
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+
+    // Corrected again while the line waits in the cart: its Edit opens on the product as it is
+    // now, with the alert quantity typed on it kept.
+    correct("2028-06-30", "34011111");
+    ASSERT_EQ(counter->cartTable()->rowCount(), 1);
+    auto *edit = qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9));
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    waitUntil([&] { return lineDialog() != nullptr; });
+    dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Comman::tryParseDouble(dialog->field(LineLabel::quantity)->text()), 10.0);
+    EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2028-06-30"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34011111"));
+    }
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].exp_time.left(10), QStringLiteral("2028-06-30"));
+    EXPECT_EQ(lines[0].alertOnProductQuantity, QStringLiteral("3"));
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-S2"));
+
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2028-06-30"), QStringLiteral("N")));
+    if (!server()) {
+        const DbRow product =
+            shopFile().select("SELECT gstPercent, hsn, alertOnProductQuantity FROM product WHERE barcode = ?", {soapCode}).at(0);
+        EXPECT_EQ(Comman::tryParseDouble(product.text(u"gstPercent")), 0.0);
+        EXPECT_EQ(product.text(u"hsn"), QStringLiteral("34011111"));
+        EXPECT_EQ(Comman::tryParseDouble(product.text(u"alertOnProductQuantity")), 3.0);
+    }
+}
+
+// "Receive it" of a stored code typed under "New Product" at the invoice's prices (PP 30, MRP 46,
+// SP 41 where Bath Soap holds 31 / 45 / 40), after 4 scanned at its own prices: what the words say
+// the save does with the prices is what the product rows hold after the GRN is saved. In the shop
+// file the product is received at its own prices first, by an earlier GRN or by the scanned line
+// of the same one, so the save makes a second product of the code at the typed prices, the first
+// keeping its prices and stock; the back end keeps the product's own prices. (A product never
+// received that takes the typed prices is tested with the lines of counter-added products.)
+void GrnNamedLineTest::receiveSoapAtOtherPrices(bool receivedBefore)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    // 4 scanned at the product's own prices, received before or in the same GRN.
+    GrnLineDialog *first = scan(counter, soapCode);
+    ASSERT_NE(first, nullptr);
+    first->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(first->field(LineLabel::quantity), QStringLiteral("4"));
+    runTask(first->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString();
+    if (receivedBefore) {
+        ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-P1"));
+        counter = openCounterAgain();
+        ASSERT_NE(counter, nullptr);
+    }
+    counter->newProduct();
+    QCoreApplication::processEvents();
+    GrnLineDialog *dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<QString, const char *> typed[] = {{LineLabel::barcode, "8901000000057"},
+                                                      {LineLabel::name, "Bath Soap 100g"},
+                                                      {LineLabel::quantity, "6"},
+                                                      {LineLabel::pp, "30"},
+                                                      {LineLabel::mrp, "46"},
+                                                      {LineLabel::sp, "41"}};
+    for (const auto &[label, text] : typed) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    const QString said = server() ? QStringLiteral("The prices are this delivery's: the product keeps its own")
+                                  : QStringLiteral("the save makes a second product Bath Soap 100g of barcode ") + soapCode;
+    saveAnswering(dialog, said, QStringLiteral("Receive it"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), receivedBefore ? 1u : 2u)
+        << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-P2"));
+
+    // Each product row of the code: purchase price, MRP, selling price and stock.
+    const char *sql = "SELECT purchaseprice, price, sellingPrice, quantity FROM product WHERE barcode = ? "
+                      "ORDER BY productCatelogId";
+    std::vector<std::vector<double>> rows;
+    if (server()) {
+        for (const auto &row : (*standin)->store().db().query(sql, {soapCode})) {
+            std::vector<double> figures;
+            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
+                figures.push_back(row.at(QString::fromLatin1(c)).value_or(QString()).toDouble());
+            rows.push_back(figures);
+        }
+    } else {
+        for (const DbRow &row : shopFile().select(sql, {soapCode})) {
+            std::vector<double> figures;
+            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
+                figures.push_back(row.text(QString::fromLatin1(c)).toDouble());
+            rows.push_back(figures);
+        }
+    }
+    if (!server()) {
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (std::vector<double>{31, 45, 40, 54}));
+        EXPECT_EQ(rows[1], (std::vector<double>{30, 46, 41, 6}));
+    } else {
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ((std::vector<double>{rows[0][0], rows[0][1], rows[0][2]}), (std::vector<double>{31, 45, 40}));
+    }
+}
+
+TEST_P(GrnNamedLineTest, receiveItAtOtherPricesAfterALineOfItInTheSameGrnDoesWhatItsWordsSay)
+{
+    receiveSoapAtOtherPrices(false);
+}
+
+TEST_P(GrnNamedLineTest, receiveItAtOtherPricesOfAProductReceivedBeforeDoesWhatItsWordsSay)
+{
+    receiveSoapAtOtherPrices(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,

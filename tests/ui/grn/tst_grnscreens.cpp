@@ -490,8 +490,14 @@ protected:
         if (counter->cartTable()->rowCount() != 1)
             return nullptr;
         qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
-        QCoreApplication::processEvents();
-        return OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+        // The line opens once its product is read as it is stored now.
+        GrnLineDialog *line = nullptr;
+        waitUntil([&] {
+            OverlayDialog *top = OverlayDialog::top(app.window());
+            line = top ? top->findChild<GrnLineDialog *>() : nullptr;
+            return line != nullptr;
+        });
+        return line;
     }
 
     GrnPosScreen *counter = nullptr;
