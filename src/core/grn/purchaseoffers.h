@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartstore/grnproducttable.h"
 #include "records/counter.h"
 #include "records/grn.h"
 #include "scanning/counterlookup.h"
@@ -54,6 +55,12 @@ bool standsFor(const PurchaseFields::OfferedLine &line, const BillingPage::Produ
 std::optional<BillingPage::Products> productOfCartLine(const PurchaseFields::OfferedLine &line,
                                                        const std::optional<QString> &catelogId,
                                                        const std::vector<BillingPage::Products> &products);
+
+/// The line of the GRN cart with each product value the clerk did not type or pick on it (its
+/// kept set, LineTouch::ofLine) as `product` holds it now: its category, GST, cess, HSN, alert
+/// quantity, unit, expiry (none is "2099-01-01", as a line keeps it) and Rouge. The delivery's
+/// figures stay the line's.
+GrnProductTableData lineAsStoredNow(GrnProductTableData line, const BillingPage::Products &product);
 
 /// Whether any of `products` has the line's code (its letters in any case).
 bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<BillingPage::Products> &products);

@@ -196,6 +196,18 @@ QCoro::Task<> SaveGrnPosScreen::save()
     const bool mayReceive = co_await std::move(checking);
     if (!mayReceive)
         co_return;
+    // The note books the products as they are stored now wherever the clerk chose nothing.
+    // The read is part of the save: SAVE is off until it is done.
+    QPointer<SaveGrnPosScreen> self(this);
+    {
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
+        auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
+        co_await std::move(refreshing);
+        if (!self)
+            co_return;
+    }
     // The key is the data mode's at the press, where the note goes.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =

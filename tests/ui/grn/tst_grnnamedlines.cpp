@@ -518,7 +518,7 @@ TEST_P(GrnNamedLineTest, aProductCorrectedSinceItsLastDeliveryOpensAndStaysAsSto
 // product is stored now. A value typed on the line (the alert quantity) is kept on the cart line;
 // the product corrected again while the line waits in the cart, the line's Edit opens on the
 // product as stored now with the typed value kept, and the saved GRN writes onto the product
-// only what was typed.
+// only what was typed, reading the product again when the GRN is saved.
 TEST_P(GrnNamedLineTest, aSearchedLineAndItsEditOpenOnTheProductAsStoredNowKeepingWhatWasTyped)
 {
     GrnPosScreen *counter = openCounter();
@@ -592,15 +592,26 @@ TEST_P(GrnNamedLineTest, aSearchedLineAndItsEditOpenOnTheProductAsStoredNowKeepi
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0].exp_time.left(10), QStringLiteral("2028-06-30"));
     EXPECT_EQ(lines[0].alertOnProductQuantity, QStringLiteral("3"));
+
+    // Corrected once more before the GRN is saved: the note books it as it is stored then.
+    correct("2029-01-31", "34012222");
     ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-S2"));
 
-    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2028-06-30"), QStringLiteral("N")));
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2029-01-31"), QStringLiteral("N")));
     if (!server()) {
         const DbRow product =
             shopFile().select("SELECT gstPercent, hsn, alertOnProductQuantity FROM product WHERE barcode = ?", {soapCode}).at(0);
         EXPECT_EQ(Comman::tryParseDouble(product.text(u"gstPercent")), 0.0);
-        EXPECT_EQ(product.text(u"hsn"), QStringLiteral("34011111"));
+        EXPECT_EQ(product.text(u"hsn"), QStringLiteral("34012222"));
         EXPECT_EQ(Comman::tryParseDouble(product.text(u"alertOnProductQuantity")), 3.0);
+    } else {
+        const auto rows = (*standin)->store().db().query(
+            "SELECT exp_time, rouge, alertOnProductQuantity FROM grn_line WHERE barcode = ? ORDER BY rowid DESC LIMIT 1",
+            {soapCode});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(QStringLiteral("exp_time")).value_or(QString()).left(10), QStringLiteral("2029-01-31"));
+        EXPECT_EQ(rows[0].at(QStringLiteral("rouge")).value_or(QString()), QStringLiteral("N"));
+        EXPECT_EQ(Comman::tryParseDouble(rows[0].at(QStringLiteral("alertOnProductQuantity")).value_or(QString())), 3.0);
     }
 }
 

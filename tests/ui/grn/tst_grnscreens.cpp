@@ -279,8 +279,13 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     // An edit shows the line's own discount and rewrites that line.
     ASSERT_EQ(counter->cartTable()->rowCount(), 1);
     qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
-    QCoreApplication::processEvents();
-    auto *edit = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    // The line opens once its product is read as it is stored now.
+    GrnLineDialog *edit = nullptr;
+    waitUntil([&] {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        edit = top ? top->findChild<GrnLineDialog *>() : nullptr;
+        return edit != nullptr;
+    });
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->field(QStringLiteral("Discount"))->text(), QStringLiteral("4.0"));
     EXPECT_EQ(edit->field(QStringLiteral("Quantity"))->text(), QStringLiteral("1.0"));
