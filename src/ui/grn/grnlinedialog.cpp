@@ -19,6 +19,7 @@
 #include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
 #include "shell/textcontroller.h"
 
 #include <QCheckBox>
@@ -210,16 +211,20 @@ QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider
         const auto line = std::ranges::find_if(lines, [&](const GrnProductTableData &l) { return l.id == localId; });
         if (line != lines.end()) {
             touchedOnLine = LineTouch::ofLine(line->touched);
+            // The back end's answer may take a while: the window says it waits.
+            QPointer<QWidget> window(context->window());
+            if (!GrnData::isLocalMode())
+                LoadingOverlay::show(window);
             try {
                 auto lookup = CounterLookup::byBarcode(context, line->barcode);
                 std::vector<BillingPage::Products> products = co_await std::move(lookup);
-                if (!self)
-                    co_return 0;
                 PurchaseOffers::keepSessionShop(products);
                 storedNow = PurchaseOffers::productOfCartLine(*record, line->catelogId, products);
             } catch (const std::exception &e) {
                 ErrorLog::logToFile(QStringLiteral("GRN line opened on its own values: ") + exceptionText(e));
             }
+            if (window)
+                LoadingOverlay::dismiss(window);
             if (!self)
                 co_return 0;
         }

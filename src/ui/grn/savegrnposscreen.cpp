@@ -19,6 +19,7 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
+#include "shell/loadingoverlay.h"
 #include "shell/dialogcard.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/heldnote.h"
@@ -203,8 +204,13 @@ QCoro::Task<> SaveGrnPosScreen::save()
         std::optional<WriteGuard::Pass> pass = m_guard.begin();
         if (!pass)
             co_return;
+        QPointer<QWidget> window(this->window());
+        if (!GrnData::isLocalMode())
+            LoadingOverlay::show(window);
         auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
         co_await std::move(refreshing);
+        if (window)
+            LoadingOverlay::dismiss(window);
         if (!self)
             co_return;
     }
