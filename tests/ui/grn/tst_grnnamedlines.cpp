@@ -389,6 +389,7 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
     EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QString());
     EXPECT_EQ(lineDialog()->form().expiryDate, QString());
+    EXPECT_EQ(lineDialog()->expiryPicker()->text(), QStringLiteral("No date"));
     // Saved as a new product with quantity 2 (below the alert quantity typed on Kala Chana).
     dialog = lineDialog();
     const std::pair<QString, const char *> rajma[] = {{LineLabel::name, "Rajma 1kg"}, {LineLabel::quantity, "2"},
