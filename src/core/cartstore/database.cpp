@@ -97,6 +97,8 @@ struct PurchaseCart
             row.set(&Data::measureUnit, v.measureUnit);
         if constexpr (requires { v.catelogId; })
             row.set(&Data::catelogId, v.catelogId);
+        if constexpr (requires { v.touched; })
+            row.set(&Data::touched, v.touched);
         row.set(&Data::productName, v.productName)
             .set(&Data::barcode, v.barcode)
             .set(&Data::parentBarcode, QStringLiteral(""))

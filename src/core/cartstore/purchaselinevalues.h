@@ -36,4 +36,6 @@ struct GrnLineValues : PrnLineValues
 {
     QString measureUnit;
     std::optional<QString> catelogId;
+    /// The product values typed or picked on the line (GrnProductTableData::touched).
+    std::optional<QString> touched;
 };

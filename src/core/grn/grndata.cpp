@@ -6,6 +6,7 @@
 #include "common/comman.h"
 #include "common/errors.h"
 #include "common/generatedbarcode.h"
+#include "grn/grnrules.h"
 #include "grn/purchaseoffers.h"
 #include "backend/shopsession.h"
 #include "localdb/databasehelper.h"
@@ -14,6 +15,7 @@
 #include "scanning/counterlookup.h"
 
 #include <QDateTime>
+#include <QPointer>
 #include <QSet>
 
 namespace GrnData {
@@ -229,6 +231,63 @@ QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment)
     auto call = GrnHistoryNetwork::payDueAmount(std::move(request), context);
     const int status = co_await std::move(call);
     co_return status == 204;
+}
+
+QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts)
+{
+    QPointer<QObject> alive(context);
+    const std::vector<GrnProductTableData> lines = carts.getAllGrnCartProduct();
+    std::vector<QString> codes;
+    for (const GrnProductTableData &line : lines) {
+        const auto same = [&](const QString &c) { return c.compare(line.barcode, Qt::CaseInsensitive) == 0; };
+        if (line.touched && !line.barcode.isEmpty() && std::ranges::none_of(codes, same))
+            codes.push_back(line.barcode);
+    }
+    for (const QString &code : codes) {
+        std::vector<BillingPage::Products> products;
+        try {
+            auto lookup = CounterLookup::byBarcode(context, code);
+            products = co_await std::move(lookup);
+        } catch (const std::exception &) {
+            continue;
+        }
+        if (!alive)
+            co_return;
+        PurchaseOffers::keepSessionShop(products);
+        for (const GrnProductTableData &line : carts.getAllGrnCartProduct()) {
+            if (!line.touched || line.barcode.compare(code, Qt::CaseInsensitive) != 0)
+                continue;
+            const std::optional<BillingPage::Products> product =
+                PurchaseOffers::productOfCartLine(GrnRules::recordOfLine(line, line.distributorId), line.catelogId, products);
+            if (!product)
+                continue;
+            const GrnProductTableData now = PurchaseOffers::lineAsStoredNow(line, *product);
+            if (now == line)
+                continue;
+            GrnLineValues values;
+            values.productName = now.productName;
+            values.barcode = now.barcode;
+            values.categoryId = now.categoryId;
+            values.gst = QString::number(now.gst);
+            values.hsnNo = now.hsnNo;
+            values.cess = QString::number(now.cess);
+            values.exp_time = now.exp_time;
+            values.distributorId = now.distributorId;
+            values.alertOnProductQuantity = now.alertOnProductQuantity;
+            values.discount = Comman::numberText(now.discount);
+            values.quantity = now.quantity;
+            values.parentPosition = now.parentPosition;
+            values.total = now.total;
+            values.mrp = now.mrp;
+            values.sellingPrice = now.sellingPrice;
+            values.purchasePrice = now.purchasePrice;
+            values.rouge = now.rouge;
+            values.measureUnit = now.measureUnit;
+            values.catelogId = now.catelogId;
+            values.touched = now.touched;
+            carts.updateGrnProduct(values, now.id);
+        }
+    }
 }
 
 QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts)

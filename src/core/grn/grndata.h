@@ -42,6 +42,13 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 
+/// Reads again, before the note is made, the product each line of the GRN cart stands for
+/// (PurchaseOffers::productOfCartLine) and writes onto the line each value the clerk did not type
+/// or pick on it as the product is stored now (PurchaseOffers::lineAsStoredNow): the owner may
+/// have corrected the product since the line was entered. A product that cannot be read leaves
+/// its lines as they are.
+QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts);
+
 /// Saves the note; the caller tests SaveGrnResponse::saved().
 QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note);
 

@@ -65,6 +65,18 @@ QString rougeShown(bool on)
 }
 }
 
+QString text(Touched touched)
+{
+    return QString::number(touched & every);
+}
+
+Touched ofLine(const std::optional<QString> &kept)
+{
+    bool ok = false;
+    const uint set = kept ? kept->trimmed().toUInt(&ok) : 0;
+    return ok && (set & ~every) == 0 ? set : every;
+}
+
 Touched touched(const GrnRules::LineForm &given, const GrnRules::LineForm &now)
 {
     Touched t = 0;

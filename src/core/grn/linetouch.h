@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <optional>
+
 /// What the clerk typed or picked on a GRN line, as against what the form put there: a stored
 /// product's values, a value carried from the last line, or a default. The save of a line writes
 /// its category, tax, HSN, alert quantity, unit, expiry and Rouge onto the product it stands for,
@@ -25,11 +27,22 @@ enum Field : unsigned {
 };
 /// A set of Field.
 using Touched = unsigned;
+/// Every Field.
+inline constexpr Touched every = category | gst | hsn | cess | alertQuantity | unit | expiry | rouge;
+
+/// The set as a line of the GRN cart keeps it (GrnProductTableData::touched).
+QString text(Touched touched);
+/// The set a line of the GRN cart kept; a line written before the set was kept (null, or a
+/// text that is no set) is taken as typed throughout: its values stay as the clerk saw them.
+Touched ofLine(const std::optional<QString> &kept);
 
 /// The product values whose text in `now` says other than what the form was given (`given`).
 Touched touched(const GrnRules::LineForm &given, const GrnRules::LineForm &now);
 
-/// `now` with each product value outside `touched` as `stored` holds it.
+/// `now` with each product value outside `touched` as `stored` holds it. So a line that stands for
+/// a stored product opens, and is booked, on the product as it is stored now, with what the clerk
+/// typed or picked on it kept: a scanned or found product, "Receive it", and a line of the cart
+/// edited again (its kept set, ofLine, against the product as it is stored now).
 GrnRules::LineForm booked(GrnRules::LineForm now, const GrnRules::LineForm &stored, Touched touched);
 
 /// What `booked` changes on the product `stored`: each value in `touched` that differs, as

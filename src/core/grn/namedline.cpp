@@ -90,8 +90,49 @@ bool sameDate(const QString &a, const QString &b)
 }
 }
 
+namespace {
+using Price = QString GrnRules::LineForm::*;
+const std::pair<Price, const char *> priceFields[] = {{&GrnRules::LineForm::purchasePrice, "purchase price"},
+                                                      {&GrnRules::LineForm::mrp, "MRP"},
+                                                      {&GrnRules::LineForm::sellingPrice, "selling price"}};
+
+QString pricesOf(const GrnRules::LineForm &f)
+{
+    QStringList words;
+    for (const auto &[member, name] : priceFields)
+        words.append(QString::fromLatin1(name) + u' ' + shown(f.*member));
+    return words.join(QStringLiteral(", "));
+}
+}
+
+QString pricesWords(const GrnRules::LineForm &line, const GrnRules::LineForm &stored, Prices prices)
+{
+    QStringList differ;
+    for (const auto &[member, name] : priceFields) {
+        if (!sameFigure(line.*member, stored.*member))
+            differ.append(QString::fromLatin1(name) + u' ' + shown(line.*member) + QStringLiteral(" (the product holds ")
+                          + shown(stored.*member) + u')');
+    }
+    if (differ.isEmpty())
+        return QString();
+    switch (prices) {
+    case Prices::ontoProduct:
+        return QStringLiteral("Changed on the product at the save, as typed here: ") + differ.join(QStringLiteral(", "))
+               + u'.';
+    case Prices::secondProduct:
+        return QStringLiteral("These prices are not the product's: the save makes a second product ")
+               + stored.productName + QStringLiteral(" of barcode ") + stored.barcode + QStringLiteral(" at ")
+               + pricesOf(line) + QStringLiteral(", with this line's values. The one at ") + pricesOf(stored)
+               + QStringLiteral(" keeps its stock and prices, and the counter's scan of the code then offers both.");
+    case Prices::deliveryOnly:
+        break;
+    }
+    return QStringLiteral("The prices are this delivery's: the product keeps its own (") + pricesOf(stored)
+           + QStringLiteral(").");
+}
+
 Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fresh, const GrnRules::LineForm &stored,
-                    LineTouch::Touched touched)
+                    LineTouch::Touched touched, Prices prices)
 {
     Received received;
     received.touched = touched & ~(LineTouch::category | LineTouch::unit);
@@ -102,11 +143,7 @@ Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fre
     if (number(now.discount) > 0)
         kept.append(QStringLiteral("discount ") + shown(now.discount));
     QStringList taken;
-    using Price = QString GrnRules::LineForm::*;
-    const std::pair<Price, const char *> prices[] = {{&GrnRules::LineForm::purchasePrice, "purchase price"},
-                                                     {&GrnRules::LineForm::mrp, "MRP"},
-                                                     {&GrnRules::LineForm::sellingPrice, "selling price"}};
-    for (const auto &[member, name] : prices) {
+    for (const auto &[member, name] : priceFields) {
         const QString &mine = now.*member;
         const QString &theirs = stored.*member;
         const QString label = QString::fromLatin1(name);
@@ -130,10 +167,22 @@ Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fre
     if (!taken.isEmpty())
         received.words += QStringLiteral("\nFrom the product, where nothing was typed: ")
                           + taken.join(QStringLiteral(", ")) + u'.';
-    received.words += changed.isEmpty()
-                          ? QStringLiteral("\nThe product keeps its stored values.")
-                          : QStringLiteral("\nChanged on the product, as typed or picked here: ")
-                                + changed.join(QStringLiteral(", ")) + u'.';
+    const QString priced = pricesWords(line, stored, prices);
+    if (prices == Prices::secondProduct && !priced.isEmpty()) {
+        received.words += u'\n' + priced;
+        if (!changed.isEmpty())
+            received.words += QStringLiteral("\nThe second product takes, as typed or picked here: ")
+                              + changed.join(QStringLiteral(", ")) + u'.';
+    } else {
+        if (!priced.isEmpty())
+            received.words += u'\n' + priced;
+        received.words += changed.isEmpty() && (priced.isEmpty() || prices == Prices::deliveryOnly)
+                              ? QStringLiteral("\nThe product keeps its stored values.")
+                          : changed.isEmpty()
+                              ? QString()
+                              : QStringLiteral("\nChanged on the product, as typed or picked here: ")
+                                    + changed.join(QStringLiteral(", ")) + u'.';
+    }
     received.words += QStringLiteral("\nCheck them and press Save.");
     return received;
 }

@@ -44,11 +44,28 @@ struct Entry
 /// both entries bear alike), to the paisa.
 Entry joinedEntry(const Entry &a, const Entry &b);
 
+/// What the GRN's save does with a line's prices where they are not the product's.
+enum class Prices {
+    /// The line is booked onto the product, which takes them (the shop file, a product never
+    /// received: one added at the counter holds a purchase price of 0).
+    ontoProduct,
+    /// A new price combination is a product of its own: the save makes a second product of the
+    /// same code and name at them (the shop file, a product received before).
+    secondProduct,
+    /// They are the delivery's only: the back end moves the stock of the product of the code.
+    deliveryOnly,
+};
+
+/// The words for a line at `line`'s prices where the product `stored` holds others, as `prices`
+/// says the save books them; empty when the three are the product's.
+QString pricesWords(const GrnRules::LineForm &line, const GrnRules::LineForm &stored, Prices prices);
+
 /// "Receive it": the line `now` becomes the stored product `stored` (its name, code, category and
 /// unit). The quantity and discount are the delivery's; a price typed for it (one that differs
-/// from `fresh`, what a new line opens with) is kept, the product's where none was. Each product
-/// value the clerk touched (`touched`, LineTouch) is kept and named as a change of the product;
-/// every other is the product's, so nothing carried or defaulted is written over it.
+/// from `fresh`, what a new line opens with) is kept, the product's where none was, and what the
+/// save then does with the prices is named (`prices`, pricesWords). Each product value the clerk
+/// touched (`touched`, LineTouch) is kept and named as a change of the product; every other is
+/// the product's, so nothing carried or defaulted is written over it.
 struct Received
 {
     GrnRules::LineForm form;
@@ -58,7 +75,7 @@ struct Received
     QString words;
 };
 Received receivedAs(const GrnRules::LineForm &now, const GrnRules::LineForm &fresh, const GrnRules::LineForm &stored,
-                    LineTouch::Touched touched);
+                    LineTouch::Touched touched, Prices prices);
 
 /// "Join": one line of both entries (joinedEntry), so its amount after discount and tax is the
 /// two entries'; MRP, selling price, HSN, expiry and Rouge stay the cart line's, and any of them

@@ -107,7 +107,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         grn.add("invoiceDate", orNull(note.InvoiceDate));
         grn.add("alertOnProductQuantity", orNull(line.alertOnProductQuantity));
         grn.add("rouge", orNull(line.rouge));
-        // The line's own expiry, as the back end keeps it: the next scan of the code opens on it.
+        // The line's own expiry, as the back end keeps it (none is "2099-01-01").
         grn.add("exp_time", line.exp_time && !line.exp_time->isEmpty() ? *line.exp_time : QStringLiteral("2099-01-01"));
         grn.add("productType", QStringLiteral("None"));
         grn.add("measureUnit", orNull(line.measureUnit));
@@ -119,18 +119,12 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         // The product carries the code its line is stored with: a missing one is "0" there,
         // never the empty text a product added at the counter offers.
         const QString hsn = line.hsnNo && !line.hsnNo->isEmpty() ? *line.hsnNo : QStringLiteral("0");
-        std::optional<qint64> product =
-            opened ? opened
-                   : PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
         // A save makes nothing active that the clerk did not make active: a row taken off sale
         // keeps its flag, and takes the goods only while nothing of its code is on sale (else
         // they would sit unsold beside the product the counter offers).
-        if (product && !opened
-            && db.scalar("SELECT p.IsActive = 'N' AND EXISTS (SELECT 1 FROM product a WHERE a.barcode = p.barcode "
-                         "AND a.shopId = p.shopId AND a.IsActive <> 'N') FROM product p WHERE p.productCatelogId = ?",
-                         {*product})
-                   .toBool())
-            product.reset();
+        const std::optional<qint64> product =
+            opened ? opened
+                   : PurchaseNotes::productOfLine(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
         if (product) {
             RowBuilder set;
             if (opened) {

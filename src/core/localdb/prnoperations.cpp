@@ -65,17 +65,14 @@ SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note
         const PurchaseNotes::RowBuilder prn = PurchaseNotes::noteLine(numberText, note, line);
         db.insertRow("PRN", prn.columns, prn.values);
 
-        // A line whose prices match no product stays stored; no stock moves for it.
+        // A line whose prices match no product stays stored; no stock moves for it. A return
+        // changes nothing of the product but its stock: the line's category is the one it was
+        // offered with, which the catalogue may have changed since.
         const QString barcode = line.barcode.value_or(QString());
         if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
-                                                                sellingPrice)) {
-            const std::string set = std::string("UPDATE product SET ") + Stock::movedStock;
-            if (line.categoryId)
-                db.execute(set + ", categoryId = ? WHERE productCatelogId = ?",
-                           {-quantity, *line.categoryId, *product});
-            else
-                db.execute(set + " WHERE productCatelogId = ?", {-quantity, *product});
-        }
+                                                                sellingPrice))
+            db.execute(std::string("UPDATE product SET ") + Stock::movedStock + " WHERE productCatelogId = ?",
+                       {-quantity, *product});
     }
 
     // The due keeps its paise, as a GRN's does: 99.5 stays 99.5.

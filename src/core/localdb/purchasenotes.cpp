@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <utility>
 
 #include <string>
 
@@ -24,6 +26,20 @@ std::optional<qint64> PurchaseNotes::matchingProduct(SqliteConnection &db, const
     if (id.isNull())
         return std::nullopt;
     return id.toLongLong();
+}
+
+std::optional<qint64> PurchaseNotes::productOfLine(SqliteConnection &db, const QString &barcode,
+                                                  const QString &shopId, double mrp, double purchasePrice,
+                                                  double sellingPrice)
+{
+    const std::optional<qint64> product = matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
+    if (product
+        && db.scalar("SELECT p.IsActive = 'N' AND EXISTS (SELECT 1 FROM product a WHERE a.barcode = p.barcode "
+                     "AND a.shopId = p.shopId AND a.IsActive <> 'N') FROM product p WHERE p.productCatelogId = ?",
+                     {*product})
+               .toBool())
+        return std::nullopt;
+    return product;
 }
 
 PurchaseNotes::ProductMatch PurchaseNotes::ProductMatch::nameOrBarcode(const QString &name,
@@ -50,9 +66,58 @@ const char *standsForProduct =
     "AND round(grn.sellingPrice, 2) = round(product.sellingPrice, 2)";
 }
 
+namespace {
+// The columns of a received line that say what the product is, and the product's own column
+// each is read from now.
+const std::pair<const char16_t *, const char *> storedNow[] = {
+    {u"productName", "productName"}, {u"categoryId", "categoryId"},
+    {u"gst", "gstPercent"},          {u"cess", "cess"},
+    {u"hsnNo", "COALESCE(hsn, '')"}, {u"exp_time", "expiry_date"},
+    {u"alertOnProductQuantity", "alertOnProductQuantity"}, {u"rouge", "rouge"},
+    {u"measureUnit", "MeasureUnit"}};
+
+double figureOf(const DbRow &row, QStringView column)
+{
+    return Comman::tryParseDouble(row.text(column)).value_or(0);
+}
+
+// The received lines as their products are stored now; a line that stands for no product is
+// offered as it came (its save makes a product of its own prices).
+DbRows asStoredNow(DbRows received, SqliteConnection &db, const QString &shopId)
+{
+    std::string columns;
+    for (const auto &[line, product] : storedNow)
+        columns += std::string(columns.empty() ? "" : ", ") + product;
+    const std::string read = "SELECT " + columns + " FROM product WHERE productCatelogId = ?";
+    DbRows offered;
+    offered.reserve(received.size());
+    for (DbRow &row : received) {
+        const QString barcode = row.text(u"barcode");
+        const std::optional<qint64> product =
+            PurchaseNotes::productOfLine(db, barcode, shopId, figureOf(row, u"mrp"), figureOf(row, u"purchasePrice"),
+                                         figureOf(row, u"sellingPrice"));
+        const std::optional<DbRow> stored = product ? db.selectFirst(read, {*product}) : std::nullopt;
+        if (!stored) {
+            offered.push_back(std::move(row));
+            continue;
+        }
+        const QStringList names = row.columns();
+        QVariantList values = row.values();
+        for (size_t i = 0; i < std::size(storedNow); ++i) {
+            const qsizetype at = names.indexOf(QString::fromUtf16(storedNow[i].first));
+            if (at >= 0)
+                values[at] = stored->values().at(qsizetype(i));
+        }
+        offered.emplace_back(std::make_shared<const QStringList>(names), std::move(values));
+    }
+    return offered;
+}
+}
+
 DbRows PurchaseNotes::receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
                                            const QString &shopId)
 {
+    received = asStoredNow(std::move(received), db, shopId);
     if (match.blank)
         return received;
     // Judged per product, not per barcode: a product added at the counter, or repriced in the

@@ -21,6 +21,12 @@ namespace PurchaseNotes {
 std::optional<qint64> matchingProduct(SqliteConnection &db, const QString &barcode, const QString &shopId,
                                       double mrp, double purchasePrice, double sellingPrice);
 
+/// The product a received line is booked onto: the matching product (matchingProduct), unless
+/// it is off sale while a product of its code is on sale (the goods would sit unsold beside the
+/// product the counter offers): then none, and the save makes a product of the line.
+std::optional<qint64> productOfLine(SqliteConnection &db, const QString &barcode, const QString &shopId, double mrp,
+                                    double purchasePrice, double sellingPrice);
+
 /// How a note's product search picks rows of a table with `productName` and `barcode`: by a
 /// name or a part of a barcode (contained), or by a whole scanned code; ASCII case ignored.
 /// `condition` binds one value, `value`.
@@ -36,14 +42,19 @@ struct ProductMatch
     static ProductMatch code(const QString &code);
 };
 
-/// The lines a search of received lines found, followed by the shop's catalogue products that
-/// `match` picks and that no received line of the shop stands for (`neverReceived`; active or
-/// not, newest first), each as a row of the columns a received line is offered with
-/// (`productName`, `barcode`, `categoryId`, `gst`, `cess`, `hsnNo`, `measureUnit`, `mrp`,
-/// `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`, `rouge`, `exp_time`, `shopId`) and
-/// the product's own `productCatelogId`. So a product never received is offered beside the
-/// received ones that match the same search, opens its line with the catalogue's own tax and
-/// prices, and the note's save can book the line onto that very product.
+/// The lines a search of received lines found, as the products they stand for are stored now,
+/// followed by the shop's catalogue products that `match` picks and that no received line of the
+/// shop stands for (`neverReceived`; active or not, newest first), each as a row of the columns a
+/// received line is offered with (`productName`, `barcode`, `categoryId`, `gst`, `cess`, `hsnNo`,
+/// `measureUnit`, `mrp`, `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`, `rouge`,
+/// `exp_time`, `shopId`) and the product's own `productCatelogId`.
+/// A received line keeps only what matches a delivery to its product (its code and three
+/// prices, and what it says of its note); its name, category, tax, HSN, unit, alert quantity,
+/// expiry and Rouge are the product's (productOfLine) as the catalogue holds them now, for the
+/// owner may have corrected them since. A line that stands for no product (repriced since) is
+/// offered as it came, beside that product's own row. So a
+/// product never received is offered beside the received ones that match the same search, and
+/// every offer opens its line with the catalogue's own values.
 DbRows receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
                             const QString &shopId);
 

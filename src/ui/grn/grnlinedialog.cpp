@@ -16,14 +16,18 @@
 #include "grn/linetouch.h"
 #include "grn/namedline.h"
 #include "grn/purchaseoffers.h"
+#include "scanning/counterlookup.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
+#include "shell/loadingoverlay.h"
 #include "shell/textcontroller.h"
 
 #include <QCheckBox>
 #include <QDate>
 #include <QPointer>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
@@ -34,16 +38,19 @@ QString discountOf(const GrnProduct::Records &r)
     return text == u"0.0" ? QString() : text;
 }
 
-bool hasExpiry(const GrnProduct::Records &r)
+// The record's expiry ("yyyy-MM-dd"), empty for none: "null" and the stored stand-in for no date
+// ("2099-01-01", which every line saved without a picked day holds) are none.
+QString expiryOf(const GrnProduct::Records &r)
 {
-    return r.exp_time && !r.exp_time->isEmpty() && *r.exp_time != u"null";
+    const QString text = r.exp_time.value_or(QString()).trimmed().left(10);
+    const QDate day = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() && day != QDate(2099, 1, 1) ? text : QString();
 }
 
 // What the fields open with for a record. A line of the cart, or a product scanned, found or
-// received, brings its own values; a blank new line opens with the run's alert quantity and
-// expiry. A discount is the one line's it was given on: no new line opens with one. Reads the
-// run's texts and changes none of them, so that a question may weigh a record before it is
-// answered.
+// received, brings its own values (an offer holds the product as it is stored now); a blank new
+// line opens with no alert quantity and no expiry: a product made from it stores only what was
+// entered on it. A discount is the one line's it was given on: no new line opens with one.
 PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
 {
     const bool own = editing || !r.productName.value_or(QString()).isEmpty();
@@ -56,23 +63,14 @@ PurchaseLineDialog::Start startOf(const GrnProduct::Records &r, bool editing)
     start.mrp = r.mrp.value_or(QString());
     start.sellingPrice = r.sellingPrice.value_or(QString());
     start.hsn = r.hsnNo.value_or(QStringLiteral("0"));
-    start.alertQuantity = own ? r.alertOnProductQuantity.value_or(QString()) : GrnLineDialog::keptAlertQuantity();
+    start.alertQuantity = own ? r.alertOnProductQuantity.value_or(QString()) : QString();
     start.gst = r.gst.value_or(QStringLiteral("0"));
     start.cess = r.cess.value_or(QStringLiteral("0"));
     start.categoryId = r.categoryId;
     start.rouge = r.rouge == QStringLiteral("Y");
     start.unitCode = r.measureUnit.value_or(QStringLiteral("NA"));
-    if (own)
-        start.expiry = hasExpiry(r) ? *r.exp_time : QString();
+    start.expiry = own ? expiryOf(r) : QString();
     return start;
-}
-
-// The dialog opens on the record: an edited line's alert quantity becomes the run's.
-PurchaseLineDialog::Start opening(const GrnProduct::Records &r, bool editing)
-{
-    if (editing)
-        GrnLineDialog::keptAlertQuantity() = r.alertOnProductQuantity.value_or(QString());
-    return startOf(r, editing);
 }
 
 NamedLine::Figures figuresOf(const PurchaseLineDialog::Start &s, const QString &expiry)
@@ -98,6 +96,14 @@ void apply(PurchaseLineDialog::Start &s, const NamedLine::Figures &f)
     s.rouge = f.rouge;
 }
 
+// The three prices of a form, as they are named before a save books them.
+QStringList pricesOf(const GrnRules::LineForm &f)
+{
+    return {Comman::numberText(Comman::tryParseDouble(f.purchasePrice).value_or(-1)),
+            Comman::numberText(Comman::tryParseDouble(f.mrp).value_or(-1)),
+            Comman::numberText(Comman::tryParseDouble(f.sellingPrice).value_or(-1))};
+}
+
 // The form a dialog opened on `s` would hold.
 GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s)
 {
@@ -116,7 +122,7 @@ GrnRules::LineForm formOf(const PurchaseLineDialog::Start &s)
     f.cess = s.cess;
     f.unitLabel = GrnRules::unitLabel(s.unitCode.value_or(QStringLiteral("NA")));
     f.rouge = s.rouge;
-    f.expiryDate = s.expiry.value_or(GrnLineDialog::keptExpiryDate());
+    f.expiryDate = s.expiry.value_or(QString());
     return f;
 }
 
@@ -148,26 +154,13 @@ PurchaseLineDialog::Kind grnKind()
     kind.objectName = QStringLiteral("GrnLineCard");
     kind.plainName = true;
     kind.categories = &GrnPosScreen::globalCategoryList();
-    kind.keptExpiry = &GrnLineDialog::keptExpiryDate();
     return kind;
 }
 }
 
-QString &GrnLineDialog::keptAlertQuantity()
-{
-    static QString text;
-    return text;
-}
-
-QString &GrnLineDialog::keptExpiryDate()
-{
-    static QString text = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
-    return text;
-}
-
 GrnLineDialog::GrnLineDialog(GrnPageProvider &provider, Database &carts,
                              const std::optional<GrnProduct::Records> &record, qint64 localId, QWidget *parent)
-    : PurchaseLineDialog(provider, carts, opening(record.value_or(GrnProduct::Records{}), localId >= 0), grnKind(),
+    : PurchaseLineDialog(provider, carts, startOf(record.value_or(GrnProduct::Records{}), localId >= 0), grnKind(),
                          localId, parent),
       m_catelogId(record ? record->productCatelogId : std::nullopt)
 {
@@ -194,12 +187,6 @@ LineTouch::Touched GrnLineDialog::touched() const
     return m_touched | LineTouch::touched(m_given, form());
 }
 
-void GrnLineDialog::edited(const QString &label)
-{
-    if (label == LineLabel::alert)
-        keptAlertQuantity() = field(LineLabel::alert)->text();
-}
-
 void GrnLineDialog::expiryPicked()
 {
     m_touched |= LineTouch::expiry;
@@ -213,7 +200,51 @@ void GrnLineDialog::saveClicked()
 QCoro::Task<int> GrnLineDialog::open(QWidget *context, GrnPageProvider &provider, Database &carts,
                                      std::optional<GrnProduct::Records> record, qint64 localId)
 {
-    return openOver(context, new GrnLineDialog(provider, carts, record, localId));
+    // A line of the cart is read again, with what the clerk typed or picked on it, and opens on
+    // the product it stands for as that is stored now (the owner may have corrected it since the
+    // line was written). A product that cannot be read leaves the line's own values.
+    std::optional<BillingPage::Products> storedNow;
+    std::optional<LineTouch::Touched> touchedOnLine;
+    if (localId >= 0 && record) {
+        QPointer<QWidget> self(context);
+        const std::vector<GrnProductTableData> lines = carts.getAllGrnCartProduct();
+        const auto line = std::ranges::find_if(lines, [&](const GrnProductTableData &l) { return l.id == localId; });
+        if (line != lines.end()) {
+            touchedOnLine = LineTouch::ofLine(line->touched);
+            // The back end's answer may take a while: the window says it waits.
+            QPointer<QWidget> window(context->window());
+            if (!GrnData::isLocalMode())
+                LoadingOverlay::show(window);
+            try {
+                auto lookup = CounterLookup::byBarcode(context, line->barcode);
+                std::vector<BillingPage::Products> products = co_await std::move(lookup);
+                PurchaseOffers::keepSessionShop(products);
+                storedNow = PurchaseOffers::productOfCartLine(*record, line->catelogId, products);
+            } catch (const std::exception &e) {
+                ErrorLog::logToFile(QStringLiteral("GRN line opened on its own values: ") + exceptionText(e));
+            }
+            if (window)
+                LoadingOverlay::dismiss(window);
+            if (!self)
+                co_return 0;
+        }
+    }
+    auto *dialog = new GrnLineDialog(provider, carts, record, localId);
+    if (touchedOnLine)
+        dialog->reopenOn(storedNow ? std::optional(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(*storedNow), false))
+                                   : std::nullopt,
+                         *touchedOnLine);
+    auto opening = openOver(context, dialog);
+    co_return co_await std::move(opening);
+}
+
+void GrnLineDialog::reopenOn(const std::optional<Start> &product, LineTouch::Touched touchedOnLine)
+{
+    if (product) {
+        refill(startOf(LineTouch::booked(form(), formOf(*product), touchedOnLine)));
+        standFor(*product);
+    }
+    m_touched = touchedOnLine;
 }
 
 QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double discount)
@@ -262,27 +293,50 @@ QCoro::Task<bool> GrnLineDialog::offerProductOfName(GrnRules::LineForm f, double
         GrnLineValues values =
             GrnRules::lineValues(joinedForm, checked.line, line.barcode, line.categoryId, distributorId);
         values.catelogId = line.catelogId;
+        values.touched = line.touched;
         if (m_carts.updateGrnProduct(values, line.id) != 1) {
             Comman::showSnackBar(this, line.productName
                                            + QStringLiteral(" is no longer in this GRN cart: nothing was joined"));
             co_return true;
         }
         // The form is now that line's edit, as if opened from the cart.
-        GrnProduct::Records joinedRecord = record;
-        joinedRecord.discount = start.discount;
-        opening(joinedRecord, true);
         m_localId = line.id;
         m_catelogId = line.catelogId;
         m_bound = Bound{start.barcode, start.name};
         refill(start);
         standFor(start);
-        m_touched = 0;
+        m_touched = LineTouch::ofLine(line.touched);
         Comman::showSnackBar(this, QStringLiteral("Joined to the line of ") + line.productName
                                        + QStringLiteral(" in the cart: change it here and press Save, or close"));
         co_return true;
     }
     auto asking = offerStoredProduct(std::move(f));
     co_return co_await std::move(asking);
+}
+
+QCoro::Task<NamedLine::Prices> GrnLineDialog::pricesBooked(QString code, std::optional<QString> productId)
+{
+    // The back end moves the stock of the product of the code; the shop file books a line onto
+    // the product it was opened from while no received line stands for it (its offer then
+    // carries its id) and no earlier line of the note was opened from it, and matches any other
+    // by its three prices.
+    if (!GrnData::isLocalMode())
+        co_return NamedLine::Prices::deliveryOnly;
+    if (!productId)
+        co_return NamedLine::Prices::secondProduct;
+    auto scanning = GrnData::scanProduct(this, std::move(code), m_provider.selectedSupplierId(), {});
+    const GrnProductResponse offers = co_await std::move(scanning);
+    const bool neverReceived =
+        offers.records && std::ranges::any_of(*offers.records, [&](const GrnProduct::Records &r) {
+            return r.productCatelogId == productId;
+        });
+    // The note books its lines in the cart's order: an earlier line opened from the product
+    // receives it first, and this one then meets a product received, like any other.
+    const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
+    const bool takenBefore = std::ranges::any_of(lines, [&](const GrnProductTableData &line) {
+        return line.catelogId == productId && line.id != m_localId && (m_localId < 0 || line.id < m_localId);
+    });
+    co_return neverReceived && !takenBefore ? NamedLine::Prices::ontoProduct : NamedLine::Prices::secondProduct;
 }
 
 QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
@@ -320,7 +374,12 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
     const auto storedForm = [](const BillingPage::Products &product) {
         return formOf(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(product), false));
     };
-    NamedLine::Received receiving = NamedLine::receivedAs(f, fresh, storedForm(stored), touchedHere);
+    auto weighing = pricesBooked(stored.barcode, GrnData::isLocalMode() ? std::optional(stored.productCatelogId)
+                                                                        : std::nullopt);
+    const NamedLine::Prices prices = co_await std::move(weighing);
+    if (!self)
+        co_return true;
+    NamedLine::Received receiving = NamedLine::receivedAs(f, fresh, storedForm(stored), touchedHere, prices);
     auto asking = Comman::askTwoWays(
         this, QStringLiteral("Cancel"), inactive ? QStringLiteral("Make Active, Receive It") : QStringLiteral("Receive it"),
         met + ProductClash::named(stored)
@@ -340,13 +399,14 @@ QCoro::Task<bool> GrnLineDialog::offerStoredProduct(GrnRules::LineForm f)
         stored = *active;
     }
     const GrnRules::LineForm product = storedForm(stored);
-    receiving = NamedLine::receivedAs(f, fresh, product, touchedHere);
+    receiving = NamedLine::receivedAs(f, fresh, product, touchedHere, prices);
     if (GrnData::isLocalMode())
         m_catelogId = stored.productCatelogId;
     m_bound = Bound{receiving.form.barcode, receiving.form.productName};
     refill(startOf(receiving.form));
     standFor(startOf(PurchaseOffers::offerOf<GrnProduct::Records>(stored), false));
     m_touched = receiving.touched;
+    m_pricesNamed = pricesOf(receiving.form);
     Comman::showSnackBar(this, QStringLiteral("Check the details of ") + stored.productName
                                    + QStringLiteral(" and press Save"));
     co_return true;
@@ -395,6 +455,31 @@ QCoro::Task<> GrnLineDialog::save()
                 co_return;
             }
         }
+        // A new line of a stored product at prices other than its own: what the save does with
+        // them (the product takes them, or a second product of its code is made) is said first,
+        // unless the answer that made the line the product's said it of these prices.
+        if (m_stored && m_localId < 0 && m_pricesNamed != pricesOf(f)) {
+            auto weighing = pricesBooked(m_stored->barcode, m_catelogId);
+            const NamedLine::Prices prices = co_await std::move(weighing);
+            if (!self)
+                co_return;
+            const QString words = NamedLine::pricesWords(f, *m_stored, prices);
+            if (prices != NamedLine::Prices::deliveryOnly && !words.isEmpty()) {
+                auto asking = Comman::askTwoWays(this, QStringLiteral("Cancel"), QStringLiteral("Save"),
+                                                 m_stored->productName + QStringLiteral(" is received at prices other than its own.\n")
+                                                     + words + QStringLiteral("\nCancel: nothing is added; the entry stays here."),
+                                                 QStringLiteral("Other prices"));
+                const bool go = co_await std::move(asking);
+                if (!self)
+                    co_return;
+                if (!go) {
+                    m_saving = false;
+                    m_save->setEnabled(true);
+                    co_return;
+                }
+                m_pricesNamed = pricesOf(f);
+            }
+        }
         if (barcode.isEmpty()) {
             auto draw = GrnData::generatedBarcode(this, shopId, m_carts);
             barcode = co_await std::move(draw);
@@ -409,6 +494,7 @@ QCoro::Task<> GrnLineDialog::save()
         GrnLineValues values =
             GrnRules::lineValues(f, checked.line, barcode, categoryId, m_provider.selectedSupplierId());
         values.catelogId = m_catelogId;
+        values.touched = LineTouch::text(touchedHere);
         if (m_localId < 0)
             m_carts.insertGrnProduct(values);
         else if (m_carts.updateGrnProduct(values, m_localId) != 1)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grn/linetouch.h"
+#include "grn/namedline.h"
 #include "grn/purchaselinedialog.h"
 #include "records/grn.h"
 
@@ -11,8 +12,8 @@
 class Database;
 class GrnPageProvider;
 
-/// "Add Product" of the GRN counter: the shared line dialog with the unit, a name of letters,
-/// digits and spaces, and the alert quantity and picked expiry of a new line carried from the last.
+/// "Add Product" of the GRN counter: the shared line dialog with the unit and a name of letters,
+/// digits and spaces. A new line carries nothing from the last: no alert quantity, no expiry.
 /// "Save  " checks the input in order, makes a free barcode when none is typed and writes the
 /// line; a failed write keeps the dialog open.
 class GrnLineDialog : public PurchaseLineDialog
@@ -29,13 +30,8 @@ public:
 
     QCoro::Task<> save();
 
-    /// Texts carried from one dialog to the next in the run.
-    static QString &keptAlertQuantity();
-    static QString &keptExpiryDate();
-
 protected:
     void saveClicked() override;
-    void edited(const QString &label) override;
     void expiryPicked() override;
 
 private:
@@ -50,6 +46,14 @@ private:
     /// this entry is that product (made active first where it is inactive) and, if so, turns
     /// the form into it with what was typed for this delivery kept. True when the save must stop.
     QCoro::Task<bool> offerStoredProduct(GrnRules::LineForm form);
+    /// What the save does with this line's prices where they are not those of the product of
+    /// `code` (`productId`, the shop file's id of it): the product's once it is stored.
+    QCoro::Task<NamedLine::Prices> pricesBooked(QString code, std::optional<QString> productId);
+
+    /// A line of the cart opened again: its fields to `product` as it is stored now (when it
+    /// stands for one) wherever the clerk typed or picked nothing on it (`touchedOnLine`), which
+    /// stays typed.
+    void reopenOn(const std::optional<Start> &product, LineTouch::Touched touchedOnLine);
 
     /// What the clerk typed or picked on this line since it opened.
     LineTouch::Touched touched() const;
@@ -75,4 +79,6 @@ private:
         QString code, name;
     };
     std::optional<Bound> m_bound;
+    // The prices whose booking the clerk was last told of and answered.
+    QStringList m_pricesNamed;
 };

@@ -117,6 +117,8 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
             *keptExpiry = m_expiryText;
         expiryPicked();
     }, m_expiryText, this);
+    if (m_expiryText.isEmpty())
+        m_expiry->showNone(QStringLiteral("No date"));
 
     std::optional<QString> shopGst;
     try {
@@ -205,9 +207,11 @@ void PurchaseLineDialog::refill(const Start &start)
         m_expiryText = *start.expiry;
     else if (m_kind.keptExpiry)
         m_expiryText = *m_kind.keptExpiry;
-    // A line of no expiry shows today, as the picker opens on.
-    m_expiry->showDate(m_expiryText.isEmpty() ? QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))
-                                              : m_expiryText);
+    // A line of no expiry says so; the picker opens on today.
+    if (m_expiryText.isEmpty())
+        m_expiry->showNone(QStringLiteral("No date"));
+    else
+        m_expiry->showDate(m_expiryText);
     updateMargin();
     updateProfit();
     updateDiscountPercent();

@@ -20,6 +20,7 @@
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/datepicker.h"
+#include "shell/loadingoverlay.h"
 #include "shell/dialogcard.h"
 #include "shell/edittextwithvalue.h"
 #include "shell/heldnote.h"
@@ -218,6 +219,23 @@ QCoro::Task<> SaveGrnPosScreen::save()
     const bool mayReceive = co_await std::move(checking);
     if (!mayReceive)
         co_return;
+    // The note books the products as they are stored now wherever the clerk chose nothing.
+    // The read is part of the save: SAVE is off until it is done.
+    QPointer<SaveGrnPosScreen> self(this);
+    {
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
+        QPointer<QWidget> window(this->window());
+        if (!GrnData::isLocalMode())
+            LoadingOverlay::show(window);
+        auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
+        co_await std::move(refreshing);
+        if (window)
+            LoadingOverlay::dismiss(window);
+        if (!self)
+            co_return;
+    }
     // The key is the data mode's at the press, where the note goes.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =

@@ -67,6 +67,13 @@ void DatePicker::showDate(const QString &isoDate)
     if (!day.isValid())
         return;
     m_shown = day;
+    m_none.reset();
+    rebuild();
+}
+
+void DatePicker::showNone(const QString &text)
+{
+    m_none = text;
     rebuild();
 }
 
@@ -77,7 +84,7 @@ QString DatePicker::text() const
 
 void DatePicker::rebuild()
 {
-    m_text->setText(m_shown.toString(QStringLiteral("dd-MM-yyyy")));
+    m_text->setText(m_none ? *m_none : m_shown.toString(QStringLiteral("dd-MM-yyyy")));
 }
 
 void DatePicker::mouseReleaseEvent(QMouseEvent *event)
@@ -129,13 +136,14 @@ QCoro::Task<> DatePicker::selectDate()
 
     auto dialog = showDayPicker(this, firstDate(), m_shown.date(), lastDate());
     const std::optional<QDate> picked = co_await std::move(dialog);
-    if (!self || !picked || *picked == m_shown.date())
+    if (!self || !picked || (*picked == m_shown.date() && !m_none))
         co_return;
     if (m_onPicked)
         m_onPicked(*picked);
     if (!self)
         co_return;
     m_shown = picked->startOfDay();
+    m_none.reset();
     if (m_holder)
         m_holder->notifyListeners();
     rebuild();

@@ -51,6 +51,9 @@ public:
     /// Shows the day of `isoDate` (as the constructor reads it) without calling the owner back;
     /// a text that does not read as a date leaves the day shown.
     void showDate(const QString &isoDate);
+    /// Shows `text` in place of a day, for a value that holds none; the calendar opens on the
+    /// day shown before, and any day picked (that one too) is the value's.
+    void showNone(const QString &text);
 
     /// What a tap runs: opens the calendar and completes when it has closed.
     QCoro::Task<> selectDate();
@@ -64,5 +67,7 @@ private:
     QPointer<StateHolder> m_holder;
     Callback m_onPicked;
     QDateTime m_shown;
+    // Shown in place of the day while the value holds none.
+    std::optional<QString> m_none;
     QLabel *m_text = nullptr;
 };

@@ -120,8 +120,9 @@ TEST(CartRows, PurchaseLinesJsonFollowsTheirColumns)
     grn.gst = 12;
     grn.discount = 20;
     grn.catelogId = QStringLiteral("7");
+    grn.touched = QStringLiteral("20");
     const json j = grn.toJson();
-    ASSERT_EQ(j.size(), 28u);
+    ASSERT_EQ(j.size(), 29u);
     EXPECT_EQ(j.begin().key(), "measureUnit");
     EXPECT_TRUE(j.contains("exp_time"));
     EXPECT_EQ(GrnProductTableData::fromJson(j), grn);

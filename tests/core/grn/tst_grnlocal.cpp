@@ -419,12 +419,13 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
     ASSERT_TRUE(grnOil.records && grnOil.count == 1);
     EXPECT_EQ(grnOil.records->at(0).measureUnit, QStringLiteral("L"));
 
-    // An earlier line wins over the catalogue; a product received only from another
-    // distributor is not offered for a return by its line there, but a scan of it opens from
-    // the catalogue (never a blank line); another shop's product is never offered.
+    // An earlier line is offered in place of the catalogue's row of its product, but with the
+    // product's values as stored now (GST 5, set after the delivery at 18); a product received
+    // only from another distributor is not offered for a return by its line there, but a scan
+    // of it opens from the catalogue (never a blank line); another shop's product is never offered.
     const auto tea = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
     ASSERT_TRUE(tea.records && tea.records->size() == 1);
-    EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("18"));
+    EXPECT_EQ(tea.records->at(0).gst, QStringLiteral("5"));
     EXPECT_TRUE(tea.records->at(0).entrydate);
     EXPECT_EQ(offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green tea"), one))), QStringList{});
     const auto teaReturned = runTask(PrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), one));
@@ -651,4 +652,107 @@ TEST_F(GrnLocalTest, aLineOpenedFromAProductNeverReceivedIsBookedOntoIt)
                                              QStringLiteral("4.0 16.0 22.0 20.0 18 ") + tea}));
     EXPECT_EQ(productsOf(sugar), QStringList{QStringLiteral("0.0 0.0 45.0 44.0 5 HSN8901000000404")});
     EXPECT_EQ(productsOf(QStringLiteral("8901000000405")).size(), 1);
+}
+
+// A product received earlier and corrected since on the edit screen: every offer of it (a scan, a
+// search by name or by code) holds it as it is stored now, with only the code and prices of its
+// delivery, and a line saved from such an offer with only a quantity typed changes its stock
+// alone. Lines saved without a picked day hold "2099-01-01": the product's own date stays.
+TEST_F(GrnLocalTest, aProductCorrectedSinceItsDeliveryIsOfferedAndBookedAsStoredNow)
+{
+    const QString code = QStringLiteral("8901000000101");
+    SaveGrnModel::Products delivered = line(code, QStringLiteral("4"), QStringLiteral("160"), QStringLiteral("128"),
+                                            QStringLiteral("150"), QStringLiteral("Toor Dal 1kg"));
+    delivered.gst = QStringLiteral("5");
+    delivered.hsnNo = QStringLiteral("0713");
+    delivered.alertOnProductQuantity = QStringLiteral("5");
+    delivered.exp_time.reset();
+    runTask(GrnData::saveGrn(nullptr, {}, note({delivered})));
+    ASSERT_EQ(file()->scalar("SELECT exp_time FROM grn").toString(), QStringLiteral("2099-01-01"));
+    file()->execute("UPDATE product SET gstPercent = 0, hsn = '07139010', alertOnProductQuantity = '10', rouge = 'Y', "
+                    "expiry_date = '2027-12-31', categoryId = '4', productName = 'Toor Dal Premium 1kg'");
+    const char *productSql = "SELECT productName, categoryId, gstPercent, hsn, alertOnProductQuantity, rouge, "
+                             "expiry_date, price, purchaseprice, sellingPrice FROM product";
+    const auto before = file()->select(productSql);
+    ASSERT_EQ(before.size(), 1u);
+
+    for (const auto &reply : {runTask(GrnData::scanProduct(nullptr, code, QStringLiteral("1"))),
+                              runTask(GrnData::searchProducts(nullptr, {}, QStringLiteral("toor"), QStringLiteral("1"))),
+                              runTask(GrnData::searchProducts(nullptr, QStringLiteral("00101"), {}, QStringLiteral("1")))}) {
+        ASSERT_TRUE(reply.records);
+        ASSERT_EQ(reply.records->size(), 1u);
+        const GrnProduct::Records &offer = reply.records->at(0);
+        EXPECT_EQ(offer.productName, QStringLiteral("Toor Dal Premium 1kg"));
+        EXPECT_EQ(offer.categoryId, QStringLiteral("4"));
+        EXPECT_EQ(offer.hsnNo, QStringLiteral("07139010"));
+        EXPECT_EQ(offer.alertOnProductQuantity, QStringLiteral("10"));
+        EXPECT_EQ(offer.rouge, QStringLiteral("Y"));
+        EXPECT_EQ(offer.exp_time, QStringLiteral("2027-12-31"));
+        EXPECT_EQ(Comman::tryParseDouble(offer.gst.value_or(QString())), 0.0);
+        EXPECT_EQ(offer.purchasePrice, QStringLiteral("128.0"));
+        EXPECT_EQ(offer.invoiceNo, QStringLiteral("INV-7"));
+    }
+
+    // The line the dialog books from that offer, with only a quantity of 10 typed.
+    SaveGrnModel::Products again = line(code, QStringLiteral("10"), QStringLiteral("160"), QStringLiteral("128"),
+                                        QStringLiteral("150"), QStringLiteral("Toor Dal Premium 1kg"));
+    again.categoryId = QStringLiteral("4");
+    again.gst = QStringLiteral("0.0");
+    again.hsnNo = QStringLiteral("07139010");
+    again.alertOnProductQuantity = QStringLiteral("10");
+    again.rouge = QStringLiteral("Y");
+    again.exp_time = QStringLiteral("2027-12-31");
+    runTask(GrnData::saveGrn(nullptr, {}, note({again})));
+    EXPECT_EQ(file()->select(productSql)[0].values(), before[0].values());
+    EXPECT_EQ(count("SELECT COUNT(*) FROM product"), 1);
+    EXPECT_EQ(count("SELECT quantity FROM product"), 14);
+
+    // Repriced on the edit screen since: the product is offered by its own row, as stored.
+    file()->execute("UPDATE product SET sellingPrice = 149");
+    const auto repriced = runTask(GrnData::scanProduct(nullptr, code, QStringLiteral("1")));
+    ASSERT_TRUE(repriced.records);
+    ASSERT_FALSE(repriced.records->empty());
+    EXPECT_EQ(repriced.records->back().sellingPrice, QStringLiteral("149.0"));
+    EXPECT_TRUE(repriced.records->back().productCatelogId);
+}
+
+// A purchase return lowers the stock of the product it stands for and changes nothing else of
+// it: a product moved to another category since its delivery stays there.
+TEST_F(GrnLocalTest, aReturnChangesOnlyTheStockOfItsProduct)
+{
+    const QString code = QStringLiteral("8901000000101");
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(code, QStringLiteral("5"), QStringLiteral("160"),
+                                                     QStringLiteral("128"), QStringLiteral("150"),
+                                                     QStringLiteral("Toor Dal 1kg"))})));
+    file()->execute("UPDATE product SET categoryId = '7'");
+    const char *productSql = "SELECT productName, categoryId, gstPercent, hsn, alertOnProductQuantity, rouge, "
+                             "expiry_date, price, purchaseprice, sellingPrice, IsActive FROM product";
+    const auto before = file()->select(productSql);
+
+    // The line as the return's cart holds it, offered before the move: the delivery's category.
+    SavePrnModel::Info info;
+    info.distributorId = QStringLiteral("1");
+    info.InvoiceDate = QStringLiteral("2026-12-14");
+    info.paid = QStringLiteral("0");
+    info.payment = QStringLiteral("Cash");
+    info.shopId = QStringLiteral("12");
+    info.total = QStringLiteral("128.0");
+    info.chequeNo = QStringLiteral("0");
+    SavePrnModel::Products p;
+    p.barcode = code;
+    p.categoryId = QStringLiteral("3");
+    p.quantity = QStringLiteral("1");
+    p.gst = QStringLiteral("5");
+    p.mrp = QStringLiteral("160");
+    p.productName = QStringLiteral("Toor Dal 1kg");
+    p.purchasePrice = QStringLiteral("128");
+    p.sellingPrice = QStringLiteral("150");
+    info.products = {p};
+    ASSERT_TRUE(runTask(PrnData::savePrn(nullptr, {}, info)).saved());
+    EXPECT_EQ(file()->select(productSql)[0].values(), before[0].values());
+    EXPECT_EQ(count("SELECT quantity FROM product"), 4);
+    // And the return's own offer of it holds the category it is in now.
+    const auto offered = runTask(PrnData::scanProduct(nullptr, code, QStringLiteral("1")));
+    ASSERT_TRUE(offered.records);
+    EXPECT_EQ(offered.records->at(0).categoryId, QStringLiteral("7"));
 }

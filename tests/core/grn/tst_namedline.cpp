@@ -22,6 +22,22 @@ GrnRules::LineForm lineOf(const char *quantity, const char *pp, const char *mrp,
 }
 
 const GrnRules::LineForm freshLine = lineOf("1", "", "", "", "0", "0");
+
+// An entry of a dal at GST 5, HSN 0713 and no cess, as the line dialog's fields hold it.
+NamedLine::Figures dal(const char *quantity, const char *purchasePrice, const char *mrp = "100",
+                       const char *discount = "")
+{
+    return {.quantity = QString::fromLatin1(quantity),
+            .purchasePrice = QString::fromLatin1(purchasePrice),
+            .mrp = QString::fromLatin1(mrp),
+            .sellingPrice = QStringLiteral("95"),
+            .gst = QStringLiteral("5"),
+            .hsn = QStringLiteral("0713"),
+            .cess = QStringLiteral("0"),
+            .discount = QString::fromLatin1(discount),
+            .expiry = QString(),
+            .rouge = false};
+}
 }
 
 // "Receive it" keeps every figure typed for the delivery, takes the product's where none was
@@ -33,7 +49,8 @@ TEST(NamedLine, ReceivingAsAStoredProductKeepsWhatWasTypedForTheDelivery)
     stored.productName = QStringLiteral("Kaju Pack");
     const GrnRules::LineForm typed = lineOf("8", "900", "", "", "0", "0");
     const NamedLine::Received out =
-        NamedLine::receivedAs(typed, freshLine, stored, LineTouch::touched(freshLine, typed));
+        NamedLine::receivedAs(typed, freshLine, stored, LineTouch::touched(freshLine, typed),
+                              NamedLine::Prices::deliveryOnly);
     EXPECT_EQ(out.form.productName, "Kaju Pack");
     EXPECT_EQ(out.form.quantity, "8");
     EXPECT_EQ(out.form.purchasePrice, "900");
@@ -49,7 +66,8 @@ TEST(NamedLine, ReceivingAsAStoredProductKeepsWhatWasTypedForTheDelivery)
     // A typed GST and HSN stay over the product's, and are named as its change.
     const GrnRules::LineForm taxed = lineOf("2", "900", "1000", "960", "12", "0801");
     const NamedLine::Received kept =
-        NamedLine::receivedAs(taxed, freshLine, stored, LineTouch::touched(freshLine, taxed));
+        NamedLine::receivedAs(taxed, freshLine, stored, LineTouch::touched(freshLine, taxed),
+                              NamedLine::Prices::deliveryOnly);
     EXPECT_EQ(kept.form.gst, "12");
     EXPECT_EQ(kept.form.hsn, "0801");
     EXPECT_EQ(kept.form.sellingPrice, "960");
@@ -57,6 +75,49 @@ TEST(NamedLine, ReceivingAsAStoredProductKeepsWhatWasTypedForTheDelivery)
         "Changed on the product, as typed or picked here: GST 12 (the product holds 5), HSN 0801 (the product holds 0802)."))
         << kept.words.toStdString();
     EXPECT_FALSE(kept.words.contains("where nothing was typed")) << kept.words.toStdString();
+}
+
+// Prices typed at "Receive it" that are not the product's: the words say what the save does with
+// them, as the save books them (the product takes them, a second product of its code and name is
+// made, or they stay the delivery's), and never that the product keeps what the save changes.
+TEST(NamedLine, TypedPricesAreNamedAsTheSaveBooksThem)
+{
+    GrnRules::LineForm stored = lineOf("0", "128.0", "160.0", "150.0", "5", "0713");
+    stored.productName = QStringLiteral("Toor Dal 1kg");
+    stored.barcode = QStringLiteral("8901000000101");
+    const GrnRules::LineForm typed = lineOf("10", "125", "165", "155", "0", "0");
+    const struct
+    {
+        NamedLine::Prices prices;
+        const char *said;
+        bool keeps;
+    } cases[] = {
+        {.prices = NamedLine::Prices::ontoProduct,
+         .said = "Changed on the product at the save, as typed here: purchase price 125 (the product holds 128.0), "
+                 "MRP 165 (the product holds 160.0), selling price 155 (the product holds 150.0).",
+         .keeps = false},
+        {.prices = NamedLine::Prices::secondProduct,
+         .said = "the save makes a second product Toor Dal 1kg of barcode 8901000000101 at purchase price 125, MRP "
+                 "165, selling price 155, with this line's values. The one at purchase price 128.0, MRP 160.0, "
+                 "selling price 150.0 keeps its stock and prices",
+         .keeps = false},
+        {.prices = NamedLine::Prices::deliveryOnly,
+         .said = "The prices are this delivery's: the product keeps its own (purchase price 128.0, MRP 160.0, "
+                 "selling price 150.0).",
+         .keeps = true},
+    };
+    for (const auto &c : cases) {
+        const NamedLine::Received out =
+            NamedLine::receivedAs(typed, freshLine, stored, LineTouch::touched(freshLine, typed), c.prices);
+        SCOPED_TRACE(out.words.toStdString());
+        EXPECT_EQ(out.form.purchasePrice, "125");
+        EXPECT_TRUE(out.words.contains(QString::fromLatin1(c.said)));
+        EXPECT_EQ(out.words.contains("The product keeps its stored values."), c.keeps);
+        // The same words stand before the save of a line scanned and priced anew.
+        EXPECT_TRUE(NamedLine::pricesWords(out.form, stored, c.prices).contains(QString::fromLatin1(c.said)));
+    }
+    // At the product's own prices nothing is said of them.
+    EXPECT_EQ(NamedLine::pricesWords(stored, stored, NamedLine::Prices::secondProduct), QString());
 }
 
 // Over every set of product values touched, with each value of the form other than the
@@ -102,7 +163,8 @@ TEST(NamedLine, OnlyTheValuesTheClerkTouchedChangeTheProduct)
         ASSERT_EQ(LineTouch::touched(given, now), touched);
         const GrnRules::LineForm line = LineTouch::booked(now, stored, touched);
         EXPECT_EQ(LineTouch::touched(stored, line), touched);
-        const NamedLine::Received out = NamedLine::receivedAs(now, freshLine, stored, touched);
+        const NamedLine::Received out =
+            NamedLine::receivedAs(now, freshLine, stored, touched, NamedLine::Prices::deliveryOnly);
         const LineTouch::Touched kept = touched & ~(LineTouch::category | LineTouch::unit);
         EXPECT_EQ(out.touched, kept);
         EXPECT_EQ(LineTouch::touched(stored, out.form), kept);
@@ -116,6 +178,41 @@ TEST(NamedLine, OnlyTheValuesTheClerkTouchedChangeTheProduct)
     }
 }
 
+// A line of the GRN cart edited again: the cart keeps the set the clerk touched with the line
+// (LineTouch::text), and the line reopens on the product as it is stored now, corrected since the
+// line was written, with each touched value as the line holds it, over every set. A line written
+// before the set was kept, or holding a text that is no set, keeps all its values as written.
+TEST(NamedLine, ACartLineReopensOnTheProductAsStoredNowKeepingWhatWasTyped)
+{
+    GrnRules::LineForm storedNow = lineOf("0", "31", "45", "40", "0", "34019999");
+    storedNow.categoryName = QStringLiteral("Personal Care");
+    storedNow.alertQuantity = QStringLiteral("10");
+    storedNow.unitLabel = QStringLiteral("Unit");
+    storedNow.expiryDate = QStringLiteral("2028-06-30");
+    GrnRules::LineForm inCart = lineOf("6", "31", "45", "40", "18", "3401");
+    inCart.categoryName = QStringLiteral("Grocery");
+    inCart.cess = QStringLiteral("12");
+    inCart.rouge = true;
+    inCart.alertQuantity = QStringLiteral("3");
+    inCart.unitLabel = QStringLiteral("KiloGram");
+    inCart.expiryDate = QStringLiteral("2027-02-09");
+    for (LineTouch::Touched touched = 0; touched < (1u << 8); ++touched) {
+        SCOPED_TRACE(touched);
+        const LineTouch::Touched kept = LineTouch::ofLine(LineTouch::text(touched));
+        ASSERT_EQ(kept, touched);
+        const GrnRules::LineForm reopened = LineTouch::booked(inCart, storedNow, kept);
+        EXPECT_EQ(LineTouch::touched(storedNow, reopened), touched);
+        EXPECT_EQ(LineTouch::touched(inCart, reopened), LineTouch::every & ~touched);
+        EXPECT_EQ(reopened.quantity, inCart.quantity);
+        EXPECT_EQ(reopened.purchasePrice, inCart.purchasePrice);
+    }
+    for (const std::optional<QString> &old : {std::optional<QString>(), std::optional(QStringLiteral("")),
+                                              std::optional(QStringLiteral("x")), std::optional(QStringLiteral("256"))}) {
+        EXPECT_EQ(LineTouch::ofLine(old), LineTouch::every);
+        EXPECT_EQ(LineTouch::touched(inCart, LineTouch::booked(inCart, storedNow, LineTouch::ofLine(old))), 0u);
+    }
+}
+
 // "Join" adds the quantities at the price and discount that keep the invoice's amount for both
 // entries; what the line does not take from the entry is named.
 TEST(NamedLine, JoiningKeepsTheAmountOfBothEntries)
@@ -125,18 +222,38 @@ TEST(NamedLine, JoiningKeepsTheAmountOfBothEntries)
         NamedLine::Figures inCart, typed;
         const char *quantity, *price, *discount, *said;
     } cases[] = {
-        {{"5", "80", "100", "95", "5", "0713", "0"}, {"5", "82", "100", "95", "5", "0713", "0"}, "10.0", "81.0", "",
-         "comes to 810.00 before tax, as the two entries do (810.00)"},
-        {{"5", "80", "100", "95", "5", "0713", "0"}, {"5", "80.0", "100", "95", "5", "0713", "0"}, "10.0", "80.0", "",
-         "quantity 10.0 (5.0 + 5.0) at purchase price 80.0."},
-        {{"3", "80", "100", "95", "5", "0713", "0"}, {"4", "82", "110", "95", "5", "0713", "0"}, "7.0", "81.15", "0.05",
-         "less a discount of 0.05, so the line comes to 568.00 before tax, as the two entries do (568.00)"},
+        {.inCart = dal("5", "80"),
+         .typed = dal("5", "82"),
+         .quantity = "10.0",
+         .price = "81.0",
+         .discount = "",
+         .said = "comes to 810.00 before tax, as the two entries do (810.00)"},
+        {.inCart = dal("5", "80"),
+         .typed = dal("5", "80.0"),
+         .quantity = "10.0",
+         .price = "80.0",
+         .discount = "",
+         .said = "quantity 10.0 (5.0 + 5.0) at purchase price 80.0."},
+        {.inCart = dal("3", "80"),
+         .typed = dal("4", "82", "110"),
+         .quantity = "7.0",
+         .price = "81.15",
+         .discount = "0.05",
+         .said = "less a discount of 0.05, so the line comes to 568.00 before tax, as the two entries do (568.00)"},
         // The invoice's 780: 5 × 80 less 10 and 5 × 82 less 20.
-        {{"5", "80", "100", "95", "5", "0713", "0", "10"}, {"5", "82", "100", "95", "5", "0713", "0", "20"}, "10.0",
-         "81.0", "30.0", "at purchase price 81.0, the prices 80.0 and 82.0 averaged by quantity, less a discount of "
-                         "30.0, so the line comes to 780.00 before tax, as the two entries do (780.00)."},
-        {{"5", "80", "100", "95", "5", "0713", "0", "10"}, {"5", "80", "100", "95", "5", "0713", "0"}, "10.0", "80.0",
-         "10.0", "less a discount of 10.0, so the line comes to 790.00 before tax"},
+        {.inCart = dal("5", "80", "100", "10"),
+         .typed = dal("5", "82", "100", "20"),
+         .quantity = "10.0",
+         .price = "81.0",
+         .discount = "30.0",
+         .said = "at purchase price 81.0, the prices 80.0 and 82.0 averaged by quantity, less a discount of 30.0, so "
+                 "the line comes to 780.00 before tax, as the two entries do (780.00)."},
+        {.inCart = dal("5", "80", "100", "10"),
+         .typed = dal("5", "80"),
+         .quantity = "10.0",
+         .price = "80.0",
+         .discount = "10.0",
+         .said = "less a discount of 10.0, so the line comes to 790.00 before tax"},
     };
     for (const auto &c : cases) {
         const NamedLine::Outcome out = NamedLine::joined(c.inCart, c.typed, QStringLiteral("Kala Chana"));
@@ -167,9 +284,11 @@ TEST(NamedLine, JoiningKeepsTheAmountOfBothEntries)
 // One line bears one rate: entries at two GST or cess rates are not joined, and the words say so.
 TEST(NamedLine, EntriesAtTwoTaxRatesStayApart)
 {
-    const NamedLine::Figures line{"3", "80", "100", "95", "5", "0713", "0"};
-    for (const NamedLine::Figures &entry : {NamedLine::Figures{"4", "82", "100", "95", "12", "0713", "0"},
-                                            NamedLine::Figures{"4", "82", "100", "95", "5", "0713", "12"}}) {
+    const NamedLine::Figures line = dal("3", "80");
+    NamedLine::Figures atGst12 = dal("4", "82"), withCess = dal("4", "82");
+    atGst12.gst = QStringLiteral("12");
+    withCess.cess = QStringLiteral("12");
+    for (const NamedLine::Figures &entry : {atGst12, withCess}) {
         const NamedLine::Outcome out = NamedLine::joined(line, entry, QStringLiteral("Kala Chana"));
         EXPECT_TRUE(out.apart);
         EXPECT_EQ(out.figures.quantity, line.quantity);

@@ -4,6 +4,7 @@
 // added at the counter and received at its real purchase price stays one product.
 
 #include "purchasescreenfixture.h"
+#include "dialogtaps.h"
 #include "grnpicks.h"
 
 #include "common/async.h"
@@ -227,7 +228,11 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterIsReceivedAtItsRealPri
     EXPECT_EQ(line->gstChoice()->currentText(), QStringLiteral("18"));
     retype(line, LineLabel::pp, "30");
     retype(line, LineLabel::quantity, "6");
+    // The product takes the price at the save, and the words say so before it.
     line->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("purchase price 30 (the product holds 0.0)")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Changed on the product at the save"))) << dialogTexts().toStdString();
+    DialogTaps::tap(app.window(), QStringLiteral("Save"));
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
 
     // Edited in the cart before the save: the line still books onto the product.
@@ -280,6 +285,8 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
     retype(line, LineLabel::pp, "40");
     retype(line, LineLabel::quantity, "4");
     line->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Changed on the product at the save")); });
+    DialogTaps::tap(app.window(), QStringLiteral("Save"));
     waitUntil([&] { return cartLines(true) == 1 && lineDialog() == nullptr; });
     ASSERT_NO_FATAL_FAILURE(saveGrn(counter, "INV-13"));
     waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
@@ -420,6 +427,52 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
     const auto stock = standin->store().db().query("SELECT quantity FROM product WHERE barcode = ?", {riceCode});
     ASSERT_EQ(stock.size(), 1u);
     EXPECT_EQ(stock[0].at(QStringLiteral("quantity")).value_or(QString()).toDouble(), 37);
+}
+
+// A return changes only the stock of its product on the back end too: Basmati Rice moved to
+// Personal Care since it came opens its return line there, and keeps it after the save.
+TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductMovedToAnotherCategoryKeepsItsCategory)
+{
+    LocalStandin standin;
+    LoginResponse session = ShopSession::restore();
+    session.shopId = QStringLiteral("501");
+    Category categories;
+    categories.records.emplace();
+    for (const auto &[id, name] : {std::pair{"2", "Grocery"}, std::pair{"4", "Personal Care"}}) {
+        ShopCategory::Records category;
+        category.categoryId = QString::fromLatin1(id);
+        category.Name = Json::Value(nlohmann::ordered_json(name));
+        categories.records->push_back(category);
+    }
+    session.category = std::move(categories);
+    ShopSession::store(session);
+    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    const QString riceCode = QStringLiteral("8901000000019");
+    standin->store().db().exec("UPDATE product SET categoryId = '4' WHERE barcode = ?", {riceCode});
+
+    auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
+    ASSERT_NO_FATAL_FAILURE(
+        findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PurchaseLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Personal Care"));
+    retype(line, LineLabel::quantity, "1");
+    line->saveButton()->click();
+    waitUntil([&] { return cartLines(false) == 1 && lineDialog() == nullptr; });
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SavePrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    save->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QLatin1String("Prn Number :1")); });
+    const auto rows =
+        standin->store().db().query("SELECT categoryId, quantity FROM product WHERE barcode = ?", {riceCode});
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].at(QStringLiteral("categoryId")).value_or(QString()), QStringLiteral("4"));
+    EXPECT_EQ(rows[0].at(QStringLiteral("quantity")).value_or(QString()).toDouble(), 39);
 }
 
 // Each counter's own test says which it is; the case says only how the product is found.

@@ -7,6 +7,7 @@
 #include "purchasescreenfixture.h"
 #include "grnpicks.h"
 
+#include "common/comman.h"
 #include "grn/grnlinedialog.h"
 #include "grn/grnposscreen.h"
 #include "grn/savegrnposscreen.h"
@@ -22,6 +23,8 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QPushButton>
+#include <QTableWidget>
 
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
@@ -70,7 +73,6 @@ protected:
         }
         else
             chooseSharma(counter);
-        GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
 
@@ -154,13 +156,13 @@ protected:
     GrnLineDialog *typeNewProduct(GrnPosScreen *counter, const char *name, const char *quantity, const char *pp,
                                   const char *discount, const QString &expiry = QStringLiteral("2027-02-09"))
     {
-        GrnLineDialog::keptExpiryDate() = expiry;
         counter->newProduct();
         QCoreApplication::processEvents();
         OverlayDialog *top = OverlayDialog::top(app.window());
         auto *dialog = top ? top->findChild<GrnLineDialog *>() : nullptr;
         if (!dialog)
             return nullptr;
+        pickExpiry(dialog, QDate::fromString(expiry, Qt::ISODate));
         const std::pair<QString, const char *> typed[] = {{LineLabel::name, name},   {LineLabel::quantity, quantity},
                                                           {LineLabel::discount, discount}, {LineLabel::mrp, "100"},
                                                           {LineLabel::pp, pp},       {LineLabel::sp, "90"}};
@@ -214,6 +216,7 @@ protected:
     }
 
     void receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry, const QString &rouge);
+    void receiveSoapAtOtherPrices(bool receivedBefore);
 
     std::optional<LocalStandin> standin;
 };
@@ -279,20 +282,19 @@ TEST_P(GrnNamedLineTest, joinedEntriesKeepTheirDiscountsAndAClosedFormKeepsTheJo
 
 // A stored product received by its typed code: what the clerk picked on the line is named as
 // the product's change before the answer, nothing changes before it ("Cancel" leaves the form
-// as it was), and the saved GRN books it. Left alone, the day carried from the last line and the
+// as it was), and the saved GRN books it. Left alone, the day a new line opens without and the
 // switch that opens off are nobody's choice: the product keeps its own.
 void GrnNamedLineTest::receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry,
                                             const QString &rouge)
 {
     GrnPosScreen *counter = openCounter();
     ASSERT_NE(counter, nullptr);
-    // A day picked on an earlier line of the run, carried to this one.
-    GrnLineDialog::keptExpiryDate() = QStringLiteral("2027-05-05");
+    // A new line opens with no expiry.
     counter->newProduct();
     QCoreApplication::processEvents();
     GrnLineDialog *dialog = lineDialog();
     ASSERT_NE(dialog, nullptr);
-    EXPECT_EQ(dialog->form().expiryDate, QStringLiteral("2027-05-05"));
+    EXPECT_EQ(dialog->form().expiryDate, QString());
     EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
     QTest::keyClicks(dialog->field(LineLabel::barcode), soapCode);
     QTest::keyClicks(dialog->field(LineLabel::name), QStringLiteral("Bath Soap 100g"));
@@ -383,16 +385,49 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
     QCoreApplication::processEvents();
     ASSERT_EQ(carts().getAllGrnCartProduct().size(), 2u);
 
-    // "New Product" opens without it too; the alert quantity may go on, as it books nothing.
+    // "New Product" opens without it too, and without the last line's alert quantity and day:
+    // a product made from it stores only what is entered on it.
     counter->newProduct();
     QCoreApplication::processEvents();
     ASSERT_NE(lineDialog(), nullptr);
     EXPECT_EQ(lineDialog()->field(LineLabel::discount)->text(), QString());
-    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QStringLiteral("3"));
-    OverlayDialog::closeTop(app.window(), 0);
+    EXPECT_EQ(lineDialog()->field(LineLabel::alert)->text(), QString());
+    EXPECT_EQ(lineDialog()->form().expiryDate, QString());
+    EXPECT_EQ(lineDialog()->expiryPicker()->text(), QStringLiteral("No date"));
+    // Saved as a new product with quantity 2 (below the alert quantity typed on Kala Chana).
+    dialog = lineDialog();
+    const std::pair<QString, const char *> rajma[] = {{LineLabel::name, "Rajma 1kg"}, {LineLabel::quantity, "2"},
+                                                      {LineLabel::mrp, "150"},        {LineLabel::pp, "120"},
+                                                      {LineLabel::sp, "140"}};
+    for (const auto &[label, text] : rajma) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    runTask(dialog->save());
     QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 3u) << snack().toStdString() << '|' << dialogTexts().toStdString();
 
     ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-D1"));
+    {
+        // The new product stores no date (none is the stored 2099-01-01) and no alert quantity.
+        const char *sql = "SELECT substr(expiry_date, 1, 10) AS expiry, alertOnProductQuantity AS alert FROM product "
+                          "WHERE productName = 'Rajma 1kg'";
+        QString expiry, alert;
+        if (server()) {
+            const auto rows = (*standin)->store().db().query(sql, {});
+            ASSERT_EQ(rows.size(), 1u);
+            expiry = rows[0].at(QStringLiteral("expiry")).value_or(QString());
+            alert = rows[0].at(QStringLiteral("alert")).value_or(QString());
+        } else {
+            const auto rows = shopFile().select(sql, {});
+            ASSERT_EQ(rows.size(), 1u);
+            expiry = rows[0].text(u"expiry");
+            alert = rows[0].text(u"alert");
+        }
+        EXPECT_TRUE(expiry.isEmpty() || expiry == u"2099-01-01") << expiry.toStdString();
+        EXPECT_EQ(Comman::tryParseDouble(alert).value_or(0), 0) << alert.toStdString();
+    }
     EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
     counter = openCounterAgain();
     ASSERT_NE(counter, nullptr);
@@ -422,6 +457,254 @@ TEST_P(GrnNamedLineTest, aDiscountIsBookedOnlyOnTheLineItWasTypedOn)
         EXPECT_EQ(line.at("rouge"), QStringLiteral("Y"));
     }
     EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2026-12-31"), QStringLiteral("Y")));
+}
+
+// A product received before and corrected since on the edit screen (expiry, Rouge; in the shop
+// file its GST, HSN and alert quantity too) opens its next scanned line as it is stored now, not
+// as its last delivery left it; with only a quantity typed, the saved GRN changes its stock alone
+// and sends the product's own values.
+TEST_P(GrnNamedLineTest, aProductCorrectedSinceItsLastDeliveryOpensAndStaysAsStoredNow)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    GrnLineDialog *dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("4"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-C1"));
+
+    const char *corrected = "UPDATE product SET rouge = 'N', expiry_date = '2027-12-31' WHERE barcode = ?";
+    const char *taxSql = "SELECT gstPercent, hsn, alertOnProductQuantity FROM product WHERE barcode = ?";
+    if (server()) {
+        (*standin)->store().db().exec(corrected, {soapCode});
+    } else {
+        shopFile().execute(corrected, {soapCode});
+        shopFile().execute("UPDATE product SET gstPercent = 0, hsn = '34019999', alertOnProductQuantity = '10' "
+                           "WHERE barcode = ?",
+                           {soapCode});
+    }
+    const QVariantList taxBefore = server() ? QVariantList() : shopFile().select(taxSql, {soapCode}).at(0).values();
+
+    counter = openCounterAgain();
+    ASSERT_NE(counter, nullptr);
+    dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2027-12-31"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34019999"));
+        EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("10"));
+        EXPECT_EQ(Comman::tryParseDouble(dialog->form().gst), 0.0);
+    }
+    dialog->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(dialog->field(LineLabel::quantity), QStringLiteral("10"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-C2"));
+
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2027-12-31"), QStringLiteral("N")));
+    if (!server()) {
+        EXPECT_EQ(shopFile().select(taxSql, {soapCode}).at(0).values(), taxBefore);
+    } else {
+        // What was sent for the second delivery is the product's as stored now.
+        const auto rows = (*standin)->store().db().query(
+            "SELECT exp_time, rouge FROM grn_line WHERE barcode = ? ORDER BY rowid DESC LIMIT 1", {soapCode});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(QStringLiteral("exp_time")).value_or(QString()).left(10), QStringLiteral("2027-12-31"));
+        EXPECT_EQ(rows[0].at(QStringLiteral("rouge")).value_or(QString()), QStringLiteral("N"));
+    }
+}
+
+// A product received before and corrected since, found by a typed search: its line opens as the
+// product is stored now. A value typed on the line (the alert quantity) is kept on the cart line;
+// the product corrected again while the line waits in the cart, the line's Edit opens on the
+// product as stored now with the typed value kept, and the saved GRN writes onto the product
+// only what was typed, reading the product again when the GRN is saved.
+TEST_P(GrnNamedLineTest, aSearchedLineAndItsEditOpenOnTheProductAsStoredNowKeepingWhatWasTyped)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    GrnLineDialog *dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-S1"));
+
+    const auto correct = [&](const char *expiry, const char *hsn) {
+        const std::string dated = std::string("UPDATE product SET rouge = 'N', expiry_date = '") + expiry
+                                  + "' WHERE barcode = ?";
+        if (server()) {
+            (*standin)->store().db().exec(dated.c_str(), {soapCode});
+            return;
+        }
+        shopFile().execute(dated.c_str(), {soapCode});
+        shopFile().execute("UPDATE product SET gstPercent = 0, hsn = ?, alertOnProductQuantity = '10' WHERE barcode = ?",
+                           {QString::fromLatin1(hsn), soapCode});
+    };
+    correct("2027-12-31", "34019999");
+
+    counter = openCounterAgain();
+    ASSERT_NE(counter, nullptr);
+    QTest::keyClicks(counter->productField(), QStringLiteral("Bath"));
+    waitUntil([&] { return counter->productResults()->count() >= 1 && counter->productResults()->isVisible(); });
+    ASSERT_EQ(counter->productResults()->count(), 1) << dialogTexts().toStdString();
+    counter->productResults()->itemClicked(counter->productResults()->item(0));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2027-12-31"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34019999"));
+        EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("10"));
+        EXPECT_EQ(Comman::tryParseDouble(dialog->form().gst), 0.0);
+    }
+    const std::pair<QString, QString> typed[] = {{LineLabel::quantity, QStringLiteral("10")},
+                                                 {LineLabel::alert, QStringLiteral("3")}};
+    for (const auto &[label, text] : typed) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), text);
+    }
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << '|' << dialogTexts().toStdString();
+
+    // Corrected again while the line waits in the cart: its Edit opens on the product as it is
+    // now, with the alert quantity typed on it kept.
+    correct("2028-06-30", "34011111");
+    ASSERT_EQ(counter->cartTable()->rowCount(), 1);
+    auto *edit = qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9));
+    ASSERT_NE(edit, nullptr);
+    edit->click();
+    waitUntil([&] { return lineDialog() != nullptr; });
+    dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(Comman::tryParseDouble(dialog->field(LineLabel::quantity)->text()), 10.0);
+    EXPECT_EQ(dialog->field(LineLabel::alert)->text(), QStringLiteral("3"));
+    EXPECT_EQ(dialog->form().expiryDate.left(10), QStringLiteral("2028-06-30"));
+    EXPECT_FALSE(dialog->rougeSwitch()->isChecked());
+    if (!server()) {
+        EXPECT_EQ(dialog->field(LineLabel::hsn)->text(), QStringLiteral("34011111"));
+    }
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    const auto lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].exp_time.left(10), QStringLiteral("2028-06-30"));
+    EXPECT_EQ(lines[0].alertOnProductQuantity, QStringLiteral("3"));
+
+    // Corrected once more before the GRN is saved: the note books it as it is stored then.
+    correct("2029-01-31", "34012222");
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-S2"));
+
+    EXPECT_EQ(soapStored(), std::pair(QStringLiteral("2029-01-31"), QStringLiteral("N")));
+    if (!server()) {
+        const DbRow product =
+            shopFile().select("SELECT gstPercent, hsn, alertOnProductQuantity FROM product WHERE barcode = ?", {soapCode}).at(0);
+        EXPECT_EQ(Comman::tryParseDouble(product.text(u"gstPercent")), 0.0);
+        EXPECT_EQ(product.text(u"hsn"), QStringLiteral("34012222"));
+        EXPECT_EQ(Comman::tryParseDouble(product.text(u"alertOnProductQuantity")), 3.0);
+    } else {
+        const auto rows = (*standin)->store().db().query(
+            "SELECT exp_time, rouge, alertOnProductQuantity FROM grn_line WHERE barcode = ? ORDER BY rowid DESC LIMIT 1",
+            {soapCode});
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].at(QStringLiteral("exp_time")).value_or(QString()).left(10), QStringLiteral("2029-01-31"));
+        EXPECT_EQ(rows[0].at(QStringLiteral("rouge")).value_or(QString()), QStringLiteral("N"));
+        EXPECT_EQ(Comman::tryParseDouble(rows[0].at(QStringLiteral("alertOnProductQuantity")).value_or(QString())), 3.0);
+    }
+}
+
+// "Receive it" of a stored code typed under "New Product" at the invoice's prices (PP 30, MRP 46,
+// SP 41 where Bath Soap holds 31 / 45 / 40), after 4 scanned at its own prices: what the words say
+// the save does with the prices is what the product rows hold after the GRN is saved. In the shop
+// file the product is received at its own prices first, by an earlier GRN or by the scanned line
+// of the same one, so the save makes a second product of the code at the typed prices, the first
+// keeping its prices and stock; the back end keeps the product's own prices. (A product never
+// received that takes the typed prices is tested with the lines of counter-added products.)
+void GrnNamedLineTest::receiveSoapAtOtherPrices(bool receivedBefore)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    // 4 scanned at the product's own prices, received before or in the same GRN.
+    GrnLineDialog *first = scan(counter, soapCode);
+    ASSERT_NE(first, nullptr);
+    first->field(LineLabel::quantity)->clear();
+    QTest::keyClicks(first->field(LineLabel::quantity), QStringLiteral("4"));
+    runTask(first->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString();
+    if (receivedBefore) {
+        ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-P1"));
+        counter = openCounterAgain();
+        ASSERT_NE(counter, nullptr);
+    }
+    counter->newProduct();
+    QCoreApplication::processEvents();
+    GrnLineDialog *dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<QString, const char *> typed[] = {{LineLabel::barcode, "8901000000057"},
+                                                      {LineLabel::name, "Bath Soap 100g"},
+                                                      {LineLabel::quantity, "6"},
+                                                      {LineLabel::pp, "30"},
+                                                      {LineLabel::mrp, "46"},
+                                                      {LineLabel::sp, "41"}};
+    for (const auto &[label, text] : typed) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Grocery"));
+    const QString said = server() ? QStringLiteral("The prices are this delivery's: the product keeps its own")
+                                  : QStringLiteral("the save makes a second product Bath Soap 100g of barcode ") + soapCode;
+    saveAnswering(dialog, said, QStringLiteral("Receive it"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), receivedBefore ? 1u : 2u)
+        << snack().toStdString() << '|' << dialogTexts().toStdString();
+    ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-P2"));
+
+    // Each product row of the code: purchase price, MRP, selling price and stock.
+    const char *sql = "SELECT purchaseprice, price, sellingPrice, quantity FROM product WHERE barcode = ? "
+                      "ORDER BY productCatelogId";
+    std::vector<std::vector<double>> rows;
+    if (server()) {
+        for (const auto &row : (*standin)->store().db().query(sql, {soapCode})) {
+            std::vector<double> figures;
+            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
+                figures.push_back(row.at(QString::fromLatin1(c)).value_or(QString()).toDouble());
+            rows.push_back(figures);
+        }
+    } else {
+        for (const DbRow &row : shopFile().select(sql, {soapCode})) {
+            std::vector<double> figures;
+            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
+                figures.push_back(row.text(QString::fromLatin1(c)).toDouble());
+            rows.push_back(figures);
+        }
+    }
+    if (!server()) {
+        ASSERT_EQ(rows.size(), 2u);
+        EXPECT_EQ(rows[0], (std::vector<double>{31, 45, 40, 54}));
+        EXPECT_EQ(rows[1], (std::vector<double>{30, 46, 41, 6}));
+    } else {
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ((std::vector<double>{rows[0][0], rows[0][1], rows[0][2]}), (std::vector<double>{31, 45, 40}));
+    }
+}
+
+TEST_P(GrnNamedLineTest, receiveItAtOtherPricesAfterALineOfItInTheSameGrnDoesWhatItsWordsSay)
+{
+    receiveSoapAtOtherPrices(false);
+}
+
+TEST_P(GrnNamedLineTest, receiveItAtOtherPricesOfAProductReceivedBeforeDoesWhatItsWordsSay)
+{
+    receiveSoapAtOtherPrices(true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,

@@ -296,8 +296,13 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     // An edit shows the line's own discount and rewrites that line.
     ASSERT_EQ(counter->cartTable()->rowCount(), 1);
     qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
-    QCoreApplication::processEvents();
-    auto *edit = OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+    // The line opens once its product is read as it is stored now.
+    GrnLineDialog *edit = nullptr;
+    waitUntil([&] {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        edit = top ? top->findChild<GrnLineDialog *>() : nullptr;
+        return edit != nullptr;
+    });
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->field(QStringLiteral("Discount"))->text(), QStringLiteral("4.0"));
     EXPECT_EQ(edit->field(QStringLiteral("Quantity"))->text(), QStringLiteral("1.0"));
@@ -320,8 +325,6 @@ protected:
         auto *counter = qobject_cast<GrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/grn_pos_screen")));
         chooseSharma(counter);
         GrnPosScreen::globalCategoryList() = {GrnPicks::grocery(QStringLiteral("3"))};
-        // A new line carries the alert quantity of the last dialog of the run.
-        GrnLineDialog::keptAlertQuantity().clear();
         return counter;
     }
 
@@ -509,8 +512,14 @@ protected:
         if (counter->cartTable()->rowCount() != 1)
             return nullptr;
         qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
-        QCoreApplication::processEvents();
-        return OverlayDialog::top(app.window())->findChild<GrnLineDialog *>();
+        // The line opens once its product is read as it is stored now.
+        GrnLineDialog *line = nullptr;
+        waitUntil([&] {
+            OverlayDialog *top = OverlayDialog::top(app.window());
+            line = top ? top->findChild<GrnLineDialog *>() : nullptr;
+            return line != nullptr;
+        });
+        return line;
     }
 
     GrnPosScreen *counter = nullptr;

@@ -64,8 +64,10 @@ protected:
                            "categoryId, cess) VALUES ('1', 'grn', 'INV', '2026-12-01', '12', 1, 5, ?, ?, ?, '0', "
                            "'18', '0902', 118, 100, 4, 0)",
                            {barcode, name, pp});
+        // The product as that delivery left it: a return's line opens on the product as stored.
         return shopFile().insert("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, "
-                                 "purchaseprice, quantity) VALUES ('12', ?, ?, 118, 100, ?, ?)",
+                                 "purchaseprice, quantity, categoryId, gstPercent, hsn, cess) "
+                                 "VALUES ('12', ?, ?, 118, 100, ?, ?, 4, 18, '0902', 0)",
                                  {name, barcode, pp, stock});
     }
 
@@ -169,6 +171,42 @@ TEST_F(PrnScreensTest, twoLinesAreReturnedWithTheirFiguresAndTheStockGoesDown)
     EXPECT_EQ(row->text(u"total"), QStringLiteral("403.8"));
     OverlayDialog::closeTop(app.window(), 0);
     waitUntil([&] { return nav.stackNames().value(nav.depth() - 1) == QStringLiteral("/cart_screen"); });
+}
+
+// A return changes only the stock of its product: Toor Dal, delivered under another category and
+// moved to Grocery since, opens its return line in Grocery and keeps it after the return is
+// saved, its GST, HSN and prices as they were.
+TEST_F(PrnScreensTest, aReturnOfAProductMovedToAnotherCategoryKeepsItsCategory)
+{
+    const qint64 dal = received(QStringLiteral("8902000054321"), QStringLiteral("Toor Dal"), 80, 10);
+    // Delivered under another category (9), moved to Grocery since.
+    shopFile().execute("UPDATE grn SET categoryId = 9 WHERE barcode = '8902000054321'");
+    const char *sql = "SELECT categoryId, gstPercent, hsn, price, sellingPrice, purchaseprice FROM product "
+                      "WHERE productCatelogId = ?";
+    const QVariantList before = shopFile().select(sql, {dal}).at(0).values();
+    PrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    auto scan = counter->scanProduct(QStringLiteral("8902000054321"));
+    waitUntil([&] { return lineDialog() != nullptr; });
+    PrnLineDialog *line = lineDialog();
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->categoryChoice()->currentText(), QStringLiteral("Grocery"));
+    type(line->field(QStringLiteral("Quantity")), QStringLiteral("1"));
+    ASSERT_TRUE(line->save());
+    runTask(std::move(scan));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllPrnCartProduct().size(), 1u);
+
+    counter->next();
+    auto *save = qobject_cast<SavePrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    Async::startGuarded(save->save());
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Prn Number :1")); });
+    EXPECT_DOUBLE_EQ(stockOf(dal), 9);
+    EXPECT_EQ(shopFile().select(sql, {dal}).at(0).values(), before);
+    EXPECT_EQ(shopFile().scalar("SELECT categoryId FROM product WHERE productCatelogId = ?", {dal}).toString(),
+              QStringLiteral("4"));
 }
 
 TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)

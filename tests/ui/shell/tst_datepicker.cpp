@@ -119,3 +119,26 @@ TEST_F(DatePickerTest, SameDayCancelAndTapBesideChangeNothing)
     holder.notifyListeners();
     EXPECT_EQ(picker->text().toStdString(), "29-02-2024");
 }
+
+// A value that holds no day says so; the calendar opens on the day shown before, and that very
+// day picked is the value's, said as a day from then on.
+TEST_F(DatePickerTest, NoDayShownUntilOneIsPickedTheOpeningDayIncluded)
+{
+    DatePicker *picker = makePicker(QStringLiteral("2024-02-29"));
+    picker->showNone(QStringLiteral("No date"));
+    EXPECT_EQ(picker->text().toStdString(), "No date");
+    holder.notifyListeners();
+    EXPECT_EQ(picker->text().toStdString(), "No date");
+
+    auto same = picker->selectDate();
+    ASSERT_NE(calendar(), nullptr);
+    EXPECT_EQ(calendar()->selectedDate(), QDate(2024, 2, 29));
+    press("OK");
+    runTask(std::move(same));
+    EXPECT_EQ(picks, QList<QDate>{QDate(2024, 2, 29)});
+    EXPECT_EQ(picker->text().toStdString(), "29-02-2024");
+
+    picker->showNone(QStringLiteral("No date"));
+    picker->showDate(QStringLiteral("2025-01-10"));
+    EXPECT_EQ(picker->text().toStdString(), "10-01-2025");
+}
