@@ -357,8 +357,9 @@ TEST_F(StockAtSaveTest, TwoEditFormsOnOneProductKeepEachOthersChanges)
         ASSERT_TRUE(closed()) << dialogTexts(app->window()).toStdString();
         EXPECT_EQ(stored("price").toDouble(), 40.0);
         EXPECT_EQ(stored("sellingPrice").toDouble(), 31.0);
-        if (!server) // the back end keeps no discount of its own
+        if (!server) { // the back end keeps no discount of its own
             EXPECT_EQ(stored("discount").toDouble(), 9.0);
+        }
         EXPECT_EQ(storedStock(), 54.0);
         ASSERT_TRUE(closedWith && *closedWith);
         EXPECT_EQ((*closedWith)->sellingPrice.value_or(QString()).toDouble(), 31.0);

@@ -185,8 +185,9 @@ TEST_F(GrnTypedCodeTest, aTypedOrEditedCodeIsTheProductThatHoldsItInBothModes)
             ASSERT_NO_FATAL_FAILURE(saveAnswering(dialog, row.question, QString::fromLatin1(row.answer)));
             const auto lines = carts().getAllGrnCartProduct();
             ASSERT_EQ(lines.size(), before + (row.inCart ? 1 : 0));
-            if (row.inCart)
+            if (row.inCart) {
                 EXPECT_EQ(lines.back().barcode, QLatin1String(row.inCart));
+            }
         }
 
         // A cart line's code edited to another product's is asked about too; Cancel keeps the line.
