@@ -39,3 +39,11 @@ struct GrnLineValues : PrnLineValues
     /// The product values typed or picked on the line (GrnProductTableData::touched).
     std::optional<QString> touched;
 };
+
+struct GrnProductTableData;
+struct PrnProductTableData;
+
+/// The values that write a stored line back as it is (Database::updateGrnProduct and
+/// updatePrnProduct): every field of the line, the clerk's typed set included.
+GrnLineValues lineValuesOf(const GrnProductTableData &line);
+PrnLineValues lineValuesOf(const PrnProductTableData &line);

@@ -264,28 +264,7 @@ QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts)
             const GrnProductTableData now = PurchaseOffers::lineAsStoredNow(line, *product);
             if (now == line)
                 continue;
-            GrnLineValues values;
-            values.productName = now.productName;
-            values.barcode = now.barcode;
-            values.categoryId = now.categoryId;
-            values.gst = QString::number(now.gst);
-            values.hsnNo = now.hsnNo;
-            values.cess = QString::number(now.cess);
-            values.exp_time = now.exp_time;
-            values.distributorId = now.distributorId;
-            values.alertOnProductQuantity = now.alertOnProductQuantity;
-            values.discount = Comman::numberText(now.discount);
-            values.quantity = now.quantity;
-            values.parentPosition = now.parentPosition;
-            values.total = now.total;
-            values.mrp = now.mrp;
-            values.sellingPrice = now.sellingPrice;
-            values.purchasePrice = now.purchasePrice;
-            values.rouge = now.rouge;
-            values.measureUnit = now.measureUnit;
-            values.catelogId = now.catelogId;
-            values.touched = now.touched;
-            carts.updateGrnProduct(values, now.id);
+            carts.updateGrnProduct(lineValuesOf(now), now.id);
         }
     }
 }

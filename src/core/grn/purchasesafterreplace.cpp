@@ -112,34 +112,6 @@ Line rebuiltLine(const Line &line, const DbRow &product, const QString &distribu
     return now;
 }
 
-template<class Line>
-auto valuesOf(const Line &line)
-{
-    std::conditional_t<std::is_same_v<Line, GrnProductTableData>, GrnLineValues, PrnLineValues> v;
-    v.productName = line.productName;
-    v.barcode = line.barcode;
-    v.categoryId = line.categoryId;
-    v.gst = QString::number(line.gst);
-    v.hsnNo = line.hsnNo;
-    v.cess = QString::number(line.cess);
-    v.exp_time = line.exp_time;
-    v.distributorId = line.distributorId;
-    v.alertOnProductQuantity = line.alertOnProductQuantity;
-    v.discount = QString::number(line.discount, 'g', 17);
-    v.quantity = line.quantity;
-    v.parentPosition = line.parentPosition;
-    v.total = line.total;
-    v.mrp = line.mrp;
-    v.sellingPrice = line.sellingPrice;
-    v.purchasePrice = line.purchasePrice;
-    v.rouge = line.rouge;
-    if constexpr (requires { line.measureUnit; }) {
-        v.measureUnit = line.measureUnit;
-        v.catelogId = line.catelogId;
-    }
-    return v;
-}
-
 // One counter: its distributor in the preferences, its lines in the cart store.
 template<class Line>
 QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs, Database &carts,
@@ -202,9 +174,9 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
         if (now == line)
             continue;
         if constexpr (std::is_same_v<Line, GrnProductTableData>)
-            carts.updateGrnProduct(valuesOf(now), now.id);
+            carts.updateGrnProduct(lineValuesOf(now), now.id);
         else
-            carts.updatePrnProduct(valuesOf(now), now.id);
+            carts.updatePrnProduct(lineValuesOf(now), now.id);
         PurchaseCartLine was = line, is = now;
         was.distributorId = is.distributorId;
         if (was == is && unitOf(line) == unitOf(now))
