@@ -119,8 +119,8 @@ bool foundSome(const Response &reply)
 
 /// The reply of a scan's search of lines received before, as the counter is to be offered it:
 /// the lines as the session shop's active catalogue products of that code hold them now (as the
-/// billing counter's scan finds them, CounterLookup::byBarcode), then those products that no
-/// line stands for, in the kind's records (offeredWith); when the catalogue has none, the reply
+/// billing counter's scan finds them, CounterLookup::byBarcode, asStoredNow); with no line, those
+/// products in the kind's records (offeredWith); when the catalogue has none, the reply
 /// as it came (the shop file's lines found are as stored now already). A search that was not answered (none: refused, or its no-connection dialog shown)
 /// gives Response::empty() and asks nothing more.
 template<class Response>
@@ -138,6 +138,13 @@ QCoro::Task<Response> orCatalogue(QObject *context, std::optional<Response> rece
     keepSessionShop(products);
     if (products.empty())
         co_return std::move(*received);
+    // A line received before wins: its code's products are only read to show it as stored now,
+    // and a return credits what the distributor delivered, not the catalogue's prices.
+    if (foundSome(*received)) {
+        Response offered = std::move(*received);
+        offered.records = asStoredNow(std::move(*offered.records), products);
+        co_return offered;
+    }
     co_return offeredWith(std::move(*received), products);
 }
 
