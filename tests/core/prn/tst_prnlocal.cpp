@@ -86,6 +86,11 @@ TEST_F(PrnLocalTest, returnsAreNumberedAfterTheGreatestStoredNumber)
 TEST_F(PrnLocalTest, matchingProductsLoseTheReturnedStockAndTheDueKeepsItsPaise)
 {
     const qint64 tea = addProduct(QStringLiteral("Tea"), QStringLiteral("890100"), 60, 55, 18, 50, 10);
+    const auto categoryOfTea = [&] {
+        return file()->scalar("SELECT categoryId FROM product WHERE productCatelogId = ?", {tea}).toString();
+    };
+    const QString categoryBefore = categoryOfTea();
+    ASSERT_NE(categoryBefore, QStringLiteral("4")) << "the lines name another category than the product's";
     const SavePrnResponse reply =
         save(prn({line(QStringLiteral("890100"), QStringLiteral("2.0")), line(QStringLiteral("890100"), QStringLiteral("1.5")),
                   // Prices that match no product: stored, no stock moves.
@@ -93,8 +98,8 @@ TEST_F(PrnLocalTest, matchingProductsLoseTheReturnedStockAndTheDueKeepsItsPaise)
                  QStringLiteral("99.5")));
     EXPECT_EQ(reply.success, QStringLiteral("ok"));
     EXPECT_DOUBLE_EQ(stockOf(tea), 6.5);
-    EXPECT_EQ(file()->scalar("SELECT categoryId FROM product WHERE productCatelogId = ?", {tea}).toString(),
-              QStringLiteral("4"));
+    // A return moves stock only: the product keeps the category it has, whatever its lines say.
+    EXPECT_EQ(categoryOfTea(), categoryBefore);
     EXPECT_EQ(count("SELECT COUNT(*) FROM PRN WHERE sellingPrice = 56"), 1);
 
     const auto row = file()->selectFirst("SELECT * FROM prn_Transaction");

@@ -452,6 +452,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductMovedToAnotherCategoryKe
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
     ASSERT_NE(counter, nullptr);
+    sharmaOnTheStandin(standin, "501", 4);
     counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
