@@ -195,7 +195,10 @@ QCoro::Task<> showAlertDialog(Callback callback, QWidget *context, QString messa
         OverlayDialog *dialog = requireDialog(context);
         auto *card = new DialogCard;
         card->setTitle(title);
-        card->setMessage(message);
+        // Long words (what a replace of the shop's data changed, bills found at a logout) scroll
+        // inside the card, so that OK stays on a small screen.
+        const bool longWords = message.size() > 600 || message.count(u'\n') > 10;
+        card->setMessage(message, longWords);
         QPushButton *ok = card->addTextButton(QStringLiteral("OK"));
         QObject::connect(ok, &QPushButton::clicked, dialog, [dialog, callback] {
             dialog->close(0);

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +155,41 @@ TEST_F(DialogTest, AlertDialogCompletesAtOnce)
     tapBeside();
     EXPECT_EQ(dialog(), nullptr);
     EXPECT_EQ(calls, 1);
+}
+
+// Words of many lines (what a replace of the shop's data changed, bills found at a logout) keep
+// the alert's OK inside a window of a small shop screen, short words stay as they are, and every
+// line can still be read.
+TEST_F(DialogTest, AnAlertOfManyLinesKeepsItsOkOnTheWindow)
+{
+    window.resize(1024, 728);
+    QStringList lines;
+    for (int n = 1; n <= 40; ++n)
+        lines << QStringLiteral("Cart %1: Toor Dal 1kg (code 890100000%1) was taken out: the shop's data now holds no "
+                                "product of its code.")
+                     .arg(n);
+    for (const QString &words : {lines.join(u'\n'), QStringLiteral("Saved")}) {
+        SCOPED_TRACE(words.left(20).toStdString());
+        auto task = Comman::showAlertDialog({}, &window, words, QStringLiteral("Import done"));
+        ASSERT_NE(dialog(), nullptr);
+        QCoreApplication::processEvents();
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog()->findChildren<QPushButton *>()) {
+            if (button->text() == u"OK")
+                ok = button;
+        }
+        ASSERT_NE(ok, nullptr);
+        const QRect onWindow(ok->mapTo(&window, QPoint(0, 0)), ok->size());
+        EXPECT_TRUE(window.rect().contains(onWindow)) << onWindow.y() << " of " << window.height();
+        EXPECT_TRUE(dialogTexts().contains(words));
+        // Read whole, or by scrolling: the text is never squeezed below its own height.
+        for (QLabel *label : dialog()->findChildren<QLabel *>()) {
+            if (label->text() == words)
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+        }
+        tap(QStringLiteral("OK"));
+        EXPECT_EQ(dialog(), nullptr);
+    }
 }
 
 TEST_F(DialogTest, EditDialogResultsAndChanges)
