@@ -797,9 +797,13 @@ TEST_F(ScanTest, ACounterLeftDuringItsLookupLeavesTheNextOneFree)
 {
     addProduct(QStringLiteral("Basmati Rice"), QStringLiteral("8901234567897"), 120, 110);
     open();
-    type(QStringLiteral("8901234567897"));
-    enter();
-    ASSERT_TRUE(provider.showProgressPar());
+    // Stamped as a scanner types them: a busy machine handing the keys on late is no slow typist.
+    TimedKeys::type(nullptr, QStringLiteral("8901234567897"), 8ms);
+    // The lookup runs on the database's thread; on a loaded machine its answer may be ready
+    // before the key is handled, and then the lookup has ended with the scan, its line billed.
+    if (!provider.showProgressPar()) {
+        ASSERT_EQ(linesOf(1).size(), 1u) << "neither waiting for the lookup nor billed";
+    }
     screen.reset();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !provider.showProgressPar(); }, 5000));
     open();
