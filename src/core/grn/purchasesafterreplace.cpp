@@ -15,6 +15,7 @@
 #include "grn/pendinggrn.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
+#include "scanning/cartsafterreplace.h"
 #include "scanning/counterlookup.h"
 
 #include <QStringList>
@@ -68,10 +69,7 @@ bool sameRecord(const SupplierDetail::Records &a, const SupplierDetail::Records 
 
 QString lineText(const PurchaseCartLine &line)
 {
-    QString text = line.productName;
-    if (!line.barcode.trimmed().isEmpty())
-        text += QStringLiteral(" (code ") + line.barcode.trimmed() + u')';
-    return text;
+    return CartsAfterReplace::goodsText(line.productName, line.barcode);
 }
 
 // "GST 5%, HSN 1006, cess 0%, unit K, category 3"

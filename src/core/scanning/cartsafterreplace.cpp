@@ -30,10 +30,7 @@ bool sameBilling(const ProductTableData &a, const ProductTableData &b)
 
 QString lineText(const ProductTableData &line)
 {
-    QString text = line.productName;
-    if (!line.barcode.trimmed().isEmpty())
-        text += QStringLiteral(" (code ") + line.barcode.trimmed() + u')';
-    return text;
+    return goodsText(line.productName, line.barcode);
 }
 }
 
@@ -335,6 +332,14 @@ QString toldAfterReplace(const Replaced &replaced)
     if (!replaced.settleFailure.isEmpty())
         told << settleFailureText(replaced.settleFailure);
     return told.join(QStringLiteral("\n\n"));
+}
+
+QString goodsText(const QString &name, const QString &code)
+{
+    QString text = name;
+    if (!code.trimmed().isEmpty())
+        text += QStringLiteral(" (code ") + code.trimmed() + u')';
+    return text;
 }
 
 QString cartName(qint64 cartNo)

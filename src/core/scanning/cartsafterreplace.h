@@ -129,6 +129,8 @@ QString settleFailureText(const QString &failure);
 QString words(const std::vector<Change> &changes);
 /// "Cart 4", "Return cart", "Table 3", "Scratch list".
 QString cartName(qint64 cartNo);
+/// "Toor Dal 1kg (code 8901…)", or the name alone for goods without a code.
+QString goodsText(const QString &name, const QString &code);
 }
 
 /// Told whenever the shop's data has been replaced, after the carts are settled: what the

@@ -309,6 +309,25 @@ TEST_F(CatalogueProductLineTest, aProductAddedAtTheCounterWithoutAnHsnTakesTheLi
 namespace {
 class ServerCatalogueProductLineTest : public CatalogueProductLineTest
 {
+protected:
+    /// The session is the stand-in's demo shop, with its categories Grocery (2) and Personal
+    /// Care (4), in the server mode.
+    static void inTheStandinsShopWithItsCategories()
+    {
+        LoginResponse session = ShopSession::restore();
+        session.shopId = QStringLiteral("501");
+        Category categories;
+        categories.records.emplace();
+        for (const auto &[id, name] : {std::pair{"2", "Grocery"}, std::pair{"4", "Personal Care"}}) {
+            ShopCategory::Records category;
+            category.categoryId = QString::fromLatin1(id);
+            category.Name = Json::Value(nlohmann::ordered_json(name));
+            categories.records->push_back(category);
+        }
+        session.category = std::move(categories);
+        ShopSession::store(session);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    }
 };
 }
 
@@ -367,19 +386,7 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtItsOwnGst)
 {
     LocalStandin standin;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501"); // the stand-in's demo shop, with its categories
-    Category categories;
-    categories.records.emplace();
-    for (const auto &[id, name] : {std::pair{"2", "Grocery"}, std::pair{"4", "Personal Care"}}) {
-        ShopCategory::Records category;
-        category.categoryId = QString::fromLatin1(id);
-        category.Name = Json::Value(nlohmann::ordered_json(name));
-        categories.records->push_back(category);
-    }
-    session.category = std::move(categories);
-    ShopSession::store(session);
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    inTheStandinsShopWithItsCategories();
     const QString riceCode = QStringLiteral("8901000000019"); // Basmati Rice 1kg, GST 5 %, HSN 1006
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));
@@ -434,19 +441,7 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
 TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductMovedToAnotherCategoryKeepsItsCategory)
 {
     LocalStandin standin;
-    LoginResponse session = ShopSession::restore();
-    session.shopId = QStringLiteral("501");
-    Category categories;
-    categories.records.emplace();
-    for (const auto &[id, name] : {std::pair{"2", "Grocery"}, std::pair{"4", "Personal Care"}}) {
-        ShopCategory::Records category;
-        category.categoryId = QString::fromLatin1(id);
-        category.Name = Json::Value(nlohmann::ordered_json(name));
-        categories.records->push_back(category);
-    }
-    session.category = std::move(categories);
-    ShopSession::store(session);
-    Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+    inTheStandinsShopWithItsCategories();
     const QString riceCode = QStringLiteral("8901000000019");
     standin->store().db().exec("UPDATE product SET categoryId = '4' WHERE barcode = ?", {riceCode});
 
