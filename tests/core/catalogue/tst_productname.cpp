@@ -202,8 +202,9 @@ TEST(ProductName, TheServersTextsFindEverySpellingAndAnswerAnotherProductOnce)
             EXPECT_TRUE(searchFinds(asked, stored, false));
             EXPECT_TRUE(searchFinds(asked, stored, true));
             // A no-break space after the first character is asked for only untrimmed.
-            if (!stored.contains(QChar(0x00A0)))
+            if (!stored.contains(QChar(0x00A0))) {
                 EXPECT_TRUE(searchFinds(trimmed, stored, true));
+            }
         }
         const auto answering = std::ranges::count_if(asked.mid(1), [&](const QString &text) {
             return asciiLower(c.other).contains(asciiLower(text));

@@ -184,8 +184,9 @@ TEST_F(DialogTest, AnAlertOfManyLinesKeepsItsOkOnTheWindow)
         EXPECT_TRUE(dialogTexts().contains(words));
         // Read whole, or by scrolling: the text is never squeezed below its own height.
         for (QLabel *label : dialog()->findChildren<QLabel *>()) {
-            if (label->text() == words)
+            if (label->text() == words) {
                 EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+            }
         }
         tap(QStringLiteral("OK"));
         EXPECT_EQ(dialog(), nullptr);
