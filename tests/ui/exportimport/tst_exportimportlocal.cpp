@@ -252,16 +252,25 @@ TEST_F(ExportImportTest, ImportGoesThroughTheFileDialogOpenedInTheDocumentsFolde
 }
 
 namespace {
+// What the sqlite3 client answers to `sql` on the file at `path`, as another program. A file
+// in write-ahead-log mode that no program holds open is read with write access: its log is opened
+// beside it.
+QString readBySqlite(const QString &path, const QString &sql, bool readOnly = true)
+{
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"), readOnly ? QStringList{QStringLiteral("-readonly"), path, sql}
+                                                     : QStringList{path, sql});
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed()
+           + QString::fromUtf8(client.readAllStandardError()).trimmed();
+}
+
 // What the sqlite3 client reads of the products of the file at `path`, as another program.
 QString productsReadBySqlite(const QString &path)
 {
-    QProcess client;
-    client.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-readonly"), path, QStringLiteral("SELECT group_concat(productName, ',') FROM "
-                                                                    "(SELECT productName FROM product ORDER BY productCatelogId)")});
-    if (!client.waitForFinished(20000))
-        return QStringLiteral("no answer");
-    return QString::fromUtf8(client.readAllStandardOutput()).trimmed() + QString::fromUtf8(client.readAllStandardError()).trimmed();
+    return readBySqlite(path, QStringLiteral("SELECT group_concat(productName, ',') FROM "
+                                             "(SELECT productName FROM product ORDER BY productCatelogId)"));
 }
 }
 
@@ -650,20 +659,6 @@ TEST_F(ExportImportTest, TenImportsKeepABoundedSetOfCopies)
 }
 
 namespace {
-// What the sqlite3 client answers to `sql` on the file at `path`, as another program. A file
-// in write-ahead-log mode that no program holds open is read with write access: its log is opened
-// beside it.
-QString readBySqlite(const QString &path, const QString &sql, bool readOnly = true)
-{
-    QProcess client;
-    client.start(QStringLiteral("sqlite3"), readOnly ? QStringList{QStringLiteral("-readonly"), path, sql}
-                                                     : QStringList{path, sql});
-    if (!client.waitForFinished(20000))
-        return QStringLiteral("no answer");
-    return QString::fromUtf8(client.readAllStandardOutput()).trimmed()
-           + QString::fromUtf8(client.readAllStandardError()).trimmed();
-}
-
 // The files of the documents folder whose names begin with `prefix`.
 QStringList documentsNamed(const QString &prefix)
 {
