@@ -240,6 +240,7 @@ std::optional<ReplaceRecord> recordNow()
     Preferences &prefs = Preferences::instance();
     if (prefs.getBool(legacyPendingKey, false)) {
         ReplaceRecord record;
+        record.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
         record.replaced = true;
         record.bounded = true;
         record.doneWords = QStringLiteral("The shop's data was replaced");

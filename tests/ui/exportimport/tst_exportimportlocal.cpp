@@ -980,6 +980,41 @@ TEST_F(ReplaceStagesTest, TheWordsOfAnImportOutliveTheScreenItWasStartedFrom)
     }
 }
 
+// A settle that a program of the earlier kind left pending (a mark and the words of the steps it
+// had run, in two preferences) is finished at the next start as a replace that took place: its
+// words are told with the rest, and the two preferences go.
+TEST_F(ReplaceStagesTest, ASettleLeftPendingByTheEarlierMarkIsFinishedAndToldAtTheNextStart)
+{
+    const ReplaceScene s = scene();
+    setTheScene(s);
+    pickFile(s.other);
+    CartsAfterReplace::afterStage = [](const QString &passed) {
+        if (passed == QStringLiteral("replaced"))
+            throw PosError(QStringLiteral("killed"));
+    };
+    runTask(screen->state()._importLocal());
+    CartsAfterReplace::afterStage = nullptr;
+    closeDialogs();
+    // As the earlier program kept it.
+    Preferences &prefs = Preferences::instance();
+    prefs.remove(QStringLiteral("shop_data_replace"));
+    prefs.setBool(QStringLiteral("shop_data_settle_pending"), true);
+    prefs.setStringList(QStringLiteral("shop_data_settle_told"), {QStringLiteral("GRN: words of a step run before.")});
+    EXPECT_TRUE(CartsAfterReplace::settlePending());
+
+    runTask(ExportImportScreenState::finishPendingSettle(&window));
+    const QString told = dialogTexts(&window);
+    for (const QString &words : {QStringLiteral("The shop's data was replaced: told now"),
+                                 QStringLiteral("GRN: words of a step run before."),
+                                 QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")})
+        EXPECT_TRUE(told.contains(words)) << told.toStdString();
+    EXPECT_EQ(cart3(), "0");
+    closeDialogs();
+    EXPECT_FALSE(CartsAfterReplace::settlePending());
+    for (const char *key : {"shop_data_settle_pending", "shop_data_settle_told", "shop_data_replace"})
+        EXPECT_FALSE(prefs.contains(QString::fromLatin1(key))) << key;
+}
+
 // The PC's clock set behind the copies kept before (their marks a year ahead of it): the next
 // import's copy is the newest all the same, by the order the copies were made, and stays; the
 // one made first goes.
