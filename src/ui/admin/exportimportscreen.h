@@ -17,7 +17,8 @@
 class QPushButton;
 
 /// The export/import screen's operations. Each reports its outcome on the screen (a snack
-/// bar or a dialog over `context`) and answers nothing. The file work runs on the database
+/// bar or a dialog over `context`; an import or restore whose screen was left meanwhile, over
+/// the window it was in) and answers nothing. The file work runs on the database
 /// worker; the shop's data is replaced only by a file that has passed the shop-file check, and
 /// what it replaced is kept in the documents folder (told in a dialog). They work on the owner's
 /// login only: in the server mode this PC's shop file is not the shop's.
