@@ -189,17 +189,18 @@ QCoro::Task<> DriveBackup::_restoreFromDrive()
             m_notify(QStringLiteral("Restore cancelled."));
             co_return;
         }
-        auto replacing = CartsAfterReplace::replaceShopData(download->path);
+        auto replacing = CartsAfterReplace::replaceShopData(
+            download->path, QStringLiteral("Backup restored for ") + account->email,
+            QStringLiteral("The restore of the backup for ") + account->email
+                + QStringLiteral(" was cut off before it replaced the shop's data: the shop's data is as it was, and "
+                                 "no copy of it was kept. Restore again."));
         replaced = co_await std::move(replacing);
     } catch (const std::exception &e) {
         m_notify(QStringLiteral("Restore failed: ") + failureText(e));
         co_return;
     }
     m_notify(QStringLiteral("Backup restored for ") + account->email);
-    const QString told = CartsAfterReplace::toldAfterReplace(replaced);
-    if (!replaced.kept.isEmpty() || !told.isEmpty()) {
-        download.reset();
-        auto telling = m_tellKept(replaced.kept, told);
-        co_await std::move(telling);
-    }
+    download.reset();
+    auto telling = m_tellKept(replaced.kept, CartsAfterReplace::toldAfterReplace(replaced), replaced.token);
+    co_await std::move(telling);
 }

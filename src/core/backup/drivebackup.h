@@ -37,8 +37,9 @@ public:
     using ConfirmRestore = std::function<QCoro::Task<bool>(Offer offer)>;
     /// Tells where the data a restore replaced is kept ("" when none was) and what else the
     /// person is to know of the replace (CartsAfterReplace::toldAfterReplace: older copies
-    /// removed, the settle's words or its failure; "" when nothing).
-    using TellKept = std::function<QCoro::Task<>(QString keptPath, QString cartsWords)>;
+    /// removed, the settle's words or its failure; "" when nothing); once told, the replace
+    /// `token` counts as told (CartsAfterReplace::toldToThePerson).
+    using TellKept = std::function<QCoro::Task<>(QString keptPath, QString cartsWords, QString token)>;
 
     DriveBackup(Notify notify, ConfirmRestore confirm, TellKept tellKept);
 

@@ -110,11 +110,17 @@ Line rebuiltLine(const Line &line, const DbRow &product, const QString &distribu
     return now;
 }
 
-// One counter: its distributor in the preferences, its lines in the cart store.
+// The writes a settle decided, carried out once its words are kept.
+using Writes = std::vector<std::function<void()>>;
+
+// One counter: its distributor in the preferences, its lines in the cart store; what it writes is
+// added to `writes`. Answers the words and the distributor's id found again ("" when none).
 template<class Line>
-QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs, Database &carts,
-                                       const std::vector<SupplierDetail::Records> &stored, DistributorPrefKeys counter,
-                                       std::vector<Line> (Database::*all)(), int (Database::*remove)(qint64))
+QCoro::Task<std::pair<QStringList, QString>> settleCounter(Databasehelper &shop, Preferences &prefs, Database &carts,
+                                                           const std::vector<SupplierDetail::Records> &stored,
+                                                           DistributorPrefKeys counter,
+                                                           std::vector<Line> (Database::*all)(),
+                                                           int (Database::*remove)(qint64), Writes &writes)
 {
     QStringList told;
     const SupplierDetail::Records held = remembered(prefs, counter);
@@ -127,15 +133,17 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
                 told << counter.title + QStringLiteral(": the distributor ") + distributorText(held)
                             + QStringLiteral(" is now the shop's data's ") + distributorText(*found)
                             + QStringLiteral(", found by its mobile or GSTIN.");
-            prefs.setString(counter.id, distributorId);
-            prefs.setString(counter.name, textOf(found->name));
-            prefs.setString(counter.mobile, textOf(found->mobile));
-            prefs.setString(counter.gstin, textOf(found->GSTIN));
+            writes.emplace_back([&prefs, counter, distributorId, found = *found] {
+                prefs.setString(counter.id, distributorId);
+                prefs.setString(counter.name, textOf(found.name));
+                prefs.setString(counter.mobile, textOf(found.mobile));
+                prefs.setString(counter.gstin, textOf(found.GSTIN));
+            });
         } else {
             told << counter.title + QStringLiteral(": the distributor ") + distributorText(held)
                         + QStringLiteral(" is not in the shop's data now: choose the distributor again before "
                                          "saving.");
-            counter.forget(prefs);
+            writes.emplace_back([&prefs, counter] { counter.forget(prefs); });
         }
     }
 
@@ -162,7 +170,7 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
         }
         const std::optional<DbRow> product = productFoundAgain(line, ofCode, ofId);
         if (!product) {
-            (carts.*remove)(line.id);
+            writes.emplace_back([&carts, remove, id = line.id] { (carts.*remove)(id); });
             told << counter.title + QStringLiteral(": ") + lineText(line) + QStringLiteral(" × ")
                         + QString::number(line.quantity)
                         + QStringLiteral(" was taken out: the shop's data now holds no product of its code.");
@@ -171,10 +179,12 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
         const Line now = rebuilt(line, *product, distributorId);
         if (now == line)
             continue;
-        if constexpr (std::is_same_v<Line, GrnProductTableData>)
-            carts.updateGrnProduct(lineValuesOf(now), now.id);
-        else
-            carts.updatePrnProduct(lineValuesOf(now), now.id);
+        writes.emplace_back([&carts, now] {
+            if constexpr (std::is_same_v<Line, GrnProductTableData>)
+                carts.updateGrnProduct(lineValuesOf(now), now.id);
+            else
+                carts.updatePrnProduct(lineValuesOf(now), now.id);
+        });
         PurchaseCartLine was = line, is = now;
         was.distributorId = is.distributorId;
         if (was == is && unitOf(line) == unitOf(now))
@@ -184,7 +194,7 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
                     + lineText(now) + QStringLiteral(", ") + taxText(now, unitOf(now))
                     + QStringLiteral(" (it stood at ") + taxText(line, unitOf(line)) + QStringLiteral(").");
     }
-    co_return told;
+    co_return std::pair{told, distributorId};
 }
 
 // The notes of the local mode's GRN and damage saves cut off before their outcome was known (a
@@ -192,7 +202,7 @@ QCoro::Task<QStringList> settleCounter(Databasehelper &shop, Preferences &prefs,
 // distributor is looked up under that distributor found again (`heldId` → `foundId`); any other
 // GRN note, and every damage note (kept by product id), is dropped and told. A return note
 // keeps goods by their codes only and stays.
-QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QString &foundId)
+QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QString &foundId, Writes &writes)
 {
     QStringList told;
     const QString grnKey = PendingWrite::keyOf(GrnRules::pendingGrn, true);
@@ -209,7 +219,7 @@ QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QSt
                                      "not found in the shop's data now. Look in GRN History before entering it "
                                      "again.");
     }
-    PendingWrite::keep(prefs, grnKey, kept);
+    writes.emplace_back([&prefs, grnKey, kept] { PendingWrite::keep(prefs, grnKey, kept); });
 
     const QString damageKey = PendingWrite::keyOf(KeptWrite::damage().key, true);
     for (const QJsonObject &note : PendingWrite::entries(prefs, damageKey)) {
@@ -223,7 +233,7 @@ QStringList settleKeptNotes(Preferences &prefs, const QString &heldId, const QSt
                                      "replaced and is no longer asked about. Look at the product's stock before "
                                      "booking it again.");
     }
-    PendingWrite::keep(prefs, damageKey, {});
+    writes.emplace_back([&prefs, damageKey] { PendingWrite::keep(prefs, damageKey, {}); });
     return told;
 }
 }
@@ -277,7 +287,7 @@ PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &produc
     return rebuiltLine(line, product, distributorId);
 }
 
-QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &carts)
+QCoro::Task<SettlePlan> settle(Databasehelper &shop, Preferences &prefs, Database &carts)
 {
     auto reading = shop.getAllSupplier(ShopSession::restore().shopId);
     const DbRows rows = co_await std::move(reading);
@@ -291,18 +301,20 @@ QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &
         stored.push_back(r);
     }
     const QString heldId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+    Writes writes;
     auto grn = settleCounter<GrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::grn(),
-                                                  &Database::getAllGrnCartProduct, &Database::deleteProductInGrnCart);
-    QStringList told = co_await std::move(grn);
-    const QString foundId = textOf(remembered(prefs, DistributorPrefKeys::grn()).supplierId);
+                                                  &Database::getAllGrnCartProduct, &Database::deleteProductInGrnCart,
+                                                  writes);
+    auto [told, foundId] = co_await std::move(grn);
     auto prn = settleCounter<PrnProductTableData>(shop, prefs, carts, stored, DistributorPrefKeys::purchaseReturn(),
-                                                  &Database::getAllPrnCartProduct, &Database::deleteProductInPrnCart);
-    const QStringList returns = co_await std::move(prn);
-    told << returns;
+                                                  &Database::getAllPrnCartProduct, &Database::deleteProductInPrnCart,
+                                                  writes);
+    const auto returns = co_await std::move(prn);
+    told << returns.first;
     if (!told.isEmpty())
         told.prepend(QStringLiteral("The GRN and return counters held distributors and goods of the data that was "
                                     "replaced:"));
-    const QStringList notes = settleKeptNotes(prefs, heldId, foundId);
+    const QStringList notes = settleKeptNotes(prefs, heldId, foundId, writes);
     if (!notes.isEmpty()) {
         if (!told.isEmpty())
             told << QString();
@@ -310,7 +322,10 @@ QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &
                                "replaced:")
              << notes;
     }
-    co_return told.join(u'\n');
+    co_return SettlePlan{told.join(u'\n'), [writes = std::move(writes)] {
+                             for (const std::function<void()> &write : writes)
+                                 write();
+                         }};
 }
 
 std::optional<QString> distributorRefusal(const std::vector<SupplierDetail::Records> &stored,

@@ -2,6 +2,7 @@
 
 #include "cartstore/grnproducttable.h"
 #include "cartstore/prnproducttable.h"
+#include "common/settleplan.h"
 #include "grn/distributorprefkeys.h"
 #include "records/grn.h"
 
@@ -51,14 +52,15 @@ std::optional<DbRow> productFoundAgain(const PurchaseCartLine &line, const std::
 GrnProductTableData rebuilt(const GrnProductTableData &line, const DbRow &product, const QString &distributorId);
 PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &product, const QString &distributorId);
 
-/// Finds both counters' distributors and lines again in the shop file as it is now, writes
-/// what was found into the preferences and the cart store and drops the rest. The local mode's
-/// kept notes of GRN and damage saves cut off by a kill name the replaced data by id: a GRN note
-/// of the counter's distributor follows that distributor found again, the others are dropped
+/// Finds both counters' distributors and lines again in the shop file as it is now: what was
+/// found is to be written into the preferences and the cart store, the rest dropped. The local
+/// mode's kept notes of GRN and damage saves cut off by a kill name the replaced data by id: a GRN
+/// note of the counter's distributor follows that distributor found again, the others are dropped
 /// (a return note, kept by the goods' codes, stays). Answers the words that tell the person what
-/// changed ("" when nothing did). The screens read their
-/// distributor again from the preferences when told of the replace (ShopDataNotices).
-QCoro::Task<QString> settle(Databasehelper &shop, Preferences &prefs, Database &carts);
+/// changes ("" when nothing does) and the writes, carried out only once the words are kept
+/// (SettlePlan). The screens read their distributor again from the preferences when told of the
+/// replace (ShopDataNotices).
+QCoro::Task<SettlePlan> settle(Databasehelper &shop, Preferences &prefs, Database &carts);
 
 
 /// The refusal of a save for distributor `distributorId` whose screen shows `shown`, given the

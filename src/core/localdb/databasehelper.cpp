@@ -27,6 +27,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -285,27 +286,97 @@ QCoro::Task<QString> Databasehelper::exportTo(QString path, EarlierFile earlier)
     return m_worker->run([path, earlier](SqliteConnection &db) { return writeExport(db, path, earlier, {}); });
 }
 
-QCoro::Task<QString> Databasehelper::importFrom(QString path)
+namespace {
+// The import on the database's own thread (Databasehelper::importReplacing).
+Databasehelper::Imported importOn(SqliteConnection &db, const QString &path, const QString &token,
+                                  const std::function<void(const QString &)> &passed)
 {
-    return m_worker->run([path](SqliteConnection &db) {
-        const auto source = SqliteConnection::openReadOnly(path);
-        ShopFileCheck::check(*source);
-        // What the import replaces is kept where the shop can import it again: a backup or a
-        // file of no shop data would otherwise empty the shop beyond recall.
-        QString kept;
-        if (ShopFileContent::of(db).holdsShopData()) {
-            kept = unusedReplacedDataPath();
-            db.copyTo(kept, &KeptCopies::mark);
-        }
+    const auto stage = [&](const char *name) {
+        if (passed)
+            passed(QString::fromLatin1(name));
+    };
+    const auto source = SqliteConnection::openReadOnly(path);
+    ShopFileCheck::check(*source);
+    Databasehelper::Imported imported;
+    // What the import replaces is kept where the shop can import it again: a backup or a
+    // file of no shop data would otherwise empty the shop beyond recall.
+    if (ShopFileContent::of(db).holdsShopData()) {
+        const QString kept = unusedReplacedDataPath();
+        db.copyTo(kept, [&](SqliteConnection &copy) {
+            stage("copied");
+            KeptCopies::mark(copy, token);
+        });
+        imported.kept = kept;
+    }
+    try {
+        stage("kept");
         db.replaceFrom(*source);
+    } catch (...) {
+        // A copy of data the shop still holds is no copy of replaced data.
+        if (!imported.kept.isEmpty())
+            QFile::remove(imported.kept);
+        throw;
+    }
+    try {
+        stage("swapped");
         applyJournalMode(db);
-        // A kept copy imported back brings its mark along: the shop's data is no kept copy.
-        db.execScript("DROP TABLE IF EXISTS velno_replaced");
+        // A kept copy imported back brings its mark along, and a file made from a shop file
+        // while it was being replaced the mark of that replace: the shop's data is neither.
+        db.execScript("DROP TABLE IF EXISTS velno_replaced; DROP TABLE IF EXISTS velno_replacing");
         // At once, in the same job; should the program end between the two steps, the next
         // open completes the file instead.
         completeShopFile(db);
         LocalSchema::ensureIndexes(db);
-        return kept;
+    } catch (...) {
+        imported.failure = exceptionText(std::current_exception());
+        if (imported.failure.isEmpty())
+            imported.failure = QStringLiteral("unknown failure");
+    }
+    return imported;
+}
+}
+
+QCoro::Task<QString> Databasehelper::importFrom(QString path)
+{
+    return m_worker->run([path](SqliteConnection &db) {
+        const Imported imported = importOn(db, path, QString(), {});
+        if (!imported.failure.isEmpty())
+            throw DbError(imported.failure);
+        return imported.kept;
+    });
+}
+
+QCoro::Task<Databasehelper::Imported> Databasehelper::importReplacing(QString path, QString token,
+                                                                      std::function<void(const QString &)> passed)
+{
+    return m_worker->run(
+        [path, token, passed](SqliteConnection &db) { return importOn(db, path, token, passed); });
+}
+
+QCoro::Task<> Databasehelper::markReplacing(QString token)
+{
+    return m_worker->run([token](SqliteConnection &db) {
+        SqliteTransaction marking(db);
+        db.execScript("CREATE TABLE IF NOT EXISTS velno_replacing (token TEXT NOT NULL); DELETE FROM velno_replacing");
+        db.execute("INSERT INTO velno_replacing (token) VALUES (?)", {token});
+        marking.commit();
+    });
+}
+
+QCoro::Task<bool> Databasehelper::holdsReplacing(QString token)
+{
+    return m_worker->run([token](SqliteConnection &db) {
+        return LocalSchema::hasTable(db, "velno_replacing")
+               && db.scalar("SELECT COUNT(*) FROM velno_replacing WHERE token = ?", {token}).toInt() > 0;
+    });
+}
+
+QCoro::Task<> Databasehelper::dropReplacing(QString token)
+{
+    return m_worker->run([token](SqliteConnection &db) {
+        if (LocalSchema::hasTable(db, "velno_replacing")
+            && db.scalar("SELECT COUNT(*) FROM velno_replacing WHERE token = ?", {token}).toInt() > 0)
+            db.execScript("DROP TABLE velno_replacing");
     });
 }
 

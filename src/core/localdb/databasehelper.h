@@ -151,6 +151,31 @@ public:
     /// as "velnodb-replaced-<yyyy-MM-dd_HH-mm-ss>.sqlite" (a name no file has yet); a copy that
     /// cannot be written refuses the import. Answers the copy's path, "" when none was needed.
     QCoro::Task<QString> importFrom(QString path);
+    /// What `importReplacing` did.
+    struct Imported
+    {
+        /// The copy of the data it replaced ("" when none was kept).
+        QString kept;
+        /// Why the file could not be completed after its data took the place of the shop's (the
+        /// tables it lacks, its indexes; a full disk): "" when nothing failed. The data is
+        /// replaced all the same.
+        QString failure;
+    };
+    /// `importFrom` as a replace of the shop's data that a record names by `token` (written by
+    /// `markReplacing` first): the kept copy carries the token, and the replace takes the token
+    /// away with the data it replaces, so that `holdsReplacing` tells afterwards whether it took
+    /// place. Throws only before the replace (nothing changed, no copy kept); from the replace on
+    /// a failure is answered in `failure`. `passed` is called, on the database's own thread, with
+    /// each stage passed: "copied" (the copy's pages written, before its name), "kept",
+    /// "swapped" (the data replaced, before the file is completed).
+    QCoro::Task<Imported> importReplacing(QString path, QString token,
+                                          std::function<void(const QString &stage)> passed = {});
+    /// Writes `token` into the shop file as the mark of the data a replace is about to replace.
+    QCoro::Task<> markReplacing(QString token);
+    /// Whether the shop file still holds the mark `token`: its data was not replaced since.
+    QCoro::Task<bool> holdsReplacing(QString token);
+    /// Drops the mark `token` from the shop file (a replace that did not take place).
+    QCoro::Task<> dropReplacing(QString token);
     /// Removes from the documents folder the unfinished copies of the shop file that an export
     /// or an import killed while copying left there (Leftovers::unfinished names only). For the
     /// program's start, before any copy runs.

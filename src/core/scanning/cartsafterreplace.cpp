@@ -11,8 +11,12 @@
 #include "localdb/sqliteconnection.h"
 #include "records/counter.h"
 #include "scanning/countercart.h"
+#include "scanning/replacerecord.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QUuid>
 
 #include <algorithm>
 #include <map>
@@ -120,7 +124,7 @@ Plan plan(const std::vector<ProductTableData> &lines, const std::vector<DbRows> 
     return result;
 }
 
-QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop)
+QCoro::Task<Plan> planned(Database &carts, Databasehelper &shop)
 {
     const std::vector<ProductTableData> lines = carts.getAllBillingLines();
     // Every active product of a line's code (batches of one code at other prices are several);
@@ -140,30 +144,31 @@ QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop)
         const std::vector<std::optional<DbRow>> row = co_await std::move(finding);
         found.push_back(!row.empty() && row.front() ? DbRows{*row.front()} : DbRows{});
     }
-    Plan settled = plan(lines, found);
-    for (const auto &[cartNo, cartLines] : settled.carts)
-        carts.replaceCartLines(cartNo, cartLines);
-    co_return std::move(settled.changes);
+    co_return plan(lines, found);
 }
 
-QCoro::Task<QString> settleBillingCarts(Database &carts, Databasehelper &shop)
+QCoro::Task<SettlePlan> settleBillingCarts(Database &carts, Databasehelper &shop)
 {
-    auto settling = settle(carts, shop);
-    const std::vector<Change> changes = co_await std::move(settling);
-    co_return words(changes);
+    auto planning = planned(carts, shop);
+    Plan settled = co_await std::move(planning);
+    co_return SettlePlan{words(settled.changes), [&carts, changed = std::move(settled.carts)] {
+                             for (const auto &[cartNo, cartLines] : changed)
+                                 carts.replaceCartLines(cartNo, cartLines);
+                         }};
 }
 
-QCoro::Task<QString> settleProductPanels(Database &, Databasehelper &)
+QCoro::Task<SettlePlan> settleProductPanels(Database &, Databasehelper &)
 {
     // The panels' records are copies of the replaced data's products, billed by their id. The
     // shop file's own favourites and top sellers are read again at the panels' next opening.
-    Preferences &prefs = Preferences::instance();
-    prefs.remove(PanelKeys::favoriteProducts);
-    prefs.remove(PanelKeys::topSellingProducts);
-    co_return QString();
+    co_return SettlePlan{QString(), [] {
+                             Preferences &prefs = Preferences::instance();
+                             prefs.remove(PanelKeys::favoriteProducts);
+                             prefs.remove(PanelKeys::topSellingProducts);
+                         }};
 }
 
-QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
+QCoro::Task<SettlePlan> settleKeptBills(Database &, Databasehelper &)
 {
     // A bill kept because its save to the shop file was cut off (the program killed while it
     // booked) is looked up by its order id in the shop's order history. That history is now the
@@ -172,6 +177,7 @@ QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
     // time it may still land) is no bill of the shop file, and stays.
     Preferences &prefs = Preferences::instance();
     QStringList told;
+    std::vector<std::function<void()>> writes;
     for (const int cartNo : PendingBill::cartsWithBills(prefs)) {
         const std::vector<PendingBill::Entry> kept = PendingBill::entries(prefs, cartNo);
         std::vector<PendingBill::Entry> ofTheFile;
@@ -181,10 +187,13 @@ QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
         }
         if (ofTheFile.empty())
             continue;
-        PendingBill::end(prefs, cartNo, ofTheFile);
         // The orders the cart sent during its sale are the replaced data's as well.
-        if (ofTheFile.size() == kept.size())
-            PendingBill::forget(prefs, cartNo);
+        writes.emplace_back([cartNo, ofTheFile, all = ofTheFile.size() == kept.size()] {
+            Preferences &prefs = Preferences::instance();
+            PendingBill::end(prefs, cartNo, ofTheFile);
+            if (all)
+                PendingBill::forget(prefs, cartNo);
+        });
         for (const PendingBill::Entry &bill : ofTheFile) {
             told << cartName(cartNo) + QStringLiteral(": the bill of ") + PendingBill::goodsText(bill)
                         + QStringLiteral(" (order ") + bill.orderId
@@ -193,10 +202,13 @@ QCoro::Task<QString> settleKeptBills(Database &, Databasehelper &)
                                          "billing these goods again.");
         }
     }
-    co_return told.join(u'\n');
+    co_return SettlePlan{told.join(u'\n'), [writes = std::move(writes)] {
+                             for (const std::function<void()> &write : writes)
+                                 write();
+                         }};
 }
 
-QCoro::Task<QString> settlePurchaseCounters(Database &carts, Databasehelper &shop)
+QCoro::Task<SettlePlan> settlePurchaseCounters(Database &carts, Databasehelper &shop)
 {
     auto settling = PurchasesAfterReplace::settle(shop, Preferences::instance(), carts);
     co_return co_await std::move(settling);
@@ -212,98 +224,277 @@ const Step steps[] = {
     &settlePurchaseCounters,
 };
 
-const QString pendingKey = QStringLiteral("shop_data_settle_pending");
-// The words of the steps done so far, kept until the settle has ended.
-const QString toldKey = QStringLiteral("shop_data_settle_told");
+// Where a settle left pending was kept before replaces were recorded whole: finished as the
+// record of a replace that took place.
+const QString legacyPendingKey = QStringLiteral("shop_data_settle_pending");
+const QString legacyToldKey = QStringLiteral("shop_data_settle_told");
 
 void passed(const QString &stage)
 {
     if (afterStage)
         afterStage(stage);
 }
+
+std::optional<ReplaceRecord> recordNow()
+{
+    Preferences &prefs = Preferences::instance();
+    if (prefs.getBool(legacyPendingKey, false)) {
+        ReplaceRecord record;
+        record.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        record.replaced = true;
+        record.bounded = true;
+        record.doneWords = QStringLiteral("The shop's data was replaced");
+        const QStringList told = prefs.getStringList(legacyToldKey).value_or(QStringList());
+        if (!told.isEmpty())
+            record.told[0] = told.join(QStringLiteral("\n\n"));
+        record.write(prefs);
+    }
+    prefs.remove(legacyPendingKey);
+    prefs.remove(legacyToldKey);
+    return ReplaceRecord::read(prefs);
 }
 
-bool settlePending()
+QString failureOf(std::exception_ptr error)
 {
-    return Preferences::instance().getBool(pendingKey, false);
+    const QString text = exceptionText(error);
+    return text.isEmpty() ? QStringLiteral("unknown failure") : text;
 }
 
-QCoro::Task<QString> settleAll(Database &carts, Databasehelper &shop)
+// Runs what the record of a replace that took place has left: the bound of the kept copies, the
+// tables the file lacks, then each step, its words kept before its writes. Every part runs, even
+// after one failed; the first failure is thrown at the end, the record left for the next start.
+QCoro::Task<> settleRecorded(ReplaceRecord &record, Database &carts, Databasehelper &shop)
 {
-    // Each step's words are kept with the mark as soon as the step has written: a step run
-    // again finds nothing more to change, and the words of what it changed before the program
-    // ended are told at the end all the same.
     Preferences &prefs = Preferences::instance();
     std::exception_ptr failure;
+    const auto failed = [&failure] {
+        if (!failure)
+            failure = std::current_exception();
+    };
+    try {
+        // The older copies go only once the new one is kept and the data replaced, named before
+        // they go.
+        if (!record.bounded) {
+            if (!record.beyondBound) {
+                record.beyondBound = record.kept.isEmpty() ? QStringList() : KeptCopies::beyondBound(record.kept);
+                record.write(prefs);
+            }
+            KeptCopies::remove(*record.beyondBound);
+            record.beyondBound->removeIf([](const QString &path) { return QFileInfo::exists(path); });
+            record.bounded = true;
+            record.write(prefs);
+            passed(QStringLiteral("bounded"));
+        }
+    } catch (...) {
+        failed();
+    }
+    try {
+        auto adding = shop.updateimport();
+        co_await std::move(adding);
+        passed(QStringLiteral("completed"));
+    } catch (...) {
+        failed();
+    }
     int n = 0;
     for (const Step step : steps) {
         ++n;
+        if (record.done.contains(n))
+            continue;
         try {
-            auto settling = step(carts, shop);
-            const QString words = co_await std::move(settling);
-            if (!words.isEmpty())
-                prefs.setStringList(toldKey, prefs.getStringList(toldKey).value_or(QStringList()) << words);
+            auto planning = step(carts, shop);
+            const SettlePlan plan = co_await std::move(planning);
+            // A step run again after the program ended past its words finds left to do only what
+            // they tell.
+            if (!record.told.contains(n)) {
+                record.told[n] = plan.words;
+                record.write(prefs);
+            }
+            passed(QStringLiteral("step %1 told").arg(n));
+            if (plan.write)
+                plan.write();
+            record.done.insert(n);
+            record.write(prefs);
             passed(QStringLiteral("step %1").arg(n));
         } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
+            failed();
         }
     }
     if (failure)
         std::rethrow_exception(failure);
-    const QStringList told = prefs.getStringList(toldKey).value_or(QStringList());
-    prefs.remove(toldKey);
-    prefs.remove(pendingKey);
-    co_return told.join(QStringLiteral("\n\n"));
+    record.settled = true;
+    record.write(prefs);
+    passed(QStringLiteral("settled"));
 }
 
-QCoro::Task<std::optional<QString>> finishPendingSettle()
+// A replace that did not take place: the copy kept for it goes (a copy of the data the shop
+// still holds), then the record, the earlier one put back, and last the shop file's mark, so
+// that a record never names a mark the shop file did not hold.
+QCoro::Task<> abandon(const ReplaceRecord &record, Databasehelper &shop)
 {
-    if (!settlePending())
+    KeptCopies::removeOf(record.token);
+    Preferences &prefs = Preferences::instance();
+    if (record.earlier)
+        ReplaceRecord::fromJson(*record.earlier).write(prefs);
+    else
+        ReplaceRecord::remove(prefs);
+    auto dropping = shop.dropReplacing(record.token);
+    co_await std::move(dropping);
+}
+
+QString removedText(const QStringList &removed)
+{
+    if (removed.isEmpty())
+        return {};
+    QStringList names;
+    for (const QString &path : removed)
+        names << QDir::toNativeSeparators(path);
+    return QStringLiteral("Only the latest %1 copies of replaced data are kept; removed, the oldest:\n").arg(KeptCopies::bound)
+           + names.join(u'\n');
+}
+
+// All a record has to tell, under `headline`: an earlier replace's first, then the copy kept,
+// the copies removed and the steps' words.
+QString recordText(const ReplaceRecord &record, const QString &headline)
+{
+    QStringList told;
+    if (record.earlier) {
+        const ReplaceRecord earlier = ReplaceRecord::fromJson(*record.earlier);
+        told << recordText(earlier, earlier.doneWords + QStringLiteral(" (a replace before this one, not told till now)."));
+    }
+    told << headline;
+    if (!record.kept.isEmpty())
+        told << keptCopyText(record.kept);
+    told << removedText(record.beyondBound.value_or(QStringList())) << record.stepsWords();
+    told.removeAll(QString());
+    return told.join(QStringLiteral("\n\n"));
+}
+}
+
+bool settlePending()
+{
+    const std::optional<ReplaceRecord> record = ReplaceRecord::read(Preferences::instance());
+    return (record && !record->settled) || Preferences::instance().getBool(legacyPendingKey, false);
+}
+
+QCoro::Task<std::optional<Told>> finishPendingSettle()
+{
+    std::optional<ReplaceRecord> record = recordNow();
+    if (!record)
         co_return std::nullopt;
+    Preferences &prefs = Preferences::instance();
     Databasehelper &shop = Databasehelper::instance();
     // The tables a replace cut off before its end lacked are added at the file's opening.
     auto opening = shop.databse();
     co_await std::move(opening);
-    auto settling = settleAll(Database::instance(), shop);
-    const QString words = co_await std::move(settling);
-    Q_EMIT ShopDataNotices::instance().replaced();
-    co_return words;
+    QStringList told;
+    // A replace the program ended before it took place left the shop's data as it was; so, then,
+    // did the one before it that it held, if that one had not taken place either.
+    while (record && !record->replaced) {
+        auto asking = shop.holdsReplacing(record->token);
+        const bool asItWas = co_await std::move(asking);
+        if (!asItWas) {
+            // Ended before it had written down the copy it kept: the copy names its replace.
+            record->replaced = true;
+            record->kept = KeptCopies::keptFor(record->token);
+            record->write(prefs);
+            break;
+        }
+        auto abandoning = abandon(*record, shop);
+        co_await std::move(abandoning);
+        told << record->cutOffWords;
+        record = ReplaceRecord::read(prefs);
+    }
+    Told result;
+    if (record) {
+        result.token = record->token;
+        QString failure;
+        if (!record->settled) {
+            try {
+                auto settling = settleRecorded(*record, Database::instance(), shop);
+                co_await std::move(settling);
+            } catch (...) {
+                failure = failureOf(std::current_exception());
+            }
+            Q_EMIT ShopDataNotices::instance().replaced();
+        }
+        told << recordText(*record, record->doneWords + QStringLiteral(": told now, as the program ended before it "
+                                                                       "could tell it."));
+        if (!failure.isEmpty())
+            told << settleFailureText(failure);
+    }
+    told.removeAll(QString());
+    result.words = told.join(QStringLiteral("\n\n"));
+    co_return result;
 }
 
-QCoro::Task<Replaced> replaceShopData(QString path)
+void toldToThePerson(const QString &token)
 {
+    Preferences &prefs = Preferences::instance();
+    const std::optional<ReplaceRecord> record = ReplaceRecord::read(prefs);
+    // One whose settle failed stays for the next start, which settles it and tells it whole.
+    if (record && !token.isEmpty() && record->token == token && record->settled)
+        ReplaceRecord::remove(prefs);
+}
+
+QCoro::Task<Replaced> replaceShopData(QString path, QString doneWords, QString cutOffWords)
+{
+    // One replace at a time: each one's record names the shop file's mark of its own.
+    static bool underWay = false;
+    if (underWay)
+        throw PosError(QStringLiteral("the shop's data is being replaced already: wait for that to end"));
+    underWay = true;
+    const auto ending = qScopeGuard([] { underWay = false; });
     Databasehelper &shop = Databasehelper::instance();
-    Replaced replaced;
-    // Marked before the data changes: the program may end at any point after the replace, and
-    // the next start then finishes the settle. A replace refused leaves the data as it was, and
-    // the mark goes; a mark left by a replace that never happened settles nothing.
-    const bool pendingBefore = settlePending();
-    Preferences::instance().setBool(pendingKey, true);
+    Preferences &prefs = Preferences::instance();
+    ReplaceRecord record;
+    record.token = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    record.doneWords = doneWords;
+    record.cutOffWords = cutOffWords;
+    const std::optional<ReplaceRecord> earlier = recordNow();
+    if (earlier)
+        record.earlier = earlier->toJson();
+    // The shop file's mark first, then the record that names it.
+    auto marking = shop.markReplacing(record.token);
+    co_await std::move(marking);
+    record.write(prefs);
+    Databasehelper::Imported imported;
+    std::exception_ptr refused;
     try {
         passed(QStringLiteral("marked"));
-        auto importing = shop.importFrom(path);
-        replaced.kept = co_await std::move(importing);
+        auto importing = shop.importReplacing(path, record.token, &passed);
+        imported = co_await std::move(importing);
     } catch (...) {
-        if (!pendingBefore)
-            Preferences::instance().remove(pendingKey);
-        throw;
+        refused = std::current_exception();
     }
-    // The older copies beyond the bound go only once the new one is kept and the data replaced.
-    if (!replaced.kept.isEmpty())
-        replaced.removed = KeptCopies::removeBeyondBound();
+    if (refused) {
+        // Nothing was replaced: the shop, its copies and the record are left as they were.
+        try {
+            auto abandoning = abandon(record, shop);
+            co_await std::move(abandoning);
+        } catch (...) {
+        }
+        std::rethrow_exception(refused);
+    }
+    record.replaced = true;
+    record.kept = imported.kept;
+    record.write(prefs);
+
+    Replaced replaced;
+    replaced.token = record.token;
+    replaced.kept = imported.kept;
+    if (earlier)
+        replaced.earlier = recordText(*earlier, earlier->doneWords + QStringLiteral(" (a replace before this one, not "
+                                                                                      "told till now)."));
+    // A failure of the file's completion (imported.failure) is tried again by the settle's own.
     try {
         passed(QStringLiteral("replaced"));
-        auto adding = shop.updateimport();
-        co_await std::move(adding);
-        passed(QStringLiteral("completed"));
-        auto settling = settleAll(Database::instance(), shop);
-        replaced.words = co_await std::move(settling);
+        auto settling = settleRecorded(record, Database::instance(), shop);
+        co_await std::move(settling);
     } catch (...) {
-        replaced.settleFailure = exceptionText(std::current_exception());
-        if (replaced.settleFailure.isEmpty())
-            replaced.settleFailure = QStringLiteral("unknown failure");
+        replaced.settleFailure = failureOf(std::current_exception());
     }
+    replaced.removed = record.beyondBound.value_or(QStringList());
+    replaced.words = record.stepsWords();
     // Told even when the settle failed: what the screens hold of the replaced data is of no
     // data in use now.
     Q_EMIT ShopDataNotices::instance().replaced();
@@ -316,21 +507,18 @@ QString settleFailureText(const QString &failure)
            + QStringLiteral(".\nThe next start of the program sets them; until then take no bill of the carts.");
 }
 
+QString keptCopyText(const QString &keptPath)
+{
+    return QStringLiteral("The data it replaced is kept in\n") + QDir::toNativeSeparators(keptPath)
+           + QStringLiteral("\n\"Import (Local)\" brings it back.");
+}
+
 QString toldAfterReplace(const Replaced &replaced)
 {
-    QStringList told;
-    if (!replaced.removed.isEmpty()) {
-        QStringList names;
-        for (const QString &path : replaced.removed)
-            names << QDir::toNativeSeparators(path);
-        told << QStringLiteral("Only the latest %1 copies of replaced data are kept; removed, the oldest:\n")
-                        .arg(KeptCopies::bound)
-                    + names.join(u'\n');
-    }
-    if (!replaced.words.isEmpty())
-        told << replaced.words;
+    QStringList told{replaced.earlier, removedText(replaced.removed), replaced.words};
     if (!replaced.settleFailure.isEmpty())
         told << settleFailureText(replaced.settleFailure);
+    told.removeAll(QString());
     return told.join(QStringLiteral("\n\n"));
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cartstore/producttable.h"
+#include "common/settleplan.h"
 #include "localdb/sqliteconnection.h"
 
 #include <QObject>
@@ -60,48 +61,62 @@ Plan plan(const std::vector<ProductTableData> &lines, const std::vector<DbRows> 
 /// The line `line` becomes when `product` (a local product row) is its product now.
 ProductTableData rebuilt(const ProductTableData &line, const DbRow &product);
 
-/// Finds every billing cart's lines again in the shop file as it is now and writes the plan
-/// into the cart store; answers the changes.
-QCoro::Task<std::vector<Change>> settle(Database &carts, Databasehelper &shop);
+/// Finds every billing cart's lines again in the shop file as it is now: the plan, nothing
+/// written.
+QCoro::Task<Plan> planned(Database &carts, Databasehelper &shop);
 
 /// A step of the settle after a replace: finds again in the shop file as it is now what the
 /// program keeps of the replaced data (in the cart store, the preferences), or drops it, and
-/// answers the words that tell the person which ("" when nothing changed). A step runs again
-/// at the next start when the program ended before the settle finished: run on data it has
-/// settled already, it changes nothing.
-using Step = QCoro::Task<QString> (*)(Database &carts, Databasehelper &shop);
-/// The billing carts (every cart of the product table): `settle`, told with `words`.
-QCoro::Task<QString> settleBillingCarts(Database &carts, Databasehelper &shop);
+/// answers the words that tell the person which ("" when nothing changes) with the writes that
+/// do it, written only once the words are kept (SettlePlan). A step runs again at the next start
+/// when the program ended before its writes were done: run on data it has settled already, it
+/// changes nothing.
+using Step = QCoro::Task<SettlePlan> (*)(Database &carts, Databasehelper &shop);
+/// The billing carts (every cart of the product table): `planned`, told with `words`.
+QCoro::Task<SettlePlan> settleBillingCarts(Database &carts, Databasehelper &shop);
 /// The bills kept because their save to the shop file was cut off (PendingBill): their order ids
 /// are the replaced data's, so they are dropped, each told, rather than looked up in the new
 /// data's history. Bills kept of the back end stay.
-QCoro::Task<QString> settleKeptBills(Database &carts, Databasehelper &shop);
+QCoro::Task<SettlePlan> settleKeptBills(Database &carts, Databasehelper &shop);
 /// The ★ favourites' and top sellers' product records kept in the preferences: dropped, so that
 /// the panels read the shop file's own again.
-QCoro::Task<QString> settleProductPanels(Database &carts, Databasehelper &shop);
+QCoro::Task<SettlePlan> settleProductPanels(Database &carts, Databasehelper &shop);
 /// The GRN and return counters, their distributor, lines and kept notes
 /// (PurchasesAfterReplace::settle).
-QCoro::Task<QString> settlePurchaseCounters(Database &carts, Databasehelper &shop);
+QCoro::Task<SettlePlan> settlePurchaseCounters(Database &carts, Databasehelper &shop);
 
-/// Runs every step in turn (each of them, even after one failed), then clears the mark a replace
-/// set; answers their words, one paragraph each. When a step fails, the mark stays for the next
-/// start and the first failure is thrown after the other steps ran.
-QCoro::Task<QString> settleAll(Database &carts, Databasehelper &shop);
-
-/// For the program's start: when a replace of the shop's data was marked and its settle did not
-/// finish (the program ended between them), runs `settleAll` and tells ShopDataNotices; answers
-/// its words (none when nothing was pending). Throws as settleAll does.
-QCoro::Task<std::optional<QString>> finishPendingSettle();
-/// Whether a replace's settle waits for the next start.
+/// What a start tells of a replace the last run did not finish or not tell.
+struct Told
+{
+    QString words;
+    /// The replace's record, for toldToThePerson ("" when none is left).
+    QString token;
+};
+/// For the program's start: finishes what the record of a replace of the shop's data left
+/// (ReplaceRecord). One that did not take place leaves the data as it was: the copy kept for
+/// it goes, and its cut-off words are told. One that took place is settled where it stopped
+/// (the older copies' bound, the tables the file lacks, each step not done) and told whole: its
+/// done words, the copy kept, the copies removed, every step's words, whatever moment the
+/// program ended at; a settle that fails again is told too, and left for the next start. None
+/// when no replace was recorded.
+QCoro::Task<std::optional<Told>> finishPendingSettle();
+/// Whether a replace's settle waits for its end (or for the next start).
 bool settlePending();
+/// The words of the replace `token` were shown to the person: its record goes once it is
+/// settled (one whose settle failed waits for the next start, which tells it again).
+void toldToThePerson(const QString &token);
 
-/// For tests: called with the name of each stage a replace has passed ("marked", "replaced",
-/// "completed", then "step <n>"), where a throw stands for the program ending there.
+/// For tests: called with the name of each stage a replace has passed, where a throw stands
+/// for a failure there and a wait for the program ending there: "marked", then on the database's
+/// own thread "copied", "kept", "swapped", then "replaced", "bounded", "completed", "step <n>
+/// told", "step <n>", "settled".
 inline std::function<void(const QString &stage)> afterStage;
 
 /// What a replace of the shop's data did.
 struct Replaced
 {
+    /// The record's token (toldToThePerson).
+    QString token;
     /// The copy of the data it replaced ("" when none was), and the older copies removed.
     QString kept;
     QStringList removed;
@@ -110,20 +125,30 @@ struct Replaced
     /// Why the settle failed ("" when it did not): the data is replaced all the same, and the
     /// next start settles again.
     QString settleFailure;
+    /// What a replace before this one had left to tell ("" when nothing).
+    QString earlier;
 };
-/// The one road that replaces the shop's data with the checked shop file at `path`
-/// (Databasehelper::importFrom, then the tables the file lacks), settles what the program keeps
-/// of the replaced data (`settleAll`) and tells ShopDataNotices. A mark set before the replace
-/// and cleared once the settle is done lets the next start finish it (`finishPendingSettle`).
-/// Throws as importFrom does, leaving everything as it was; once the data is replaced it throws
-/// no more: a failure of the settle is answered in `settleFailure`.
-QCoro::Task<Replaced> replaceShopData(QString path);
+/// The one road that replaces the shop's data with the checked shop file at `path`: a record
+/// (ReplaceRecord) kept from before the replace names a mark written into the shop file, which
+/// the replace takes away with the data it replaces, so that the replace has taken place exactly
+/// when the shop file no longer holds it. Then (Databasehelper::importReplacing) the copy of the
+/// replaced data is kept and the data replaced, and after it the older copies beyond the bound go,
+/// the file is completed and what the program keeps of the replaced data is settled step by
+/// step, each step's words kept in the record before its writes; ShopDataNotices is told.
+/// `doneWords` and `cutOffWords` are what the next start tells should the program end after the
+/// replace, or before it. Throws as importFrom does, and when another replace is under way,
+/// leaving everything as it was (no copy, no record); once the data is replaced it throws no
+/// more: a failure after it (the file's completion, a step) is answered in `settleFailure`, the
+/// other steps run all the same, and the next start runs what is left.
+QCoro::Task<Replaced> replaceShopData(QString path, QString doneWords, QString cutOffWords);
 
-/// What the person is told after the kept copy's own words: the older copies removed, the
-/// settle's words, its failure; "" when there is nothing.
+/// What the person is told after the kept copy's own words: an earlier replace's words, the
+/// older copies removed, the settle's words, its failure; "" when there is nothing.
 QString toldAfterReplace(const Replaced &replaced);
 /// The words of a settle that failed.
 QString settleFailureText(const QString &failure);
+/// Where the data an import or a restore replaced is kept, and how to bring it back.
+QString keptCopyText(const QString &keptPath);
 
 /// The words that tell the cashier what became of each line that changed, "" when none did.
 QString words(const std::vector<Change> &changes);

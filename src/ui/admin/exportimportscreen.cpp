@@ -44,17 +44,34 @@ QString failureText(std::exception_ptr error)
 {
     return exceptionText(error);
 }
+
+// The screen while it is open, else the window it was in when its operation began: what an
+// operation tells once the person has left the screen is not lost.
+QPointer<QWidget> shownOver(const QPointer<QWidget> &screen, const QPointer<QWidget> &window)
+{
+    return screen ? screen : window;
 }
 
+QPointer<QWidget> windowOf(const QPointer<QWidget> &screen)
+{
+    return screen ? QPointer<QWidget>(screen->window()) : QPointer<QWidget>();
+}
+}
+
+// The drive's operation may outlive the screen (the person goes back during a restore): its
+// callbacks hold nothing of the screen's state but guarded pointers.
 ExportImportScreenState::ExportImportScreenState(QWidget *context)
-    : QObject(context), m_context(context),
-      m_drive(std::make_unique<DriveBackup>(
-          [this](const QString &message) {
-              if (m_context)
-                  Comman::showSnackBar(m_context, message);
+    : QObject(context), m_context(context), m_window(std::make_shared<QPointer<QWidget>>()),
+      m_drive(std::make_shared<DriveBackup>(
+          [screen = m_context, window = m_window](const QString &message) {
+              if (QPointer<QWidget> over = shownOver(screen, *window))
+                  Comman::showSnackBar(over, message);
           },
-          [this](DriveBackup::Offer offer) { return confirmRestore(std::move(offer)); },
-          [this](QString keptPath, QString cartsWords) { return tellKept(std::move(keptPath), std::move(cartsWords)); }))
+          [screen = m_context](DriveBackup::Offer offer) { return confirmRestore(screen, std::move(offer)); },
+          [screen = m_context, window = m_window](QString keptPath, QString cartsWords, QString token) {
+              return tellReplaced(shownOver(screen, *window), std::move(keptPath), std::move(cartsWords),
+                                  std::move(token));
+          }))
 {
 }
 
@@ -81,13 +98,11 @@ QString ExportImportScreenState::restoreQuestion(const DriveBackup::Offer &offer
 
 QString ExportImportScreenState::keptCopyText(const QString &keptPath)
 {
-    return QStringLiteral("The data it replaced is kept in\n") + QDir::toNativeSeparators(keptPath)
-           + QStringLiteral("\n\"Import (Local)\" brings it back.");
+    return CartsAfterReplace::keptCopyText(keptPath);
 }
 
-QCoro::Task<bool> ExportImportScreenState::confirmRestore(DriveBackup::Offer offer)
+QCoro::Task<bool> ExportImportScreenState::confirmRestore(QPointer<QWidget> context, DriveBackup::Offer offer)
 {
-    QPointer<QWidget> context = m_context;
     if (!context)
         co_return false;
     auto restore = std::make_shared<bool>(false);
@@ -103,11 +118,15 @@ QCoro::Task<bool> ExportImportScreenState::confirmRestore(DriveBackup::Offer off
     co_return *restore;
 }
 
-QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath, QString cartsWords)
+QCoro::Task<> ExportImportScreenState::tellReplaced(QPointer<QWidget> context, QString keptPath, QString cartsWords,
+                                                   QString token)
 {
-    QPointer<QWidget> context = m_context;
-    if (!context || (keptPath.isEmpty() && cartsWords.isEmpty()))
+    if (!context)
         co_return;
+    if (keptPath.isEmpty() && cartsWords.isEmpty()) {
+        CartsAfterReplace::toldToThePerson(token);
+        co_return;
+    }
     QStringList text;
     if (!keptPath.isEmpty())
         text << keptCopyText(keptPath);
@@ -117,25 +136,27 @@ QCoro::Task<> ExportImportScreenState::tellKept(QString keptPath, QString cartsW
                                          keptPath.isEmpty() ? QStringLiteral("Carts after the new data")
                                                             : QStringLiteral("Replaced data kept"));
     co_await std::move(shown);
+    CartsAfterReplace::toldToThePerson(token);
 }
 
 QCoro::Task<> ExportImportScreenState::finishPendingSettle(QWidget *context)
 {
     QPointer<QWidget> shown = context;
-    QString told;
+    CartsAfterReplace::Told told;
     try {
         auto finishing = CartsAfterReplace::finishPendingSettle();
-        const std::optional<QString> words = co_await std::move(finishing);
-        if (!words)
+        const std::optional<CartsAfterReplace::Told> pending = co_await std::move(finishing);
+        if (!pending)
             co_return;
-        told = words->isEmpty() ? QString() : *words;
+        told = *pending;
     } catch (...) {
-        told = CartsAfterReplace::settleFailureText(exceptionText(std::current_exception()));
+        told.words = CartsAfterReplace::settleFailureText(exceptionText(std::current_exception()));
     }
-    if (!shown || told.isEmpty())
+    if (!shown || told.words.isEmpty())
         co_return;
-    auto telling = Comman::showAlertDialog({}, shown, told, QStringLiteral("Carts after the new data"));
+    auto telling = Comman::showAlertDialog({}, shown, told.words, QStringLiteral("Replace of the shop's data"));
     co_await std::move(telling);
+    CartsAfterReplace::toldToThePerson(told.token);
 }
 
 QString ExportImportScreenState::earlierKeptText(const QString &keptPath)
@@ -202,7 +223,9 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
 {
     if (refusedInServerMode())
         co_return;
+    // Nothing of `this` past the first wait: the person may leave the screen meanwhile.
     QPointer<QWidget> context = m_context;
+    const QPointer<QWidget> window = windowOf(context);
     std::optional<QString> picked;
     CartsAfterReplace::Replaced replaced;
     QString failure;
@@ -216,7 +239,11 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
             // leaves the shop's data as it was.
             auto checking = db.checkImportFile(*picked);
             co_await std::move(checking);
-            auto replacing = CartsAfterReplace::replaceShopData(*picked);
+            auto replacing = CartsAfterReplace::replaceShopData(
+                *picked, QStringLiteral("Import done"),
+                QStringLiteral("The import of ") + QDir::toNativeSeparators(*picked)
+                    + QStringLiteral(" was cut off before it replaced the shop's data: the shop's data is as it was, "
+                                     "and no copy of it was kept. Import the file again."));
             replaced = co_await std::move(replacing);
         }
     } catch (...) {
@@ -224,18 +251,19 @@ QCoro::Task<> ExportImportScreenState::_importLocal()
         if (failure.isEmpty())
             failure = QStringLiteral("unknown failure");
     }
-    if (!context)
-        co_return;
     // Once the data is replaced the import is done, whatever became of the settle after it:
     // its failure is told on its own, in the dialog that names the kept copy.
+    const QPointer<QWidget> over = shownOver(context, window);
+    if (!over)
+        co_return;
     if (!failure.isEmpty())
-        Comman::showSnackBar(context, QStringLiteral("Import failed: ") + failure);
+        Comman::showSnackBar(over, QStringLiteral("Import failed: ") + failure);
     else if (!picked)
-        Comman::showSnackBar(context, QStringLiteral("File selection cancelled."));
+        Comman::showSnackBar(over, QStringLiteral("File selection cancelled."));
     else
-        Comman::showSnackBar(context, QStringLiteral("Import done"));
-    if (failure.isEmpty()) {
-        auto telling = tellKept(replaced.kept, CartsAfterReplace::toldAfterReplace(replaced));
+        Comman::showSnackBar(over, QStringLiteral("Import done"));
+    if (failure.isEmpty() && picked) {
+        auto telling = tellReplaced(over, replaced.kept, CartsAfterReplace::toldAfterReplace(replaced), replaced.token);
         co_await std::move(telling);
     }
 }
@@ -245,7 +273,9 @@ QCoro::Task<> ExportImportScreenState::_backupToDrive()
     // Refused before the sign-in: no browser opens for a backup that cannot be made.
     if (refusedInServerMode())
         co_return;
-    auto backingUp = m_drive->_backupToDrive();
+    *m_window = windowOf(m_context);
+    const std::shared_ptr<DriveBackup> drive = m_drive;
+    auto backingUp = drive->_backupToDrive();
     co_await std::move(backingUp);
 }
 
@@ -253,7 +283,9 @@ QCoro::Task<> ExportImportScreenState::_restoreFromDrive()
 {
     if (refusedInServerMode())
         co_return;
-    auto restoring = m_drive->_restoreFromDrive();
+    *m_window = windowOf(m_context);
+    const std::shared_ptr<DriveBackup> drive = m_drive;
+    auto restoring = drive->_restoreFromDrive();
     co_await std::move(restoring);
 }
 

@@ -3,6 +3,9 @@
 #include "common/errors.h"
 #include "common/preferences.h"
 #include "grn/distributorprefkeys.h"
+#include "scanning/cartsafterreplace.h"
+
+#include <QScopeGuard>
 
 #include <QFileInfo>
 
@@ -501,4 +504,24 @@ TEST_F(DriveTest, ARestoreFindsTheCountersDistributorAgainOrTakesItOffAndSaysSo)
         << keptDialog.toStdString();
     EXPECT_EQ(Preferences::instance().getString(PrefKey::distributorId, QString()), QStringLiteral("2"));
     EXPECT_EQ(Preferences::instance().getString(PrefKey::prnDistributorId, QString()), QStringLiteral("2"));
+}
+
+// The person leaves the Export/Import screen while its restore replaces the shop's data: the
+// restore ends all the same, and its words are told over the window.
+TEST_F(DriveTest, ARestoreLeftDuringItsReplaceEndsAndIsToldOverTheWindow)
+{
+    drive.addFile(backupName(), QStringLiteral("owner@shop.in"), QDateTime::currentDateTimeUtc(),
+                  shopFileWith(QStringLiteral("Basmati Rice")));
+    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
+    auto *left = new ExportImportScreen(&window);
+    QPointer<ExportImportScreen> leftPointer = left;
+    CartsAfterReplace::afterStage = [&](const QString &passed) {
+        if (passed == QStringLiteral("replaced"))
+            delete leftPointer.data();
+    };
+    runAnswering(left->state()._restoreFromDrive(), QStringLiteral("RESTORE"));
+    EXPECT_FALSE(leftPointer);
+    EXPECT_EQ(productNames(), QStringList({"Basmati Rice"}));
+    EXPECT_TRUE(keptDialog.startsWith(QStringLiteral("Replaced data kept|"))) << keptDialog.toStdString();
+    EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
 }

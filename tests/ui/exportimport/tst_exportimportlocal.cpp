@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/leftovers.h"
+#include "localdb/localschema.h"
 #include "common/preferences.h"
 #include "counter/billingposscreen.h"
 #include "counter/productpanels.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
@@ -250,16 +252,25 @@ TEST_F(ExportImportTest, ImportGoesThroughTheFileDialogOpenedInTheDocumentsFolde
 }
 
 namespace {
+// What the sqlite3 client answers to `sql` on the file at `path`, as another program. A file
+// in write-ahead-log mode that no program holds open is read with write access: its log is opened
+// beside it.
+QString readBySqlite(const QString &path, const QString &sql, bool readOnly = true)
+{
+    QProcess client;
+    client.start(QStringLiteral("sqlite3"), readOnly ? QStringList{QStringLiteral("-readonly"), path, sql}
+                                                     : QStringList{path, sql});
+    if (!client.waitForFinished(20000))
+        return QStringLiteral("no answer");
+    return QString::fromUtf8(client.readAllStandardOutput()).trimmed()
+           + QString::fromUtf8(client.readAllStandardError()).trimmed();
+}
+
 // What the sqlite3 client reads of the products of the file at `path`, as another program.
 QString productsReadBySqlite(const QString &path)
 {
-    QProcess client;
-    client.start(QStringLiteral("sqlite3"),
-                 {QStringLiteral("-readonly"), path, QStringLiteral("SELECT group_concat(productName, ',') FROM "
-                                                                    "(SELECT productName FROM product ORDER BY productCatelogId)")});
-    if (!client.waitForFinished(20000))
-        return QStringLiteral("no answer");
-    return QString::fromUtf8(client.readAllStandardOutput()).trimmed() + QString::fromUtf8(client.readAllStandardError()).trimmed();
+    return readBySqlite(path, QStringLiteral("SELECT group_concat(productName, ',') FROM "
+                                             "(SELECT productName FROM product ORDER BY productCatelogId)"));
 }
 }
 
@@ -647,62 +658,156 @@ TEST_F(ExportImportTest, TenImportsKeepABoundedSetOfCopies)
     EXPECT_EQ(prices, QStringList({"88", "89", "90"}));
 }
 
-// The program ending at each stage of a replace (a throw there stands for the kill): before the
-// replace the import fails and changes nothing; from the replace on it is "Import done", the
-// settle's failure told on its own, and the next start finishes the settle: the cart's line of
-// a product whose id went to another product is taken out, the panels' stored lists go.
-TEST_F(ExportImportTest, AKillBetweenTheReplaceAndTheSettleLeavesTheNextStartToFinishIt)
+namespace {
+// The files of the documents folder whose names begin with `prefix`.
+QStringList documentsNamed(const QString &prefix)
 {
-    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
-    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
-    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
-    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
-                                           "WHERE productCatelogId = ?", {toorId});
-    const QString original = docPath(QStringLiteral("original.sqlite"));
-    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
-    Database &store = Database::instance();
-    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
-    for (const QString &stage : {QStringLiteral("marked"), QStringLiteral("replaced"), QStringLiteral("completed"),
-                                QStringLiteral("step 1"), QStringLiteral("step 2"), QStringLiteral("step 3")}) {
-        SCOPED_TRACE(stage.toStdString());
-        pickFile(original);
+    QStringList names = QDir(AppPaths::documentsDir()).entryList(QDir::Files | QDir::Hidden);
+    names = names.filter(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(prefix)));
+    return names;
+}
+
+// What one import's kill or failure is tried with: a cart line of Toor Dal, whose id the file
+// imported gives to Sugar Free, and a ★ list kept in the preferences.
+struct ReplaceScene
+{
+    QString toorId;
+    QString other;
+    QString original;
+};
+}
+
+class ReplaceStagesTest : public ExportImportTest
+{
+protected:
+    // On the cart store of this test's home, which a child opens too (an earlier test may have
+    // left the store open on its own).
+    ReplaceStagesTest() { Database::instance().close(); }
+
+    /// `extra` products more in the file imported: an import that takes a while.
+    ReplaceScene scene(int extra = 0)
+    {
+        ReplaceScene s;
+        s.toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
+        s.other = docPath(QStringLiteral("sugarfree.sqlite"));
+        runTask(Databasehelper::instance().exportTo(s.other, Databasehelper::EarlierFile::Replace));
+        {
+            const auto file = SqliteConnection::open(s.other);
+            file->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
+                          "WHERE productCatelogId = ?", {s.toorId});
+            file->execute("WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ?) "
+                          "INSERT INTO product (shopId, productName, barcode, price, sellingPrice, description) "
+                          "SELECT '12', 'Bulk ' || x, printf('77%011d', x), 100, 90, hex(randomblob(100)) FROM n",
+                          {extra});
+        }
+        s.original = docPath(QStringLiteral("original.sqlite"));
+        runTask(Databasehelper::instance().exportTo(s.original, Databasehelper::EarlierFile::Replace));
+        return s;
+    }
+
+    /// The shop's own data back, with the Toor Dal line in cart 3 and a ★ list kept.
+    void setTheScene(const ReplaceScene &s)
+    {
+        pickFile(s.original);
         runTask(screen->state()._importLocal());
+        closeDialogs();
+        ASSERT_FALSE(CartsAfterReplace::settlePending());
+        Database &store = Database::instance();
+        store.clearProductTable();
+        store.insertProductEntries(cartLine(shopFile(), s.toorId, 3, 2));
+        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+    }
+
+    void closeDialogs()
+    {
         while (OverlayDialog::top(&window))
             tapInDialog(&window, QStringLiteral("OK"));
-        store.clearProductTable();
-        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
-        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+    }
 
-        CartsAfterReplace::afterStage = [stage](const QString &passed) {
+    /// Toor Dal's id, as sqlite3 reads it in the shop file: "Toor Dal" or "Sugar Free 100g".
+    QString holderOfToorsId(const ReplaceScene &s)
+    {
+        return readBySqlite(AppPaths::shopFile(),
+                            QStringLiteral("SELECT productName FROM product WHERE productCatelogId = %1").arg(s.toorId));
+    }
+    /// Cart 3's lines, as sqlite3 reads them in the cart store.
+    static QString cart3()
+    {
+        return readBySqlite(QDir(AppPaths::documentsDir()).filePath(QString::fromLatin1(Database::fileName)),
+                            QStringLiteral("SELECT COUNT(*) FROM product_table WHERE cart_no = 3"), false);
+    }
+};
+
+// A failure at each stage of an import (a throw there). Before the replace the import fails and
+// leaves everything as it was: the shop's data, its cart, no copy kept, no record. From the
+// replace on it is "Import done": the settle runs now all the same (a failure of the file's
+// completion is tried again by it), the failure is told as the settle's, and the next start runs
+// what is left and tells it all: the cart's line of a product whose id went to another product is
+// taken out, the panels' stored lists go.
+TEST_F(ReplaceStagesTest, AFailureAtAnyStageOfAnImportIsToldAsWhatItIs)
+{
+    const ReplaceScene s = scene();
+    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
+    enum Outcome { refused, done, settleFailed };
+    const struct
+    {
+        const char *stage;
+        Outcome outcome;
+    } cases[] = {{"marked", refused},         {"copied", refused},       {"kept", refused},
+                 {"swapped", done},           {"replaced", settleFailed}, {"bounded", settleFailed},
+                 {"completed", settleFailed}, {"step 1 told", settleFailed}, {"step 1", settleFailed},
+                 {"step 4 told", settleFailed}, {"step 4", settleFailed}};
+    const QString takenOut = QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stage);
+        setTheScene(s);
+        const QStringList copiesBefore = documentsNamed(QStringLiteral("velnodb-replaced-"));
+        CartsAfterReplace::afterStage = [stage = QString::fromLatin1(c.stage)](const QString &passed) {
             if (passed == stage)
                 throw PosError(QStringLiteral("killed"));
         };
-        pickFile(other);
+        pickFile(s.other);
         runTask(screen->state()._importLocal());
         CartsAfterReplace::afterStage = nullptr;
-        if (stage == QStringLiteral("marked")) {
+        if (c.outcome == refused) {
             EXPECT_EQ(snack(), "Import failed: killed");
+            EXPECT_EQ(holderOfToorsId(s), "Toor Dal");
+            EXPECT_EQ(documentsNamed(QStringLiteral("velnodb-replaced-")), copiesBefore);
+            EXPECT_EQ(documentsNamed(Leftovers::prefix), QStringList());
             EXPECT_FALSE(CartsAfterReplace::settlePending());
-            EXPECT_EQ(productNames(), QStringList({"Toor Dal", "Green Tea"}));
+            EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
+            EXPECT_FALSE(LocalSchema::hasTable(shopFile(), "velno_replacing"));
+            EXPECT_EQ(cart3(), "1");
             continue;
         }
         EXPECT_EQ(snack(), "Import done");
-        EXPECT_TRUE(dialogTexts(&window).contains(CartsAfterReplace::settleFailureText(QStringLiteral("killed"))))
-            << dialogTexts(&window).toStdString();
+        EXPECT_EQ(holderOfToorsId(s), "Sugar Free 100g");
+        const QString told = dialogTexts(&window);
+        const QString kept = keptPath();
+        EXPECT_TRUE(QFile::exists(kept)) << told.toStdString();
+        EXPECT_EQ(told.contains(CartsAfterReplace::settleFailureText(QStringLiteral("killed"))), c.outcome == settleFailed)
+            << told.toStdString();
+        closeDialogs();
+        if (c.outcome == done) {
+            EXPECT_TRUE(told.contains(takenOut)) << told.toStdString();
+            EXPECT_FALSE(CartsAfterReplace::settlePending());
+            EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
+            EXPECT_EQ(cart3(), "0");
+            continue;
+        }
         EXPECT_TRUE(CartsAfterReplace::settlePending());
-        while (OverlayDialog::top(&window))
-            tapInDialog(&window, QStringLiteral("OK"));
 
         // The next start.
         runTask(ExportImportScreenState::finishPendingSettle(&window));
+        const QString atStart = dialogTexts(&window);
         EXPECT_FALSE(CartsAfterReplace::settlePending());
-        EXPECT_TRUE(store.getAllCartProduct(3).empty());
+        EXPECT_EQ(cart3(), "0");
         EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
-        // What a step changed before the program ended is told too.
-        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
-            << dialogTexts(&window).toStdString();
-        while (OverlayDialog::top(&window))
-            tapInDialog(&window, QStringLiteral("OK"));
+        for (const QString &words : {QStringLiteral("Import done: told now"), takenOut,
+                                     CartsAfterReplace::keptCopyText(kept)})
+            EXPECT_TRUE(atStart.contains(words)) << atStart.toStdString();
+        closeDialogs();
+        EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
         // A start with nothing pending changes nothing and tells nothing.
         runTask(ExportImportScreenState::finishPendingSettle(&window));
         EXPECT_EQ(OverlayDialog::top(&window), nullptr);
@@ -713,13 +818,13 @@ namespace {
 constexpr char replaceChildVariable[] = "VELNO_REPLACE_KILL_CHILD";
 }
 
-// Runs only as the child of the test below: replaces the shop's data with the file it is given
-// and stops at the stage named, saying so, for its parent to kill it there.
+// Runs only as the child of the test below: imports the file it is given through the
+// Export/Import screen and stops at the stage named, saying so, for its parent to kill it there.
 TEST(ReplaceUnderKill, Child)
 {
     const QStringList setup = qEnvironmentVariable(replaceChildVariable).split(u'\n');
     if (setup.size() != 4)
-        GTEST_SKIP() << "runs only as the child of ExportImportTest.AKilledProgramLeavesItsNextStartToFinishTheSettle";
+        GTEST_SKIP() << "runs only as the child of ReplaceStagesTest.AnImportKilledAtAnyMomentIsFinishedOrUndoneAtTheNextStart";
     AppPaths::setDocumentsDir(setup[0]);
     AppPaths::setPreferencesFile(setup[1]);
     Preferences::reset();
@@ -733,40 +838,47 @@ TEST(ReplaceUnderKill, Child)
         for (;;)
             QThread::sleep(1);
     };
-    runTask(CartsAfterReplace::replaceShopData(setup[2]));
+    QWidget window;
+    auto *screen = new ExportImportScreen(&window);
+    const QString file = setup[2];
+    ExportImportScreenState::filePicker = [file](QWidget *) -> QCoro::Task<std::optional<QString>> { co_return file; };
+    runTask(screen->state()._importLocal());
 }
 
-// The program killed (SIGKILL, in a child process) after the replace of the shop's data, before
-// its settle or in the middle of it: the shop file holds the new data whole, and the next start
-// finishes the settle and tells it: the cart's line of a product whose id went to another
-// product is taken out, the panels' stored lists go, and the mark is cleared.
-TEST_F(ExportImportTest, AKilledProgramLeavesItsNextStartToFinishTheSettle)
+// The program killed (SIGKILL, in a child process) at each moment of an import of a large file:
+// before the copy of the shop's data, during it, before the replace, right after it, and before
+// and after each step of the settle. Read from outside (sqlite3) as the kill left them and after
+// the next start: the shop file holds the old data or the new whole; a kill before the replace
+// leaves the next start nothing to settle and no copy kept, and tells that the import was cut
+// off; a kill after it leaves the next start to settle once and tell it all, "Import done", the
+// copy kept (of the old data) and the cart's line moved, whatever the moment.
+TEST_F(ReplaceStagesTest, AnImportKilledAtAnyMomentIsFinishedOrUndoneAtTheNextStart)
 {
-    const QString toorId = shopFile().scalar("SELECT productCatelogId FROM product WHERE productName = 'Toor Dal'").toString();
-    const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
-    runTask(Databasehelper::instance().exportTo(other, Databasehelper::EarlierFile::Replace));
-    SqliteConnection::open(other)->execute("UPDATE product SET productName = 'Sugar Free 100g', barcode = '8908888' "
-                                           "WHERE productCatelogId = ?", {toorId});
-    const QString original = docPath(QStringLiteral("original.sqlite"));
-    runTask(Databasehelper::instance().exportTo(original, Databasehelper::EarlierFile::Replace));
+    const ReplaceScene s = scene(60000);
     Database &store = Database::instance();
-    // On the cart store of this test's home, which the child opens too (an earlier test's run
-    // may have left it open on its own).
-    store.close();
-    for (const char *stage : {"replaced", "completed", "step 1"}) {
-        SCOPED_TRACE(stage);
-        pickFile(original);
-        runTask(screen->state()._importLocal());
-        while (OverlayDialog::top(&window))
-            tapInDialog(&window, QStringLiteral("OK"));
-        store.clearProductTable();
-        store.insertProductEntries(cartLine(shopFile(), toorId, 3, 2));
-        Preferences::instance().setStringList(PanelKeys::favoriteProducts, {QStringLiteral("{}")});
+    const struct
+    {
+        const char *stage;
+        bool replaced;
+        /// Cart 3's line taken out before the kill.
+        bool cartSettled;
+    } cases[] = {{"marked", false, false},     {"copied", false, false},     {"kept", false, false},
+                 {"swapped", true, false},     {"replaced", true, false},    {"bounded", true, false},
+                 {"completed", true, false},   {"step 1 told", true, false}, {"step 1", true, true},
+                 {"step 2 told", true, true},  {"step 4 told", true, true},  {"step 4", true, true},
+                 {"settled", true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.stage);
+        setTheScene(s);
+        const QStringList copiesBefore = documentsNamed(QStringLiteral("velnodb-replaced-"));
+        // On the cart store and the shop file the child opens too.
+        store.close();
+        runTask(Databasehelper::instance().close());
 
         QProcess child;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(replaceChildVariable),
-                   QStringList{AppPaths::documentsDir(), AppPaths::preferencesFile(), other, QString::fromLatin1(stage)}
+                   QStringList{AppPaths::documentsDir(), AppPaths::preferencesFile(), s.other, QString::fromLatin1(c.stage)}
                        .join(u'\n'));
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=ReplaceUnderKill.Child")});
@@ -783,23 +895,156 @@ TEST_F(ExportImportTest, AKilledProgramLeavesItsNextStartToFinishTheSettle)
         child.kill();
         child.waitForFinished(10000);
 
+        // As the kill left them.
+        const QString holder = c.replaced ? QStringLiteral("Sugar Free 100g") : QStringLiteral("Toor Dal");
+        EXPECT_EQ(holderOfToorsId(s), holder);
+        EXPECT_EQ(cart3(), c.cartSettled ? "0" : "1");
+
         // The next start: everything opened afresh.
-        runTask(Databasehelper::instance().close());
-        store.close();
         Preferences::reset();
-        EXPECT_TRUE(CartsAfterReplace::settlePending());
-        // Killed in the middle of the settle, the carts' step had written its change, and kept its words.
-        EXPECT_EQ(store.getAllCartProduct(3).size(), std::strcmp(stage, "step 1") == 0 ? 0u : 1u);
-        EXPECT_EQ(productsReadBySqlite(AppPaths::shopFile()), "Sugar Free 100g,Green Tea");
+        Databasehelper::removeUnfinishedCopies();
         runTask(ExportImportScreenState::finishPendingSettle(&window));
+        const QString told = dialogTexts(&window);
+        EXPECT_EQ(holderOfToorsId(s), holder);
+        EXPECT_EQ(readBySqlite(AppPaths::shopFile(), QStringLiteral("SELECT COUNT(*) FROM product")),
+                  c.replaced ? "60002" : "2");
+        EXPECT_EQ(cart3(), c.replaced ? "0" : "1");
+        EXPECT_EQ(documentsNamed(Leftovers::prefix), QStringList());
+        QStringList copiesNew = documentsNamed(QStringLiteral("velnodb-replaced-"));
+        for (const QString &before : copiesBefore)
+            copiesNew.removeAll(before);
+        if (c.replaced) {
+            ASSERT_EQ(copiesNew.size(), 1) << told.toStdString();
+            const QString kept = docPath(copiesNew.front());
+            EXPECT_EQ(productsReadBySqlite(kept), "Toor Dal,Green Tea");
+            for (const QString &words : {QStringLiteral("Import done: told now"),
+                                         QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out"),
+                                         CartsAfterReplace::keptCopyText(kept)})
+                EXPECT_TRUE(told.contains(words)) << told.toStdString();
+            EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
+        } else {
+            EXPECT_EQ(copiesNew, QStringList());
+            EXPECT_TRUE(told.contains(QStringLiteral("The import of ") + QDir::toNativeSeparators(s.other)
+                                      + QStringLiteral(" was cut off before it replaced the shop's data")))
+                << told.toStdString();
+            EXPECT_FALSE(told.contains(QStringLiteral("Toor Dal"))) << told.toStdString();
+            EXPECT_FALSE(LocalSchema::hasTable(shopFile(), "velno_replacing"));
+        }
+        closeDialogs();
         EXPECT_FALSE(CartsAfterReplace::settlePending());
-        EXPECT_TRUE(store.getAllCartProduct(3).empty());
-        EXPECT_FALSE(Preferences::instance().contains(PanelKeys::favoriteProducts));
-        EXPECT_TRUE(dialogTexts(&window).contains(QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")))
-            << dialogTexts(&window).toStdString();
-        while (OverlayDialog::top(&window))
-            tapInDialog(&window, QStringLiteral("OK"));
+        EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
     }
+}
+
+// The person leaves the Export/Import screen while its import replaces the shop's data: the
+// words are told over the window all the same. With the window gone too, they wait in the
+// replace's record and the next start tells them.
+TEST_F(ReplaceStagesTest, TheWordsOfAnImportOutliveTheScreenItWasStartedFrom)
+{
+    const ReplaceScene s = scene();
+    const auto guard = qScopeGuard([] { CartsAfterReplace::afterStage = nullptr; });
+    const QString takenOut = QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out");
+    for (const bool windowToo : {false, true}) {
+        SCOPED_TRACE(windowToo);
+        setTheScene(s);
+        auto *other = new QWidget;
+        auto *left = new ExportImportScreen(windowToo ? other : static_cast<QWidget *>(&window));
+        QPointer<QWidget> leftPointer = left;
+        CartsAfterReplace::afterStage = [&](const QString &passed) {
+            if (passed == QStringLiteral("replaced")) {
+                delete leftPointer.data();
+                if (windowToo)
+                    delete other;
+            }
+        };
+        pickFile(s.other);
+        runTask(left->state()._importLocal());
+        CartsAfterReplace::afterStage = nullptr;
+        EXPECT_EQ(holderOfToorsId(s), "Sugar Free 100g");
+        EXPECT_EQ(cart3(), "0");
+        if (!windowToo) {
+            EXPECT_EQ(snack(), "Import done");
+            EXPECT_TRUE(dialogTexts(&window).contains(takenOut)) << dialogTexts(&window).toStdString();
+            EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
+            closeDialogs();
+            continue;
+        }
+        EXPECT_EQ(OverlayDialog::top(&window), nullptr);
+        EXPECT_TRUE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
+        runTask(ExportImportScreenState::finishPendingSettle(&window));
+        const QString atStart = dialogTexts(&window);
+        EXPECT_TRUE(atStart.contains(QStringLiteral("Import done: told now"))) << atStart.toStdString();
+        EXPECT_TRUE(atStart.contains(takenOut)) << atStart.toStdString();
+        closeDialogs();
+        EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("shop_data_replace")));
+    }
+}
+
+// A settle that a program of the earlier kind left pending (a mark and the words of the steps it
+// had run, in two preferences) is finished at the next start as a replace that took place: its
+// words are told with the rest, and the two preferences go.
+TEST_F(ReplaceStagesTest, ASettleLeftPendingByTheEarlierMarkIsFinishedAndToldAtTheNextStart)
+{
+    const ReplaceScene s = scene();
+    setTheScene(s);
+    pickFile(s.other);
+    CartsAfterReplace::afterStage = [](const QString &passed) {
+        if (passed == QStringLiteral("replaced"))
+            throw PosError(QStringLiteral("killed"));
+    };
+    runTask(screen->state()._importLocal());
+    CartsAfterReplace::afterStage = nullptr;
+    closeDialogs();
+    // As the earlier program kept it.
+    Preferences &prefs = Preferences::instance();
+    prefs.remove(QStringLiteral("shop_data_replace"));
+    prefs.setBool(QStringLiteral("shop_data_settle_pending"), true);
+    prefs.setStringList(QStringLiteral("shop_data_settle_told"), {QStringLiteral("GRN: words of a step run before.")});
+    EXPECT_TRUE(CartsAfterReplace::settlePending());
+
+    runTask(ExportImportScreenState::finishPendingSettle(&window));
+    const QString told = dialogTexts(&window);
+    for (const QString &words : {QStringLiteral("The shop's data was replaced: told now"),
+                                 QStringLiteral("GRN: words of a step run before."),
+                                 QStringLiteral("Cart 3: Toor Dal (code 8901000000011) was taken out")})
+        EXPECT_TRUE(told.contains(words)) << told.toStdString();
+    EXPECT_EQ(cart3(), "0");
+    closeDialogs();
+    EXPECT_FALSE(CartsAfterReplace::settlePending());
+    for (const char *key : {"shop_data_settle_pending", "shop_data_settle_told", "shop_data_replace"})
+        EXPECT_FALSE(prefs.contains(QString::fromLatin1(key))) << key;
+}
+
+// The PC's clock set behind the copies kept before (their marks a year ahead of it): the next
+// import's copy is the newest all the same, by the order the copies were made, and stays; the
+// one made first goes.
+TEST_F(ReplaceStagesTest, ACopyJustKeptStaysWhateverTheClockSays)
+{
+    const QString own = docPath(QStringLiteral("own.sqlite"));
+    runTask(Databasehelper::instance().exportTo(own, Databasehelper::EarlierFile::Replace));
+    QStringList made;
+    for (int i = 0; i < 3; ++i) {
+        pickFile(own);
+        runTask(screen->state()._importLocal());
+        made << keptPath();
+        closeDialogs();
+    }
+    ASSERT_EQ(made.size(), 3);
+    const qint64 aYearAhead = QDateTime::currentMSecsSinceEpoch() + 365LL * 24 * 3600 * 1000;
+    for (const QString &path : made)
+        SqliteConnection::open(path)->execute("UPDATE velno_replaced SET kept = ?", {aYearAhead});
+
+    pickFile(own);
+    runTask(screen->state()._importLocal());
+    const QString kept = keptPath();
+    const QString told = dialogTexts(&window);
+    EXPECT_TRUE(QFile::exists(kept)) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("removed, the oldest:\n") + QDir::toNativeSeparators(made.front())))
+        << told.toStdString();
+    EXPECT_FALSE(QFile::exists(made.front()));
+    EXPECT_TRUE(QFile::exists(made[1]) && QFile::exists(made[2]));
+    EXPECT_EQ(readBySqlite(kept, QStringLiteral("SELECT sequence FROM velno_replaced")),
+              readBySqlite(made[2], QStringLiteral("SELECT sequence + 1 FROM velno_replaced")));
 }
 
 // A bill kept because its save to the shop file was cut off holds an order id of the data it was
