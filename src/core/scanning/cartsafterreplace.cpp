@@ -275,6 +275,9 @@ QCoro::Task<Replaced> replaceShopData(QString path)
 {
     Databasehelper &shop = Databasehelper::instance();
     Replaced replaced;
+    // What the GRN and return lines name of the data about to be replaced, for their settle.
+    auto noting = PurchasesAfterReplace::noteBeforeReplace(shop, Preferences::instance(), Database::instance());
+    co_await std::move(noting);
     // Marked before the data changes: the program may end at any point after the replace, and
     // the next start then finishes the settle. A replace refused leaves the data as it was, and
     // the mark goes; a mark left by a replace that never happened settles nothing.
@@ -344,10 +347,13 @@ QString goodsText(const QString &name, const QString &code)
 
 QString cartName(qint64 cartNo)
 {
+    // As the screens name them: the cart chooser's tiles, the lists' own screens.
     if (cartNo == 5)
-        return QStringLiteral("Return cart");
+        return QStringLiteral("Return Cart");
     if (cartNo == -1)
-        return QStringLiteral("Scratch list");
+        return QStringLiteral("Damage Products");
+    if (cartNo == -2)
+        return QStringLiteral("Favorite Products");
     if (cartNo >= 100)
         return QStringLiteral("Table %1").arg(cartNo - 99);
     return QStringLiteral("Cart %1").arg(cartNo);

@@ -19,6 +19,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 /// One JSON object for all table carts: cart number as text to customer mobile.
 const QString tableMobilesKey = QStringLiteral("acdsdf");
@@ -494,6 +496,15 @@ void BillingPageProvider::setFavProductList(const std::vector<ProductFav> &produ
 void BillingPageProvider::setCategoryWiseProducts(const std::vector<ProductFav> &products)
 {
     m_s.categoryWiseProducts = products;
+    notifyListeners();
+}
+
+void BillingPageProvider::showTileAsStoredNow(const ProductFav &shown, const ProductFav &now)
+{
+    if (shown == now)
+        return;
+    for (std::vector<ProductFav> *list : {&m_s.favProductList, &m_s.categoryWiseProducts})
+        std::ranges::replace(*list, shown, now);
     notifyListeners();
 }
 
