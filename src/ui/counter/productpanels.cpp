@@ -27,8 +27,9 @@
 
 namespace {
 constexpr int gap = 8;
-// Room for a caption of two lines and the price under it, in 14 px text.
-constexpr int tileMinimumHeight = 64;
+// Room for a caption of three lines and the price under it, in 14 px text.
+constexpr int tileMinimumHeight = 84;
+constexpr int captionLines = 3;
 
 
 // Fails the way a panel's step fails: a crash report with the trace, then the trace as the
@@ -159,7 +160,13 @@ void ProductPanel::showProducts(const std::vector<ProductFav> &products)
         column->setSpacing(2);
         auto *name = new QLabel(caption(product, m_panel), tile);
         name->setObjectName(QStringLiteral("caption"));
-        name->setAlignment(Qt::AlignCenter);
+        // A longer name loses its end, not its start: the tile shows it whole as its tool tip.
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont captionFont = name->font();
+        captionFont.setPixelSize(14);
+        name->setMaximumHeight(captionLines * QFontMetrics(captionFont).lineSpacing() + 2);
+        tile->setToolTip(name->text());
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         name->setWordWrap(true);
         name->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
         auto *price = new QLabel(Theme::INR_SYM + u' ' + product.sellingPrice.value_or(QString()), tile);
@@ -202,8 +209,11 @@ void ProductPanel::layOutTiles()
             m_grid->removeWidget(tile);
         for (size_t i = 0; i < m_tiles.size(); ++i)
             m_grid->addWidget(m_tiles[i], int(i) / columns, int(i) % columns);
+        // Columns of one width, whatever their tiles' names.
+        for (int c = 0; c < 4; ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
     }
-    // Twice as wide as high, and never lower than its caption's two lines and its price.
+    // Twice as wide as high, and never lower than its caption's lines and its price.
     for (QWidget *tile : m_tiles)
         tile->setFixedHeight(std::max(tileWidth / 2, tileMinimumHeight));
 }

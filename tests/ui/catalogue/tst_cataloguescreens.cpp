@@ -82,6 +82,22 @@ bool writeProductBook(const QString &path, const char *row)
                   path});
     return python.waitForFinished(30000) && python.exitCode() == 0;
 }
+
+// The product screen, once it lists `listed` products, and its editor opened on product `id`
+// (none when either is not shown); `screen` takes the product screen.
+EditShopProductInfoScreen *editOnProductScreen(ZandrelApp &app, const QString &id, size_t listed,
+                                               ShopProductInfoScreen *&screen)
+{
+    screen = new ShopProductInfoScreen;
+    app.navigator().push(screen);
+    auto &holder = app.registry().get<ShopProductInfoProvider>();
+    waitUntil([&] { return holder.productInfo().size() == listed; });
+    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
+    if (!tab || holder.productInfo().size() != listed)
+        return nullptr;
+    tab->editProduct(id);
+    return qobject_cast<EditShopProductInfoScreen *>(app.navigator().top());
+}
 }
 
 TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
@@ -159,15 +175,8 @@ TEST_F(CatalogueScreensTest, AFavouriteRepricedOnTheProductScreenBillsAndShowsIt
     EXPECT_EQ(panel->tilePrice(0), QStringLiteral("\u20B9 290.0"));
 
     // The product screen: SP 290 → 280.
-    auto *products = new ShopProductInfoScreen;
-    nav().push(products);
-    auto &holder = app->registry().get<ShopProductInfoProvider>();
-    waitUntil([&] { return holder.productInfo().size() == 1; });
-    ASSERT_EQ(holder.productInfo().size(), 1u);
-    auto *tab = products->tabs()->widget(0)->findChild<ProductListTab *>();
-    ASSERT_NE(tab, nullptr);
-    tab->editProduct(ghee);
-    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ShopProductInfoScreen *products = nullptr;
+    auto *edit = editOnProductScreen(*app, ghee, 1, products);
     ASSERT_NE(edit, nullptr);
     edit->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("280"));
     edit->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
@@ -203,15 +212,8 @@ TEST_F(CatalogueScreensTest, AProductWithoutAnHsnCodeIsEditedWithTheCodeZero)
 {
     const QString id = addProduct(QStringLiteral("Samosa Box"), QStringLiteral("8907000000011"), 150, 150);
     shopFile().execute("UPDATE product SET hsn = NULL, categoryId = 3 WHERE productCatelogId = ?", {id});
-    auto *screen = new ShopProductInfoScreen;
-    nav().push(screen);
-    auto &holder = app->registry().get<ShopProductInfoProvider>();
-    waitUntil([&] { return holder.productInfo().size() == 1; });
-    ASSERT_EQ(holder.productInfo().size(), 1u);
-    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
-    ASSERT_NE(tab, nullptr);
-    tab->editProduct(id);
-    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ShopProductInfoScreen *screen = nullptr;
+    auto *edit = editOnProductScreen(*app, id, 1, screen);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->controller(QStringLiteral("HSN Number")).text(), "0");
 

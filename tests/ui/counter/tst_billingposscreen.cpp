@@ -774,7 +774,7 @@ TEST_F(ScanTest, FavouritesPanelReadsTheShopsDataAtEachOpening)
 }
 
 // In the smallest window (1024 × 768 less a window frame) the top sellers' tiles are drawn whole:
-// every tile twice as wide as high at most, high enough for a caption of two lines and the price.
+// columns of one width, every tile high enough for a caption of two lines and the price.
 // With VELNO_SHOTS set, the counter is saved there as top-selling.png to be looked at.
 TEST_F(ScanTest, TheTopSellingTilesAreReadableInTheSmallestWindow)
 {
@@ -809,6 +809,8 @@ TEST_F(ScanTest, TheTopSellingTilesAreReadableInTheSmallestWindow)
         EXPECT_GE(caption->height(), std::min(caption->heightForWidth(caption->width()), twoLines));
         EXPECT_GE(price->height(), price->fontMetrics().height());
         EXPECT_GE(tile->width(), 100);
+        // Columns of one width, whatever the names in them.
+        EXPECT_LE(std::abs(tile->width() - panel->tile(0)->width()), 1);
     }
     if (const QByteArray shots = qgetenv("VELNO_SHOTS"); !shots.isEmpty())
         screen->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/top-selling.png"));
