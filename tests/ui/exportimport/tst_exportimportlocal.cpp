@@ -595,7 +595,8 @@ TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct
     QTest::mouseClick(panel.tile(0), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&panel) != nullptr; }));
     EXPECT_TRUE(dialogTexts(&panel).contains(QStringLiteral(
-        "Ghee 500ml (code 8909999) at \u20B9 290 is not in the shop's data as its tile shows it, and was not added.")))
+        "Ghee 500ml (code 8909999) was not added: its tile's product is no longer in the shop's data under this "
+        "code and name")))
         << dialogTexts(&panel).toStdString();
     EXPECT_TRUE(Database::instance().getAllCartProduct(2).empty());
     QProcess client;
