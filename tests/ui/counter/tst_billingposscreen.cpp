@@ -753,24 +753,58 @@ TEST_F(ScanTest, BackArrowKeepsTheCartsCustomer)
     EXPECT_EQ(prefs.getString(QStringLiteral("cart_5")), QStringLiteral("9000000005"));
 }
 
-// The ★ panel reads the favourites from the shop's data at each opening: a product repriced or
-// a favourite removed since shows so, with no copy kept in the preferences.
+// The ★ panel reads the favourites from the shop's data at each opening, in both modes (the
+// shop file, the back end): a product repriced since shows so, and its tile bills it so, with no
+// copy kept in the preferences.
 TEST_F(ScanTest, FavouritesPanelReadsTheShopsDataAtEachOpening)
 {
-    const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 50, 46);
-    shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
-                      {tea.toLongLong()});
-    open();
-    BillingPageBody *body = screen->body();
-    body->button(QStringLiteral("favorites"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.favProductList().size() == 1; }));
-    EXPECT_EQ(body->rightArea()->currentWidget(), static_cast<QWidget *>(body->favoritePanel()));
-    EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("favorite_products")));
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server mode" : "local mode");
+        std::optional<LocalStandin> standin;
+        std::function<void(double)> reprice;
+        if (server) {
+            standin.emplace();
+            useStandin();
+            const QString code = QStringLiteral("8901000000019");
+            (*standin)->store().db().exec("DELETE FROM favorite");
+            (*standin)->store().db().exec("INSERT INTO favorite (shopId, position, productCatelogId) SELECT shopId, 1, "
+                                          "productCatelogId FROM product WHERE barcode = ?",
+                                          {code});
+            reprice = [&, code](double sp) {
+                (*standin)->store().db().exec("UPDATE product SET sellingPrice = ? WHERE barcode = ?",
+                                              {QString::number(sp), code});
+            };
+        } else {
+            const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 150, 110);
+            shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
+                              {tea.toLongLong()});
+            reprice = [&](double sp) { shopFile().execute("UPDATE product SET sellingPrice = ?", {sp}); };
+        }
+        provider.setFavProductList({});
+        open();
+        BillingPageBody *body = screen->body();
+        const auto shownPrice = [&] {
+            return provider.favProductList().empty()
+                       ? 0.0
+                       : provider.favProductList().front().sellingPrice.value_or(QString()).toDouble();
+        };
+        body->button(QStringLiteral("favorites"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 110.0; })) << shownPrice();
+        EXPECT_EQ(body->rightArea()->currentWidget(), static_cast<QWidget *>(body->favoritePanel()));
+        EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("favorite_products")));
 
-    shopFile().execute("UPDATE product SET sellingPrice = 44");
-    body->button(QStringLiteral("favorites"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.favProductList().front().sellingPrice != u"46.0"; }));
-    EXPECT_EQ(provider.favProductList().front().sellingPrice, QStringLiteral("44.0"));
+        reprice(104);
+        body->button(QStringLiteral("favorites"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 104.0; })) << shownPrice();
+        reprice(102);
+        QTest::mouseClick(body->favoritePanel()->tile(0), Qt::LeftButton);
+        ASSERT_TRUE(waitForLines(1, 1));
+        EXPECT_EQ(linesOf(1).front().total, 102.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 102.0; })) << shownPrice();
+        screen.reset();
+        carts.deleteProductInCart(1);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    }
 }
 
 // In the smallest window (1024 × 768 less a window frame) the top sellers' tiles are drawn whole:
