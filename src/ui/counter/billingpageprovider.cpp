@@ -30,8 +30,7 @@ BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent)
 {
     // A bill verified on the replaced data books an order of that data, and the pick list and
     // the panels offer its products by their ids: none of them belongs to the data in use now.
-    // The panels read the shop file's own again at their next opening (their stored copies went
-    // with the settle).
+    // The panels read the shop's data again at their next opening.
     connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, [this] {
         if (isVerified())
             setVerified(false);
