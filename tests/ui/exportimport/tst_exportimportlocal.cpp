@@ -400,7 +400,11 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
     ghee.productName = QStringLiteral("Ghee 500ml");
     ghee.sellingPrice = ghee.total = 290;
     ghee.gstPercent = QStringLiteral("12");
-    for (const ProductTableData &line : {toor, tea, ghee})
+    // The favourites setup's list and the return cart are named as their screens name them.
+    ProductTableData favourite = ghee, returned = ghee;
+    favourite.cartNo = -2;
+    returned.cartNo = 5;
+    for (const ProductTableData &line : {toor, tea, ghee, favourite, returned})
         store.insertProductEntries(line);
 
     const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
@@ -419,8 +423,11 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
                                  QStringLiteral("Cart 4: Green Tea (code 8901000000028) is now billed as the shop's "
                                                 "data holds it: Green Tea (code 8901000000028) ₹80.00, GST 18% (it "
                                                 "stood at ₹85.00, GST 0%)."),
-                                 QStringLiteral("Cart 2: Ghee 500ml (code 8909999) was taken out")})
+                                 QStringLiteral("Cart 2: Ghee 500ml (code 8909999) was taken out"),
+                                 QStringLiteral("Favorite Products: Ghee 500ml (code 8909999) was taken out"),
+                                 QStringLiteral("Return Cart: Ghee 500ml (code 8909999) was taken out")})
         EXPECT_TRUE(told.contains(words)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Cart -"))) << told.toStdString();
     tapInDialog(&window, QStringLiteral("OK"));
     EXPECT_TRUE(store.getAllCartProduct(2).empty());
     const std::vector<ProductTableData> cart = store.getAllCartProduct(4);
