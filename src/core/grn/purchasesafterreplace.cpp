@@ -4,6 +4,7 @@
 #include "cartstore/database.h"
 #include "catalogue/productname.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/keptwrite.h"
 #include "common/money.h"
@@ -12,12 +13,19 @@
 #include "damage/damagedata.h"
 #include "grn/distributorcheck.h"
 #include "grn/grnrules.h"
+#include "grn/linetouch.h"
 #include "grn/pendinggrn.h"
+#include "grn/purchaseoffers.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "scanning/cartsafterreplace.h"
+#include "scanning/countercart.h"
 #include "scanning/counterlookup.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
 #include <QStringList>
 
 #include <cmath>
@@ -72,13 +80,20 @@ QString lineText(const PurchaseCartLine &line)
     return CartsAfterReplace::goodsText(line.productName, line.barcode);
 }
 
-// "GST 5%, HSN 1006, cess 0%, unit K, category 3"
-QString taxText(const PurchaseCartLine &line, const QString &unit)
+// A category as the GRN screen shows it: its name, or "None" for an id no category holds.
+QString categoryText(const QMap<QString, QString> &names, const QString &id)
+{
+    const QString name = names.value(id.trimmed());
+    return name.isEmpty() ? QStringLiteral("None") : name;
+}
+
+// "GST 5%, HSN 1006, cess 0%, unit K, category Pulses"
+QString taxText(const PurchaseCartLine &line, const QString &unit, const QMap<QString, QString> &categories)
 {
     QString text = QStringLiteral("GST %1%, HSN %2, cess %3%").arg(line.gst).arg(line.hsnNo).arg(line.cess);
     if (!unit.isNull())
         text += QStringLiteral(", unit ") + unit;
-    return text + QStringLiteral(", category ") + line.categoryId;
+    return text + QStringLiteral(", category ") + categoryText(categories, line.categoryId);
 }
 
 template<class Line>
@@ -90,28 +105,118 @@ QString unitOf(const Line &line)
         return QString();
 }
 
+// An HSN of none is kept as "" or "0" alike.
+QString hsnKept(const QString &hsn)
+{
+    return hsn == u"0" ? QString() : hsn;
+}
+
 template<class Line>
 Line rebuiltLine(const Line &line, const DbRow &product, const QString &distributorId)
 {
     Line now = line;
     now.productName = column(product, "productName").isEmpty() ? line.productName : column(product, "productName");
-    now.categoryId = column(product, "categoryId");
-    now.gst = whole(product, "gstPercent");
-    const QString hsn = column(product, "hsn");
-    now.hsnNo = hsn == u"0" ? QString() : hsn;
-    now.cess = whole(product, "cess");
     now.distributorId = distributorId;
-    if constexpr (requires { now.measureUnit; }) {
-        now.measureUnit = column(product, "MeasureUnit");
+    if constexpr (std::is_same_v<Line, GrnProductTableData>) {
+        // The values the clerk typed or picked on the line stay; the others are the product's.
+        const bool hsnWasNone = hsnKept(line.hsnNo).isEmpty();
+        now = PurchaseOffers::lineAsStoredNow(now, CounterCart::productFromLocalRow(product));
+        if (hsnWasNone && hsnKept(now.hsnNo).isEmpty())
+            now.hsnNo = line.hsnNo;
         // Booked on that product by its id only while it is the product the line was opened from.
         if (line.catelogId && column(product, "productCatelogId") != *line.catelogId)
             now.catelogId.reset();
+    } else {
+        now.categoryId = column(product, "categoryId");
+        now.gst = whole(product, "gstPercent");
+        now.hsnNo = hsnKept(column(product, "hsn"));
+        now.cess = whole(product, "cess");
     }
     return now;
 }
 
 // The writes a settle decided, carried out once its words are kept.
 using Writes = std::vector<std::function<void()>>;
+
+// What the settle knows of the data that was replaced, noted just before the replace.
+struct Before
+{
+    bool known = false;
+    QMap<QString, QString> categories;
+    QSet<QString> codes; // held by an active product, in lower case
+
+    bool held(const QString &code) const { return codes.contains(code.trimmed().toLower()); }
+};
+
+const QString beforeKey = QStringLiteral("purchase_counters_before_replace");
+
+Before beforeOf(const Preferences &prefs)
+{
+    Before before;
+    const QJsonObject note = QJsonDocument::fromJson(prefs.getString(beforeKey, QString()).toUtf8()).object();
+    if (note.isEmpty())
+        return before;
+    before.known = true;
+    const QJsonObject categories = note.value(QStringLiteral("categories")).toObject();
+    for (auto it = categories.begin(); it != categories.end(); ++it)
+        before.categories.insert(it.key(), it.value().toString());
+    for (const QJsonValue &code : note.value(QStringLiteral("codes")).toArray())
+        before.codes.insert(code.toString());
+    return before;
+}
+
+// Whether a line named the data that was replaced: a line opened from one of its products, or of
+// a code one of them held. A line of a code the replaced data held none of (a new product typed
+// on the counter) named nothing of it. Not known (no note): a return line names stored goods; a
+// GRN line is taken as naming nothing, so nothing the clerk typed is lost.
+template<class Line>
+bool namedReplaced(const Line &line, const Before &before)
+{
+    if constexpr (requires { line.catelogId; }) {
+        if (line.catelogId)
+            return true;
+    }
+    if (!before.known)
+        return !std::is_same_v<Line, GrnProductTableData>;
+    return before.held(line.barcode);
+}
+
+// The line's category id in the new data: its own id while it names the category of the name it
+// stood for; else the new data's category of that name; else none ("0"). Without the replaced
+// data's name, any category of its id.
+QString categoryAgain(const QString &id, const Before &before, const QMap<QString, QString> &now)
+{
+    const QString trimmed = id.trimmed();
+    if (trimmed.isEmpty() || trimmed == u"0")
+        return id;
+    const QString name = before.categories.value(trimmed);
+    if (name.isEmpty())
+        return now.contains(trimmed) ? id : QStringLiteral("0");
+    if (now.value(trimmed) == name)
+        return id;
+    for (auto it = now.begin(); it != now.end(); ++it) {
+        if (it.value() == name)
+            return it.key();
+    }
+    return QStringLiteral("0");
+}
+
+// The clerk's own category on a line the settle keeps it on (a GRN line's typed or picked one,
+// or a line that named nothing of the replaced data): found again by its name, or dropped, told.
+template<class Line>
+void keepCategory(Line &now, const Line &line, bool own, const Before &before,
+                  const QMap<QString, QString> &categories, const QString &title, QStringList &told)
+{
+    if (!own)
+        return;
+    now.categoryId = categoryAgain(line.categoryId, before, categories);
+    if (now.categoryId != u"0" || line.categoryId.trimmed() == u"0" || line.categoryId.trimmed().isEmpty())
+        return;
+    const QString name = before.categories.value(line.categoryId.trimmed());
+    told << title + QStringLiteral(": ") + lineText(line) + QStringLiteral(" keeps what was typed on it, but its category")
+                + (name.isEmpty() ? QString() : u' ' + name)
+                + QStringLiteral(" is not in the shop's data now: it has none. Choose it again in the line's Edit.");
+}
 
 // One counter: its distributor in the preferences, its lines in the cart store; what it writes is
 // added to `writes`. Answers the words and the distributor's id found again ("" when none).
@@ -148,8 +253,30 @@ QCoro::Task<std::pair<QStringList, QString>> settleCounter(Databasehelper &shop,
     }
 
     const std::vector<Line> lines = (carts.*all)();
+    if (lines.empty())
+        co_return std::pair{told, distributorId};
+    const Before before = beforeOf(prefs);
+    auto naming = shop.categoryNames();
+    const QMap<QString, QString> categories = co_await std::move(naming);
     const QString shopId = ShopSession::restore().shopId;
     for (const Line &line : lines) {
+        const auto write = [&](const Line &now) {
+            writes.emplace_back([&carts, now] {
+                if constexpr (std::is_same_v<Line, GrnProductTableData>)
+                    carts.updateGrnProduct(lineValuesOf(now), now.id);
+                else
+                    carts.updatePrnProduct(lineValuesOf(now), now.id);
+            });
+        };
+        if (!namedReplaced(line, before)) {
+            // Nothing of the replaced data: it stays as typed, on the distributor found again.
+            Line now = line;
+            now.distributorId = distributorId;
+            keepCategory(now, line, true, before, categories, counter.title, told);
+            if (now != line)
+                write(now);
+            continue;
+        }
         std::vector<DbRow> ofCode;
         if (!line.barcode.trimmed().isEmpty()) {
             auto reading = shop.getProductFromSearchbyScan(line.barcode.trimmed());
@@ -176,23 +303,21 @@ QCoro::Task<std::pair<QStringList, QString>> settleCounter(Databasehelper &shop,
                         + QStringLiteral(" was taken out: the shop's data now holds no product of its code.");
             continue;
         }
-        const Line now = rebuilt(line, *product, distributorId);
+        Line now = rebuilt(line, *product, distributorId);
+        if constexpr (std::is_same_v<Line, GrnProductTableData>)
+            keepCategory(now, line, LineTouch::ofLine(line.touched) & LineTouch::category, before, categories,
+                         counter.title, told);
         if (now == line)
             continue;
-        writes.emplace_back([&carts, now] {
-            if constexpr (std::is_same_v<Line, GrnProductTableData>)
-                carts.updateGrnProduct(lineValuesOf(now), now.id);
-            else
-                carts.updatePrnProduct(lineValuesOf(now), now.id);
-        });
-        PurchaseCartLine was = line, is = now;
-        was.distributorId = is.distributorId;
-        if (was == is && unitOf(line) == unitOf(now))
-            continue; // only the distributor's id changed, told above
+        write(now);
+        const QString was = taxText(line, unitOf(line), before.known ? before.categories : categories);
+        const QString is = taxText(now, unitOf(now), categories);
+        if (was == is && lineText(line) == lineText(now))
+            continue; // nothing the clerk sees changed: the distributor's id is told above
         told << counter.title + QStringLiteral(": ") + lineText(line) + QStringLiteral(" now takes what the shop's "
                                                                                        "data holds for it: ")
-                    + lineText(now) + QStringLiteral(", ") + taxText(now, unitOf(now))
-                    + QStringLiteral(" (it stood at ") + taxText(line, unitOf(line)) + QStringLiteral(").");
+                    + lineText(now) + QStringLiteral(", ") + is + QStringLiteral(" (it stood at ") + was
+                    + QStringLiteral(").");
     }
     co_return std::pair{told, distributorId};
 }
@@ -287,6 +412,40 @@ PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &produc
     return rebuiltLine(line, product, distributorId);
 }
 
+QCoro::Task<> noteBeforeReplace(Databasehelper &shop, Preferences &prefs, Database &carts)
+{
+    prefs.remove(beforeKey);
+    try {
+        QSet<QString> codes;
+        for (const GrnProductTableData &line : carts.getAllGrnCartProduct())
+            codes.insert(line.barcode.trimmed().toLower());
+        for (const PrnProductTableData &line : carts.getAllPrnCartProduct())
+            codes.insert(line.barcode.trimmed().toLower());
+        codes.remove(QString());
+        if (codes.isEmpty())
+            co_return;
+        QJsonArray held;
+        for (const QString &code : codes) {
+            auto reading = shop.getProductFromSearchbyScan(code);
+            const DbRows rows = co_await std::move(reading);
+            if (!rows.empty())
+                held.append(code);
+        }
+        auto naming = shop.categoryNames();
+        const QMap<QString, QString> names = co_await std::move(naming);
+        QJsonObject categories;
+        for (auto it = names.begin(); it != names.end(); ++it)
+            categories.insert(it.key(), it.value());
+        const QJsonObject note{{QStringLiteral("categories"), categories}, {QStringLiteral("codes"), held}};
+        prefs.setString(beforeKey, QString::fromUtf8(QJsonDocument(note).toJson(QJsonDocument::Compact)));
+    } catch (const std::exception &e) {
+        // Without the note the settle takes a GRN line of a code the new data lacks as the clerk's.
+        prefs.remove(beforeKey);
+        ErrorLog::logToFile(QStringLiteral("The GRN and return lines' data was not noted before the replace: ")
+                            + exceptionText(e));
+    }
+}
+
 QCoro::Task<SettlePlan> settle(Databasehelper &shop, Preferences &prefs, Database &carts)
 {
     auto reading = shop.getAllSupplier(ShopSession::restore().shopId);
@@ -315,6 +474,9 @@ QCoro::Task<SettlePlan> settle(Databasehelper &shop, Preferences &prefs, Databas
         told.prepend(QStringLiteral("The GRN and return counters held distributors and goods of the data that was "
                                     "replaced:"));
     const QStringList notes = settleKeptNotes(prefs, heldId, foundId, writes);
+    // The note of the replaced data goes with the settle's last write: a settle run again after a
+    // kill before its writes still has it.
+    writes.emplace_back([&prefs] { prefs.remove(beforeKey); });
     if (!notes.isEmpty()) {
         if (!told.isEmpty())
             told << QString();

@@ -46,16 +46,26 @@ std::optional<SupplierDetail::Records> distributorFoundAgain(const std::vector<S
 std::optional<DbRow> productFoundAgain(const PurchaseCartLine &line, const std::vector<DbRow> &ofCode,
                                        const std::optional<DbRow> &ofId);
 
-/// `line` as the data now holds its product: that product's category, GST, HSN, cess (and, for
-/// a GRN line, unit and id when the line carries one), with the line's own quantity, prices and
-/// discount; its distributor `distributorId`.
+/// `line` as the data now holds its product, with the line's own quantity, prices and discount,
+/// its distributor `distributorId`: a return line takes the product's category, GST, HSN and
+/// cess; a GRN line each product value the clerk did not type or pick on it
+/// (PurchaseOffers::lineAsStoredNow), and keeps the product's id only while it is that product.
 GrnProductTableData rebuilt(const GrnProductTableData &line, const DbRow &product, const QString &distributorId);
 PrnProductTableData rebuilt(const PrnProductTableData &line, const DbRow &product, const QString &distributorId);
 
-/// Finds both counters' distributors and lines again in the shop file as it is now: what was
-/// found is to be written into the preferences and the cart store, the rest dropped. The local
-/// mode's kept notes of GRN and damage saves cut off by a kill name the replaced data by id: a GRN
-/// note of the counter's distributor follows that distributor found again, the others are dropped
+/// Notes, just before the shop's data is replaced, what the settle needs to know of it: which of
+/// the GRN and return lines' codes it holds, and its categories' names. Never throws: without the
+/// note the settle keeps a GRN line of a code the new data lacks as typed.
+QCoro::Task<> noteBeforeReplace(Databasehelper &shop, Preferences &prefs, Database &carts);
+
+/// Finds both counters' distributors and lines again in the shop file as it is now, writes
+/// what was found into the preferences and the cart store and drops the rest. Only a line that
+/// named the replaced data (opened from one of its products, or of a code it held:
+/// noteBeforeReplace) is found again or dropped; a line of a new product, whose code the replaced
+/// data did not hold, stays as typed. A category the clerk gave a line stays while the new data
+/// holds a category of its name (under whatever id); else the line has none, told. The local mode's
+/// kept notes of GRN and damage saves cut off by a kill name the replaced data by id: a GRN note
+/// of the counter's distributor follows that distributor found again, the others are dropped
 /// (a return note, kept by the goods' codes, stays). Answers the words that tell the person what
 /// changes ("" when nothing does) and the writes, carried out only once the words are kept
 /// (SettlePlan). The screens read their distributor again from the preferences when told of the

@@ -276,14 +276,18 @@ QString CatalogueImport::getCategoryNameById(SqliteConnection &db, const QString
 QMap<QString, QString> CatalogueImport::getCategoryNameByIds(SqliteConnection &db,
                                                              const QStringList &categoryIds)
 {
+    QMap<QString, QString> names = categoryNames(db);
+    names.removeIf([&](const QMap<QString, QString>::iterator it) { return !categoryIds.contains(it.key()); });
+    return names;
+}
+
+QMap<QString, QString> CatalogueImport::categoryNames(SqliteConnection &db)
+{
     const DbRows rows = db.select("SELECT id, " + categoryNameSql("id")
                                   + " AS Name FROM (SELECT DISTINCT categoryId AS id FROM category)");
     QMap<QString, QString> names;
-    for (const DbRow &row : rows) {
-        const QString id = row.text(u"id");
-        if (categoryIds.contains(id))
-            names.insert(id, row.text(u"Name"));
-    }
+    for (const DbRow &row : rows)
+        names.insert(row.text(u"id"), row.text(u"Name"));
     return names;
 }
 

@@ -38,6 +38,8 @@ std::string categoryNameSql(std::string_view idExpression);
 QString getCategoryNameById(SqliteConnection &db, const QString &categoryId);
 /// The names of the ids that have a row, read in one query; named as getCategoryNameById does.
 QMap<QString, QString> getCategoryNameByIds(SqliteConnection &db, const QStringList &categoryIds);
+/// Every stored category's name by its id, named as getCategoryNameById does.
+QMap<QString, QString> categoryNames(SqliteConnection &db);
 ProductFav getProductbyhsngst(SqliteConnection &db, const QString &hsn, const QString &gst,
                               const QString &shopId);
 }

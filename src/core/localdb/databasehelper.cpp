@@ -581,6 +581,11 @@ QCoro::Task<QMap<QString, QString>> Databasehelper::getCategoryNameByIds(QString
     });
 }
 
+QCoro::Task<QMap<QString, QString>> Databasehelper::categoryNames()
+{
+    return m_worker->run([](SqliteConnection &db) { return CatalogueImport::categoryNames(db); });
+}
+
 QCoro::Task<ProductFav> Databasehelper::getProductbyhsngst(QString hsn, QString gst, QString shopId)
 {
     return m_worker->run([hsn, gst, shopId](SqliteConnection &db) {

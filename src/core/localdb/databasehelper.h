@@ -265,6 +265,8 @@ public:
     QCoro::Task<QString> getCategoryNameById(QString categoryId);
     /// Category id to name for the ids that have a category (the last stored copy's name).
     QCoro::Task<QMap<QString, QString>> getCategoryNameByIds(QStringList categoryIds);
+    /// Every stored category's name by its id.
+    QCoro::Task<QMap<QString, QString>> categoryNames();
     /// Name and unit of the shop's first product of that HSN code and rate ("quantity" "1").
     QCoro::Task<ProductFav> getProductbyhsngst(QString hsn, QString gst, QString shopId);
 

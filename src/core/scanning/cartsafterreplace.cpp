@@ -453,6 +453,9 @@ QCoro::Task<Replaced> replaceShopData(QString path, QString doneWords, QString c
     const std::optional<ReplaceRecord> earlier = recordNow();
     if (earlier)
         record.earlier = earlier->toJson();
+    // What the GRN and return lines name of the data about to be replaced, for their settle.
+    auto noting = PurchasesAfterReplace::noteBeforeReplace(shop, prefs, Database::instance());
+    co_await std::move(noting);
     // The shop file's mark first, then the record that names it.
     auto marking = shop.markReplacing(record.token);
     co_await std::move(marking);
@@ -532,10 +535,13 @@ QString goodsText(const QString &name, const QString &code)
 
 QString cartName(qint64 cartNo)
 {
+    // As the screens name them: the cart chooser's tiles, the lists' own screens.
     if (cartNo == 5)
-        return QStringLiteral("Return cart");
+        return QStringLiteral("Return Cart");
     if (cartNo == -1)
-        return QStringLiteral("Scratch list");
+        return QStringLiteral("Damage Products");
+    if (cartNo == -2)
+        return QStringLiteral("Favorite Products");
     if (cartNo >= 100)
         return QStringLiteral("Table %1").arg(cartNo - 99);
     return QStringLiteral("Cart %1").arg(cartNo);

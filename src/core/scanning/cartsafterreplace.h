@@ -24,8 +24,9 @@ class Databasehelper;
 /// ignored; a line without a code, by its id and name) and rebuilt from it, with the new data's
 /// id, prices and tax and the cart's own quantity, or taken out when the new data holds no such
 /// product.
-/// The preferences that keep the counter's ★ favourites and top sellers as last read: lists of
-/// product records' JSON texts.
+/// The preferences in which earlier versions kept the counter's ★ favourites and top sellers as
+/// last read (lists of product records' JSON texts); the panels now read the shop's data, and a
+/// replace removes what a preference file still holds.
 namespace PanelKeys {
 inline const QString favoriteProducts = QStringLiteral("favorite_products");
 inline const QString topSellingProducts = QStringLiteral("top_selling_products");
@@ -152,7 +153,8 @@ QString keptCopyText(const QString &keptPath);
 
 /// The words that tell the cashier what became of each line that changed, "" when none did.
 QString words(const std::vector<Change> &changes);
-/// "Cart 4", "Return cart", "Table 3", "Scratch list".
+/// A cart as the cashier sees it named: "Cart 4", "Return Cart", "Table 3", and the lists of the
+/// "Damage Products" and "Favorite Products" screens.
 QString cartName(qint64 cartNo);
 /// "Toor Dal 1kg (code 8901…)", or the name alone for goods without a code.
 QString goodsText(const QString &name, const QString &code);

@@ -131,28 +131,47 @@ ProductTableData lineFromPanelProduct(const ProductFav &p, int cartNo, Panel pan
     return line;
 }
 
-bool standsAsShown(const ProductFav &tile, const BillingPage::Products &now)
+bool isTilesProduct(const ProductFav &tile, const BillingPage::Products &now)
 {
-    const auto paise = [](const QString &text) -> std::optional<qint64> {
-        const auto value = Comman::tryParseDouble(text);
-        return value ? std::optional<qint64>(qRound64(*value * 100)) : std::nullopt;
-    };
-    const auto sameMoney = [&](const std::optional<QString> &shown, const QString &held) {
-        const auto a = paise(shown.value_or(QString()));
-        return a && a == paise(held);
-    };
-    return tile.productCatelogId && *tile.productCatelogId == now.productCatelogId && tile.barcode
-           && tile.barcode->trimmed().compare(now.barcode.trimmed(), Qt::CaseInsensitive) == 0
-           && (!tile.productName || ProductName::same(*tile.productName, now.productName))
-           && sameMoney(tile.price, now.price) && sameMoney(tile.sellingPrice, now.sellingPrice);
+    const QString code = tile.barcode.value_or(QString()).trimmed();
+    return tile.productCatelogId && *tile.productCatelogId == now.productCatelogId
+           && code.compare(now.barcode.trimmed(), Qt::CaseInsensitive) == 0
+           && (!tile.productName || ProductName::same(*tile.productName, now.productName));
+}
+
+ProductFav tileAsStoredNow(const ProductFav &tile, const BillingPage::Products &now)
+{
+    ProductFav p = tile;
+    p.productCatelogId = now.productCatelogId;
+    p.productName = now.productName;
+    p.categoryId = now.categoryId;
+    p.barcode = now.barcode;
+    p.price = now.price;
+    p.sellingPrice = now.sellingPrice;
+    p.purchaseprice = now.purchaseprice;
+    if (now.quantity)
+        p.quantity = now.quantity;
+    p.shopId = now.shopId;
+    p.openStock = now.openStock;
+    p.measureUnit = now.MeasureUnit;
+    p.discount = now.discount;
+    p.gstPercent = now.gstPercent;
+    p.isMeasurable = now.isMeasurable;
+    p.weight = now.weight;
+    p.rouge = now.rouge;
+    p.IsActive = now.IsActive;
+    p.alertOnProductQuantity = now.alertOnProductQuantity;
+    return p;
 }
 
 QString tileGoneText(const ProductFav &tile)
 {
     const QString code = tile.barcode.value_or(QString()).trimmed();
-    return tile.productName.value_or(code) + (code.isEmpty() ? QString() : QStringLiteral(" (code ") + code + u')')
-           + QStringLiteral(" at \u20B9 ") + tile.sellingPrice.value_or(QString())
-           + QStringLiteral(" is not in the shop's data as its tile shows it, and was not added. Scan or search "
+    const QString name = tile.productName.value_or(code);
+    return (code.isEmpty() || name == code ? name : name + QStringLiteral(" (code ") + code + u')')
+           + QStringLiteral(" was not added: its tile's product is no longer in the shop's data under this ")
+           + (code.isEmpty() ? QStringLiteral("name") : QStringLiteral("code and name"))
+           + QStringLiteral(" (the data was replaced, or the product changed or taken off sale). Scan or search "
                             "the goods to bill them.");
 }
 

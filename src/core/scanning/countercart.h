@@ -49,12 +49,17 @@ enum class Panel { Favourites, TopSelling, Category };
 ProductTableData lineFromPanelProduct(const ProductFav &product, int cartNo, Panel panel,
                                       const QString &sessionShopId);
 
-/// Whether `now`, a product read again from the shop's data, is the product a panel's tile shows:
-/// the tile's id and code, its name (when it has one) and its MRP and selling price. A tile's
-/// record is a copy read when the panel was filled; the data may have been replaced or the
-/// product changed since, and its id then names another product.
-bool standsAsShown(const ProductFav &tile, const BillingPage::Products &now);
-/// What the cashier is told when a tile's product no longer stands as the tile shows it.
+/// Whether `now`, a product read again from the shop's data, is the product a panel's tile names:
+/// the tile's id, with the tile's code (letter case aside; a tile without a code: none) and, when
+/// the tile has one, its name (ProductName::same). Prices and every other value are the
+/// product's as stored now: a tile's record is a copy read when the panel was filled, and the
+/// product may have been repriced since. Its id may also name another product by now (the data
+/// replaced, the product's code or name changed): that one is not the tile's.
+bool isTilesProduct(const ProductFav &tile, const BillingPage::Products &now);
+/// The tile of `tile`'s product as `now` holds it: every value the panels bill or show from the
+/// stored product.
+ProductFav tileAsStoredNow(const ProductFav &tile, const BillingPage::Products &now);
+/// What the cashier is told when a tile's id no longer names its product.
 QString tileGoneText(const ProductFav &tile);
 
 /// The favourites setup's line for a stored favourite (offer "N", stock 1, rouge "N").

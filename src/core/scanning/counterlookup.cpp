@@ -42,12 +42,18 @@ QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QStr
 QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *context, ProductFav tile)
 {
     const QString code = tile.barcode.value_or(QString()).trimmed();
-    if (code.isEmpty())
-        co_return std::nullopt;
-    auto reading = byBarcode(context, code);
-    std::vector<BillingPage::Products> products = co_await std::move(reading);
+    const QString name = tile.productName.value_or(QString()).trimmed();
+    std::vector<BillingPage::Products> products;
+    if (!code.isEmpty()) {
+        auto reading = byBarcode(context, code);
+        products = co_await std::move(reading);
+    } else if (!name.isEmpty()) {
+        // A tile without a code is found by its id among the products of its name.
+        auto reading = search(context, QString(), name);
+        products = co_await std::move(reading);
+    }
     for (BillingPage::Products &product : products) {
-        if (CounterCart::standsAsShown(tile, product))
+        if (CounterCart::isTilesProduct(tile, product))
             co_return std::move(product);
     }
     co_return std::nullopt;

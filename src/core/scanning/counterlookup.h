@@ -27,8 +27,8 @@ QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QStr
                                                           std::function<void()> onNoConnectionOk = {});
 
 /// The product of a counter panel's tile as the shop's data holds it now, read again by the
-/// tile's code: none when no active product of that code under the tile's id stands as the tile
-/// shows it (CounterCart::standsAsShown).
+/// tile's code (a tile without a code: by its name): the active product of the tile's id that is
+/// still the tile's (CounterCart::isTilesProduct), at its prices now; none when there is none.
 QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *context, ProductFav tile);
 
 /// The search field's lookup: names containing `name` when it is not empty, else barcodes

@@ -1,7 +1,5 @@
 #include "billingpagebody.h"
 
-#include "scanning/cartsafterreplace.h"
-
 #include "billingpageprovider.h"
 #include "billingposscreen.h"
 #include "cartcells.h"
@@ -16,7 +14,6 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/preferences.h"
-#include "json/record.h"
 #include "localdb/databasehelper.h"
 #include "scanning/countercart.h"
 #include "scanning/pacedsearch.h"
@@ -38,9 +35,6 @@
 #include <QWidgetAction>
 
 namespace {
-const QString &favoriteProductsKey = PanelKeys::favoriteProducts;
-const QString &topSellingProductsKey = PanelKeys::topSellingProducts;
-
 QToolButton *barButton(const QString &name, const QString &text, QWidget *parent)
 {
     auto *button = new QToolButton(parent);
@@ -53,42 +47,11 @@ QToolButton *barButton(const QString &name, const QString &text, QWidget *parent
     return button;
 }
 
-// The stored panel lists are the JSON texts of the records.
-std::vector<ProductFav> decodeList(const QStringList &texts)
+// A panel list the shop's data answered: shown, unless empty (the panel then keeps what it shows).
+void showAnswered(BillingPageProvider *provider, const std::optional<std::vector<ProductFav>> &products)
 {
-    std::vector<ProductFav> products;
-    products.reserve(size_t(texts.size()));
-    for (const QString &text : texts)
-        products.push_back(Json::fromText<ProductFav>(text.toUtf8()));
-    return products;
-}
-
-QStringList encodeList(const std::vector<ProductFav> &products)
-{
-    QStringList texts;
-    for (const ProductFav &product : products)
-        texts << QString::fromUtf8(Json::toText(product));
-    return texts;
-}
-
-// A stored entry that is not a product record leaves the panel with its earlier list.
-void showStored(BillingPageProvider &provider, const QStringList &stored)
-{
-    try {
-        provider.setFavProductList(decodeList(stored));
-    } catch (...) {
-        Async::reportUncaught(std::current_exception());
-    }
-}
-
-// A panel list the shop file answered: shown and kept for the next time, unless empty.
-void showAndKeep(BillingPageProvider *provider, const std::optional<std::vector<ProductFav>> &products,
-                 const QString &key)
-{
-    if (!provider || !products || products->empty())
-        return;
-    provider->setFavProductList(*products);
-    Preferences::instance().setStringList(key, encodeList(*products));
+    if (provider && products && !products->empty())
+        provider->setFavProductList(*products);
 }
 }
 
@@ -413,34 +376,29 @@ void BillingPageBody::pickProduct(const BillingPage::Products &product)
 
 void BillingPageBody::initializeData()
 {
-    const QStringList stored = Preferences::instance().getStringList(favoriteProductsKey).value_or(QStringList());
-    if (!stored.isEmpty()) {
-        showStored(m_provider, stored);
-        return;
-    }
+    // Read at each opening, in either data mode: the ★ list as the shop's data holds it now, its
+    // products at their prices now (the owner may have changed one since the list was saved).
     Async::startGuarded(hitServerToGetFavoriteProducts());
 }
 
 QCoro::Task<> BillingPageBody::hitServerToGetFavoriteProducts()
 {
     QPointer<BillingPageProvider> provider(&m_provider);
-    const FavoriteProductsResponse reply = co_await Databasehelper::instance().getCurrentFavouriteProduct();
-    showAndKeep(provider, reply.products, favoriteProductsKey);
+    auto reading = CounterLookup::favouritesForUpdate(this);
+    const FavoriteProductsResponse reply = co_await std::move(reading);
+    showAnswered(provider, reply.products);
 }
 
 void BillingPageBody::initializeTopSellingData()
 {
-    const auto stored = Preferences::instance().getStringList(topSellingProductsKey);
     Async::startGuarded(hitServerToGetTopSellingProducts());
-    if (stored && !stored->isEmpty())
-        showStored(m_provider, *stored);
 }
 
 QCoro::Task<> BillingPageBody::hitServerToGetTopSellingProducts()
 {
     QPointer<BillingPageProvider> provider(&m_provider);
     const TopSellingProductResponse reply = co_await Databasehelper::instance().getTopSellingProducts();
-    showAndKeep(provider, reply.product_detail, topSellingProductsKey);
+    showAnswered(provider, reply.product_detail);
 }
 
 void BillingPageBody::backArrow()

@@ -48,10 +48,11 @@ public:
     void paceSearchBy(ScanKeyBuffer *wedge);
     /// A tap on a product of the pick list.
     void pickProduct(const BillingPage::Products &product);
-    /// The favourites panel's data: the stored list, or else the local favourites.
+    /// The favourites panel's data: the shop's favourites as its data holds them now (local
+    /// shop file or back end), read at each opening.
     void initializeData();
     QCoro::Task<> hitServerToGetFavoriteProducts();
-    /// The top-selling panel's data: the stored list at once, the local top sellers after.
+    /// The top-selling panel's data: the local top sellers as the shop file holds them now.
     void initializeTopSellingData();
     QCoro::Task<> hitServerToGetTopSellingProducts();
     /// The top bar's back arrow: keeps the cart's customer mobile and closes the counter.

@@ -19,6 +19,8 @@
 #include <QScopedValueRollback>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace {
 /// One JSON object for all table carts: cart number as text to customer mobile.
 const QString tableMobilesKey = QStringLiteral("acdsdf");
@@ -28,8 +30,7 @@ BillingPageProvider::BillingPageProvider(QObject *parent) : StateHolder(parent)
 {
     // A bill verified on the replaced data books an order of that data, and the pick list and
     // the panels offer its products by their ids: none of them belongs to the data in use now.
-    // The panels read the shop file's own again at their next opening (their stored copies went
-    // with the settle).
+    // The panels read the shop's data again at their next opening.
     connect(&ShopDataNotices::instance(), &ShopDataNotices::replaced, this, [this] {
         if (isVerified())
             setVerified(false);
@@ -494,6 +495,15 @@ void BillingPageProvider::setFavProductList(const std::vector<ProductFav> &produ
 void BillingPageProvider::setCategoryWiseProducts(const std::vector<ProductFav> &products)
 {
     m_s.categoryWiseProducts = products;
+    notifyListeners();
+}
+
+void BillingPageProvider::showTileAsStoredNow(const ProductFav &shown, const ProductFav &now)
+{
+    if (shown == now)
+        return;
+    for (std::vector<ProductFav> *list : {&m_s.favProductList, &m_s.categoryWiseProducts})
+        std::ranges::replace(*list, shown, now);
     notifyListeners();
 }
 

@@ -248,6 +248,9 @@ public:
     void setFavProductList(const std::vector<ProductFav> &products);
     const std::vector<ProductFav> &categoryWiseProducts() const { return m_s.categoryWiseProducts; }
     void setCategoryWiseProducts(const std::vector<ProductFav> &products);
+    /// Puts `now` in the place of each tile `shown` in both panel lists: a tile read again shows
+    /// its product as stored now.
+    void showTileAsStoredNow(const ProductFav &shown, const ProductFav &now);
     const QString &selectedCategory() const { return m_s.selectedCategory; }
     void setSelectedCategory(const QString &name);
     /// The pick list of product search results.

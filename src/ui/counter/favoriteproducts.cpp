@@ -15,8 +15,6 @@
 #include "common/errorlog.h"
 #include "common/errors.h"
 #include "common/moneyformat.h"
-#include "common/preferences.h"
-#include "json/record.h"
 #include "scanning/countercart.h"
 #include "scanning/pacedsearch.h"
 #include "scanning/counterlookup.h"
@@ -290,10 +288,7 @@ QCoro::Task<> FavoriteProducts::save()
     if (!self)
         co_return;
     if (status == 200) {
-        QStringList texts;
-        for (const ProductFav &favourite : favourites)
-            texts << QString::fromUtf8(Json::toText(favourite));
-        Preferences::instance().setStringList(QStringLiteral("favorite_products"), texts);
+        // The counter's ★ panel reads the list from the shop's data at its next opening.
         auto dialog = Comman::showMyDialogOneButton(ScratchList::closeScreen(self), this,
                                                     QStringLiteral("Your update has been saved"),
                                                     QStringLiteral("Favorite Product update"));

@@ -21,11 +21,15 @@
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
 constexpr int gap = 8;
+// Room for a caption of three lines and the price under it, in 14 px text.
+constexpr int tileMinimumHeight = 84;
+constexpr int captionLines = 3;
 
 
 // Fails the way a panel's step fails: a crash report with the trace, then the trace as the
@@ -88,13 +92,18 @@ QString ProductPanel::tileCaption(int index) const
     return tile(index)->findChild<QLabel *>(QStringLiteral("caption"))->text();
 }
 
+QString ProductPanel::tilePrice(int index) const
+{
+    return tile(index)->findChild<QLabel *>(QStringLiteral("price"))->text();
+}
+
 QCoro::Task<> ProductPanel::addProductToCart(ProductFav product)
 {
     QPointer<ProductPanel> self(this);
     // The cart open at the tap, whatever the cashier opens while the product is read.
     const int cartNo = BillingPosScreen::cartNo;
-    // The tile is a copy of the product as the panel was filled: it is billed only while the
-    // shop's data still holds it as the tile shows it.
+    // The tile is a copy of the product as the panel was filled: it is billed as the shop's data
+    // holds its product now (the price may have changed since), while its id still names it.
     std::optional<BillingPage::Products> now;
     try {
         auto reading = CounterLookup::panelProductNow(this, product);
@@ -111,19 +120,18 @@ QCoro::Task<> ProductPanel::addProductToCart(ProductFav product)
         co_await std::move(telling);
         co_return;
     }
-    m_provider.changeCart(this, cartNo, [this, product, cartNo] {
+    const ProductFav stored = CounterCart::tileAsStoredNow(product, *now);
+    m_provider.showTileAsStoredNow(product, stored);
+    m_provider.changeCart(this, cartNo, [this, stored, cartNo] {
         try {
-            const QString id = product.productCatelogId.value_or(QString());
-            if (!product.productCatelogId)
-                throw PosError(QStringLiteral("Product record without productCatelogId"));
             QString shopId;
             if (m_panel != CounterCart::Panel::Favourites) {
                 if (!BillingPosScreen::shopInfo)
                     throw PosError(QStringLiteral("The counter's session record is not read yet"));
                 shopId = BillingPosScreen::shopInfo->shopId;
             }
-            CounterCart::addProductToCart(m_provider.cartStore(), cartNo, id, [&] {
-                return CounterCart::lineFromPanelProduct(product, cartNo, m_panel, shopId);
+            CounterCart::addProductToCart(m_provider.cartStore(), cartNo, *stored.productCatelogId, [&] {
+                return CounterCart::lineFromPanelProduct(stored, cartNo, m_panel, shopId);
             });
         } catch (...) {
             reportFailure(exceptionText(std::current_exception()));
@@ -148,12 +156,21 @@ void ProductPanel::showProducts(const std::vector<ProductFav> &products)
         tile->setFrameShadow(QFrame::Raised);
         tile->setStyleSheet(QStringLiteral("background: white;"));
         auto *column = new QVBoxLayout(tile);
+        column->setContentsMargins(4, 4, 4, 4);
+        column->setSpacing(2);
         auto *name = new QLabel(caption(product, m_panel), tile);
         name->setObjectName(QStringLiteral("caption"));
-        name->setAlignment(Qt::AlignCenter);
+        // A longer name loses its end, not its start: the tile shows it whole as its tool tip.
+        name->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        QFont captionFont = name->font();
+        captionFont.setPixelSize(14);
+        name->setMaximumHeight(captionLines * QFontMetrics(captionFont).lineSpacing() + 2);
+        tile->setToolTip(name->text());
+        tile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
         name->setWordWrap(true);
         name->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
         auto *price = new QLabel(Theme::INR_SYM + u' ' + product.sellingPrice.value_or(QString()), tile);
+        price->setObjectName(QStringLiteral("price"));
         price->setAlignment(Qt::AlignCenter);
         price->setStyleSheet(QStringLiteral("color: green; font-size: 14px;"));
         column->addStretch();
@@ -181,7 +198,10 @@ void ProductPanel::layOutTiles()
 {
     const QWidget *w = window();
     const int columns = w->width() > w->height() ? 4 : 3;
-    const int width = m_grid->parentWidget()->width();
+    // From the panel's own width, which is set when it is: the grid's holder inside the scroll
+    // area takes its width later, after the panel was first shown, and a width read from it then
+    // drew every tile at the smallest size. The scroll bar's room is kept whether it shows or not.
+    const int width = this->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     const int tileWidth = std::max(60, (width - gap * (columns + 1)) / columns);
     if (columns != m_columns) {
         m_columns = columns;
@@ -189,9 +209,13 @@ void ProductPanel::layOutTiles()
             m_grid->removeWidget(tile);
         for (size_t i = 0; i < m_tiles.size(); ++i)
             m_grid->addWidget(m_tiles[i], int(i) / columns, int(i) % columns);
+        // Columns of one width, whatever their tiles' names.
+        for (int c = 0; c < 4; ++c)
+            m_grid->setColumnStretch(c, c < columns ? 1 : 0);
     }
+    // Twice as wide as high, and never lower than its caption's lines and its price.
     for (QWidget *tile : m_tiles)
-        tile->setFixedHeight(tileWidth / 2);
+        tile->setFixedHeight(std::max(tileWidth / 2, tileMinimumHeight));
 }
 
 void ProductPanel::closeTurns(void (BillingPageProvider::*setSwitch)(bool))

@@ -24,15 +24,17 @@ public:
     ProductPanel(BillingPageProvider &provider, CounterCart::Panel panel, const QString &title,
                  QWidget *parent = nullptr);
 
-    /// Adds the record to the cart open at the call (BillingPosScreen::cartNo), once the shop's
-    /// data is read again and still holds the product as the record shows it
-    /// (CounterLookup::panelProductNow); else tells the cashier, adding nothing. A record lacking
-    /// a value the line needs is reported as a crash and thrown again; nothing is added then.
+    /// Adds the record's product to the cart open at the call (BillingPosScreen::cartNo) as the
+    /// shop's data holds it now, read again (CounterLookup::panelProductNow), and shows the tile
+    /// so; when the record's id no longer names its product, tells the cashier and adds nothing.
+    /// A product lacking a value the line needs is reported as a crash; nothing is added then.
     QCoro::Task<> addProductToCart(ProductFav product);
 
     int tileCount() const { return int(m_tiles.size()); }
     QWidget *tile(int index) const { return m_tiles.at(size_t(index)); }
     QString tileCaption(int index) const;
+    /// "₹ 46": the selling price a tile shows.
+    QString tilePrice(int index) const;
     int columns() const { return m_columns; }
     QToolButton *closeButton() const { return m_close; }
 

@@ -12,7 +12,10 @@
 #include "catalogue/shopproductsearchscreen.h"
 #include "catalogue/uploadproductscreen.h"
 #include "scanning/scankeybuffer.h"
+#include "counter/billingpagebody.h"
+#include "counter/billingposscreen.h"
 #include "counter/cartscreen.h"
+#include "counter/productpanels.h"
 #include "common/apppaths.h"
 #include "exports/producttemplate.h"
 #include "localstandin.h"
@@ -31,6 +34,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QTimer>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProcess>
@@ -77,6 +81,22 @@ bool writeProductBook(const QString &path, const char *row)
                       .arg(QLatin1String(row)),
                   path});
     return python.waitForFinished(30000) && python.exitCode() == 0;
+}
+
+// The product screen, once it lists `listed` products, and its editor opened on product `id`
+// (none when either is not shown); `screen` takes the product screen.
+EditShopProductInfoScreen *editOnProductScreen(ZandrelApp &app, const QString &id, size_t listed,
+                                               ShopProductInfoScreen *&screen)
+{
+    screen = new ShopProductInfoScreen;
+    app.navigator().push(screen);
+    auto &holder = app.registry().get<ShopProductInfoProvider>();
+    waitUntil([&] { return holder.productInfo().size() == listed; });
+    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
+    if (!tab || holder.productInfo().size() != listed)
+        return nullptr;
+    tab->editProduct(id);
+    return qobject_cast<EditShopProductInfoScreen *>(app.navigator().top());
 }
 }
 
@@ -131,21 +151,69 @@ TEST_F(CatalogueScreensTest, AllTabListsPagesWithIndianAmountsAndEditsInPlace)
     ASSERT_EQ(nav().settingsOf(nav().top()).name, "/product_search_screen");
 }
 
+// The owner reprices a ★ favourite on the product screen while the counter shows the ★ panel:
+// the tile already shown bills the new price at its tap and shows it, and the panel opened
+// again reads the list with it. Nobody has to save the favourites again.
+TEST_F(CatalogueScreensTest, AFavouriteRepricedOnTheProductScreenBillsAndShowsItsNewPrice)
+{
+    const QString ghee = addProduct(QStringLiteral("Ghee 500ml"), QStringLiteral("8901000000500"), 300, 290);
+    shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
+                      {ghee.toLongLong()});
+    auto &counterState = app->registry().get<BillingPageProvider>();
+    counterState.setCartStore(&carts);
+    BillingPosArguments args;
+    args.cartNo = 1;
+    auto *counter = qobject_cast<BillingPosScreen *>(
+        nav().pushNamed(QStringLiteral("/billing_screen"), QVariant::fromValue(args)));
+    ASSERT_NE(counter, nullptr);
+    BillingPageBody *body = counter->body();
+    body->button(QStringLiteral("favorites"))->click();
+    waitUntil([&] { return body->favoritePanel() && body->favoritePanel()->tileCount() == 1; });
+    FavoriteProductLayout *panel = body->favoritePanel();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->tileCount(), 1);
+    EXPECT_EQ(panel->tilePrice(0), QStringLiteral("\u20B9 290.0"));
+
+    // The product screen: SP 290 → 280.
+    ShopProductInfoScreen *products = nullptr;
+    auto *edit = editOnProductScreen(*app, ghee, 1, products);
+    ASSERT_NE(edit, nullptr);
+    edit->controller(QStringLiteral("Selling Price")).setText(QStringLiteral("280"));
+    edit->categoryChoice()->setCurrentText(QStringLiteral("Dairy"));
+    edit->onUpdate();
+    waitUntil([&] { return nav().top() == products; });
+    ASSERT_EQ(nav().top(), products) << snack().toStdString() << DialogTaps::texts(app->window()).toStdString();
+    ASSERT_EQ(shopFile().scalar("SELECT sellingPrice FROM product WHERE productCatelogId = ?", {ghee}).toDouble(), 280.0);
+    nav().pop();
+    ASSERT_EQ(nav().top(), counter);
+
+    // The tile shown before bills ₹280 and shows it.
+    QTest::mouseClick(panel->tile(0), Qt::LeftButton);
+    waitUntil([&] { return carts.getAllCartProduct(1).size() == 1; });
+    const std::vector<ProductTableData> lines = carts.getAllCartProduct(1);
+    ASSERT_EQ(lines.size(), 1u) << DialogTaps::texts(app->window()).toStdString();
+    EXPECT_EQ(lines[0].sellingPrice, 280.0);
+    EXPECT_EQ(lines[0].total, 280.0);
+    EXPECT_EQ(lines[0].catelogId, ghee);
+    waitUntil([&] { return panel->tileCount() == 1 && panel->tilePrice(0) == QStringLiteral("\u20B9 280.0"); });
+    EXPECT_EQ(panel->tilePrice(0), QStringLiteral("\u20B9 280.0"));
+
+    // Opened again, the panel reads the list as the shop's data holds it.
+    shopFile().execute("UPDATE product SET sellingPrice = 275, discount = 25");
+    body->button(QStringLiteral("favorites"))->click();
+    waitUntil([&] { return body->favoritePanel()->tileCount() == 1 && body->favoritePanel()->tilePrice(0) == QStringLiteral("\u20B9 275.0"); });
+    EXPECT_EQ(body->favoritePanel()->tilePrice(0), QStringLiteral("\u20B9 275.0"));
+    EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("favorite_products")));
+}
+
 // A product without an HSN code (one added at the counter) lists with the text "null" for it:
 // the editor starts the digits-only field at "0" and a save stores "0", never "null".
 TEST_F(CatalogueScreensTest, AProductWithoutAnHsnCodeIsEditedWithTheCodeZero)
 {
     const QString id = addProduct(QStringLiteral("Samosa Box"), QStringLiteral("8907000000011"), 150, 150);
     shopFile().execute("UPDATE product SET hsn = NULL, categoryId = 3 WHERE productCatelogId = ?", {id});
-    auto *screen = new ShopProductInfoScreen;
-    nav().push(screen);
-    auto &holder = app->registry().get<ShopProductInfoProvider>();
-    waitUntil([&] { return holder.productInfo().size() == 1; });
-    ASSERT_EQ(holder.productInfo().size(), 1u);
-    auto *tab = screen->tabs()->widget(0)->findChild<ProductListTab *>();
-    ASSERT_NE(tab, nullptr);
-    tab->editProduct(id);
-    auto *edit = qobject_cast<EditShopProductInfoScreen *>(nav().top());
+    ShopProductInfoScreen *screen = nullptr;
+    auto *edit = editOnProductScreen(*app, id, 1, screen);
     ASSERT_NE(edit, nullptr);
     EXPECT_EQ(edit->controller(QStringLiteral("HSN Number")).text(), "0");
 

@@ -21,6 +21,7 @@
 #include "timedkeys.h"
 #include "shell/navigator.h"
 #include "shell/snackbar.h"
+#include "shell/windowfit.h"
 #include "shell/zandrelapp.h"
 
 #include <QLineEdit>
@@ -752,23 +753,101 @@ TEST_F(ScanTest, BackArrowKeepsTheCartsCustomer)
     EXPECT_EQ(prefs.getString(QStringLiteral("cart_5")), QStringLiteral("9000000005"));
 }
 
-TEST_F(ScanTest, FavouritesPanelAsksTheShopFileOnlyWhileNothingIsCached)
+// The ★ panel reads the favourites from the shop's data at each opening, in both modes (the
+// shop file, the back end): a product repriced since shows so, and its tile bills it so, with no
+// copy kept in the preferences.
+TEST_F(ScanTest, FavouritesPanelReadsTheShopsDataAtEachOpening)
 {
-    const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 50, 46);
-    shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
-                      {tea.toLongLong()});
-    open();
-    BillingPageBody *body = screen->body();
-    body->button(QStringLiteral("favorites"))->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return provider.favProductList().size() == 1; }));
-    EXPECT_EQ(body->rightArea()->currentWidget(), static_cast<QWidget *>(body->favoritePanel()));
-    EXPECT_EQ(Preferences::instance().getStringList(QStringLiteral("favorite_products"))->size(), 1);
+    for (const bool server : {false, true}) {
+        SCOPED_TRACE(server ? "server mode" : "local mode");
+        std::optional<LocalStandin> standin;
+        std::function<void(double)> reprice;
+        if (server) {
+            standin.emplace();
+            useStandin();
+            const QString code = QStringLiteral("8901000000019");
+            (*standin)->store().db().exec("DELETE FROM favorite");
+            (*standin)->store().db().exec("INSERT INTO favorite (shopId, position, productCatelogId) SELECT shopId, 1, "
+                                          "productCatelogId FROM product WHERE barcode = ?",
+                                          {code});
+            reprice = [&, code](double sp) {
+                (*standin)->store().db().exec("UPDATE product SET sellingPrice = ? WHERE barcode = ?",
+                                              {QString::number(sp), code});
+            };
+        } else {
+            const QString tea = addProduct(QStringLiteral("Tea"), QStringLiteral("8900000000011"), 150, 110);
+            shopFile().insert("INSERT INTO favouriteProduct (productCatelogId, rank, shopId) VALUES (?, 2, 12)",
+                              {tea.toLongLong()});
+            reprice = [&](double sp) { shopFile().execute("UPDATE product SET sellingPrice = ?", {sp}); };
+        }
+        provider.setFavProductList({});
+        open();
+        BillingPageBody *body = screen->body();
+        const auto shownPrice = [&] {
+            return provider.favProductList().empty()
+                       ? 0.0
+                       : provider.favProductList().front().sellingPrice.value_or(QString()).toDouble();
+        };
+        body->button(QStringLiteral("favorites"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 110.0; })) << shownPrice();
+        EXPECT_EQ(body->rightArea()->currentWidget(), static_cast<QWidget *>(body->favoritePanel()));
+        EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("favorite_products")));
 
-    shopFile().execute("DELETE FROM favouriteProduct");
-    provider.setFavProductList({});
-    body->button(QStringLiteral("favorites"))->click();
-    ASSERT_EQ(provider.favProductList().size(), 1u);
-    EXPECT_EQ(provider.favProductList().front().productName, QStringLiteral("Tea"));
+        reprice(104);
+        body->button(QStringLiteral("favorites"))->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 104.0; })) << shownPrice();
+        reprice(102);
+        QTest::mouseClick(body->favoritePanel()->tile(0), Qt::LeftButton);
+        ASSERT_TRUE(waitForLines(1, 1));
+        EXPECT_EQ(linesOf(1).front().total, 102.0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return shownPrice() == 102.0; })) << shownPrice();
+        screen.reset();
+        carts.deleteProductInCart(1);
+        Preferences::instance().setString(PrefKey::localMode, QStringLiteral("Y"));
+    }
+}
+
+// In the smallest window (1024 × 768 less a window frame) the top sellers' tiles are drawn whole:
+// columns of one width, every tile high enough for a caption of two lines and the price.
+// With VELNO_SHOTS set, the counter is saved there as top-selling.png to be looked at.
+TEST_F(ScanTest, TheTopSellingTilesAreReadableInTheSmallestWindow)
+{
+    open();
+    screen->resize(WindowFit::smallestClient);
+    QCoreApplication::processEvents();
+    std::vector<ProductFav> tiles;
+    for (const char *name : {"Tata Salt 1kg", "Aashirvaad Shudh Chakki Atta 5kg", "Amul Butter 100g",
+                             "Fortune Sunflower Refined Oil 1L", "Parle-G Biscuits 800g", "Surf Excel Easy Wash 1kg",
+                             "Maggi 2-Minute Noodles Masala 12 Pack", "Toor Dal 1kg", "Red Label Tea 500g"}) {
+        ProductFav f;
+        f.productCatelogId = QString::number(tiles.size() + 1);
+        f.productName = QString::fromLatin1(name);
+        f.barcode = QStringLiteral("89000000%1").arg(tiles.size() + 1);
+        f.sellingPrice = QStringLiteral("1234.50");
+        tiles.push_back(f);
+    }
+    provider.setFavProductList(tiles);
+    BillingPageBody *body = screen->body();
+    body->button(QStringLiteral("topSelling"))->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return body->topSellingPanel() && body->topSellingPanel()->isVisible(); }));
+    TopSellingProductLayout *panel = body->topSellingPanel();
+    ASSERT_EQ(panel->tileCount(), 9);
+    QTest::qWait(100);
+    for (int i = 0; i < panel->tileCount(); ++i) {
+        QWidget *tile = panel->tile(i);
+        SCOPED_TRACE(panel->tileCaption(i).toStdString());
+        auto *caption = tile->findChild<QLabel *>(QStringLiteral("caption"));
+        auto *price = tile->findChild<QLabel *>(QStringLiteral("price"));
+        const int twoLines = 2 * caption->fontMetrics().lineSpacing();
+        EXPECT_GE(tile->height(), twoLines + price->fontMetrics().lineSpacing() + 8);
+        EXPECT_GE(caption->height(), std::min(caption->heightForWidth(caption->width()), twoLines));
+        EXPECT_GE(price->height(), price->fontMetrics().height());
+        EXPECT_GE(tile->width(), 100);
+        // Columns of one width, whatever the names in them.
+        EXPECT_LE(std::abs(tile->width() - panel->tile(0)->width()), 1);
+    }
+    if (const QByteArray shots = qgetenv("VELNO_SHOTS"); !shots.isEmpty())
+        screen->grab().save(QString::fromLocal8Bit(shots) + QStringLiteral("/top-selling.png"));
 }
 
 // A scan whose product cannot be looked up (the shop file cannot answer) adds nothing, and the

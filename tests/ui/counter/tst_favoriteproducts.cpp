@@ -120,10 +120,6 @@ TEST_F(FavouritesTest, SaveStoresTheListInItsOrder)
     for (const ProductFav &f : *stored.products)
         names << f.productName.value_or(QString());
     EXPECT_EQ(names, (QStringList{"Rusk", "Jam", "Tea"}));
-    const QStringList cached = Preferences::instance().getStringList(QStringLiteral("favorite_products")).value();
-    ASSERT_EQ(cached.size(), 3);
-    const ProductFav first = Json::fromText<ProductFav>(cached.front().toUtf8());
-    EXPECT_EQ(first.productName, QStringLiteral("Rusk"));
-    EXPECT_EQ(first.price, QStringLiteral("22.0"));
-    EXPECT_EQ(first.alertOnProductQuantity, QStringLiteral("0"));
+    // No copy of the list is kept beside the shop's data: the counter's ★ panel reads the data.
+    EXPECT_FALSE(Preferences::instance().contains(QStringLiteral("favorite_products")));
 }

@@ -43,9 +43,9 @@ protected:
     {
         for (const ProductFav &t : tiles)
             shopFile().insert("INSERT INTO product (productCatelogId, shopId, productName, barcode, price, sellingPrice,"
-                              " quantity) VALUES (?, '12', ?, ?, ?, ?, 8)",
+                              " discount, quantity) VALUES (?, '12', ?, ?, ?, ?, ? - ?, 8)",
                               {*t.productCatelogId, t.productName.value_or(QStringLiteral("Unnamed")), *t.barcode,
-                               *t.price, *t.sellingPrice});
+                               *t.price, *t.sellingPrice, *t.price, *t.sellingPrice});
     }
 };
 }
@@ -94,27 +94,29 @@ TEST_F(PanelTest, TopSellerCaptionsAndSessionShop)
 }
 
 // A tile is a copy of its product as the panel was filled: a tap reads the product again by the
-// tile's code and bills it only while its id, code, name and prices are the tile's; else the
-// cashier is told and nothing is added, in either panel.
-TEST_F(PanelTest, ATapBillsATileOnlyWhileTheShopsDataHoldsItsProductAsShown)
+// tile's code and bills it as stored now (its prices now, shown on the tile from then on) while
+// the tile's id still names it, with the tile's code and name; else the cashier is told and
+// nothing is added, in every panel.
+TEST_F(PanelTest, ATapBillsTheTilesProductAsStoredNowWhileItsIdStillNamesIt)
 {
     const struct
     {
         const char *what;
         const char *change; // of product 31 in the shop file; none: as shown
-        bool added;
+        double billed;      // the line's total; 0: not added
     } cases[] = {
-        {"as shown", nullptr, true},
-        {"its name spelt otherwise", "UPDATE product SET productName = 'TEA  cup'", true},
-        {"another name under the id", "UPDATE product SET productName = 'Sugar Free 100g'", false},
-        {"another selling price", "UPDATE product SET sellingPrice = 10", false},
-        {"another MRP", "UPDATE product SET price = 60", false},
-        {"another code under the id", "UPDATE product SET barcode = '8908888'", false},
-        {"its code on another id", "UPDATE product SET productCatelogId = 32", false},
-        {"taken off sale", "UPDATE product SET IsActive = 'N'", false},
-        {"gone", "DELETE FROM product", false},
+        {"as shown", nullptr, 46},
+        {"its name spelt otherwise", "UPDATE product SET productName = 'TEA  cup'", 46},
+        {"another selling price", "UPDATE product SET sellingPrice = 44, discount = 6", 44},
+        {"another MRP", "UPDATE product SET price = 60", 46},
+        {"another name under the id", "UPDATE product SET productName = 'Sugar Free 100g'", 0},
+        {"another code under the id", "UPDATE product SET barcode = '8908888'", 0},
+        {"its code on another id", "UPDATE product SET productCatelogId = 32", 0},
+        {"taken off sale", "UPDATE product SET IsActive = 'N'", 0},
+        {"gone", "DELETE FROM product", 0},
     };
-    for (const auto panelKind : {CounterCart::Panel::Favourites, CounterCart::Panel::TopSelling}) {
+    for (const auto panelKind :
+         {CounterCart::Panel::Favourites, CounterCart::Panel::TopSelling, CounterCart::Panel::Category}) {
         for (const auto &c : cases) {
             SCOPED_TRACE(c.what);
             carts.clearProductTable();
@@ -123,30 +125,71 @@ TEST_F(PanelTest, ATapBillsATileOnlyWhileTheShopsDataHoldsItsProductAsShown)
             held({shown});
             if (c.change)
                 shopFile().execute(c.change);
-            provider.setFavProductList({shown});
             std::unique_ptr<ProductPanel> panel;
-            if (panelKind == CounterCart::Panel::Favourites)
-                panel = std::make_unique<FavoriteProductLayout>(provider);
-            else
-                panel = std::make_unique<TopSellingProductLayout>(provider);
+            if (panelKind == CounterCart::Panel::Category) {
+                provider.setCategoryWiseProducts({shown});
+                panel = std::make_unique<CategooryWiseProductLayout>(provider);
+            } else {
+                provider.setFavProductList({shown});
+                if (panelKind == CounterCart::Panel::Favourites)
+                    panel = std::make_unique<FavoriteProductLayout>(provider);
+                else
+                    panel = std::make_unique<TopSellingProductLayout>(provider);
+            }
             showActive(*panel);
+            EXPECT_EQ(panel->tilePrice(0), QStringLiteral("\u20B9 46"));
             QTest::mouseClick(panel->tile(0), Qt::LeftButton);
-            if (c.added) {
+            if (c.billed != 0) {
                 ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 1u; }));
                 EXPECT_EQ(lines().front().catelogId, QStringLiteral("31"));
-                EXPECT_EQ(lines().front().total, 46.0);
+                EXPECT_EQ(lines().front().total, c.billed);
+                EXPECT_EQ(lines().front().sellingPrice, c.billed);
+                // The tile shows the price billed from then on.
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    return panel->tileCount() == 1
+                           && panel->tilePrice(0).remove(QStringLiteral("\u20B9 ")).toDouble() == c.billed;
+                })) << panel->tilePrice(0).toStdString();
                 continue;
             }
             ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(panel.get()) != nullptr; }));
             EXPECT_TRUE(dialogTexts(panel.get())
-                            .contains(QStringLiteral("Tea Cup (code 8900000031) at \u20B9 46 is not in the shop's data "
-                                                     "as its tile shows it, and was not added. Scan or search the goods "
-                                                     "to bill them.")))
+                            .contains(QStringLiteral("Tea Cup (code 8900000031) was not added: its tile's product is "
+                                                     "no longer in the shop's data under this code and name")))
                 << dialogTexts(panel.get()).toStdString();
             EXPECT_TRUE(lines().empty());
             while (OverlayDialog::top(panel.get()))
                 tapInDialog(panel.get(), QStringLiteral("OK"));
         }
+    }
+}
+
+// A tile without a code is its product while the product of its id has its name and no code.
+TEST_F(PanelTest, ATileWithoutACodeIsFoundByItsIdAndName)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "renamed" : "as shown");
+        carts.clearProductTable();
+        shopFile().execute("DELETE FROM product");
+        ProductFav loose = tile("41", "Loose Jaggery", "60");
+        loose.barcode = QString();
+        shopFile().insert("INSERT INTO product (productCatelogId, shopId, productName, barcode, price, sellingPrice,"
+                          " quantity) VALUES (41, '12', ?, '', 70, 64, 8)",
+                          {renamed ? QStringLiteral("Sugar") : QStringLiteral("Loose Jaggery")});
+        provider.setFavProductList({loose});
+        FavoriteProductLayout panel(provider);
+        showActive(panel);
+        QTest::mouseClick(panel.tile(0), Qt::LeftButton);
+        if (!renamed) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return lines().size() == 1u; }));
+            EXPECT_EQ(lines().front().total, 64.0);
+            EXPECT_EQ(lines().front().price, 70.0);
+            continue;
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&panel) != nullptr; }));
+        EXPECT_TRUE(dialogTexts(&panel).contains(QStringLiteral("Loose Jaggery was not added")))
+            << dialogTexts(&panel).toStdString();
+        EXPECT_TRUE(lines().empty());
+        tapInDialog(&panel, QStringLiteral("OK"));
     }
 }
 

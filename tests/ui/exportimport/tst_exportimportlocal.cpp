@@ -411,7 +411,11 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
     ghee.productName = QStringLiteral("Ghee 500ml");
     ghee.sellingPrice = ghee.total = 290;
     ghee.gstPercent = QStringLiteral("12");
-    for (const ProductTableData &line : {toor, tea, ghee})
+    // The favourites setup's list and the return cart are named as their screens name them.
+    ProductTableData favourite = ghee, returned = ghee;
+    favourite.cartNo = -2;
+    returned.cartNo = 5;
+    for (const ProductTableData &line : {toor, tea, ghee, favourite, returned})
         store.insertProductEntries(line);
 
     const QString other = docPath(QStringLiteral("sugarfree.sqlite"));
@@ -430,8 +434,11 @@ TEST_F(ExportImportTest, CartGoodsOfTheReplacedDataAreFoundAgainByTheirCodeOrTak
                                  QStringLiteral("Cart 4: Green Tea (code 8901000000028) is now billed as the shop's "
                                                 "data holds it: Green Tea (code 8901000000028) ₹80.00, GST 18% (it "
                                                 "stood at ₹85.00, GST 0%)."),
-                                 QStringLiteral("Cart 2: Ghee 500ml (code 8909999) was taken out")})
+                                 QStringLiteral("Cart 2: Ghee 500ml (code 8909999) was taken out"),
+                                 QStringLiteral("Favorite Products: Ghee 500ml (code 8909999) was taken out"),
+                                 QStringLiteral("Return Cart: Ghee 500ml (code 8909999) was taken out")})
         EXPECT_TRUE(told.contains(words)) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Cart -"))) << told.toStdString();
     tapInDialog(&window, QStringLiteral("OK"));
     EXPECT_TRUE(store.getAllCartProduct(2).empty());
     const std::vector<ProductTableData> cart = store.getAllCartProduct(4);
@@ -606,7 +613,8 @@ TEST_F(ExportImportTest, AFavouriteOfTheReplacedDataBillsNothingOnAnotherProduct
     QTest::mouseClick(panel.tile(0), Qt::LeftButton);
     ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&panel) != nullptr; }));
     EXPECT_TRUE(dialogTexts(&panel).contains(QStringLiteral(
-        "Ghee 500ml (code 8909999) at \u20B9 290 is not in the shop's data as its tile shows it, and was not added.")))
+        "Ghee 500ml (code 8909999) was not added: its tile's product is no longer in the shop's data under this "
+        "code and name")))
         << dialogTexts(&panel).toStdString();
     EXPECT_TRUE(Database::instance().getAllCartProduct(2).empty());
     QProcess client;

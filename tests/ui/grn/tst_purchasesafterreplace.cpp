@@ -11,6 +11,7 @@
 #include "common/pendingwrite.h"
 #include "damage/damagedata.h"
 #include "grn/grnrules.h"
+#include "grn/linetouch.h"
 #include "grn/pendinggrn.h"
 #include "grnpicks.h"
 #include "standinshop.h"
@@ -18,11 +19,13 @@
 #include "prn/prnpageprovider.h"
 #include "prn/prnposscreen.h"
 #include "prn/saveprnposscreen.h"
+#include "grn/purchasewidgets.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 
 namespace {
+namespace LineLabel = PurchaseWidgets::LineLabel;
 const QString toorCode = QStringLiteral("8901000000011");
 const QString gheeCode = QStringLiteral("8909999");
 const QString sharma = QStringLiteral("Sharma Traders (mobile 9876543210, GSTIN 29ABCDE1234F1Z5)");
@@ -52,6 +55,8 @@ protected:
                            "('12', 'Toor Dal', ?, '4', '18', '0713', 0, 'K', 130, 125, 120, 20, 'Y'), "
                            "('12', 'Ghee 500ml', ?, '4', '12', '0405', 0, 'U', 300, 290, 250, 5, 'Y')",
                            {toorCode, gheeCode});
+        shopFile().execute("INSERT INTO category (categoryId, Name, shopId) VALUES ('4', 'Pulses', '12'), "
+                           "('7', 'Grains', '12')");
     }
 
     PrnPageProvider &returns() { return app.registry().get<PrnPageProvider>(); }
@@ -86,8 +91,11 @@ protected:
         v.sellingPrice = sp;
         v.purchasePrice = pp;
         v.rouge = QStringLiteral("N");
-        if constexpr (requires { v.measureUnit; })
+        if constexpr (requires { v.measureUnit; }) {
             v.measureUnit = QStringLiteral("K");
+            // Scanned, with nothing of the product typed over.
+            v.touched = LineTouch::text(0);
+        }
         return v;
     }
 
@@ -114,7 +122,7 @@ protected:
 
     /// Import (Local) of `file` from the Export/Import screen; answers the words it told in the
     /// dialog that stays, closed with OK, back on the screen below.
-    QString importFile(const QString &file)
+    QString importFile(const QString &file, const QString &toldOf = QStringLiteral("Toor Dal"))
     {
         Navigator &nav = app.navigator();
         auto *screen = qobject_cast<ExportImportScreen *>(nav.pushNamed(QStringLiteral("/exportimport_screen")));
@@ -123,7 +131,7 @@ protected:
             co_return file;
         };
         Async::startGuarded(screen->state()._importLocal());
-        waitUntil([&] { return dialogTexts().contains(QStringLiteral("Toor Dal")); });
+        waitUntil([&] { return dialogTexts().contains(toldOf); });
         const QString told = dialogTexts();
         DialogTaps::tap(app.window(), QStringLiteral("OK"));
         ExportImportScreenState::filePicker = nullptr;
@@ -192,8 +200,8 @@ TEST_P(HeldAcrossImport, theDistributorAndLinesAreFoundAgainOrDroppedAndTold)
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("GRN: Toor Dal (code 8901000000011) now takes what the shop's data "
                                              "holds for it: Toor Dal (code 8901000000011), GST 5%, HSN 1006, cess 0%, "
-                                             "unit GM, category 7 (it stood at GST 18%, HSN 0713, cess 0%, unit K, "
-                                             "category 4).")))
+                                             "unit GM, category Grains (it stood at GST 18%, HSN 0713, cess 0%, unit K, "
+                                             "category Pulses).")))
         << told.toStdString();
     EXPECT_TRUE(told.contains(QStringLiteral("Purchase return: Toor Dal (code 8901000000011) now takes")))
         << told.toStdString();
@@ -240,6 +248,117 @@ INSTANTIATE_TEST_SUITE_P(Files, HeldAcrossImport,
                                            HeldCase{"IdToKumarSharmaGone", true, false},
                                            HeldCase{"NoDistributorAtAll", false, false}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A line that named nothing of the replaced data stays as the clerk typed it: a new product's
+// line, its code held by neither data, across an Import (Local) of the shop's own export made a
+// moment before. A value typed over a found product's stays too.
+TEST_F(PurchasesAfterReplaceTest, aNewProductsLineStaysAsTypedAcrossAnImportOfTheShopsOwnExport)
+{
+    LoginResponse session = ShopSession::restore();
+    Category categories;
+    ShopCategory::Records pulses;
+    pulses.categoryId = QStringLiteral("4");
+    pulses.Name = Json::Value(nlohmann::ordered_json("Pulses"));
+    categories.records = std::vector{pulses};
+    session.category = categories;
+    ShopSession::store(session);
+    Navigator &nav = app.navigator();
+    auto *counter = qobject_cast<GrnPosScreen *>(nav.pushNamed(QStringLiteral("/grn_pos_screen")));
+    ASSERT_NE(counter, nullptr);
+    chooseSharma(counter);
+    // "New Product", typed as the clerk types it.
+    counter->newProduct();
+    QCoreApplication::processEvents();
+    OverlayDialog *top = OverlayDialog::top(app.window());
+    auto *dialog = top ? top->findChild<GrnLineDialog *>() : nullptr;
+    ASSERT_NE(dialog, nullptr);
+    const std::pair<QString, const char *> typed[] = {
+        {LineLabel::name, "Basmati Rice 5kg"}, {LineLabel::barcode, "8907777000055"}, {LineLabel::quantity, "20"},
+        {LineLabel::mrp, "560"}, {LineLabel::pp, "480"}, {LineLabel::sp, "540"}, {LineLabel::hsn, "1006"}};
+    for (const auto &[label, text] : typed) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    dialog->gstChoice()->setCurrentIndex(dialog->gstChoice()->findText(QStringLiteral("5")));
+    dialog->categoryChoice()->setCurrentText(QStringLiteral("Pulses"));
+    runTask(dialog->save());
+    waitUntil([&] { return carts().getAllGrnCartProduct().size() == 1; });
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << dialogTexts().toStdString();
+    // Toor Dal scanned, its GST typed over (12% where the product holds 18%).
+    GrnLineValues toor = lineOf<GrnLineValues>(QStringLiteral("Toor Dal"), toorCode, 10, 130, 125, 120, 12,
+                                               QStringLiteral("0713"));
+    toor.touched = LineTouch::text(LineTouch::gst);
+    carts().insertGrnProduct(toor);
+    const std::vector<GrnProductTableData> before = carts().getAllGrnCartProduct();
+    ASSERT_EQ(before[0].productName, QStringLiteral("Basmati Rice 5kg"));
+    ASSERT_EQ(before[0].gst, 5);
+    ASSERT_EQ(before[0].categoryId, QStringLiteral("4"));
+
+    const QString own = QDir(AppPaths::documentsDir()).filePath(QStringLiteral("morning.sqlite"));
+    runTask(Databasehelper::instance().exportTo(own, Databasehelper::EarlierFile::Replace));
+    const QString told = importFile(own, QStringLiteral("The data it replaced is kept"));
+    EXPECT_FALSE(told.contains(QStringLiteral("Basmati"))) << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("Toor Dal"))) << told.toStdString();
+    const std::vector<GrnProductTableData> kept = carts().getAllGrnCartProduct();
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(kept[0].toString(), before[0].toString());
+    // Toor Dal keeps its typed GST and takes the rest as the product holds it, as it did.
+    EXPECT_EQ(kept[1].gst, 12);
+    EXPECT_EQ(kept[1].categoryId, QStringLiteral("4"));
+    EXPECT_EQ(kept[1].quantity, 10);
+
+    // A file that holds neither code: the new product's line still names nothing of the data
+    // replaced and stays; Toor Dal's did, and goes, told.
+    const QString told2 = importFile(exportChanged({"DELETE FROM product WHERE barcode = '" + toorCode.toStdString()
+                                                    + "'"}));
+    EXPECT_TRUE(told2.contains(QStringLiteral("GRN: Toor Dal (code 8901000000011) × 10 was taken out")))
+        << told2.toStdString();
+    EXPECT_FALSE(told2.contains(QStringLiteral("Basmati"))) << told2.toStdString();
+    const std::vector<GrnProductTableData> after = carts().getAllGrnCartProduct();
+    ASSERT_EQ(after.size(), 1u);
+    EXPECT_EQ(after[0].toString(), before[0].toString());
+}
+
+// A found line keeps what the clerk typed on it; a category the clerk picked is found again by
+// its name under whatever id the new data gives it, or the line has none, told by name.
+TEST_F(PurchasesAfterReplaceTest, aTypedCategoryIsFoundAgainByItsName)
+{
+    holdBothCounters();
+    for (GrnProductTableData line : carts().getAllGrnCartProduct()) {
+        line.touched = LineTouch::text(LineTouch::category | LineTouch::gst);
+        carts().updateGrnProduct(lineValuesOf(line), line.id);
+    }
+    // Pulses moves to id 9; id 4 is now Oils. Ghee's product holds another GST.
+    const QString told = importFile(
+        exportChanged({"DELETE FROM category", "INSERT INTO category (categoryId, Name, shopId) VALUES "
+                                               "('4', 'Oils', '12'), ('9', 'Pulses', '12')",
+                       "UPDATE product SET gstPercent = '5', categoryId = '4'"}),
+        QStringLiteral("The data it replaced is kept"));
+    std::vector<GrnProductTableData> lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const GrnProductTableData &line : lines) {
+        SCOPED_TRACE(line.productName.toStdString());
+        EXPECT_EQ(line.categoryId, QStringLiteral("9"));
+        EXPECT_EQ(line.gst, line.barcode == toorCode ? 18 : 12);
+    }
+    EXPECT_FALSE(told.contains(QStringLiteral("category 4"))) << told.toStdString();
+    // The return line takes the product's own: Oils.
+    EXPECT_TRUE(told.contains(QStringLiteral("Purchase return: Toor Dal (code 8901000000011) now takes what the "
+                                             "shop's data holds for it: Toor Dal (code 8901000000011), GST 5%, HSN "
+                                             "0713, cess 0%, category Oils (it stood at GST 18%, HSN 0713, cess 0%, "
+                                             "category Pulses).")))
+        << told.toStdString();
+
+    // No category of its name at all: none, told by name.
+    const QString told2 = importFile(exportChanged({"DELETE FROM category WHERE Name = 'Pulses'"}),
+                                     QStringLiteral("The data it replaced is kept"));
+    EXPECT_TRUE(told2.contains(QStringLiteral("GRN: Toor Dal (code 8901000000011) keeps what was typed on it, but "
+                                              "its category Pulses is not in the shop's data now")))
+        << told2.toStdString();
+    lines = carts().getAllGrnCartProduct();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].categoryId, QStringLiteral("0"));
+}
 
 // The save's own defence, whatever replaced the record under the screen: a distributor whose
 // stored record is not the one shown, and a line whose product id now holds another name, are
