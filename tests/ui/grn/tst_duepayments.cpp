@@ -20,6 +20,9 @@
 namespace {
 using namespace std::chrono_literals;
 
+const QString question = QStringLiteral("More than the due");
+const QString moved = QStringLiteral("The due has changed");
+
 struct PayCase
 {
     const char *name;
@@ -193,6 +196,17 @@ protected:
         return figures;
     }
 
+    /// `keys` typed into the amount (over its selection), then PAY: the dialog closes without a
+    /// question.
+    void payUnasked(OverlayDialog *dialog, EditTextWithValue *amount, const QString &keys)
+    {
+        TimedKeys::type(amount, keys, 300ms, false);
+        buttonOf(dialog, "PAY")->click();
+        waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr; });
+        EXPECT_FALSE(dialogTexts().contains(question));
+        EXPECT_FALSE(dialogTexts().contains(moved));
+    }
+
     /// The requests the program sent to `path` (server mode).
     qsizetype sentTo(const QByteArray &path) const { return front->front.requestsTo(path).size(); }
 
@@ -200,8 +214,6 @@ protected:
     std::optional<LostAnswerFront> front;
 };
 
-const QString question = QStringLiteral("More than the due");
-const QString moved = QStringLiteral("The due has changed");
 }
 
 // The owner types 100 for ST-102 (1 due) and closes the dialog: nothing is booked, and PAY
@@ -242,10 +254,7 @@ TEST_P(DuePayment, anAmountIsOnlyWhatWasTypedForThisPaymentAndMoreThanTheDueIsAs
     EXPECT_EQ(booked(), before);
     // The amount is selected, to be typed over.
     EXPECT_EQ(amount->selectedText(), QStringLiteral("100"));
-    TimedKeys::type(amount, QStringLiteral("1"), 300ms, false);
-    buttonOf(dialog, "PAY")->click();
-    waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr; });
-    EXPECT_FALSE(dialogTexts().contains(question));
+    payUnasked(dialog, amount, QStringLiteral("1"));
     waitUntil([&] { return booked().size() == 3; });
     EXPECT_EQ(booked().value(2), QStringLiteral("102:1"));
     waitUntil([&] { return history->table()->cellWidget(rowOf(history, "ST-102"), 6) == nullptr; });
@@ -318,10 +327,7 @@ TEST_P(DuePayment, aDuePaidMeanwhileIsShownAndAskedBeforeAnythingIsBookedAgainst
     waitUntil([&] { return OverlayDialog::top(app.window()) == dialog && buttonOf(dialog, "PAY")->isEnabled(); });
     EXPECT_EQ(amount->selectedText(), QStringLiteral("200"));
     EXPECT_EQ(booked(), before);
-    TimedKeys::type(amount, QStringLiteral("2"), 300ms, false);
-    buttonOf(dialog, "PAY")->click();
-    waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr; });
-    EXPECT_FALSE(dialogTexts().contains(question));
+    payUnasked(dialog, amount, QStringLiteral("2"));
     waitUntil([&] { return booked().size() == 5; });
     EXPECT_EQ(booked().value(4), QStringLiteral("104:2"));
     EXPECT_EQ(dueOf("104"), QStringLiteral("0.0"));
@@ -362,11 +368,9 @@ TEST_P(DuePayment, aDuePaidMeanwhileIsShownAndAskedBeforeAnythingIsBookedAgainst
     const qsizetype sentBefore = GetParam().server ? front->front.requests().size() : 0;
     dialog = payOn(history, "ST-101");
     ASSERT_NE(dialog, nullptr);
-    typeAmount(dialog->findChildren<EditTextWithValue *>().value(0), QStringLiteral("20"));
-    buttonOf(dialog, "PAY")->click();
-    waitUntil([&] { return OverlayDialog::top(app.window()) == nullptr; });
-    EXPECT_FALSE(dialogTexts().contains(question));
-    EXPECT_FALSE(dialogTexts().contains(moved));
+    amount = dialog->findChildren<EditTextWithValue *>().value(0);
+    QTest::mouseClick(amount, Qt::LeftButton);
+    payUnasked(dialog, amount, QStringLiteral("20"));
     waitUntil([&] { return booked().size() == 8; });
     EXPECT_EQ(booked().value(7), QStringLiteral("101:20"));
     EXPECT_EQ(dueOf("101"), QStringLiteral("30.0"));
