@@ -260,6 +260,8 @@ StandinReply productDetail(StandinStore &store, const json &request)
                                          lineColumns));
 }
 
+// As the back end does, the new due is the body's "dueAmount" less the amount paid: the program
+// reads the GRN's due just before it sends, and the body carries the due as read.
 StandinReply payDue(StandinStore &store, const json &request)
 {
     const json &f = info(request);

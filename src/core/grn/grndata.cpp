@@ -221,16 +221,34 @@ QCoro::Task<IndividualGrnProductDetailResponse> productDetail(QObject *context, 
     co_return co_await std::move(call);
 }
 
-QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment)
+QCoro::Task<DueBooking::Outcome> payDue(QObject *context, PayGrnDueAmount::Info payment)
 {
     if (isLocalMode()) {
-        const qint64 id = co_await Databasehelper::instance().CleargrnTransaction(std::move(payment));
-        co_return id >= 1;
+        auto write = Databasehelper::instance().CleargrnTransaction(std::move(payment));
+        co_return co_await std::move(write);
     }
+    // The GRN's due as the back end holds it now, read from its distributor's history (one
+    // call): the payment goes only against that due, and carries it.
+    SupplierDetailHistoryRequest read;
+    read.info.shopId = payment.shopId;
+    read.info.supplierId = payment.distributorId;
+    auto reading = GrnHistoryNetwork::getSupplierGrnHistory(std::move(read), context);
+    const GrnTransactionHistoryResponse listed = co_await std::move(reading);
+    std::optional<QString> now;
+    for (const GrnHistory::Records &row : listed.records.value_or(std::vector<GrnHistory::Records>{})) {
+        if (row.grnTransactionId && row.grnTransactionId == payment.grnTransactionId)
+            now = row.dueAmount;
+    }
+    DueBooking::Outcome booking = DueBooking::judge(payment, now);
+    if (!booking.booked())
+        co_return booking;
+    payment.dueAmount = now;
     PayGrnDueAmountRequest request{std::move(payment)};
     auto call = GrnHistoryNetwork::payDueAmount(std::move(request), context);
     const int status = co_await std::move(call);
-    co_return status == 204;
+    if (status != 204)
+        booking = {DueBooking::Outcome::Kind::NotBooked, {}};
+    co_return booking;
 }
 
 QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts)

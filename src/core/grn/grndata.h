@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/duebooking.h"
 #include "records/grn.h"
 
 #include <QString>
@@ -63,6 +64,9 @@ QCoro::Task<IndividualGrnProductDetailResponse> productDetail(QObject *context, 
 /// inactive products included).
 QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts);
 
-/// Records one payment; true when it was taken.
-QCoro::Task<bool> payDue(QObject *context, PayGrnDueAmount::Info payment);
+/// Books one payment of a GRN's due against the due as it stands when it is booked
+/// (DueBooking::judge): in the shop file inside the write that books it; on the back end read
+/// just before sending, the body carrying the due as read. Its `dueAmount` is the due the person
+/// was shown; a due moved since is answered, with nothing booked.
+QCoro::Task<DueBooking::Outcome> payDue(QObject *context, PayGrnDueAmount::Info payment);
 }

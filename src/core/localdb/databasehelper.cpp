@@ -3,6 +3,7 @@
 #include "backend/shopsession.h"
 #include "common/apppaths.h"
 #include "common/leftovers.h"
+#include "grn/duebooking.h"
 #include "localdb/catalogueimport.h"
 #include "localdb/checkoutengine.h"
 #include "localdb/checkoutsave.h"
@@ -731,7 +732,7 @@ QCoro::Task<GrnStock> Databasehelper::getGrnProductStock()
     return m_worker->run([](SqliteConnection &db) { return GrnOperations::getGrnProductStock(db); });
 }
 
-QCoro::Task<qint64> Databasehelper::CleargrnTransaction(PayGrnDueAmount::Info payment)
+QCoro::Task<DueBooking::Outcome> Databasehelper::CleargrnTransaction(PayGrnDueAmount::Info payment)
 {
     return m_worker->run(
         [payment](SqliteConnection &db) { return GrnOperations::CleargrnTransaction(db, payment); });

@@ -67,6 +67,7 @@ namespace AddProductWhileBillingPkg { struct Info; }
 namespace AddSupplier { struct Info; }
 namespace GrnHistory { struct Info; }
 namespace PayGrnDueAmount { struct Info; }
+namespace DueBooking { struct Outcome; }
 namespace SaveGrnModel { struct Info; }
 namespace SingleGrnTransactionDetail { struct Info; }
 struct SaveGrnResponse;
@@ -343,8 +344,9 @@ public:
     QCoro::Task<DbRows> grnProductDetailInfo(QString grnNumber);
     /// Value, quantity and number of every received line.
     QCoro::Task<GrnStock> getGrnProductStock();
-    /// Appends a payment to a GRN's ledger; answers the row's id.
-    QCoro::Task<qint64> CleargrnTransaction(PayGrnDueAmount::Info payment);
+    /// Appends a payment to a GRN's ledger against its due as it stands then
+    /// (GrnOperations::CleargrnTransaction).
+    QCoro::Task<DueBooking::Outcome> CleargrnTransaction(PayGrnDueAmount::Info payment);
 
     // Purchase returns.
     /// Lines received from the distributor in the shop, the latest entry of each barcode: by

@@ -3,6 +3,7 @@
 #include "common/comman.h"
 #include "common/measureunits.h"
 #include "common/money.h"
+#include "grn/duebooking.h"
 #include "localdb/localvalues.h"
 #include "localdb/purchasenotes.h"
 #include "localdb/stock.h"
@@ -242,11 +243,22 @@ GrnStock getGrnProductStock(SqliteConnection &db)
     return stock;
 }
 
-qint64 CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment)
+DueBooking::Outcome CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment)
 {
-    const double dueBefore = LocalValues::amount(payment.dueAmount, "dueAmount");
-    const double paid = LocalValues::amount(payment.paid, "paid");
-    const double due = round2(dueBefore - paid);
+    LocalValues::amount(payment.dueAmount, "dueAmount");
+    LocalValues::amount(payment.paid, "paid");
+    // The due is read inside the write that books the payment: a payment booked meanwhile (at
+    // another computer on this shop file) is never left out of the due written.
+    SqliteTransaction transaction(db);
+    const std::optional<DbRow> latest = db.selectFirst(
+        "SELECT dueAmount FROM grn_Transaction WHERE Id = (SELECT MAX(Id) FROM grn_Transaction "
+        "WHERE grnTransactionId = ?) AND shopId = ?",
+        {orNull(payment.grnTransactionId), orNull(payment.shopId)});
+    DueBooking::Outcome booking =
+        DueBooking::judge(payment, latest ? std::optional<QString>(latest->text(u"dueAmount")) : std::nullopt);
+    if (!booking.booked())
+        return booking;
+    const double due = LocalValues::amount(booking.due, "dueAmount");
     RowBuilder ledger;
     ledger.add("grnTransactionId", orNull(payment.grnTransactionId));
     ledger.add("shopId", orNull(payment.shopId));
@@ -257,10 +269,13 @@ qint64 CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &pa
     ledger.add("stafId", QStringLiteral("1"));
     ledger.add("paymentMode", orNull(payment.payment));
     ledger.add("paidAmount", orNull(payment.paid));
-    ledger.add("dueAmount", PurchaseNotes::amountText(due));
+    ledger.add("dueAmount", booking.due);
     ledger.add("chequeNo", orNull(payment.chequeNo));
     ledger.add("getDate", PurchaseNotes::ledgerTime());
     ledger.add("status", dueStatus(due));
-    return db.insertRow("grn_Transaction", ledger.columns, ledger.values);
+    if (db.insertRow("grn_Transaction", ledger.columns, ledger.values) < 1)
+        return {DueBooking::Outcome::Kind::NotBooked, {}};
+    transaction.commit();
+    return booking;
 }
 }

@@ -7,6 +7,7 @@
 struct SaveGrnResponse;
 namespace AddSupplier { struct Info; }
 namespace PayGrnDueAmount { struct Info; }
+namespace DueBooking { struct Outcome; }
 namespace SaveGrnModel { struct Info; }
 
 /// The three sums over every received line.
@@ -51,9 +52,11 @@ DbRows grnTransactionInfobySupplier(SqliteConnection &db, const QString &shopId,
 DbRows singleGrnTransactionInfo(SqliteConnection &db, const QString &grnNumber);
 DbRows grnProductDetailInfo(SqliteConnection &db, const QString &grnNumber);
 GrnStock getGrnProductStock(SqliteConnection &db);
-/// Appends one payment to the ledger (new due in paise, the cheque number kept); answers the
-/// row's id. Throws, writing nothing, when the due or the amount is not a number.
-qint64 CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment);
+/// Appends one payment to the ledger (new due in paise, the cheque number kept) when the GRN's
+/// due, read inside the same transaction, is still the payment's `dueAmount`
+/// (DueBooking::judge); otherwise writes nothing and answers the due as it stands. Throws,
+/// writing nothing, when the due or the amount is not a number.
+DueBooking::Outcome CleargrnTransaction(SqliteConnection &db, const PayGrnDueAmount::Info &payment);
 
 /// 1 while a due remains, 0 when settled, 2 when overpaid.
 int dueStatus(double due);

@@ -11,13 +11,13 @@
 #include "common/moneyformat.h"
 #include "grn/abovedue.h"
 #include "grn/allsupplierprovider.h"
+#include "grn/duebooking.h"
 #include "grn/grndata.h"
 #include "grn/grnhistoryprovider.h"
 #include "grn/grnrules.h"
 #include "grn/grntotalstockpurchasepriceprovider.h"
 #include "grn/grnwidgets.h"
 #include "grn/suppliersearchprovider.h"
-#include "localdb/purchasenotes.h"
 #include "shell/appbar.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
@@ -81,12 +81,17 @@ public:
     /// `outcome` receives the new due once a payment was taken.
     PayDueDialog(const GrnHistory::Records &row, bool distributorHistory,
                  std::shared_ptr<std::optional<QString>> outcome, QWidget *parent = nullptr)
-        : QFrame(parent), m_row(row), m_distributorHistory(distributorHistory), m_outcome(std::move(outcome))
+        : QFrame(parent), m_row(row), m_distributorHistory(distributorHistory), m_outcome(std::move(outcome)),
+          m_road(text(row.dueAmount))
     {
         setFixedWidth(500);
         QVBoxLayout *column = PurchaseWidgets::cardWithTitle(this, QStringLiteral("PayDueCard"),
                                                              QStringLiteral("Pay Due Amount"),
-                                                             [this] { closeWith(m_guard.heldOff() ? 2 : 0); });
+                                                             [this] {
+                                                                 closeWith(m_guard.heldOff() || m_road.listOutOfDate()
+                                                                               ? 2
+                                                                               : 0);
+                                                             });
 
         auto *grid = new QGridLayout;
         grid->setContentsMargins(12, 8, 12, 0);
@@ -103,7 +108,12 @@ public:
             auto *head = new QLabel(heads[i], this);
             head->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             grid->addWidget(head, 0, i);
-            grid->addWidget(GrnWidgets::figureCell(values[i], this), 1, i);
+            QLabel *figure = GrnWidgets::figureCell(values[i], this);
+            grid->addWidget(figure, 1, i);
+            if (i == 1)
+                m_dueCell = figure;
+            else if (i == 3)
+                m_paidCell = figure;
         }
         auto *entries = new QGridLayout;
         entries->setContentsMargins(12, 4, 12, 0);
@@ -190,55 +200,77 @@ private:
         if (!pass)
             co_return;
         QPointer<PayDueDialog> self(this);
-        // More than the GRN owes is paid only when chosen so.
-        if (const auto above = AboveDue::duePayment(amount, number(m_row.dueAmount))) {
-            auto asking = Comman::askTwoWays(this, above->change, above->go, above->message, above->title);
-            const bool payIt = co_await std::move(asking);
-            if (!self)
-                co_return;
-            if (!payIt) {
+        PayGrnDueAmount::Info row;
+        row.grnTransactionId = m_row.grnTransactionId;
+        row.shopId = ShopSession::restore().shopId;
+        row.invoiceNo = m_row.grnInvoiceNo;
+        row.total = m_row.total;
+        row.distributorId = m_row.distributorId;
+        row.InvoiceDate = m_row.billing_Date;
+        row.payment = mode;
+        if (mode == u"Cheque")
+            row.chequeNo = m_cheque->text();
+        // The road decides; this dialog asks, books and shows what it answers.
+        for (DueBooking::Road::Step step = m_road.pressed(amount);;) {
+            switch (step) {
+            case DueBooking::Road::Step::Ask: {
+                const AboveDue::Question q = *m_road.question();
+                auto asking = Comman::askTwoWays(this, q.change, q.go, q.message, q.title);
+                const bool go = co_await std::move(asking);
+                if (!self)
+                    co_return;
+                step = m_road.answered(go);
+                break;
+            }
+            case DueBooking::Road::Step::Book: {
+                std::optional<DueBooking::Outcome> booking;
+                QWidget *window = this->window();
+                LoadingOverlay::show(window);
+                try {
+                    auto call = GrnData::payDue(this, m_road.payment(row));
+                    booking = co_await std::move(call);
+                } catch (const std::exception &e) {
+                    // The payment may have been taken: PAY stays off, and closing the dialog
+                    // loads the list again, so that the due shown is the back end's.
+                    const QString where =
+                        m_distributorHistory
+                            ? QStringLiteral("Close this dialog and look at this GRN's due in the "
+                                             "distributor's history before paying again.")
+                            : QStringLiteral("Close this dialog and look at this GRN's due in GRN History "
+                                             "before paying again.");
+                    if (!WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
+                                                     QStringLiteral("this payment was taken"), where,
+                                                     QStringLiteral("GRN due payment: ")))
+                        ErrorLog::logToFile(QStringLiteral("GRN due not paid: ") + exceptionText(e));
+                }
+                LoadingOverlay::dismiss(window);
+                if (!self || !booking)
+                    co_return;
+                step = m_road.booked(*booking);
+                showDue();
+                break;
+            }
+            case DueBooking::Road::Step::Back:
                 m_amount->setFocus();
                 m_amount->selectAll();
                 co_return;
+            case DueBooking::Road::Step::Tell:
+                Comman::showSnackBar(this, m_road.told());
+                co_return;
+            case DueBooking::Road::Step::Done:
+                *m_outcome = m_road.dueAfter();
+                closeWith(1);
+                co_return;
             }
         }
-        PayGrnDueAmount::Info info;
-        info.grnTransactionId = m_row.grnTransactionId;
-        info.shopId = ShopSession::restore().shopId;
-        info.invoiceNo = m_row.grnInvoiceNo;
-        info.total = m_row.total;
-        info.distributorId = m_row.distributorId;
-        info.InvoiceDate = m_row.billing_Date;
-        info.paid = amount;
-        info.payment = mode;
-        info.dueAmount = m_row.dueAmount;
-        if (mode == u"Cheque")
-            info.chequeNo = m_cheque->text();
-        QWidget *window = this->window();
-        LoadingOverlay::show(window);
-        bool taken = false;
-        try {
-            auto call = GrnData::payDue(this, info);
-            taken = co_await std::move(call);
-        } catch (const std::exception &e) {
-            // The payment may have been taken: PAY stays off, and closing the dialog loads the
-            // list again, so that the due shown is the back end's.
-            const QString where = m_distributorHistory
-                                      ? QStringLiteral("Close this dialog and look at this GRN's due in the "
-                                                       "distributor's history before paying again.")
-                                      : QStringLiteral("Close this dialog and look at this GRN's due in GRN History "
-                                                       "before paying again.");
-            if (!WriteOutcome::tellIfUnknown(std::current_exception(), self, &*pass,
-                                             QStringLiteral("this payment was taken"), where,
-                                             QStringLiteral("GRN due payment: ")))
-                ErrorLog::logToFile(QStringLiteral("GRN due not paid: ") + exceptionText(e));
-        }
-        LoadingOverlay::dismiss(window);
-        if (!self || !taken)
-            co_return;
-        const double due = round2(number(m_row.dueAmount) - Comman::tryParseDouble(amount).value_or(0.0));
-        *m_outcome = PurchaseNotes::amountText(due);
-        closeWith(1);
+    }
+
+    /// The due as the road holds it, and what is paid of the total so far.
+    void showDue()
+    {
+        const double due = number(m_road.shownDue());
+        m_dueCell->setText(MoneyFormat::indian(due));
+        m_paidCell->setText(MoneyFormat::indian(number(m_row.total) - due));
     }
 
     GrnHistory::Records m_row;
@@ -249,6 +281,9 @@ private:
     EditTextWithValue *m_cheque;
     QPushButton *m_pay;
     std::shared_ptr<std::optional<QString>> m_outcome;
+    DueBooking::Road m_road;
+    QLabel *m_dueCell = nullptr;
+    QLabel *m_paidCell = nullptr;
     WriteGuard m_guard;
 };
 }

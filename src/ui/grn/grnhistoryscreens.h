@@ -33,7 +33,8 @@ public:
     QCoro::Task<> openDetail(int row);
     /// Opens "Pay Due Amount" for the row; completes when the dialog has closed. Its amount and
     /// cheque number open empty, whatever an earlier opening held; PAY of more than the row's
-    /// due asks first (AboveDue::duePayment).
+    /// due asks first, and a due found moved at the booking is shown and asked about again
+    /// (DueBooking::Road).
     QCoro::Task<> showPayDueAmountDialog(int row);
 
     QTableWidget *table() const { return m_table; }

@@ -152,14 +152,22 @@ TEST_F(BackendTest, theServerModeKeepsTheLedgerAsTheShopFileDoes)
     pay.empId = QStringLiteral("5");
     pay.paid = QStringLiteral("100");
     pay.payment = QStringLiteral("Cheque");
-    pay.dueAmount = rows[0].dueAmount;
+    // The due shown, in the figure's other spelling: the body carries the due as read.
+    pay.dueAmount = QStringLiteral("153.50");
     pay.chequeNo = QStringLiteral("4411");
-    EXPECT_TRUE(runTask(GrnData::payDue(nullptr, pay)));
+    EXPECT_EQ(runTask(GrnData::payDue(nullptr, pay)), (DueBooking::Outcome{DueBooking::Outcome::Kind::Booked, QStringLiteral("53.5")}));
     const json body = lastBody(standin)["info"];
     EXPECT_EQ(body["empId"], "1");
     EXPECT_EQ(body["extraPaid"], "0");
+    EXPECT_EQ(body["dueAmount"], "153.5");
     EXPECT_FALSE(body.contains("chequeNo"));
     EXPECT_EQ(runTask(GrnData::history(nullptr)).records->at(0).dueAmount, QStringLiteral("53.5"));
+    // Paid again against the due shown before that payment: nothing is sent, the due now answers.
+    standin->clearReceived();
+    EXPECT_EQ(runTask(GrnData::payDue(nullptr, pay)), (DueBooking::Outcome{DueBooking::Outcome::Kind::Moved, QStringLiteral("53.5")}));
+    EXPECT_EQ(standin->received().size(), 1u);
+    EXPECT_EQ(runTask(GrnData::history(nullptr)).records->at(0).dueAmount, QStringLiteral("53.5"));
+    pay.dueAmount = QStringLiteral("53.5");
 
     const auto scan = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), id));
     ASSERT_TRUE(scan.count);

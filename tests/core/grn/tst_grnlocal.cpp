@@ -196,11 +196,17 @@ TEST_F(GrnLocalTest, paymentsAppendLedgerRowsDownToAnOverpaidDue)
     runTask(GrnData::saveGrn(nullptr, {}, note({line(QStringLiteral("1"), QStringLiteral("1"),
                                                      QStringLiteral("10"), QStringLiteral("5"),
                                                      QStringLiteral("8"))})));
-    EXPECT_TRUE(runTask(GrnData::payDue(nullptr, payment(history().at(0), QStringLiteral("100")))));
+    const GrnHistory::Records listed = history().at(0);
+    EXPECT_TRUE(runTask(GrnData::payDue(nullptr, payment(listed, QStringLiteral("100")))).booked());
     EXPECT_EQ(history().at(0).dueAmount, QStringLiteral("53.5"));
     EXPECT_EQ(history().at(0).status, QStringLiteral("1"));
+    // Against the due as listed before that payment: nothing is written, the due now answers.
+    EXPECT_EQ(runTask(GrnData::payDue(nullptr, payment(listed, QStringLiteral("30")))),
+              (DueBooking::Outcome{DueBooking::Outcome::Kind::Moved, QStringLiteral("53.5")}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn_Transaction"), 2);
     EXPECT_TRUE(runTask(GrnData::payDue(
-        nullptr, payment(history().at(0), QStringLiteral("60"), QStringLiteral("Cheque"), QStringLiteral("4411")))));
+        nullptr, payment(history().at(0), QStringLiteral("60"), QStringLiteral("Cheque"), QStringLiteral("4411"))))
+                    .booked());
     const auto last = history().at(0);
     EXPECT_EQ(last.dueAmount, QStringLiteral("-6.5"));
     EXPECT_EQ(last.status, QStringLiteral("2"));

@@ -167,10 +167,12 @@ TEST_F(NoReplyInTime, aDuePaymentSaysWhereToLookAndIsNotPaidTwice)
 {
     const QByteArray list = "/api/grn/updateGrnTransactionInfo";
     const QByteArray payment = "/api/grn/payDueAmount";
-    silent.answer(list, 200,
-                  R"({"records": [{"grnTransactionId": "7", "billing_Date": "2026-12-01", "grnInvoiceNo": "A1",
+    const QByteArray rows = R"({"records": [{"grnTransactionId": "7", "billing_Date": "2026-12-01", "grnInvoiceNo": "A1",
                       "total": "354.0", "dueAmount": "154.0", "distributorId": "1", "status": "1",
-                      "settledId": "0", "name": "Sharma Traders"}], "count": 1})");
+                      "settledId": "0", "name": "Sharma Traders"}], "count": 1})";
+    silent.answer(list, 200, rows);
+    // The due read again just before the payment is sent.
+    silent.answer("/api/grn/grnTransactionInfoBySupplier", 200, rows);
     silent.answer("/api/grn/get_grn_products_by_shop", 200, R"({"Total_Item_In_GRN": "1"})");
     silent.holdAnswer(payment);
     goSilent();
