@@ -248,6 +248,7 @@ TEST_P(BatchesTest, everyBatchOfACodeIsOfferedAndTheOnePickedTakesTheGoods)
     waitUntil([&] { return results->count() == 2 && results->isVisible(); });
     const int older = rowStarting(results, QStringLiteral("MRP 160"));
     ASSERT_NE(older, -1) << rowsText(results);
+    EXPECT_TRUE(results->item(older)->text().contains(QStringLiteral("PP 128"))) << rowsText(results);
     EXPECT_NE(rowStarting(results, QStringLiteral("MRP 165")), -1) << rowsText(results);
     results->itemClicked(results->item(older));
     waitUntil([&] { return lineDialog() != nullptr; });
