@@ -17,8 +17,10 @@ public:
     /// whole code given); with none of them it throws before sending. The shop id comes from
     /// "shop_info" (unreadable: the reading failure, nothing sent). Status 200 gives the reply,
     /// any other an empty product list. A lost connection opens the dialog whose "Ok" runs
-    /// `listener` (when given) and fails with "No Internet connection".
+    /// `listener` (when given) and fails with "No Internet connection". With `refusalFails`,
+    /// another status than 200 fails too, rather than answering an empty list.
     static QCoro::Task<ProductResponse> getProductbyNameBarcode(
         QObject *context, QString barcodeTail, QString name,
-        std::optional<QString> barcode = std::nullopt, std::function<void()> listener = {});
+        std::optional<QString> barcode = std::nullopt, std::function<void()> listener = {},
+        bool refusalFails = false);
 };

@@ -39,15 +39,20 @@ QCoro::Task<QByteArray> searchReceived(SearchVariant variant, QObject *context, 
     const ApiReply reply = co_await ApiClient::post(std::move(path), std::move(body), std::move(form));
     if (!reply.read)
         co_return QByteArray();
-    if (QLatin1String(variant.listKey) == QLatin1String("records"))
-        co_return reply.body;
-    const nlohmann::ordered_json object = Json::detail::parseObject(reply.body);
+    co_return reply.body;
+}
+
+QByteArray listAsRecords(const QByteArray &body, const char *listKey)
+{
+    if (QLatin1String(listKey) == QLatin1String("records"))
+        return body;
+    const nlohmann::ordered_json object = Json::detail::parseObject(body);
     nlohmann::ordered_json normalised = nlohmann::ordered_json::object();
-    if (const auto it = object.find(variant.listKey); it != object.end())
+    if (const auto it = object.find(listKey); it != object.end())
         normalised["records"] = *it;
     if (const auto it = object.find("count"); it != object.end())
         normalised["count"] = *it;
-    co_return Json::detail::dump(normalised);
+    return Json::detail::dump(normalised);
 }
 
 QCoro::Task<QByteArray> saveNote(QString path, QByteArray body, QObject *context,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/offthread.h"
 #include "records/grn.h"
 
 #include <QByteArray>
@@ -30,13 +31,15 @@ struct SearchVariant
 
 /// Posts {"info": X}, X being {productName, shopId, distributorId} (a name given), else
 /// {barcode: tail, ...} (a tail given), else {barcode: whole code, ...}; with none of them it
-/// throws before sending. The shop id comes from "shop_info". Answers the reply as
-/// {"records": the variant's list, "count": ...} text for the kind's reader, or an empty text
-/// when the status was not 200 or the connection failed (after the no-connection dialog, whose
+/// throws before sending. The shop id comes from "shop_info". Answers the reply's body as it
+/// came (listAsRecords reads it), or an empty text when the status was not 200 or the connection failed (after the no-connection dialog, whose
 /// "Ok" runs `retry`): the caller then answers its empty response.
 QCoro::Task<QByteArray> searchReceived(SearchVariant variant, QObject *context, QString barcodeTail,
                                        std::function<void()> retry, QString productName,
                                        QString distributorId, QString barcode);
+
+/// A reply of searchReceived with its list under "records", as the kind's records read it.
+QByteArray listAsRecords(const QByteArray &body, const char *listKey);
 
 /// searchReceived read as the kind's reply; none when nothing was answered (the status was not
 /// 200, or the connection failed and its dialog was shown).
@@ -50,7 +53,10 @@ QCoro::Task<std::optional<Response>> searchAnsweredAs(SearchVariant variant, QOb
     const QByteArray body = co_await std::move(search);
     if (body.isEmpty())
         co_return std::nullopt;
-    co_return Json::fromText<Response>(body);
+    // A reply of years of deliveries is read off the window's thread: the window answers meanwhile.
+    auto reading = OffThread::run(
+        [body, listKey = variant.listKey] { return Json::fromText<Response>(listAsRecords(body, listKey)); });
+    co_return co_await std::move(reading);
 }
 
 /// searchReceived read as the kind's reply: `Response::empty()` when the search answered nothing.

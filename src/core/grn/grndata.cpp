@@ -117,7 +117,7 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
                                                  std::move(distributorId));
     std::optional<GrnProductResponse> received = co_await std::move(call);
     auto offer = PurchaseOffers::withCatalogue(context, std::move(received), std::move(barcodeTail), std::move(name),
-                                               std::move(onNoConnectionOk));
+                                               std::move(onNoConnectionOk), PurchaseOffers::Batches::every);
     co_return co_await std::move(offer);
 }
 
@@ -134,7 +134,7 @@ QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QStr
         received = co_await std::move(call);
     }
     auto offer = PurchaseOffers::orCatalogue(context, std::move(received), std::move(code),
-                                             std::move(onNoConnectionOk));
+                                             std::move(onNoConnectionOk), PurchaseOffers::Batches::every);
     co_return co_await std::move(offer);
 }
 
@@ -262,12 +262,14 @@ QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts)
             codes.push_back(line.barcode);
     }
     for (const QString &code : codes) {
+        // A product that cannot be read refuses the save: the line would be booked as entered
+        // over a product corrected since.
         std::vector<BillingPage::Products> products;
         try {
-            auto lookup = CounterLookup::byBarcode(context, code);
+            auto lookup = CounterLookup::byBarcode(context, code, {}, CounterLookup::Refused::fails);
             products = co_await std::move(lookup);
-        } catch (const std::exception &) {
-            continue;
+        } catch (const std::exception &e) {
+            throw PurchaseOffers::CatalogueUnread(QString::fromUtf8(e.what()), code);
         }
         if (!alive)
             co_return;

@@ -29,25 +29,28 @@ QCoro::Task<AllSupplierDetailResponse> allSuppliers(QObject *context);
 /// Stores a new distributor; the answer carries its id, or none when it was not stored.
 QCoro::Task<AddSupplierResponse> addSupplier(QObject *context, AddSupplier::Info info);
 
-/// Lines received before, by name or barcode tail (one of them empty), followed in both modes
-/// by the session shop's catalogue products of that search that no received line stands for, in
-/// the same records (on the back end PurchaseOffers::withCatalogue). Nothing found gives a reply
-/// without records; the back end's refusal gives GrnProductResponse::empty().
+/// Lines received before, by name or barcode tail (one of them empty), offered in both modes as
+/// the products they stand for are stored now, beside every other product of the session shop's
+/// catalogue that the search finds, each batch of a code at its own prices (on the back end
+/// PurchaseOffers::withCatalogue). Nothing found gives a reply without records; the back end's
+/// refusal gives GrnProductResponse::empty(); a catalogue that cannot be read throws
+/// PurchaseOffers::CatalogueUnread.
 QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of that code, its letters in any case; when none was received, the
-/// catalogue's products of it, in both modes (PurchaseOffers::orCatalogue). Nothing found gives
-/// a reply without count, or the back end's reply as it came; the back end's refusal gives
-/// GrnProductResponse::empty().
+/// The latest line of that code, its letters in any case, offered as searchProducts offers it,
+/// with every product of the code (PurchaseOffers::orCatalogue). Nothing found gives a reply
+/// without count, or the back end's reply as it came; the back end's refusal gives
+/// GrnProductResponse::empty(); a catalogue that cannot be read throws
+/// PurchaseOffers::CatalogueUnread.
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 
 /// Reads again, before the note is made, the product each line of the GRN cart stands for
 /// (PurchaseOffers::productOfCartLine) and writes onto the line each value the clerk did not type
 /// or pick on it as the product is stored now (PurchaseOffers::lineAsStoredNow): the owner may
-/// have corrected the product since the line was entered. A product that cannot be read leaves
-/// its lines as they are.
+/// have corrected the product since the line was entered. A product that cannot be read throws
+/// PurchaseOffers::CatalogueUnread: nothing is to be booked over it as the line was entered.
 QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts);
 
 /// Saves the note; the caller tests SaveGrnResponse::saved().

@@ -2,10 +2,12 @@
 
 #include "backend/shopsession.h"
 #include "common/comman.h"
+#include "common/errorlog.h"
 #include "common/money.h"
 #include "grn/linetouch.h"
 
 #include <QDate>
+#include <QHash>
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +22,9 @@ void fillFromProduct(PurchaseFields::OfferedLine &line, const BillingPage::Produ
     line.productName = p.productName;
     line.purchasePrice = p.purchaseprice;
     line.gst = p.gstPercent;
-    line.hsnNo = p.hsn.value_or(QString());
+    // A product without an HSN code may read "null": its line offers none.
+    const QString hsn = p.hsn.value_or(QString());
+    line.hsnNo = hsn == u"null" ? QString() : hsn;
     line.mrp = p.price;
     line.sellingPrice = p.sellingPrice;
     line.categoryId = p.categoryId;
@@ -92,12 +96,73 @@ GrnProductTableData lineAsStoredNow(GrnProductTableData line, const BillingPage:
     return line;
 }
 
-bool codeHeld(const PurchaseFields::OfferedLine &line, const std::vector<BillingPage::Products> &products)
+QString codeKey(const QString &code)
 {
-    const QString code = line.barcode.value_or(QString());
-    return std::ranges::any_of(products, [&](const BillingPage::Products &p) {
-        return p.barcode.compare(code, Qt::CaseInsensitive) == 0;
-    });
+    return code.toCaseFolded();
+}
+
+namespace {
+// A line's or a product's code and three prices, to the paisa.
+QString priceKey(const QString &code, const std::optional<QString> &mrp, const std::optional<QString> &purchasePrice,
+                 const std::optional<QString> &sellingPrice)
+{
+    const auto paise = [](const std::optional<QString> &text) {
+        return QString::number(std::llround(round2(Comman::tryParseDouble(text.value_or(QString())).value_or(0)) * 100));
+    };
+    return codeKey(code) + u'\n' + paise(mrp) + u'\n' + paise(purchasePrice) + u'\n' + paise(sellingPrice);
+}
+}
+
+std::vector<Offer> offersPlanned(const std::vector<const PurchaseFields::OfferedLine *> &lines,
+                                 const std::vector<BillingPage::Products> &products, Batches batches,
+                                 const QSet<QString> &codesRead)
+{
+    QHash<QString, size_t> byPrices;
+    QSet<QString> held;
+    byPrices.reserve(qsizetype(products.size()));
+    // Of two products of one code and prices, a line stands for the first.
+    for (size_t i = products.size(); i-- > 0;) {
+        const BillingPage::Products &p = products[i];
+        byPrices.insert(priceKey(p.barcode, p.price, p.purchaseprice, p.sellingPrice), i);
+        held.insert(codeKey(p.barcode));
+    }
+    std::vector<Offer> plan;
+    plan.reserve(lines.size() + products.size());
+    std::vector<bool> offered(products.size(), false);
+    QSet<QString> repriced;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const PurchaseFields::OfferedLine &line = *lines[i];
+        const QString code = line.barcode.value_or(QString());
+        const auto product = byPrices.constFind(priceKey(code, line.mrp, line.purchasePrice, line.sellingPrice));
+        if (product != byPrices.cend()) {
+            if (!offered[*product])
+                plan.push_back({i, *product});
+            offered[*product] = true;
+        } else if (held.contains(codeKey(code))) {
+            repriced.insert(codeKey(code));
+        } else if (code.isEmpty() || codesRead.contains(codeKey(code))) {
+            // Read as stored now (no product holds its code any more), or nothing to read it by.
+            plan.push_back({i, std::nullopt});
+        }
+    }
+    for (size_t i = 0; i < products.size(); ++i) {
+        if (offered[i])
+            continue;
+        const QString code = codeKey(products[i].barcode);
+        if (batches == Batches::every || repriced.contains(code)) {
+            plan.push_back({std::nullopt, i});
+            offered[i] = true;
+        }
+    }
+    return plan;
+}
+
+CatalogueUnread::CatalogueUnread(const QString &why, const QString &code)
+    : PosError(QStringLiteral("The catalogue could not be read")
+               + (code.isEmpty() ? QString() : QStringLiteral(" for barcode ") + code)
+               + QStringLiteral(": nothing is offered or booked from it. Try again."))
+{
+    ErrorLog::logToFile(text() + QStringLiteral(" (") + why + u')');
 }
 
 void keepSessionShop(std::vector<BillingPage::Products> &products)

@@ -28,8 +28,8 @@ DbRows getSupplierbyName(SqliteConnection &db, const QString &text);
 qint64 addSupplier(SqliteConnection &db, const AddSupplier::Info &info);
 
 // Products received before, in any shop: per barcode, the lines of its latest entry (with
-// `entrydate`); then the matching products of the shop `shopId`'s catalogue never received
-// there (PurchaseNotes::receivedAndCatalogue).
+// `entrydate`), offered with the products of the shop `shopId`'s catalogue as
+// PurchaseNotes::receivedAndCatalogue offers goods received.
 /// By name when `name` is not empty, else by barcodes containing `barcode`.
 DbRows getProductFromGrnSearch(SqliteConnection &db, const QString &name, const QString &barcode,
                                const QString &shopId);

@@ -13,8 +13,9 @@
 namespace {
 using LocalValues::orNull;
 
-// The latest entry of each barcode among the distributor's lines in the shop, then the shop's
-// catalogue products never received; the match's value is bound after the distributor and the shop.
+// The latest entry of each barcode among the distributor's lines in the shop, then the catalogue
+// products PurchaseNotes::receivedAndCatalogue offers a return to that distributor; the match's
+// value is bound after the distributor and the shop.
 DbRows latestFromDistributor(SqliteConnection &db, const PurchaseNotes::ProductMatch &match,
                              const QString &distributorId, const QString &shopId)
 {
@@ -26,7 +27,7 @@ DbRows latestFromDistributor(SqliteConnection &db, const PurchaseNotes::ProductM
           "JOIN latest ON offered.barcode = latest.barcode AND offered.entryDate = latest.entrydate "
           "ORDER BY offered.grnNo";
     return PurchaseNotes::receivedAndCatalogue(db.select(sql, {distributorId, shopId, match.value}), db, match,
-                                              shopId);
+                                              shopId, distributorId);
 }
 }
 
@@ -65,14 +66,17 @@ SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note
         const PurchaseNotes::RowBuilder prn = PurchaseNotes::noteLine(numberText, note, line);
         db.insertRow("PRN", prn.columns, prn.values);
 
-        // A line whose prices match no product stays stored; no stock moves for it. A return
-        // changes nothing of the product but its stock: the line's category is the one it was
-        // offered with, which the catalogue may have changed since.
+        // A line whose prices match no product would move no stock: the return is refused
+        // whole (its screen says so before it is sent). A return changes nothing of the product
+        // but its stock: the line's category is the one it was offered with, which the
+        // catalogue may have changed since.
         const QString barcode = line.barcode.value_or(QString());
-        if (const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice,
-                                                                sellingPrice))
-            db.execute(std::string("UPDATE product SET ") + Stock::movedStock + " WHERE productCatelogId = ?",
-                       {-quantity, *product});
+        const auto product = PurchaseNotes::matchingProduct(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
+        if (!product)
+            throw DbError(line.productName.value_or(QString()) + QStringLiteral(" (barcode ") + barcode
+                          + QStringLiteral(") stands for no product at its prices: no stock would move"));
+        db.execute(std::string("UPDATE product SET ") + Stock::movedStock + " WHERE productCatelogId = ?",
+                   {-quantity, *product});
     }
 
     // The due keeps its paise, as a GRN's does: 99.5 stays 99.5.

@@ -12,8 +12,8 @@ namespace PrnOperations {
 
 /// Lines received from the distributor that can go back to them: per barcode, the lines of
 /// its latest entry from that distributor in that shop (with `entrydate`). By name (LIKE, ASCII
-/// case ignored) when `name` is not empty, else by barcodes containing `barcodeTail`. Then the
-/// matching catalogue products never received in the shop (PurchaseNotes::receivedAndCatalogue).
+/// case ignored) when `name` is not empty, else by barcodes containing `barcodeTail`. Offered
+/// as PurchaseNotes::receivedAndCatalogue offers a return to the distributor.
 DbRows getProductFromPrnSearch(SqliteConnection &db, const QString &name, const QString &barcodeTail,
                                const QString &distributorId, const QString &shopId);
 /// The same for a scanned code: only the barcode equal to it, so a scan never opens another
@@ -26,6 +26,7 @@ qint64 nextPrnNumber(SqliteConnection &db);
 
 /// Stores the return in one transaction, numbered inside it: a line per product, the stock
 /// of each matching product lowered by its quantity, and the return's transaction row with
-/// the due in paise (status 0). Throws (nothing stored) when any of it cannot be stored.
+/// the due in paise (status 0). Throws (nothing stored) when any of it cannot be stored, or a
+/// line matches no product (its stock would not move).
 SavePrnResponse prnactivity(SqliteConnection &db, const SavePrnModel::Info &note);
 }

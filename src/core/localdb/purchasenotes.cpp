@@ -6,6 +6,9 @@
 #include "records/prn.h"
 
 #include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 #include <algorithm>
 #include <iterator>
@@ -81,26 +84,48 @@ double figureOf(const DbRow &row, QStringView column)
     return Comman::tryParseDouble(row.text(column)).value_or(0);
 }
 
-// The received lines as their products are stored now; a line that stands for no product is
-// offered as it came (its save makes a product of its own prices).
-DbRows asStoredNow(DbRows received, SqliteConnection &db, const QString &shopId)
+// A list of texts as SQLite's json_each reads it, bound as one value.
+QString jsonList(const QSet<QString> &texts)
+{
+    QJsonArray list;
+    for (const QString &text : texts)
+        list.append(text);
+    return QString::fromUtf8(QJsonDocument(list).toJson(QJsonDocument::Compact));
+}
+}
+
+DbRows PurchaseNotes::receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
+                                           const QString &shopId, const std::optional<QString> &returnTo)
 {
     std::string columns;
     for (const auto &[line, product] : storedNow)
         columns += std::string(columns.empty() ? "" : ", ") + product;
     const std::string read = "SELECT " + columns + " FROM product WHERE productCatelogId = ?";
+    // Each product once, as the first line that stands for it; a line whose code a product of
+    // the shop holds but that stands for none (repriced since) gives way to the products of its
+    // code; a line of a code no product of the shop holds is offered as it came.
     DbRows offered;
     offered.reserve(received.size());
+    QSet<qint64> offeredProducts;
+    QSet<QString> repriced;
+    QSet<QString> delivered;
     for (DbRow &row : received) {
         const QString barcode = row.text(u"barcode");
+        delivered.insert(barcode);
         const std::optional<qint64> product =
             PurchaseNotes::productOfLine(db, barcode, shopId, figureOf(row, u"mrp"), figureOf(row, u"purchasePrice"),
                                          figureOf(row, u"sellingPrice"));
         const std::optional<DbRow> stored = product ? db.selectFirst(read, {*product}) : std::nullopt;
         if (!stored) {
-            offered.push_back(std::move(row));
+            if (db.scalar("SELECT 1 FROM product WHERE barcode = ? AND shopId = ? LIMIT 1", {barcode, shopId}).isNull())
+                offered.push_back(std::move(row));
+            else
+                repriced.insert(barcode);
             continue;
         }
+        if (offeredProducts.contains(*product))
+            continue;
+        offeredProducts.insert(*product);
         const QStringList names = row.columns();
         QVariantList values = row.values();
         for (size_t i = 0; i < std::size(storedNow); ++i) {
@@ -110,29 +135,39 @@ DbRows asStoredNow(DbRows received, SqliteConnection &db, const QString &shopId)
         }
         offered.emplace_back(std::make_shared<const QStringList>(names), std::move(values));
     }
-    return offered;
-}
-}
-
-DbRows PurchaseNotes::receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
-                                           const QString &shopId)
-{
-    received = asStoredNow(std::move(received), db, shopId);
-    if (match.blank)
-        return received;
-    // Judged per product, not per barcode: a product added at the counter, or repriced in the
-    // catalogue, is offered beside the line received at other prices. A product without an HSN
-    // code offers an empty one, not the text "null".
+    if (match.blank && repriced.isEmpty() && (!returnTo || delivered.isEmpty()))
+        return offered;
+    // Goods received: every product the match picks, each batch of a code at its own prices.
+    // A return: what the distributor delivered, an older batch of theirs too (a scan of a code
+    // they never delivered reads the catalogue afterwards, PurchaseOffers::orCatalogue). Both:
+    // the products of a code whose line was repriced since. Only a product no received line of
+    // the shop stands for carries its id: a line opened from it is booked onto it at the line's
+    // prices. A product without an HSN code offers an empty one, not the text "null".
+    std::string picked;
+    QVariantList params{shopId};
+    if (returnTo) {
+        picked = std::string("(barcode IN (SELECT value FROM json_each(?)) AND EXISTS (") + standsForProduct
+                 + " AND grn.distributorId = ?)";
+        params << jsonList(delivered) << *returnTo;
+    } else {
+        picked = std::string("(") + (match.blank ? "0" : match.condition);
+        if (!match.blank)
+            params << match.value;
+    }
+    picked += ") OR barcode IN (SELECT value FROM json_each(?))";
+    params << jsonList(repriced);
     const std::string sql =
-        std::string("SELECT productCatelogId, shopId, barcode, productName, purchaseprice AS purchasePrice, "
-                    "gstPercent AS gst, COALESCE(hsn, '') AS hsnNo, price AS mrp, sellingPrice, categoryId, cess, "
-                    "expiry_date AS exp_time, alertOnProductQuantity, rouge, MeasureUnit AS measureUnit "
-                    "FROM product WHERE shopId = ? AND ")
-        + match.condition + " AND NOT EXISTS (" + standsForProduct + ") ORDER BY datetime DESC, productCatelogId DESC";
-    DbRows catalogue = db.select(sql, {shopId, match.value});
-    received.insert(received.end(), std::make_move_iterator(catalogue.begin()),
-                    std::make_move_iterator(catalogue.end()));
-    return received;
+        std::string("SELECT productCatelogId AS offeredId, CASE WHEN NOT EXISTS (") + standsForProduct
+        + ") THEN productCatelogId END AS productCatelogId, shopId, barcode, productName, purchaseprice AS "
+          "purchasePrice, gstPercent AS gst, COALESCE(hsn, '') AS hsnNo, price AS mrp, sellingPrice, categoryId, cess, "
+          "expiry_date AS exp_time, alertOnProductQuantity, rouge, MeasureUnit AS measureUnit "
+          "FROM product WHERE shopId = ? AND ("
+        + picked + ") ORDER BY datetime DESC, productCatelogId DESC";
+    for (DbRow &row : db.select(sql, params)) {
+        if (!offeredProducts.contains(row.value(u"offeredId").toLongLong()))
+            offered.push_back(std::move(row));
+    }
+    return offered;
 }
 
 std::optional<qint64> PurchaseNotes::neverReceivedProduct(SqliteConnection &db, const QString &productId,

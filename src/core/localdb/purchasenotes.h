@@ -42,21 +42,24 @@ struct ProductMatch
     static ProductMatch code(const QString &code);
 };
 
-/// The lines a search of received lines found, as the products they stand for are stored now,
-/// followed by the shop's catalogue products that `match` picks and that no received line of the
-/// shop stands for (`neverReceived`; active or not, newest first), each as a row of the columns a
-/// received line is offered with (`productName`, `barcode`, `categoryId`, `gst`, `cess`, `hsnNo`,
-/// `measureUnit`, `mrp`, `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`, `rouge`,
-/// `exp_time`, `shopId`) and the product's own `productCatelogId`.
+/// What a note's product search offers: the received lines it found as the products they stand
+/// for are stored now, each product once, followed by the shop's catalogue products (active or
+/// not, newest first), each as a row of the columns a received line is offered with
+/// (`productName`, `barcode`, `categoryId`, `gst`, `cess`, `hsnNo`, `measureUnit`, `mrp`,
+/// `sellingPrice`, `purchasePrice`, `alertOnProductQuantity`, `rouge`, `exp_time`, `shopId`),
+/// and, when no received line of the shop stands for it, its own `productCatelogId`.
 /// A received line keeps only what matches a delivery to its product (its code and three
 /// prices, and what it says of its note); its name, category, tax, HSN, unit, alert quantity,
 /// expiry and Rouge are the product's (productOfLine) as the catalogue holds them now, for the
-/// owner may have corrected them since. A line that stands for no product (repriced since) is
-/// offered as it came, beside that product's own row. So a
-/// product never received is offered beside the received ones that match the same search, and
-/// every offer opens its line with the catalogue's own values.
+/// owner may have corrected them since. A line whose code a product of the shop holds but that
+/// stands for none (repriced since) is not offered: the products of its code are, as stored now.
+/// A line of a code no product of the shop holds is offered as it came.
+/// The catalogue products offered beside the lines: for goods received (`returnTo` none) every
+/// product `match` picks that no line offered stands for, each batch of a code on its own; for
+/// a return to the distributor `returnTo`, only those a line of theirs stands for (an older
+/// batch of theirs). Both offer the products of a repriced line's code.
 DbRows receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
-                            const QString &shopId);
+                            const QString &shopId, const std::optional<QString> &returnTo = std::nullopt);
 
 /// The product `productId` when it is a product of the shop with that barcode and no received
 /// line of the shop stands for it yet (same barcode and the three prices, as matchingProduct

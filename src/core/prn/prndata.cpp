@@ -2,10 +2,18 @@
 
 #include "backend/prnnetwork.h"
 #include "backend/shopsession.h"
+#include "common/comman.h"
+#include "grn/grnrules.h"
 #include "grn/purchaseoffers.h"
 #include "localdb/databasehelper.h"
 #include "localdb/localvalues.h"
 #include "scanning/counterlookup.h"
+
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+#include <iterator>
 
 namespace PrnData {
 namespace {
@@ -37,7 +45,7 @@ QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcode
                                                  std::move(distributorId));
     std::optional<PrnProductResponse> received = co_await std::move(call);
     auto offer = PurchaseOffers::withCatalogue(context, std::move(received), std::move(barcodeTail), std::move(name),
-                                               std::move(onNoConnectionOk));
+                                               std::move(onNoConnectionOk), PurchaseOffers::Batches::delivered);
     co_return co_await std::move(offer);
 }
 
@@ -58,8 +66,42 @@ QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QStr
         received = co_await std::move(call);
     }
     auto offer = PurchaseOffers::orCatalogue(context, std::move(received), std::move(code),
-                                             std::move(onNoConnectionOk));
+                                             std::move(onNoConnectionOk), PurchaseOffers::Batches::delivered);
     co_return co_await std::move(offer);
+}
+
+QCoro::Task<std::optional<QString>> linesOfNoProduct(QObject *context, std::vector<PrnProductTableData> lines)
+{
+    QSet<QString> read;
+    std::vector<BillingPage::Products> products;
+    for (const PrnProductTableData &line : lines) {
+        if (line.barcode.isEmpty() || read.contains(PurchaseOffers::codeKey(line.barcode)))
+            continue;
+        read.insert(PurchaseOffers::codeKey(line.barcode));
+        try {
+            auto lookup = CounterLookup::byBarcode(context, line.barcode, {}, CounterLookup::Refused::fails);
+            std::vector<BillingPage::Products> found = co_await std::move(lookup);
+            products.insert(products.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+        } catch (const std::exception &e) {
+            throw PurchaseOffers::CatalogueUnread(QString::fromUtf8(e.what()), line.barcode);
+        }
+    }
+    PurchaseOffers::keepSessionShop(products);
+    QStringList none;
+    for (const PrnProductTableData &line : lines) {
+        const PrnProduct::Records record = GrnRules::recordOfLine(line, line.distributorId);
+        if (std::ranges::none_of(products, [&](const BillingPage::Products &p) { return PurchaseOffers::standsFor(record, p); }))
+            none << line.productName + QStringLiteral(" (barcode ") + line.barcode + QStringLiteral(") at MRP ")
+                        + Comman::numberText(line.mrp) + QStringLiteral(", purchase price ")
+                        + Comman::numberText(line.purchasePrice) + QStringLiteral(", selling price ")
+                        + Comman::numberText(line.sellingPrice);
+    }
+    if (none.isEmpty())
+        co_return std::nullopt;
+    co_return QStringLiteral("No product of the shop stands at these prices now, so the return would move no stock:\n")
+        + none.join(u'\n')
+        + QStringLiteral("\nNothing was saved. Delete the line and find the product again (it is offered as stored "
+                         "now), or correct its prices.");
 }
 
 QCoro::Task<SavePrnResponse> savePrn(QObject *context, std::function<void()> retry, SavePrnModel::Info note)

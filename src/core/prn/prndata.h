@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cartstore/prnproducttable.h"
 #include "records/prn.h"
 
 #include <QString>
@@ -7,6 +8,8 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QObject;
 
@@ -16,19 +19,27 @@ class QObject;
 /// (GrnData). Failures reach the caller.
 namespace PrnData {
 
-/// Lines received from the distributor, by name or barcode tail (one of them empty), followed
-/// in both modes by the session shop's catalogue products of that search that no received line
-/// stands for, in the same records (on the back end PurchaseOffers::withCatalogue). Nothing
-/// found gives a reply without records; the back end's refusal gives the empty reply.
+/// Lines received from the distributor, by name or barcode tail (one of them empty), offered in
+/// both modes as what the distributor delivered, as stored now (PurchaseOffers::Batches::delivered;
+/// on the back end PurchaseOffers::withCatalogue). Nothing found gives a reply without records;
+/// the back end's refusal gives the empty reply; a catalogue that cannot be read throws
+/// PurchaseOffers::CatalogueUnread.
 QCoro::Task<PrnProductResponse> searchProducts(QObject *context, QString barcodeTail, QString name,
                                                QString distributorId,
                                                std::function<void()> onNoConnectionOk = {});
-/// The latest line of that (cleaned) code from the distributor; when none, the catalogue's
-/// products of it, in both modes (PurchaseOffers::orCatalogue). Nothing found gives a reply
-/// without count, or the back end's reply as it came; the back end's refusal gives the empty
-/// reply.
+/// The latest line of that (cleaned) code from the distributor, offered as searchProducts
+/// offers it; when none, the catalogue's products of it, in both modes
+/// (PurchaseOffers::orCatalogue). Nothing found gives a reply without count, or the back end's
+/// reply as it came; the back end's refusal gives the empty reply; a catalogue that cannot be
+/// read throws PurchaseOffers::CatalogueUnread.
 QCoro::Task<PrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
+
+/// The words that refuse a return any of whose `lines` stands for no product of the shop as the
+/// catalogue holds it now (its code and three prices, PurchaseOffers::standsFor): its save would
+/// move no stock. None when each stands for one. Reads each code of the lines once; a catalogue
+/// that cannot be read throws PurchaseOffers::CatalogueUnread.
+QCoro::Task<std::optional<QString>> linesOfNoProduct(QObject *context, std::vector<PrnProductTableData> lines);
 
 /// Saves the return; the caller tests SavePrnResponse::saved().
 QCoro::Task<SavePrnResponse> savePrn(QObject *context, std::function<void()> retry, SavePrnModel::Info note);

@@ -25,7 +25,7 @@ bool isLocalMode()
 }
 
 QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
-                                                          std::function<void()> onNoConnectionOk)
+                                                          std::function<void()> onNoConnectionOk, Refused refused)
 {
     if (isLocalMode()) {
         const DbRows rows = co_await Databasehelper::instance().getProductFromSearchbyScan(code);
@@ -34,7 +34,7 @@ QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QStr
     std::optional<QString> barcode = code;
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, QString(), QString(),
                                                            std::move(barcode),
-                                                           std::move(onNoConnectionOk));
+                                                           std::move(onNoConnectionOk), refused == Refused::fails);
     auto reply = co_await std::move(call);
     co_return std::move(reply.products);
 }
@@ -61,14 +61,14 @@ QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *conte
 
 QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString barcodeTail,
                                                        QString name,
-                                                       std::function<void()> onNoConnectionOk)
+                                                       std::function<void()> onNoConnectionOk, Refused refused)
 {
     if (isLocalMode()) {
         const DbRows rows = co_await Databasehelper::instance().getProductFromSearch(name, barcodeTail);
         co_return fromRows(rows);
     }
     auto call = BillingPageNetwork::getProductbyNameBarcode(context, barcodeTail, name, std::nullopt,
-                                                           std::move(onNoConnectionOk));
+                                                           std::move(onNoConnectionOk), refused == Refused::fails);
     auto reply = co_await std::move(call);
     co_return std::move(reply.products);
 }

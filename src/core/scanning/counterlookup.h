@@ -21,10 +21,17 @@ namespace CounterLookup {
 /// Whether the counter works on the local shop database (preference "Y" is "Y"; absent is "N").
 bool isLocalMode();
 
+/// What a read of the back end's catalogue makes of a reply it refused (a status other than 200).
+enum class Refused {
+    findsNothing, ///< an empty list, as if nothing were found
+    fails,        ///< a failure, so that nothing stale is offered or booked in its place
+};
+
 /// The active products whose barcode equals the code. `onNoConnectionOk` runs when the
 /// no-connection dialog's "Ok" is pressed.
 QCoro::Task<std::vector<BillingPage::Products>> byBarcode(QObject *context, QString code,
-                                                          std::function<void()> onNoConnectionOk = {});
+                                                          std::function<void()> onNoConnectionOk = {},
+                                                          Refused refused = Refused::findsNothing);
 
 /// The product of a counter panel's tile as the shop's data holds it now, read again by the
 /// tile's code (a tile without a code: by its name): the active product of the tile's id that is
@@ -35,7 +42,8 @@ QCoro::Task<std::optional<BillingPage::Products>> panelProductNow(QObject *conte
 /// ending in `barcodeTail`; active products only.
 QCoro::Task<std::vector<BillingPage::Products>> search(QObject *context, QString barcodeTail,
                                                        QString name,
-                                                       std::function<void()> onNoConnectionOk = {});
+                                                       std::function<void()> onNoConnectionOk = {},
+                                                       Refused refused = Refused::findsNothing);
 
 /// Customers whose mobile (or, with `userName` set, name) starts with the text given.
 QCoro::Task<CustomerSearchResponse> searchCustomer(QObject *context, CustomerSearchPkj::Info info);

@@ -323,7 +323,15 @@ QCoro::Task<> PurchaseCounter<Kind>::runProductSearch(QString tail, QString name
                                        std::move(onOk));
     auto waited = awaitSearch(std::move(search), &PurchaseCounter::m_productSearches,
                               &PurchaseCounter::clearProductSearch);
-    const typename Kind::Response reply = co_await std::move(waited);
+    typename Kind::Response reply;
+    try {
+        reply = co_await std::move(waited);
+    } catch (const PurchaseOffers::CatalogueUnread &e) {
+        // Told, not "No Product Found.": the lines found are not offered as they came.
+        if (self && number == m_productSearches)
+            Comman::showSnackBar(this, e.text());
+        co_return;
+    }
     // Not for a text no longer asked for either (a scan typed on and put the field back). The
     // field's controller may not hold the typed text yet when the search starts, so the text
     // last handed to the search is what counts.
@@ -340,8 +348,12 @@ void PurchaseCounter<Kind>::showProductResults(const std::vector<Record> &list)
 {
     m_products = list;
     m_ui.productList->clear();
+    // In one insert: a long reply is listed in time that grows with its length.
+    QStringList rows;
+    rows.reserve(qsizetype(list.size()));
     for (const auto &p : list)
-        m_ui.productList->addItem(PurchaseWidgets::productRow(p));
+        rows << PurchaseWidgets::productRow(p);
+    m_ui.productList->addItems(rows);
     if (!list.empty())
         m_productResultsPresent = true;
     m_productNothingFound = list.empty();
@@ -436,6 +448,13 @@ QCoro::Task<> PurchaseCounter<Kind>::scanProduct(QString code)
         };
         auto search = Kind::scanProduct(this, cleaned, m_provider.selectedSupplierId(), std::move(onOk));
         reply = co_await std::move(search);
+    } catch (const PurchaseOffers::CatalogueUnread &e) {
+        // Nothing is opened in the place of the product as stored now.
+        if (wait)
+            wait->close(0);
+        if (self)
+            Comman::showSnackBar(this, e.text());
+        co_return;
     } catch (...) {
         if (wait)
             wait->close(0);

@@ -106,6 +106,8 @@ Counter buildCounter(QWidget *screen, const QString &title, TextController *prod
     const auto resultList = [&](std::function<void(int)> clicked) {
         auto *list = new QListWidget(card);
         list->setMaximumHeight(200);
+        // One line of text each: a long list is laid out without measuring every row.
+        list->setUniformItemSizes(true);
         QObject::connect(list, &QListWidget::itemClicked, screen,
                          [list, clicked = std::move(clicked)](QListWidgetItem *it) { clicked(list->row(it)); });
         right->addWidget(list);

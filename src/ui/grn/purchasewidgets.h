@@ -95,11 +95,13 @@ void fillCartRow(QTableWidget *table, int row, const PurchaseCartLine &line, boo
 /// The text of a distributor in the results list.
 QString supplierRow(const SupplierDetail::Records &supplier);
 
-/// The text of a product in the results list.
+/// The text of a product in the results list, with its three prices: two batches of a code may
+/// differ in any of them.
 template<typename Record> QString productRow(const Record &p)
 {
     return p.productName.value_or(QString()) + QStringLiteral("   MRP ") + p.mrp.value_or(QString())
-           + QStringLiteral("   SP ") + p.sellingPrice.value_or(QString());
+           + QStringLiteral("   SP ") + p.sellingPrice.value_or(QString()) + QStringLiteral("   PP ")
+           + p.purchasePrice.value_or(QString());
 }
 
 /// Asks "Reset Data" and runs `reset` on OK.

@@ -13,6 +13,7 @@
 #include "grn/grninvoicecheck.h"
 #include "grn/grnpageprovider.h"
 #include "grn/grnrules.h"
+#include "grn/purchaseoffers.h"
 #include "grn/grnwidgets.h"
 #include "grn/purchasenotes.h"
 #include "grn/pendinggrn.h"
@@ -229,12 +230,21 @@ QCoro::Task<> SaveGrnPosScreen::save()
         QPointer<QWidget> window(this->window());
         if (!GrnData::isLocalMode())
             LoadingOverlay::show(window);
-        auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
-        co_await std::move(refreshing);
+        std::optional<QString> unread;
+        try {
+            auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
+            co_await std::move(refreshing);
+        } catch (const PurchaseOffers::CatalogueUnread &e) {
+            unread = e.text();
+        }
         if (window)
             LoadingOverlay::dismiss(window);
         if (!self)
             co_return;
+        if (unread) {
+            Comman::showSnackBar(this, QStringLiteral("GRN not saved: ") + *unread);
+            co_return;
+        }
     }
     // The key is the data mode's at the press, where the note goes.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);

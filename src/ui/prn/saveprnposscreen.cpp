@@ -13,7 +13,9 @@
 #include "grn/purchasenotes.h"
 #include "grn/pendinggrn.h"
 #include "grn/purchasewidgets.h"
+#include "grn/purchaseoffers.h"
 #include "prn/prndata.h"
+#include "scanning/counterlookup.h"
 #include "prn/prnpageprovider.h"
 #include "prn/prnrules.h"
 #include "shell/appbar.h"
@@ -81,6 +83,34 @@ QCoro::Task<> SavePrnPosScreen::save()
     const bool stand = co_await std::move(checkingHeld);
     if (!stand)
         co_return;
+    // Each line lowers the stock of the product it stands for, or the return is not sent: the
+    // product may have been repriced since the line was written.
+    {
+        QPointer<SavePrnPosScreen> self(this);
+        std::optional<WriteGuard::Pass> pass = m_guard.begin();
+        if (!pass)
+            co_return;
+        QPointer<QWidget> window(this->window());
+        if (!CounterLookup::isLocalMode())
+            LoadingOverlay::show(window);
+        std::optional<QString> refusal;
+        try {
+            auto checking = PrnData::linesOfNoProduct(this, lines);
+            refusal = co_await std::move(checking);
+        } catch (const PurchaseOffers::CatalogueUnread &e) {
+            refusal = e.text();
+        }
+        if (window)
+            LoadingOverlay::dismiss(window);
+        if (!self)
+            co_return;
+        pass.reset();
+        if (refusal) {
+            auto telling = PurchaseNotes::tell(this, QStringLiteral("Return not saved"), *refusal);
+            co_await std::move(telling);
+            co_return;
+        }
+    }
     // A return of these goods whose save got no answer may be booked, and no screen lists
     // returns: the user checks the stock it lowers before it is sent again. A return of other
     // goods outstanding is no question of this one's.

@@ -355,7 +355,9 @@ TEST_F(GrnLocalTest, historyListsTheLatestRowOfEachGrnAndNaForAnUnknownDistribut
     EXPECT_EQ(totals.Total_Purchase_Price, QStringLiteral("15.0"));
 }
 
-TEST_F(GrnLocalTest, searchesOfferTheLatestDeliveryOfEachBarcode)
+// The second note at other prices made a second batch of the code: the latest delivery is offered
+// as the batch it stands for, and the older batch beside it at its own prices.
+TEST_F(GrnLocalTest, searchesOfferTheLatestDeliveryOfEachBarcodeAndEveryOtherBatch)
 {
     auto older = note({line(QStringLiteral("8901234512345"), QStringLiteral("1"), QStringLiteral("10"),
                             QStringLiteral("5"), QStringLiteral("8"), QStringLiteral("Green Tea"))});
@@ -369,9 +371,11 @@ TEST_F(GrnLocalTest, searchesOfferTheLatestDeliveryOfEachBarcode)
                               runTask(GrnData::searchProducts(nullptr, QStringLiteral("12345"), {}, QStringLiteral("1"))),
                               runTask(GrnData::scanProduct(nullptr, QStringLiteral("8901234512345"), QStringLiteral("1")))}) {
         ASSERT_TRUE(reply.records);
-        ASSERT_EQ(reply.records->size(), 1u);
+        ASSERT_EQ(reply.records->size(), 2u);
         EXPECT_EQ(reply.records->at(0).mrp, QStringLiteral("12.0"));
         EXPECT_EQ(reply.records->at(0).entrydate, reply.records->at(0).entryDate);
+        EXPECT_EQ(reply.records->at(1).mrp, QStringLiteral("10.0"));
+        EXPECT_EQ(reply.records->at(1).purchasePrice, QStringLiteral("5.0"));
     }
     const auto none = runTask(GrnData::scanProduct(nullptr, QStringLiteral("000"), QStringLiteral("1")));
     EXPECT_FALSE(none.records);
@@ -416,11 +420,13 @@ TEST_F(GrnLocalTest, aProductNeverReceivedIsOfferedFromTheShopsCatalogue)
         {"GRN by name", offers(runTask(GrnData::searchProducts(nullptr, {}, QStringLiteral("ghani"), one)))},
         {"GRN by tail", offers(runTask(GrnData::searchProducts(nullptr, QStringLiteral("00017"), {}, one)))},
         {"GRN scan", offers(runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one)))},
-        {"return by name", offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("ghani"), one)))},
         {"return scan", offers(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one)))},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.offered, QStringList{oilOffer}) << c.what;
+    // A return's search offers what its distributor delivered: a scan of a code they never
+    // delivered opens from the catalogue, a search finds none of it.
+    EXPECT_EQ(offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("ghani"), one))), QStringList{});
     const auto grnOil = runTask(GrnData::scanProduct(nullptr, QStringLiteral("8904000000017"), one));
     ASSERT_TRUE(grnOil.records && grnOil.count == 1);
     EXPECT_EQ(grnOil.records->at(0).measureUnit, QStringLiteral("L"));
@@ -545,6 +551,8 @@ TEST_F(GrnLocalTest, looseStockIsKeptToTheGramThroughEveryMovement)
     EXPECT_EQ(runTask(GrnData::stockTotals(nullptr)).Total_Stock_In_GRN, QStringLiteral("0.3"));
 }
 
+// Goods received offer, beside the received lines, every catalogue product no offered line
+// stands for; a return offers what its distributor delivered.
 TEST_F(GrnLocalTest, aSearchOffersBesideTheReceivedLinesEveryCatalogueProductNoReceivedLineStandsFor)
 {
     const QString fortune = QStringLiteral("8904000000024");
@@ -589,14 +597,13 @@ TEST_F(GrnLocalTest, aSearchOffersBesideTheReceivedLinesEveryCatalogueProductNoR
         {"GRN by tail", offers(runTask(GrnData::searchProducts(nullptr, QStringLiteral("00024"), {}, one))),
          {received, counterAdded}},
         {"GRN scan", offers(runTask(GrnData::scanProduct(nullptr, fortune, one))), {received, counterAdded}},
+        // A return offers what its distributor delivered: not the batch added at the counter, nor
+        // a product they never delivered.
         {"return by name", offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), one))),
-         noTag({received, counterAdded, catalogueOnly})},
-        {"return scan", offers(runTask(PrnData::scanProduct(nullptr, fortune, one))),
-         noTag({received, counterAdded})},
-        // Nothing received from this distributor: the shop's never-received products only.
+         noTag({received})},
+        {"return scan", offers(runTask(PrnData::scanProduct(nullptr, fortune, one))), noTag({received})},
         {"return by name, another distributor",
-         offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), two))),
-         noTag({counterAdded, catalogueOnly})},
+         offers(runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("oil"), two))), {}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.offered, c.expected) << c.what;

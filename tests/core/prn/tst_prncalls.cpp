@@ -182,14 +182,11 @@ TEST_F(BackendTest, theServerModeOffersTheDistributorsLinesAndLowersTheirStock)
     const PrnProductResponse byName = runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green"), id));
     ASSERT_EQ(byName.records.value_or(std::vector<PrnProduct::Records>{}).size(), 1u);
     EXPECT_EQ(byName.records->at(0).barcode, QStringLiteral("5550001"));
-    // Another distributor is offered none of these lines; the product itself comes from the
-    // catalogue, as a scan of its code offers it.
+    // Another distributor is offered none of these lines, nor the product by its name: a return's
+    // search offers what its distributor delivered (a scan of the code reads the catalogue).
     const PrnProductResponse other = runTask(PrnData::searchProducts(nullptr, {}, QStringLiteral("green"),
                                                                      QStringLiteral("999")));
-    ASSERT_EQ(other.records.value_or(std::vector<PrnProduct::Records>{}).size(), 1u);
-    EXPECT_EQ(other.records->at(0).barcode, QStringLiteral("5550001"));
-    EXPECT_FALSE(other.records->at(0).grnNo.has_value());
-    EXPECT_FALSE(other.records->at(0).distributorId.has_value());
+    EXPECT_EQ(other.records.value_or(std::vector<PrnProduct::Records>{}).size(), 0u);
 
     SavePrnModel::Info info;
     info.distributorId = id;
@@ -212,8 +209,9 @@ TEST_F(BackendTest, theServerModeOffersTheDistributorsLinesAndLowersTheirStock)
 
 // The back end offers for return only the lines the distributor delivered: a scan of a product
 // the shop sells that came another way reads it from the catalogue into the same record, with
-// its own name, tax and prices. A line the distributor delivered wins; a refused search asks
-// nothing more; a code of no product stays the reply as it came.
+// its own name, tax and prices. A line the distributor delivered at prices no product holds
+// gives way to its product as stored now; a refused search asks nothing more; a code of no
+// product stays the reply as it came.
 TEST_F(BackendTest, aScanOfAProductTheDistributorNeverDeliveredOffersItFromTheCatalogue)
 {
     const LoginResponse session = signInOwner();
@@ -236,7 +234,8 @@ TEST_F(BackendTest, aScanOfAProductTheDistributorNeverDeliveredOffersItFromTheCa
         EXPECT_EQ(f.value, QString::fromLatin1(f.expected)) << f.key;
     EXPECT_EQ(r.shopId, session.shopId);
 
-    // Delivered by the distributor at prices of its own: the delivered line is what a scan finds.
+    // Delivered by the distributor at prices of its own, which the back end keeps for that delivery
+    // only: the delivered line stands for no product, so the scan offers the product as stored now.
     SaveGrnModel::Info grn;
     grn.distributorId = QStringLiteral("4");
     grn.InvoiceDate = QStringLiteral("2026-12-10");
@@ -261,8 +260,8 @@ TEST_F(BackendTest, aScanOfAProductTheDistributorNeverDeliveredOffersItFromTheCa
     ASSERT_TRUE(runTask(GrnData::saveGrn(nullptr, {}, grn)).saved());
     const PrnProductResponse delivered = runTask(PrnData::scanProduct(nullptr, rice, QStringLiteral("4")));
     ASSERT_TRUE(delivered.records && delivered.records->size() == 1);
-    EXPECT_TRUE(delivered.records->front().entrydate) << "the delivered line";
-    EXPECT_EQ(delivered.records->front().purchasePrice, QStringLiteral("95.0"));
+    EXPECT_FALSE(delivered.records->front().entrydate) << "not the delivered line as it came";
+    EXPECT_EQ(delivered.records->front().purchasePrice, QStringLiteral("90"));
 
     EXPECT_FALSE(runTask(PrnData::scanProduct(nullptr, QStringLiteral("8909999999999"), QStringLiteral("4")))
                      .count.value_or(0));

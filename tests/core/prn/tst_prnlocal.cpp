@@ -71,6 +71,9 @@ protected:
 
 TEST_F(PrnLocalTest, returnsAreNumberedAfterTheGreatestStoredNumber)
 {
+    // The products the lines go back from.
+    addProduct(QStringLiteral("Tea"), QStringLiteral("1"), 60, 55, 18, 50);
+    addProduct(QStringLiteral("Tea"), QStringLiteral("2"), 60, 55, 18, 50);
     // A one-line first return must not make the second one "1" too.
     EXPECT_EQ(save(prn({line(QStringLiteral("1"), QStringLiteral("1"))})).prnNo, QStringLiteral("1"));
     EXPECT_EQ(save(prn({line(QStringLiteral("1"), QStringLiteral("1")), line(QStringLiteral("2"), QStringLiteral("1"))}))
@@ -91,16 +94,21 @@ TEST_F(PrnLocalTest, matchingProductsLoseTheReturnedStockAndTheDueKeepsItsPaise)
     };
     const QString categoryBefore = categoryOfTea();
     ASSERT_NE(categoryBefore, QStringLiteral("4")) << "the lines name another category than the product's";
+    // Prices that match no product would move no stock: nothing of the return is stored.
+    EXPECT_THROW(save(prn({line(QStringLiteral("890100"), QStringLiteral("2.0")),
+                           line(QStringLiteral("890100"), QStringLiteral("4.0"), QStringLiteral("56"))},
+                          QStringLiteral("99.5"))),
+                 DbError);
+    EXPECT_DOUBLE_EQ(stockOf(tea), 10);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM PRN"), 0);
     const SavePrnResponse reply =
-        save(prn({line(QStringLiteral("890100"), QStringLiteral("2.0")), line(QStringLiteral("890100"), QStringLiteral("1.5")),
-                  // Prices that match no product: stored, no stock moves.
-                  line(QStringLiteral("890100"), QStringLiteral("4.0"), QStringLiteral("56"))},
+        save(prn({line(QStringLiteral("890100"), QStringLiteral("2.0")), line(QStringLiteral("890100"), QStringLiteral("1.5"))},
                  QStringLiteral("99.5")));
     EXPECT_EQ(reply.success, QStringLiteral("ok"));
+    EXPECT_EQ(reply.prnNo, QStringLiteral("1"));
     EXPECT_DOUBLE_EQ(stockOf(tea), 6.5);
     // A return moves stock only: the product keeps the category it has, whatever its lines say.
     EXPECT_EQ(categoryOfTea(), categoryBefore);
-    EXPECT_EQ(count("SELECT COUNT(*) FROM PRN WHERE sellingPrice = 56"), 1);
 
     const auto row = file()->selectFirst("SELECT * FROM prn_Transaction");
     ASSERT_TRUE(row);

@@ -11,9 +11,11 @@
 #include "common/preferences.h"
 #include "dialogtaps.h"
 #include "grn/addsupplierdialog.h"
+#include "grn/grnlinedialog.h"
 #include "localdb/databasehelper.h"
 #include "localdb/sqliteconnection.h"
 #include "localstandin.h"
+#include "prn/prnlinedialog.h"
 #include "standinstore.h"
 #include "runtask.h"
 #include "shell/edittextwithvalue.h"
@@ -196,6 +198,17 @@ protected:
             },
             where);
         return OverlayDialog::top(app.window());
+    }
+
+    /// The goods-received or the return line dialog on top, if one is.
+    PurchaseLineDialog *lineDialog() const
+    {
+        OverlayDialog *top = OverlayDialog::top(app.window());
+        if (!top)
+            return nullptr;
+        if (auto *grn = top->findChild<GrnLineDialog *>())
+            return grn;
+        return top->findChild<PrnLineDialog *>();
     }
 
     QString snack() const

@@ -58,17 +58,6 @@ class CatalogueProductLineTest : public PurchaseScreensTest, public ::testing::W
 protected:
     CatalogueProductLineTest() : PurchaseScreensTest(groceryOnly()) {}
 
-    PurchaseLineDialog *lineDialog() const
-    {
-        // The shared base has no meta-object of its own: look for either kind's dialog.
-        OverlayDialog *top = OverlayDialog::top(app.window());
-        if (!top)
-            return nullptr;
-        if (auto *grn = top->findChild<GrnLineDialog *>())
-            return grn;
-        return top->findChild<PrnLineDialog *>();
-    }
-
     /// A line received from Sharma Traders (distributor 1) in an earlier note.
     void receivedBefore(const QString &name, const QString &barcode, double mrp, double pp, double sp)
     {
@@ -78,22 +67,24 @@ protected:
                            {barcode, name, pp, mrp, sp});
     }
 
-    /// Picks the distributor, then the product from what a scan of its code or a search of
-    /// "oil" lists: the received line first, then the catalogue's product.
+    /// Picks the distributor, then the product. A scan of its code finds the line it was
+    /// received with before the catalogue repriced it, which gives way to the product as stored
+    /// now: its line opens at once. A search of "oil" lists the other oil received, then the
+    /// catalogue's product.
     template<class Counter>
     void findOil(Counter *counter, bool byScan)
     {
         ASSERT_NE(counter, nullptr);
         chooseSharma(counter);
-        if (byScan)
+        if (byScan) {
             Async::startGuarded(counter->scanProduct(oilCode));
-        else
-            QTest::keyClicks(counter->productField(), QStringLiteral("oil"));
+            return;
+        }
+        QTest::keyClicks(counter->productField(), QStringLiteral("oil"));
         QListWidget *results = counter->productResults();
         waitUntil([&] { return results->count() == 2; });
         ASSERT_EQ(results->count(), 2);
-        EXPECT_TRUE(results->item(0)->text().startsWith(byScan ? QStringLiteral("Kachi Ghani Oil   MRP 230.0")
-                                                               : QStringLiteral("Fortune Oil")))
+        EXPECT_TRUE(results->item(0)->text().startsWith(QStringLiteral("Fortune Oil")))
             << results->item(0)->text().toStdString();
         EXPECT_TRUE(results->item(1)->text().startsWith(QStringLiteral("Kachi Ghani Oil   MRP 250.0")))
             << results->item(1)->text().toStdString();
@@ -154,6 +145,18 @@ TEST_P(CatalogueProductLineTest, itsLineOpensFilledFromTheCatalogueAndTheSaveKee
         receivedBefore(QStringLiteral("Fortune Oil"), QStringLiteral("8904000000024"), 180, 150, 170);
     QWidget *counter = app.navigator().pushNamed(c.grn ? QStringLiteral("/grn_pos_screen")
                                                        : QStringLiteral("/prn_pos_screen"));
+    if (!c.grn && !c.byScan) {
+        // A return's search offers what the distributor delivered: the oil never received is not.
+        auto *returns = qobject_cast<PrnPosScreen *>(counter);
+        ASSERT_NE(returns, nullptr);
+        chooseSharma(returns);
+        QTest::keyClicks(returns->productField(), QStringLiteral("oil"));
+        waitUntil([&] { return returns->productResults()->count() > 0; });
+        QTest::qWait(50);
+        ASSERT_EQ(returns->productResults()->count(), 1);
+        EXPECT_TRUE(returns->productResults()->item(0)->text().startsWith(QStringLiteral("Fortune Oil")));
+        return;
+    }
     if (c.grn)
         findOil(qobject_cast<GrnPosScreen *>(counter), c.byScan);
     else
@@ -379,10 +382,10 @@ TEST_P(ServerCatalogueProductLineTest, aProductNeverReceivedIsBookedAtItsOwnGst)
 }
 
 // The back end offers for return only the lines the chosen distributor delivered: a product
-// the shop sells that came another way (here never received at all) is found by a scan and by
-// its name, opens its return line from the catalogue, as a goods-received line does, and a
-// hurried save (the quantity typed, nothing else) books the return at the product's own GST
-// and HSN, and takes its stock.
+// the shop sells that came another way (here never received at all) is found by a scan, opens
+// its return line from the catalogue, as a goods-received line does, and a hurried save (the
+// quantity typed, nothing else) books the return at the product's own GST and HSN, and takes
+// its stock. A search by its name finds nothing the distributor delivered.
 TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtItsOwnGst)
 {
     LocalStandin standin;
@@ -393,6 +396,12 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductNotDeliveredIsBookedAtIt
     ASSERT_NE(counter, nullptr);
     sharmaOnTheStandin(standin, "501", 4);
     counter->onSupplierItemClick(GrnPicks::sharmaTraders(QStringLiteral("501")));
+    if (!GetParam().byScan) {
+        QTest::keyClicks(counter->productField(), QStringLiteral("BASMATI"));
+        waitUntil([&] { return snack() == QStringLiteral("No Product Found."); });
+        EXPECT_EQ(counter->productResults()->count(), 0);
+        return;
+    }
     ASSERT_NO_FATAL_FAILURE(
         findProduct(counter, GetParam().byScan, riceCode, "BASMATI", QStringLiteral("Basmati Rice 1kg")));
     waitUntil([&] { return lineDialog() != nullptr; });
@@ -443,6 +452,13 @@ TEST_P(ServerCatalogueProductLineTest, aReturnOfAProductMovedToAnotherCategoryKe
     LocalStandin standin;
     inTheStandinsShopWithItsCategories();
     const QString riceCode = QStringLiteral("8901000000019");
+    // Delivered by the distributor at the product's prices, in Grocery.
+    standin->store().db().exec(
+        "INSERT INTO grn_line (transactionId, flag, invoiceNo, shopId, distributorId, barcode, productName, quantity, "
+        "purchasePrice, discount, mrp, sellingPrice, gst, hsnNo, categoryId, cess, entryDate) VALUES ('1', 'grn', "
+        "'INV-1', '501', '4', ?, 'Basmati Rice 1kg', '5', '90', '0', '120', '110', '5', '1006', '2', '0', "
+        "'2026-11-01 10:00:00')",
+        {riceCode});
     standin->store().db().exec("UPDATE product SET categoryId = '4' WHERE barcode = ?", {riceCode});
 
     auto *counter = qobject_cast<PrnPosScreen *>(app.navigator().pushNamed(QStringLiteral("/prn_pos_screen")));

@@ -35,6 +35,23 @@ const QByteArray grnPath = "/api/grn/uploadGrn";
 const QByteArray prnPath = "/api/prn/uploadPrn";
 const QByteArray supplierHistoryPath = "/api/grn/grnTransactionInfoBySupplier";
 const QString rice = QStringLiteral("8901000000019");
+
+/// Two teas under the rice's code; a return of them goes back at the rice's own prices on the
+/// stand-in (120, 110, 90), so that it lowers the stock of that product.
+template<class Line>
+Line underRicesCode(double quantity = 2)
+{
+    Line line = teaFromSharma<Line>();
+    line.barcode = rice;
+    line.quantity = quantity;
+    if constexpr (std::is_same_v<Line, PrnLineValues>) {
+        line.mrp = 120;
+        line.sellingPrice = 110;
+        line.purchasePrice = 90;
+    }
+    line.total = line.purchasePrice * quantity;
+    return line;
+}
 const QString invoice = QStringLiteral("FT-101");
 
 /// The purchase screens, in the server mode against the stand-in's demo shop behind a relay of
@@ -119,8 +136,7 @@ protected:
         if (!counter)
             return nullptr;
         chooseSharma(counter);
-        Line line = teaFromSharma<Line>();
-        line.barcode = rice;
+        Line line = underRicesCode<Line>();
         if constexpr (std::is_same_v<Line, GrnLineValues>)
             carts().insertGrnProduct(line);
         else
@@ -412,9 +428,7 @@ TEST_P(CutShort, theSameSaveAfterTheRestartBooksItOnce)
     leaveAll();
 
     // The return of the same two.
-    PrnLineValues line = teaFromSharma<PrnLineValues>();
-    line.barcode = rice;
-    carts().insertPrnProduct(line);
+    carts().insertPrnProduct(underRicesCode<PrnLineValues>());
     app.registry().get<PrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
     saveScreen = nextFrom<PrnPosScreen>("/prn_pos_screen");
     ASSERT_NE(saveScreen, nullptr);
@@ -970,11 +984,7 @@ TEST_F(LostNoteAnswer, theReturnResetAsksBeforeItDropsTheNote)
 TEST_F(LostNoteAnswer, onlyAReturnOfTheSameGoodsIsAskedAbout)
 {
     const auto returnOf = [&](double quantity) {
-        PrnLineValues line = teaFromSharma<PrnLineValues>();
-        line.barcode = rice;
-        line.quantity = quantity;
-        line.total = 50 * quantity;
-        carts().insertPrnProduct(line);
+        carts().insertPrnProduct(underRicesCode<PrnLineValues>(quantity));
         app.registry().get<PrnPageProvider>().setSelectedSupplierId(QStringLiteral("1"));
         QCoreApplication::processEvents();
         return nextFrom<PrnPosScreen>("/prn_pos_screen");

@@ -39,6 +39,11 @@ protected:
     void goSilent()
     {
         Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
+        // The catalogue answers: the return's SAVE reads the product each line goes back from.
+        silent.answer("/api/product/get_product_detail", 200,
+                      R"({"products": [{"productCatelogId": "7", "shopId": "12", "productName": "Tea", "barcode": "8901",
+                          "price": "60", "sellingPrice": "55", "purchaseprice": "50", "discount": "0",
+                          "openStock": "N", "isMeasurable": "N", "MeasureUnit": "U"}]})");
         silent.serveAsBackEnd();
         ApiClient::setWriteTimeout(std::chrono::milliseconds(400));
     }

@@ -315,6 +315,9 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
     counter->next();
     EXPECT_EQ(snack(), QStringLiteral("Prn cart is empty"));
     chooseSharma(counter);
+    // The tea goes back from the product of its code and prices.
+    shopFile().execute("INSERT INTO product (shopId, productName, barcode, price, sellingPrice, purchaseprice, "
+                       "quantity) VALUES ('12', 'Tea', '8901', 60, 55, 50, 10)");
     carts().insertPrnProduct(teaFromSharma<PrnLineValues>());
     QCoreApplication::processEvents();
     counter->next();
@@ -332,6 +335,10 @@ TEST_F(PrnScreensTest, aFailedSaveKeepsCartAndDistributorAndAnEmptyCartIsRefused
 
     LocalStandin standin;
     sharmaOnTheStandin(standin);
+    standin->forceReply(QStringLiteral("/api/product/get_product_detail"), 200,
+                        R"({"products": [{"productCatelogId": "7", "shopId": "12", "productName": "Tea",
+                            "barcode": "8901", "price": "60", "sellingPrice": "55", "purchaseprice": "50",
+                            "discount": "0", "openStock": "N", "isMeasurable": "N", "MeasureUnit": "U"}]})");
     Preferences::instance().setString(PrefKey::localMode, QStringLiteral("N"));
     for (const auto &[status, body] : {std::pair{200, QByteArray(R"({"success": "ok"})")},
                                        std::pair{200, QByteArray(R"({"success": "ok", "prnNo": ""})")},
