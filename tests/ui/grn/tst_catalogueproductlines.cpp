@@ -135,6 +135,7 @@ protected:
         ASSERT_NE(save, nullptr);
         QTest::keyClicks(save->invoiceField(), QString::fromUtf8(invoice));
         save->saveButton()->click();
+        bookTheList();
     }
 };
 }

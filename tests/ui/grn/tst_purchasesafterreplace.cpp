@@ -219,6 +219,8 @@ TEST_P(HeldAcrossImport, theDistributorAndLinesAreFoundAgainOrDroppedAndTold)
     saveGrn(counter, QStringLiteral("INV-9"));
     if (c.sharmaUnderId2) {
         // Booked on Sharma Traders as the new data holds it; Kumar gets nothing.
+        // The line's expiry goes onto the product, named first.
+        EXPECT_TRUE(bookTheList().contains(QStringLiteral("changes expiry none \u2192 01-01-2027")));
         waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
         EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
         EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
@@ -299,6 +301,7 @@ TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsSho
     carts().deleteProductInGrnCart(openedLine);
     QCoreApplication::processEvents();
     saveGrn(counter, QStringLiteral("INV-1"));
+    bookTheList();
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
     EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
     EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
