@@ -99,7 +99,9 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
     for (const SaveGrnModel::Products &line : note.products) {
         const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
         const QString barcode = line.barcode.value_or(QString());
-        codes.append(barcode);
+        // Read as the plan shown read them (GrnPlan::codesOf): a line without a code has none.
+        if (!barcode.isEmpty())
+            codes.append(barcode);
         keys.push_back({barcode, line.productCatelogId, mrp, purchasePrice, sellingPrice});
     }
     const std::vector<GrnPlan::Stored> stored = PurchaseNotes::productsOfCodes(db, codes, shopId);

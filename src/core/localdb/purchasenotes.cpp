@@ -125,7 +125,7 @@ std::vector<GrnPlan::Stored> PurchaseNotes::productsOfCodes(SqliteConnection &db
     std::vector<GrnPlan::Stored> stored;
     QStringList read;
     for (const QString &code : codes) {
-        if (read.contains(code))
+        if (code.isEmpty() || read.contains(code))
             continue;
         read.append(code);
         for (const DbRow &row : db.select(sql, {code, shopId})) {
