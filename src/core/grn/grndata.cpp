@@ -15,7 +15,6 @@
 #include "scanning/counterlookup.h"
 
 #include <QDateTime>
-#include <QPointer>
 #include <QSet>
 
 namespace GrnData {
@@ -138,10 +137,43 @@ QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QStr
     co_return co_await std::move(offer);
 }
 
-QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note)
+QCoro::Task<std::vector<GrnPlan::Stored>> storedNow(QObject *context, QStringList codes)
 {
-    if (isLocalMode())
+    if (isLocalMode()) {
+        auto reading = Databasehelper::instance().grnProductsOfCodes(std::move(codes), shopId());
+        co_return co_await std::move(reading);
+    }
+    std::vector<GrnPlan::Stored> stored;
+    QStringList asked;
+    for (const QString &code : codes) {
+        if (asked.contains(code, Qt::CaseInsensitive))
+            continue;
+        asked.append(code);
+        // A refused read fails the plan: nothing is booked over a product that could not be read.
+        auto lookup = CounterLookup::byBarcode(context, code, {}, CounterLookup::Refused::fails);
+        std::vector<BillingPage::Products> products = co_await std::move(lookup);
+        PurchaseOffers::keepSessionShop(products);
+        for (BillingPage::Products &product : products) {
+            const auto same = [&](const GrnPlan::Stored &s) {
+                return s.product.productCatelogId == product.productCatelogId;
+            };
+            if (std::ranges::none_of(stored, same))
+                stored.push_back({std::move(product), true});
+        }
+    }
+    co_return stored;
+}
+
+QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note,
+                                     std::optional<std::vector<GrnPlan::Stored>> shown)
+{
+    if (isLocalMode()) {
+        if (shown) {
+            auto booking = Databasehelper::instance().grnActivity(std::move(note), std::move(*shown));
+            co_return co_await std::move(booking);
+        }
         co_return co_await Databasehelper::instance().grnActivity(std::move(note));
+    }
     SaveGrnNtwArgument argument{std::move(note)};
     auto call = SaveGrnPageNetwork::saveGrnOnServer(context, std::move(retry), std::move(argument));
     co_return co_await std::move(call);
@@ -249,44 +281,6 @@ QCoro::Task<DueBooking::Outcome> payDue(QObject *context, PayGrnDueAmount::Info 
     if (status != 204)
         booking = {DueBooking::Outcome::Kind::NotBooked, {}};
     co_return booking;
-}
-
-QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts)
-{
-    QPointer<QObject> alive(context);
-    const std::vector<GrnProductTableData> lines = carts.getAllGrnCartProduct();
-    std::vector<QString> codes;
-    for (const GrnProductTableData &line : lines) {
-        const auto same = [&](const QString &c) { return c.compare(line.barcode, Qt::CaseInsensitive) == 0; };
-        if (line.touched && !line.barcode.isEmpty() && std::ranges::none_of(codes, same))
-            codes.push_back(line.barcode);
-    }
-    for (const QString &code : codes) {
-        // A product that cannot be read refuses the save: the line would be booked as entered
-        // over a product corrected since.
-        std::vector<BillingPage::Products> products;
-        try {
-            auto lookup = CounterLookup::byBarcode(context, code, {}, CounterLookup::Refused::fails);
-            products = co_await std::move(lookup);
-        } catch (const std::exception &e) {
-            throw PurchaseOffers::CatalogueUnread(QString::fromUtf8(e.what()), code);
-        }
-        if (!alive)
-            co_return;
-        PurchaseOffers::keepSessionShop(products);
-        for (const GrnProductTableData &line : carts.getAllGrnCartProduct()) {
-            if (!line.touched || line.barcode.compare(code, Qt::CaseInsensitive) != 0)
-                continue;
-            const std::optional<BillingPage::Products> product =
-                PurchaseOffers::productOfCartLine(GrnRules::recordOfLine(line, line.distributorId), line.catelogId, products);
-            if (!product)
-                continue;
-            const GrnProductTableData now = PurchaseOffers::lineAsStoredNow(line, *product);
-            if (now == line)
-                continue;
-            carts.updateGrnProduct(lineValuesOf(now), now.id);
-        }
-    }
 }
 
 QCoro::Task<QString> generatedBarcode(QObject *context, QString shopId, Database &carts)

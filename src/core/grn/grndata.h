@@ -1,6 +1,7 @@
 #pragma once
 
 #include "grn/duebooking.h"
+#include "grn/grnplan.h"
 #include "records/grn.h"
 
 #include <QString>
@@ -46,15 +47,16 @@ QCoro::Task<GrnProductResponse> searchProducts(QObject *context, QString barcode
 QCoro::Task<GrnProductResponse> scanProduct(QObject *context, QString code, QString distributorId,
                                             std::function<void()> onNoConnectionOk = {});
 
-/// Reads again, before the note is made, the product each line of the GRN cart stands for
-/// (PurchaseOffers::productOfCartLine) and writes onto the line each value the clerk did not type
-/// or pick on it as the product is stored now (PurchaseOffers::lineAsStoredNow): the owner may
-/// have corrected the product since the line was entered. A product that cannot be read throws
-/// PurchaseOffers::CatalogueUnread: nothing is to be booked over it as the line was entered.
-QCoro::Task<> cartAsStoredNow(QObject *context, Database &carts);
+/// The products of the codes as stored now, as a GRN's plan reads them (GrnPlan::Stored): the
+/// shop file's of each code exactly, or the session shop's that the counter's look-up of each
+/// code finds on the back end, each once. A read that fails throws.
+QCoro::Task<std::vector<GrnPlan::Stored>> storedNow(QObject *context, QStringList codes);
 
-/// Saves the note; the caller tests SaveGrnResponse::saved().
-QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note);
+/// Saves the note; the caller tests SaveGrnResponse::saved(). With `shown` (the products its
+/// plan was made from), the shop file books nothing when they changed since
+/// (GrnPlan::changedSinceShown).
+QCoro::Task<SaveGrnResponse> saveGrn(QObject *context, std::function<void()> retry, SaveGrnModel::Info note,
+                                     std::optional<std::vector<GrnPlan::Stored>> shown = std::nullopt);
 
 QCoro::Task<GrnTransactionHistoryResponse> history(QObject *context);
 QCoro::Task<GrnTransactionHistoryResponse> supplierHistory(QObject *context, QString supplierId);

@@ -3,6 +3,8 @@
 #include "common/comman.h"
 #include "common/errorlog.h"
 #include "common/errors.h"
+#include "common/money.h"
+#include "common/moneyformat.h"
 #include "common/pendingwrite.h"
 #include "grn/grndata.h"
 #include "grn/grnrules.h"
@@ -109,6 +111,19 @@ bool PendingGrn::linesAre(const std::vector<IndividualGrnProductDetail::Records>
     return !goods.empty() && PendingWrite::goodsText(goods) == goodsOf(note);
 }
 
+QString PendingGrn::bookedWords(const Lookup &found, std::optional<double> paidOnScreen)
+{
+    if (!found.total || !found.due)
+        return QString();
+    const double paid = round2(*found.total - *found.due);
+    QString words = QStringLiteral("total ") + MoneyFormat::rupees(*found.total) + QStringLiteral(", paid ")
+                    + MoneyFormat::rupees(paid) + QStringLiteral(", due ") + MoneyFormat::rupees(*found.due);
+    if (paidOnScreen && std::abs(round2(*paidOnScreen) - paid) >= 0.005)
+        words += QStringLiteral(". The ") + MoneyFormat::rupees(*paidOnScreen)
+                 + QStringLiteral(" paid on this screen was not booked: GRN History takes any further payment");
+    return words;
+}
+
 QCoro::Task<PendingGrn::Lookup> PendingGrn::lookUp(QObject *context, QJsonObject note)
 {
     Lookup result;
@@ -123,6 +138,8 @@ QCoro::Task<PendingGrn::Lookup> PendingGrn::lookUp(QObject *context, QJsonObject
             if (linesAre(lines.records.value_or(std::vector<IndividualGrnProductDetail::Records>{}), note)) {
                 result.status = Lookup::Status::saved;
                 result.grnNo = *row.grnTransactionId;
+                result.total = Comman::tryParseDouble(row.total.value_or(QString()).trimmed());
+                result.due = Comman::tryParseDouble(row.dueAmount.value_or(QString()).trimmed());
                 co_return result;
             }
         }

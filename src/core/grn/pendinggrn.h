@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QString>
 
+#include <optional>
+
 #include <qcoro/qcorotask.h>
 
 #include <vector>
@@ -60,10 +62,18 @@ struct Lookup
     using Status = PendingWrite::Outcome;
     Status status = Status::notSaved;
     QString grnNo;
+    /// Saved: its total and due as GRN History shows them (none when not a number there).
+    std::optional<double> total;
+    std::optional<double> due;
     /// Unknown because the history does not show it while the back end may still book it
     /// (PendingWrite::mayStillLand).
     bool notFoundYet = false;
 };
+
+/// What a GRN found saved was booked with, for the clerk: "total ₹717.00, paid ₹20.00, due
+/// ₹697.00"; where `paidOnScreen` differs from the paid booked (total less due), the words say
+/// so. Empty when GRN History gave no figures.
+QString bookedWords(const Lookup &found, std::optional<double> paidOnScreen);
 
 /// Looks the note up in the GRN history of its distributor in the data mode now, newest first,
 /// reading the lines of each GRN that may be it. A failed read answers Status::unknown (and is

@@ -11,6 +11,7 @@
 #include "localdb/customers.h"
 #include "localdb/dbworker.h"
 #include "localdb/grnoperations.h"
+#include "localdb/purchasenotes.h"
 #include "localdb/keptcopies.h"
 #include "localdb/localschema.h"
 #include "localdb/localstatus.h"
@@ -698,6 +699,19 @@ QCoro::Task<DbRows> Databasehelper::getProductFromGrnSearchbyScan(QString code, 
 QCoro::Task<SaveGrnResponse> Databasehelper::grnActivity(SaveGrnModel::Info note)
 {
     return m_worker->run([note](SqliteConnection &db) { return GrnOperations::grnActivity(db, note); });
+}
+
+QCoro::Task<SaveGrnResponse> Databasehelper::grnActivity(SaveGrnModel::Info note, std::vector<GrnPlan::Stored> shown)
+{
+    return m_worker->run([note, shown = std::optional(std::move(shown))](SqliteConnection &db) {
+        return GrnOperations::grnActivity(db, note, shown);
+    });
+}
+
+QCoro::Task<std::vector<GrnPlan::Stored>> Databasehelper::grnProductsOfCodes(QStringList codes, QString shopId)
+{
+    return m_worker->run(
+        [codes, shopId](SqliteConnection &db) { return PurchaseNotes::productsOfCodes(db, codes, shopId); });
 }
 
 QCoro::Task<DbRows> Databasehelper::updateGrnTransactionInfo(GrnHistory::Info info)

@@ -17,6 +17,8 @@
 #include <optional>
 #include <vector>
 
+namespace GrnPlan { struct Stored; }
+
 class DbWorker;
 struct Allinfo;
 struct AllUserReportResponse;
@@ -333,6 +335,11 @@ public:
     /// Stores a GRN in one transaction, numbered inside it; "ok" and the number. Fails (with
     /// nothing stored) when any of it cannot be stored.
     QCoro::Task<SaveGrnResponse> grnActivity(SaveGrnModel::Info note);
+    /// The same, booked only while the products are those the plan shown at SAVE was made from
+    /// (`shown`, GrnOperations::grnActivity).
+    QCoro::Task<SaveGrnResponse> grnActivity(SaveGrnModel::Info note, std::vector<GrnPlan::Stored> shown);
+    /// The shop's products of the codes as a GRN's plan reads them (PurchaseNotes::productsOfCodes).
+    QCoro::Task<std::vector<GrnPlan::Stored>> grnProductsOfCodes(QStringList codes, QString shopId);
     /// The shop's GRNs, each as its latest ledger row with the distributor's name ("NA" when
     /// the distributor is unknown), newest billing date first.
     QCoro::Task<DbRows> updateGrnTransactionInfo(GrnHistory::Info info);

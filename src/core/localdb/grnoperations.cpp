@@ -82,7 +82,8 @@ int dueStatus(double due)
     return due > 0 ? 1 : (due == 0 ? 0 : 2);
 }
 
-SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note)
+SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note,
+                            const std::optional<std::vector<GrnPlan::Stored>> &shown)
 {
     const double total = LocalValues::amount(note.total, "total");
     const double paid = LocalValues::amount(note.paid, "paid");
@@ -92,15 +93,28 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
     const qint64 number = nextGrnNumber(db);
     const QString numberText = QString::number(number);
 
+    // Where each line lands is the plan's, from the products as they are inside this
+    // transaction; a plan shown from products that have changed since books nothing.
+    QStringList codes;
+    std::vector<GrnPlan::Key> keys;
     for (const SaveGrnModel::Products &line : note.products) {
         const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
-
         const QString barcode = line.barcode.value_or(QString());
-        // Asked before this line's own row is stored, which may stand for the product.
-        const std::optional<qint64> opened =
-            line.productCatelogId
-                ? PurchaseNotes::neverReceivedProduct(db, *line.productCatelogId, barcode, shopId)
-                : std::nullopt;
+        // Read as the plan shown read them (GrnPlan::codesOf): a line without a code has none.
+        if (!barcode.isEmpty())
+            codes.append(barcode);
+        keys.push_back({barcode, line.productCatelogId, mrp, purchasePrice, sellingPrice});
+    }
+    const std::vector<GrnPlan::Stored> stored = PurchaseNotes::productsOfCodes(db, codes, shopId);
+    if (shown && !GrnPlan::sameStored(*shown, stored))
+        throw DbError(GrnPlan::changedSinceShown);
+    const std::vector<GrnPlan::Target> targets = GrnPlan::targets(keys, stored, GrnPlan::Mode::shopFile);
+    std::vector<qint64> made(note.products.size(), 0);
+
+    for (size_t i = 0; i < note.products.size(); ++i) {
+        const SaveGrnModel::Products &line = note.products[i];
+        const GrnPlan::Target &target = targets[i];
+        const auto [quantity, mrp, purchasePrice, sellingPrice] = PurchaseNotes::figures(line);
 
         RowBuilder grn = PurchaseNotes::noteLine(numberText, note, line);
         grn.add("flag", QStringLiteral("grn"));
@@ -114,21 +128,20 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
         grn.add("measureUnit", orNull(line.measureUnit));
         db.insertRow("grn", grn.columns, grn.values);
 
-        // A product never received takes the line's prices: one added at the counter holds a
-        // purchase price of 0, and matching it by its prices would make a second product of
-        // the same barcode. Once received, a new price combination is a product of its own.
-        // The product carries the code its line is stored with: a missing one is "0" there,
-        // never the empty text a product added at the counter offers.
+        // A product never received takes the line's prices (GrnPlan: one added at the counter
+        // holds a purchase price of 0); once received, a new price combination is a product of
+        // its own, which a later line of those prices lands on. The product carries the code
+        // its line is stored with: a missing one is "0" there, never the empty text a product
+        // added at the counter offers. A row taken off sale takes the goods only while nothing
+        // of its code is on sale, and keeps its flag.
         const QString hsn = line.hsnNo && !line.hsnNo->isEmpty() ? *line.hsnNo : QStringLiteral("0");
-        // A save makes nothing active that the clerk did not make active: a row taken off sale
-        // keeps its flag, and takes the goods only while nothing of its code is on sale (else
-        // they would sit unsold beside the product the counter offers).
-        const std::optional<qint64> product =
-            opened ? opened
-                   : PurchaseNotes::productOfLine(db, barcode, shopId, mrp, purchasePrice, sellingPrice);
+        const std::optional<qint64> product = target.productId ? std::optional(target.productId->toLongLong())
+                                              : target.madeBy >= 0 && size_t(target.madeBy) < i
+                                                  ? std::optional(made[size_t(target.madeBy)])
+                                                  : std::nullopt;
         if (product) {
             RowBuilder set;
-            if (opened) {
+            if (target.takesPrices) {
                 set.add("price", round2(mrp));
                 set.add("purchaseprice", round2(purchasePrice));
                 set.add("sellingPrice", round2(sellingPrice));
@@ -143,9 +156,9 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             set.add("MeasureUnit", orNull(line.measureUnit));
             QString sql = QStringLiteral("UPDATE product SET %1").arg(QLatin1String(Stock::movedStock));
             QVariantList values{quantity};
-            for (qsizetype i = 0; i < set.columns.size(); ++i) {
-                sql += QStringLiteral(", ") + set.columns[i] + QStringLiteral(" = ?");
-                values << set.values[i];
+            for (qsizetype c = 0; c < set.columns.size(); ++c) {
+                sql += QStringLiteral(", ") + set.columns[c] + QStringLiteral(" = ?");
+                values << set.values[c];
             }
             sql += QStringLiteral(" WHERE productCatelogId = ?");
             values << *product;
@@ -174,7 +187,7 @@ SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note
             created.add("price", Comman::formatDouble(mrp));
             created.add("purchaseprice", Comman::formatDouble(purchasePrice));
             created.add("sellingPrice", Comman::formatDouble(sellingPrice));
-            db.insertRow("product", created.columns, created.values);
+            made[i] = db.insertRow("product", created.columns, created.values);
         }
     }
 

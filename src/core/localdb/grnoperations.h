@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/grnplan.h"
 #include "localdb/sqliteconnection.h"
 
 #include <QString>
@@ -38,13 +39,16 @@ DbRows getProductFromGrnSearchbyScan(SqliteConnection &db, const QString &code, 
 /// The note numbers of goods received: one more than the highest in the lines and the ledger.
 qint64 nextGrnNumber(SqliteConnection &db);
 
-/// Stores the note in one transaction: a line per product, stock added to the matching
-/// product or the product created (sold by measure when its unit is a measure), and the
-/// ledger's first row with the due in paise. A line
-/// that names a catalogue product never received (`productCatelogId`, same shop and barcode)
-/// is booked onto that product, which takes the line's prices. Throws (nothing stored) when
-/// any of it cannot be stored.
-SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note);
+/// Stores the note in one transaction: a line per product, each landing where GrnPlan::targets
+/// places it over the products of its code as they are inside the transaction (stock added to
+/// the matching product, or the product created, sold by measure when its unit is a measure),
+/// and the ledger's first row with the due in paise. A line that names a catalogue product
+/// never received (`productCatelogId`, same shop and barcode) is booked onto that product,
+/// which takes the line's prices. With `shown`, the products the plan shown to the clerk was
+/// made from: when they are no longer as read (their stock aside), nothing is stored and it
+/// throws GrnPlan::changedSinceShown. Throws (nothing stored) when any of it cannot be stored.
+SaveGrnResponse grnActivity(SqliteConnection &db, const SaveGrnModel::Info &note,
+                            const std::optional<std::vector<GrnPlan::Stored>> &shown = std::nullopt);
 
 // The ledger and the received lines.
 DbRows updateGrnTransactionInfo(SqliteConnection &db, const QString &shopId);

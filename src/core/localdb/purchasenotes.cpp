@@ -170,20 +170,50 @@ DbRows PurchaseNotes::receivedAndCatalogue(DbRows received, SqliteConnection &db
     return offered;
 }
 
-std::optional<qint64> PurchaseNotes::neverReceivedProduct(SqliteConnection &db, const QString &productId,
-                                                          const QString &barcode, const QString &shopId)
+std::vector<GrnPlan::Stored> PurchaseNotes::productsOfCodes(SqliteConnection &db, const QStringList &codes,
+                                                           const QString &shopId)
 {
-    bool ok = false;
-    const qint64 id = productId.toLongLong(&ok);
-    if (!ok)
-        return std::nullopt;
-    const std::string sql = std::string("SELECT productCatelogId FROM product WHERE productCatelogId = ? "
-                                        "AND barcode = ? AND shopId = ? AND NOT EXISTS (")
-                            + standsForProduct + ")";
-    const QVariant found = db.scalar(sql, {id, barcode, shopId});
-    if (found.isNull())
-        return std::nullopt;
-    return found.toLongLong();
+    const std::string sql =
+        std::string("SELECT productCatelogId, shopId, datetime, productName, barcode, hsn, categoryId, IsActive, "
+                    "quantity, purchaseprice, price, sellingPrice, MeasureUnit, gstPercent, alertOnProductQuantity, "
+                    "rouge, cess, expiry_date, EXISTS (")
+        + standsForProduct + ") AS received FROM product WHERE barcode = ? AND shopId = ? ORDER BY productCatelogId";
+    std::vector<GrnPlan::Stored> stored;
+    QStringList read;
+    for (const QString &code : codes) {
+        if (code.isEmpty() || read.contains(code))
+            continue;
+        read.append(code);
+        for (const DbRow &row : db.select(sql, {code, shopId})) {
+            const auto optional = [&](const char16_t *column) -> std::optional<QString> {
+                const QVariant v = row.value(column);
+                return v.isNull() ? std::nullopt : std::optional(row.text(column));
+            };
+            GrnPlan::Stored s;
+            BillingPage::Products &p = s.product;
+            p.productCatelogId = row.text(u"productCatelogId");
+            p.shopId = row.text(u"shopId");
+            p.datetime = optional(u"datetime");
+            p.productName = row.text(u"productName");
+            p.barcode = row.text(u"barcode");
+            p.hsn = optional(u"hsn");
+            p.categoryId = optional(u"categoryId");
+            p.IsActive = optional(u"IsActive");
+            p.quantity = optional(u"quantity");
+            p.purchaseprice = optional(u"purchaseprice");
+            p.price = row.text(u"price");
+            p.sellingPrice = row.text(u"sellingPrice");
+            p.MeasureUnit = row.text(u"MeasureUnit");
+            p.gstPercent = optional(u"gstPercent");
+            p.alertOnProductQuantity = optional(u"alertOnProductQuantity");
+            p.rouge = optional(u"rouge");
+            p.cess = optional(u"cess");
+            p.expiry_date = optional(u"expiry_date");
+            s.received = row.value(u"received").toBool();
+            stored.push_back(std::move(s));
+        }
+    }
+    return stored;
 }
 
 qint64 PurchaseNotes::nextNoteNumber(SqliteConnection &db, const std::vector<NumberColumn> &columns)

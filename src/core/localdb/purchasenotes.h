@@ -1,5 +1,6 @@
 #pragma once
 
+#include "grn/grnplan.h"
 #include "localdb/sqliteconnection.h"
 
 #include <QString>
@@ -26,6 +27,10 @@ std::optional<qint64> matchingProduct(SqliteConnection &db, const QString &barco
 /// product the counter offers): then none, and the save makes a product of the line.
 std::optional<qint64> productOfLine(SqliteConnection &db, const QString &barcode, const QString &shopId, double mrp,
                                     double purchasePrice, double sellingPrice);
+
+/// The shop's products of each of the codes (exactly that code), as a GRN's plan reads them
+/// (GrnPlan::Stored): each with whether a received line stands for it; code by code, each by id.
+std::vector<GrnPlan::Stored> productsOfCodes(SqliteConnection &db, const QStringList &codes, const QString &shopId);
 
 /// How a note's product search picks rows of a table with `productName` and `barcode`: by a
 /// name or a part of a barcode (contained), or by a whole scanned code; ASCII case ignored.
@@ -60,12 +65,6 @@ struct ProductMatch
 /// batch of theirs). Both offer the products of a repriced line's code.
 DbRows receivedAndCatalogue(DbRows received, SqliteConnection &db, const ProductMatch &match,
                             const QString &shopId, const std::optional<QString> &returnTo = std::nullopt);
-
-/// The product `productId` when it is a product of the shop with that barcode and no received
-/// line of the shop stands for it yet (same barcode and the three prices, as matchingProduct
-/// pairs them): a line opened from it is booked onto it, whatever prices the line now carries.
-std::optional<qint64> neverReceivedProduct(SqliteConnection &db, const QString &productId, const QString &barcode,
-                                           const QString &shopId);
 
 /// A column that holds note numbers, as table and column (fixed names of the program).
 struct NumberColumn

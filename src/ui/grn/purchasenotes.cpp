@@ -75,7 +75,7 @@ KeptWrite::Found foundOf(const PendingGrn::Lookup &found)
 // A GRN note as the rule knows it, once looked up (or, `lookedUp` false, sent in the other data
 // mode).
 KeptWrite::Situation grnSituation(const QJsonObject &note, KeptWrite::Event event, const PendingGrn::Lookup &found,
-                                  bool lookedUp, bool cartHolds)
+                                  bool lookedUp, bool cartHolds, std::optional<double> paidOnScreen = std::nullopt)
 {
     const QString invoiceNo = PendingGrn::invoiceOf(note);
     KeptWrite::Situation s;
@@ -87,6 +87,9 @@ KeptWrite::Situation grnSituation(const QJsonObject &note, KeptWrite::Event even
     s.sentAt = PendingWrite::sentAtOf(note);
     s.whereToLook = QStringLiteral("Look for invoice ") + invoiceNo + QStringLiteral(" of this distributor in GRN History.");
     s.savedAs = QStringLiteral("GRN ") + found.grnNo + QStringLiteral(", invoice ") + invoiceNo;
+    const QString booked = PendingGrn::bookedWords(found, paidOnScreen);
+    if (!booked.isEmpty())
+        s.savedAs += QStringLiteral(", booked with ") + booked;
     return s;
 }
 
@@ -104,7 +107,7 @@ KeptWrite::Situation returnSituation(const QJsonObject &note, KeptWrite::Event e
 
 QCoro::Task<PendingGrn::Lookup> lookUpGrn(QWidget *context, QJsonObject note)
 {
-    auto found = std::make_shared<PendingGrn::Lookup>(PendingGrn::Lookup{PendingGrn::Lookup::Status::unknown, {}});
+    auto found = std::make_shared<PendingGrn::Lookup>(PendingGrn::Lookup{PendingGrn::Lookup::Status::unknown, {}, {}, {}});
     auto reading = HeldNote::lookingUp(context, QStringLiteral("a GRN"), [context, note, found]() -> QCoro::Task<> {
         auto lookUp = PendingGrn::lookUp(context, note);
         *found = co_await std::move(lookUp);
@@ -134,7 +137,7 @@ QCoro::Task<bool> settleGrnKey(QWidget *context, QString key, bool lookUpHere, K
     KeptWrite::Settled settled;
     bool goOn = true;
     for (const QJsonObject &note : PendingWrite::entries(Preferences::instance(), key)) {
-        PendingGrn::Lookup found{PendingGrn::Lookup::Status::unknown, {}};
+        PendingGrn::Lookup found{PendingGrn::Lookup::Status::unknown, {}, {}, {}};
         if (lookUpHere) {
             auto lookUp = lookUpGrn(context, note);
             found = co_await std::move(lookUp);
@@ -231,7 +234,8 @@ QJsonObject PurchaseNotes::returnHolding(Database &carts)
 
 QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     QWidget *context, GrnPageProvider &provider, Database &carts,
-    std::function<QCoro::Task<>(QString title, QString message)> tellSaved, KeptWrite::Event event)
+    std::function<QCoro::Task<>(QString title, QString message)> tellSaved, KeptWrite::Event event,
+    std::optional<double> paidOnScreen)
 {
     const QJsonObject note = grnHolding(carts);
     if (note.isEmpty())
@@ -242,7 +246,7 @@ QCoro::Task<bool> PurchaseNotes::beforeGrnCartChange(
     const PendingGrn::Lookup found = co_await std::move(lookUp);
     if (!self)
         co_return false;
-    auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::grn(), grnSituation(note, event, found, true, true)));
+    auto choosing = HeldNote::choose(context, KeptWrite::plan(KeptWrite::grn(), grnSituation(note, event, found, true, true, paidOnScreen)));
     const KeptWrite::Outcome outcome = co_await std::move(choosing);
     if (!self)
         co_return false;

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <functional>
+#include <optional>
 
 class Database;
 class GrnPageProvider;
@@ -44,10 +45,13 @@ QJsonObject returnHolding(Database &carts);
 /// distributor end as after that GRN's save and `tellSaved` (started, not awaited: it may only
 /// use what it captured before its first wait) tells it. Found not saved, its goods stay in the
 /// cart and the change goes on once `tellSaved` has told so. True when the event may go on (on a
-/// cart now empty when the GRN was found); at once when no note holds the cart.
+/// cart now empty when the GRN was found); at once when no note holds the cart. A GRN found saved
+/// is named with the total, paid and due it was booked with, and where its paid amount is not
+/// `paidOnScreen` (the SAVE's), that this one was not booked.
 QCoro::Task<bool> beforeGrnCartChange(QWidget *context, GrnPageProvider &provider, Database &carts,
                                       std::function<QCoro::Task<>(QString title, QString message)> tellSaved,
-                                      KeptWrite::Event event = KeptWrite::Event::change);
+                                      KeptWrite::Event event = KeptWrite::Event::change,
+                                      std::optional<double> paidOnScreen = std::nullopt);
 /// The same for the return cart: a return cannot be looked up, so the user keeps it or drops it.
 QCoro::Task<bool> beforeReturnCartChange(QWidget *context, Database &carts,
                                          KeptWrite::Event event = KeptWrite::Event::change);

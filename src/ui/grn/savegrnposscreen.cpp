@@ -12,8 +12,9 @@
 #include "grn/grndata.h"
 #include "grn/grninvoicecheck.h"
 #include "grn/grnpageprovider.h"
+#include "grn/grnplan.h"
+#include "grn/grnposscreen.h"
 #include "grn/grnrules.h"
-#include "grn/purchaseoffers.h"
 #include "grn/grnwidgets.h"
 #include "grn/purchasenotes.h"
 #include "grn/pendinggrn.h"
@@ -41,6 +42,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 QString &SaveGrnPosScreen::keptPayment()
@@ -129,7 +132,7 @@ QCoro::Task<bool> SaveGrnPosScreen::settlePendingGrn()
     };
     const bool held = !PurchaseNotes::grnHolding(m_carts).isEmpty();
     auto allowed = PurchaseNotes::beforeGrnCartChange(this, m_provider, m_carts, std::move(tellSaved),
-                                                      KeptWrite::Event::saveHeld);
+                                                      KeptWrite::Event::saveHeld, GrnRules::fieldNumber(m_paid->text()));
     // Awaited in a statement of its own: with the await and the cart's read in one condition,
     // GCC 12 took the condition as false, and the save went on past a GRN found saved (to "Add
     // Distributor First").
@@ -167,6 +170,74 @@ QCoro::Task<bool> SaveGrnPosScreen::invoiceMayBeReceived(QString distributorId, 
     auto asking = HeldNote::choose(this, GrnInvoiceCheck::plan(invoiceNo, found, afterHeldGrn));
     const KeptWrite::Outcome answer = co_await std::move(asking);
     co_return answer.goOn && self;
+}
+
+QCoro::Task<std::shared_ptr<const SaveGrnPosScreen::Planned>> SaveGrnPosScreen::plan(QString paidText)
+{
+    QPointer<SaveGrnPosScreen> self(this);
+    const double paid = GrnRules::fieldNumber(paidText);
+    const GrnPlan::Mode mode = GrnData::isLocalMode() ? GrnPlan::Mode::shopFile : GrnPlan::Mode::backEnd;
+    std::vector<std::pair<QString, QString>> categories;
+    for (const ShopCategory::Records &c : GrnPosScreen::globalCategoryList())
+        categories.emplace_back(c.categoryId.value_or(QString()), c.Name.toText());
+    std::optional<Planned> shown;
+    // A list confirmed is booked once the products read again are still those it was made of;
+    // else the new list is shown. A few rounds at most.
+    for (int round = 0; round < 3; ++round) {
+        Planned now;
+        now.cart = m_carts.getAllGrnCartProduct();
+        QPointer<QWidget> window(this->window());
+        if (mode == GrnPlan::Mode::backEnd)
+            LoadingOverlay::show(window);
+        std::optional<QString> failure;
+        try {
+            auto reading = GrnData::storedNow(this, GrnPlan::codesOf(now.cart));
+            now.stored = co_await std::move(reading);
+        } catch (const std::exception &e) {
+            failure = exceptionText(e);
+        }
+        if (window)
+            LoadingOverlay::dismiss(window);
+        if (!self)
+            co_return {};
+        if (failure) {
+            Comman::showSnackBar(this, QStringLiteral("Grn not saved: the products of this GRN could not be read (")
+                                           + *failure + QStringLiteral("). Nothing was booked."));
+            co_return {};
+        }
+        if (shown && shown->cart == now.cart && GrnPlan::sameStored(shown->stored, now.stored))
+            co_return std::make_shared<const Planned>(std::move(*shown));
+        now.plan = GrnPlan::make(now.cart, now.stored, mode, categories);
+        if (!GrnPlan::asks(now.plan, m_argument.total))
+            co_return std::make_shared<const Planned>(std::move(now));
+        const QString title = shown ? QStringLiteral("Changed since the list was shown")
+                                    : QStringLiteral("What this GRN books");
+        const QString lead = shown ? QStringLiteral("A product of this GRN changed while its list was open. Now:\n")
+                                   : QString();
+        auto asking = Comman::askTwoWays(this, QStringLiteral("Back"), QStringLiteral("Book it"),
+                                         lead + GrnPlan::words(now.plan, m_argument.total, paid), title);
+        const bool book = co_await std::move(asking);
+        if (!self || !book)
+            co_return {};
+        shown = std::move(now);
+    }
+    Comman::showSnackBar(this, QStringLiteral("Grn not saved: its products keep changing. Press SAVE again."));
+    co_return {};
+}
+
+void SaveGrnPosScreen::takePlan(const Planned &planned)
+{
+    // The cart shows what is booked: each value as the product holds it now, and the total.
+    for (const GrnProductTableData &line : planned.plan.lines) {
+        const auto was = std::ranges::find(planned.cart, line.id, &GrnProductTableData::id);
+        if (was != planned.cart.end() && !(*was == line))
+            m_carts.updateGrnProduct(lineValuesOf(line), line.id);
+    }
+    if (std::abs(planned.plan.total - m_argument.total) >= 0.005) {
+        m_argument.total = planned.plan.total;
+        m_provider.setGrnTotal(planned.plan.total);
+        m_total->setText(Theme::INR_SYM + u' ' + Comman::formatDouble(m_argument.total));
+    }
 }
 
 QCoro::Task<> SaveGrnPosScreen::save()
@@ -220,44 +291,36 @@ QCoro::Task<> SaveGrnPosScreen::save()
     const bool mayReceive = co_await std::move(checking);
     if (!mayReceive)
         co_return;
-    // The note books the products as they are stored now wherever the clerk chose nothing.
-    // The read is part of the save: SAVE is off until it is done.
+    // What the note books is decided once, here, from the products as they are stored now, and
+    // shown where it does more than add stock or its figures are not the screen's. SAVE is off
+    // meanwhile.
     QPointer<SaveGrnPosScreen> self(this);
+    std::shared_ptr<const Planned> planned;
     {
         std::optional<WriteGuard::Pass> pass = m_guard.begin();
         if (!pass)
             co_return;
-        QPointer<QWidget> window(this->window());
-        if (!GrnData::isLocalMode())
-            LoadingOverlay::show(window);
-        std::optional<QString> unread;
-        try {
-            auto refreshing = GrnData::cartAsStoredNow(this, m_carts);
-            co_await std::move(refreshing);
-        } catch (const PurchaseOffers::CatalogueUnread &e) {
-            unread = e.text();
-        }
-        if (window)
-            LoadingOverlay::dismiss(window);
-        if (!self)
+        auto deciding = plan(form.paid);
+        planned = co_await std::move(deciding);
+        if (!self || !planned)
             co_return;
-        if (unread) {
-            Comman::showSnackBar(this, QStringLiteral("GRN not saved: ") + *unread);
-            co_return;
-        }
     }
+    takePlan(*planned);
     // The key is the data mode's at the press, where the note goes.
     const QString key = PendingWrite::keyInDataMode(GrnRules::pendingGrn);
     std::function<QCoro::Task<PurchaseWidgets::NoteReply>(std::function<void()>)> send =
-        [this, key, form, distributorId](std::function<void()> retry) {
-            const std::vector<GrnProductTableData> lines = m_carts.getAllGrnCartProduct();
+        [this, key, form, distributorId, planned](std::function<void()> retry) {
+            const std::vector<GrnProductTableData> &lines = planned->plan.lines;
             if (lines.empty())
                 throw PosError(QStringLiteral("Grn cart is empty"));
+            if (GrnRules::goodsOf(m_carts.getAllGrnCartProduct()) != GrnRules::goodsOf(lines))
+                throw PosError(QStringLiteral("the GRN cart changed since its list was made. Press SAVE again."));
+            const double total = planned->plan.total;
             SaveGrnModel::Info note =
-                GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, m_argument.total);
+                GrnRules::note(form, lines, distributorId, ShopSession::restore().shopId, total);
             // Kept before it goes out: a kill or a closed window while it waits leaves the note.
-            keepNote(key, distributorId, form, m_argument.total, lines);
-            auto call = GrnData::saveGrn(this, std::move(retry), std::move(note));
+            keepNote(key, distributorId, form, total, lines);
+            auto call = GrnData::saveGrn(this, std::move(retry), std::move(note), planned->stored);
             return PurchaseWidgets::noteReply(std::move(call), &SaveGrnResponse::grnNo);
         };
     std::function<void()> failed = [key] { PendingWrite::keep(Preferences::instance(), key, {}); };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cartstore/grnproducttable.h"
+#include "grn/grnplan.h"
 #include "grn/grnrules.h"
 #include "shell/writeguard.h"
 
@@ -9,6 +10,7 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <memory>
 #include <vector>
 
 class Database;
@@ -68,6 +70,19 @@ public:
     static QString &keptInvoiceDate();
 
 private:
+    /// The plan a SAVE books, and what it was made from.
+    struct Planned
+    {
+        std::vector<GrnProductTableData> cart;
+        std::vector<GrnPlan::Stored> stored;
+        GrnPlan::Plan plan;
+    };
+    /// Reads the products of the cart's codes and makes the plan (GrnPlan); where it asks, shows
+    /// it until "Book it" or "Back", and reads once more: a list whose products changed meanwhile
+    /// is shown anew. None when nothing is to be booked (told).
+    QCoro::Task<std::shared_ptr<const Planned>> plan(QString paidText);
+    /// The cart's lines and the total shown as the plan books them.
+    void takePlan(const Planned &planned);
     void refresh();
     /// Before a save: settles the GRN whose save got no answer, if any. True when the cart may
     /// be sent (nothing pending, the GRN is not in the history, or the user dropped its note).

@@ -769,3 +769,36 @@ TEST_F(GrnLocalTest, aReturnChangesOnlyTheStockOfItsProduct)
     ASSERT_TRUE(offered.records);
     EXPECT_EQ(offered.records->at(0).categoryId, QStringLiteral("7"));
 }
+
+// A save books only while the products its list was made from are as read (their stock aside,
+// which the counter moves): a product changed at another PC in between books nothing.
+TEST_F(GrnLocalTest, aSaveWhoseProductsChangedSinceItsListWasShownBooksNothing)
+{
+    const QString tea = QStringLiteral("8901000000606");
+    const qint64 id = addProduct(QStringLiteral("Tea"), tea, 60, 55, 5, 50, 10);
+    const auto shown = runTask(Databasehelper::instance().grnProductsOfCodes({tea}, QStringLiteral("12")));
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_FALSE(shown[0].received);
+
+    // Sold meanwhile: still the list shown.
+    file()->execute("UPDATE product SET quantity = 8 WHERE productCatelogId = ?", {id});
+    runTask(GrnData::saveGrn(nullptr, {}, note({line(tea, QStringLiteral("2"), QStringLiteral("60"),
+                                                     QStringLiteral("50"), QStringLiteral("55"))}),
+                             shown));
+    EXPECT_DOUBLE_EQ(stockOf(id), 10);
+
+    // Its GST changed at another PC (and it is received now): nothing is booked.
+    file()->execute("UPDATE product SET gstPercent = 12 WHERE productCatelogId = ?", {id});
+    const qint64 lines = count("SELECT COUNT(*) FROM grn");
+    try {
+        runTask(GrnData::saveGrn(nullptr, {}, note({line(tea, QStringLiteral("3"), QStringLiteral("60"),
+                                                         QStringLiteral("50"), QStringLiteral("55"))}),
+                                 shown));
+        ADD_FAILURE() << "booked over a changed product";
+    } catch (const PosError &e) {
+        EXPECT_EQ(e.text(), GrnPlan::changedSinceShown);
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn"), lines);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM grn_Transaction"), 1);
+    EXPECT_DOUBLE_EQ(stockOf(id), 10);
+}

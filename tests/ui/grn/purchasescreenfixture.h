@@ -231,6 +231,23 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    /// A GRN's SAVE pressed: answers the list of what it books, when one shows before its number,
+    /// with "Book it". The list's words; none when the number (or nothing) came first.
+    QString bookTheList()
+    {
+        for (int i = 0; i < 300; ++i) {
+            const QString texts = dialogTexts();
+            if (texts.contains(QLatin1String("Grn Number :")))
+                return {};
+            if (texts.contains(QLatin1String("Book it"))) {
+                DialogTaps::tap(app.window(), QStringLiteral("Book it"));
+                return texts;
+            }
+            QTest::qWait(10);
+        }
+        return {};
+    }
+
     TempHome home;
     ZandrelApp app{ZandrelApp::FirstRoute::Skip};
 

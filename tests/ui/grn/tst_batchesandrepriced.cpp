@@ -396,7 +396,9 @@ TEST_P(UnreadCatalogueTest, aCatalogueThatCannotBeReadIsToldAndNothingStaleIsOff
     ASSERT_NE(save, nullptr);
     TimedKeys::type(save->invoiceField(), QStringLiteral("INV-33"), 150ms, false);
     save->saveButton()->click();
-    waitUntil([&] { return snack().contains(QStringLiteral("GRN not saved: The catalogue could not be read")); });
+    waitUntil([&] {
+        return snack().contains(QStringLiteral("Grn not saved: the products of this GRN could not be read"));
+    });
     EXPECT_TRUE((*m_standin)->store().db().query("SELECT 1 FROM grn_line WHERE transactionId <> '1'").empty());
     EXPECT_EQ(products(moongCode).at(0).stock, 20);
 }

@@ -126,6 +126,7 @@ protected:
         ASSERT_NE(save, nullptr);
         QTest::keyClicks(save->invoiceField(), QString::fromUtf8(invoice));
         save->saveButton()->click();
+        bookTheList();
     }
 };
 }

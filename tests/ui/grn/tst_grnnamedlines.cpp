@@ -9,6 +9,9 @@
 
 #include "common/comman.h"
 #include "grn/grnlinedialog.h"
+#include "grn/grnpageprovider.h"
+#include "shell/theme.h"
+#include "grn/linetouch.h"
 #include "grn/grnposscreen.h"
 #include "grn/savegrnposscreen.h"
 #include "localstandin.h"
@@ -203,17 +206,90 @@ protected:
         return lines;
     }
 
-    /// Saves the cart as a GRN under `invoice` and waits for its number.
-    void saveTheGrn(GrnPosScreen *counter, const char *invoice)
+    /// Saves the cart as a GRN under `invoice` and waits for its number; a list of what it books,
+    /// when one is shown, is answered "Book it". The list's words, or none.
+    QString saveBookingTheList(GrnPosScreen *counter, const char *invoice)
     {
         QCoreApplication::processEvents();
         buttonOf(counter, "Next ->")->click();
         auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
-        ASSERT_NE(save, nullptr) << snack().toStdString() << '|' << dialogTexts().toStdString();
+        EXPECT_NE(save, nullptr) << snack().toStdString() << '|' << dialogTexts().toStdString();
+        if (!save)
+            return {};
         QTest::keyClicks(save->invoiceField(), QString::fromUtf8(invoice));
         save->saveButton()->click();
+        const QString list = bookTheList();
         waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :")); });
+        return list;
     }
+
+    /// Saves the cart as a GRN under `invoice` and waits for its number.
+    void saveTheGrn(GrnPosScreen *counter, const char *invoice) { saveBookingTheList(counter, invoice); }
+
+    /// Each product of Bath Soap's code, by id: "purchase price, MRP, selling price, stock, GST".
+    QStringList soapRows()
+    {
+        const char *sql = "SELECT printf('%g %g %g %g %g', purchaseprice, price, sellingPrice, quantity, gstPercent) "
+                          "AS r FROM product WHERE barcode = ? ORDER BY productCatelogId";
+        QStringList rows;
+        if (server()) {
+            for (const auto &row : (*standin)->store().db().query(sql, {soapCode}))
+                rows.append(row.at(QStringLiteral("r")).value_or(QString()));
+        } else {
+            for (const DbRow &row : shopFile().select(sql, {soapCode}))
+                rows.append(row.text(u"r"));
+        }
+        return rows;
+    }
+
+    /// The shop file holds a delivery of Bath Soap at its own prices: a line of it no longer
+    /// reprices it.
+    void soapReceivedBefore()
+    {
+        shopFile().execute("INSERT INTO grn (transactionId, invoiceNo, shopId, distributorId, barcode, productName, "
+                           "quantity, purchasePrice, discount, hsnNo, mrp, sellingPrice, categoryId, flag) VALUES "
+                           "('900', 'ST-1', '12', '1', ?, 'Bath Soap 100g', 1, 31, '0', '3401', 45, 40, 4, 'grn')",
+                           {soapCode});
+    }
+
+    /// Scans Bath Soap and saves its line of `quantity` at its own prices.
+    void scanSoapInto(GrnPosScreen *counter, const char *quantity)
+    {
+        GrnLineDialog *dialog = scan(counter, soapCode);
+        ASSERT_NE(dialog, nullptr);
+        dialog->field(LineLabel::quantity)->clear();
+        QTest::keyClicks(dialog->field(LineLabel::quantity), QString::fromLatin1(quantity));
+        runTask(dialog->save());
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(carts().getAllGrnCartProduct().empty()) << snack().toStdString();
+    }
+
+    /// Sets Bath Soap's GST where the data mode keeps it, as the owner at another PC does.
+    void setSoapGst(const char *gst)
+    {
+        const char *sql = "UPDATE product SET gstPercent = ? WHERE barcode = ?";
+        if (server())
+            (*standin)->store().db().exec(sql, {QString::fromLatin1(gst), soapCode});
+        else
+            shopFile().execute(sql, {QString::fromLatin1(gst), soapCode});
+    }
+
+    /// The total, paid and due of the GRN of `invoice`, where the data mode keeps its ledger.
+    QString ledgerOf(const char *invoice)
+    {
+        const QString sql = QStringLiteral("SELECT printf('%g %g %g', total, paidAmount, dueAmount) AS r FROM %1 "
+                                           "WHERE grnInvoiceNo = ?")
+                                .arg(server() ? QStringLiteral("grn_ledger") : QStringLiteral("grn_Transaction"));
+        if (server()) {
+            const auto rows = (*standin)->store().db().query(sql.toUtf8().constData(), {QString::fromLatin1(invoice)});
+            return rows.size() == 1 ? rows[0].at(QStringLiteral("r")).value_or(QString()) : QString();
+        }
+        const DbRows rows = shopFile().select(sql.toStdString(), {QString::fromLatin1(invoice)});
+        return rows.size() == 1 ? rows[0].text(u"r") : QString();
+    }
+
+    void editSoapAtOtherPrices(bool receivedBefore);
+    void twoLinesOfSoap(bool firstDeleted);
 
     void receiveSoapByItsCode(bool pick, const QString &words, const QString &expiry, const QString &rouge);
     void receiveSoapAtOtherPrices(bool receivedBefore);
@@ -668,33 +744,11 @@ void GrnNamedLineTest::receiveSoapAtOtherPrices(bool receivedBefore)
         << snack().toStdString() << '|' << dialogTexts().toStdString();
     ASSERT_NO_FATAL_FAILURE(saveTheGrn(counter, "INV-P2"));
 
-    // Each product row of the code: purchase price, MRP, selling price and stock.
-    const char *sql = "SELECT purchaseprice, price, sellingPrice, quantity FROM product WHERE barcode = ? "
-                      "ORDER BY productCatelogId";
-    std::vector<std::vector<double>> rows;
-    if (server()) {
-        for (const auto &row : (*standin)->store().db().query(sql, {soapCode})) {
-            std::vector<double> figures;
-            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
-                figures.push_back(row.at(QString::fromLatin1(c)).value_or(QString()).toDouble());
-            rows.push_back(figures);
-        }
-    } else {
-        for (const DbRow &row : shopFile().select(sql, {soapCode})) {
-            std::vector<double> figures;
-            for (const char *c : {"purchaseprice", "price", "sellingPrice", "quantity"})
-                figures.push_back(row.text(QString::fromLatin1(c)).toDouble());
-            rows.push_back(figures);
-        }
-    }
-    if (!server()) {
-        ASSERT_EQ(rows.size(), 2u);
-        EXPECT_EQ(rows[0], (std::vector<double>{31, 45, 40, 54}));
-        EXPECT_EQ(rows[1], (std::vector<double>{30, 46, 41, 6}));
-    } else {
-        ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ((std::vector<double>{rows[0][0], rows[0][1], rows[0][2]}), (std::vector<double>{31, 45, 40}));
-    }
+    // Each product row of the code.
+    if (!server())
+        EXPECT_EQ(soapRows(), (QStringList{QStringLiteral("31 45 40 54 18"), QStringLiteral("30 46 41 6 18")}));
+    else
+        EXPECT_EQ(soapRows(), QStringList{QStringLiteral("31 45 40 60 18")});
 }
 
 TEST_P(GrnNamedLineTest, receiveItAtOtherPricesAfterALineOfItInTheSameGrnDoesWhatItsWordsSay)
@@ -705,6 +759,196 @@ TEST_P(GrnNamedLineTest, receiveItAtOtherPricesAfterALineOfItInTheSameGrnDoesWha
 TEST_P(GrnNamedLineTest, receiveItAtOtherPricesOfAProductReceivedBeforeDoesWhatItsWordsSay)
 {
     receiveSoapAtOtherPrices(true);
+}
+
+// What a GRN's SAVE books is decided there, from the products as stored then, and named in one
+// list before it is booked wherever it does more than add stock or its figures are not the
+// screen's; the product rows after the save are what the list named, whatever road the line's
+// prices came by.
+
+// A cart line's Edit at other prices (MRP 50, SP 45 where Bath Soap holds 45 / 40). In the shop
+// file a product never received takes them, one received before gets a second product at them;
+// the back end keeps the product's own, and there is nothing to ask.
+void GrnNamedLineTest::editSoapAtOtherPrices(bool receivedBefore)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    if (receivedBefore && !server())
+        soapReceivedBefore();
+    ASSERT_NO_FATAL_FAILURE(scanSoapInto(counter, "10"));
+    qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 9))->click();
+    waitUntil([&] { return lineDialog() != nullptr; });
+    GrnLineDialog *dialog = lineDialog();
+    ASSERT_NE(dialog, nullptr);
+    for (const auto &[label, text] : {std::pair{LineLabel::mrp, "50"}, std::pair{LineLabel::sp, "45"}}) {
+        dialog->field(label)->clear();
+        QTest::keyClicks(dialog->field(label), QString::fromLatin1(text));
+    }
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+
+    const QString list = saveBookingTheList(counter, "ST-201");
+    const QString named = QStringLiteral("Bath Soap 100g (") + soapCode + u')';
+    if (server()) {
+        EXPECT_TRUE(list.isEmpty()) << list.toStdString();
+        EXPECT_EQ(soapRows(), QStringList{QStringLiteral("31 45 40 60 18")});
+    } else if (receivedBefore) {
+            EXPECT_TRUE(list.contains(QStringLiteral("A second product ") + named
+                                      + QStringLiteral(" is made beside the one stored, stock +10: purchase price 31, "
+                                                       "MRP 50, selling price 45")))
+            << list.toStdString();
+        EXPECT_EQ(soapRows(), (QStringList{QStringLiteral("31 45 40 50 18"), QStringLiteral("31 50 45 10 18")}));
+    } else {
+            EXPECT_TRUE(list.contains(named + QStringLiteral(": stock +10; changes MRP 45 \u2192 50, selling price 40 "
+                                                             "\u2192 45")))
+            << list.toStdString();
+        EXPECT_EQ(soapRows(), QStringList{QStringLiteral("31 50 45 60 18")});
+    }
+}
+
+TEST_P(GrnNamedLineTest, aCartLineEditedToOtherPricesIsNamedAtSaveAndBookedAsNamed)
+{
+    editSoapAtOtherPrices(false);
+}
+
+TEST_P(GrnNamedLineTest, aCartLineEditedToOtherPricesOfAProductReceivedBeforeIsNamedAsASecondProduct)
+{
+    editSoapAtOtherPrices(true);
+}
+
+// Two lines of Bath Soap opened from it while it was never received: 4 at the invoice's new
+// prices (30 / 48 / 44), then 2 at its own. Both saved, the shop file reprices it with the first
+// and makes a second product of the other, both named; with the first line deleted before SAVE,
+// the second only adds stock and nothing is asked.
+void GrnNamedLineTest::twoLinesOfSoap(bool firstDeleted)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    const char *idOf = "SELECT productCatelogId AS id FROM product WHERE barcode = ?";
+    const QString id = server() ? (*standin)->store().db().query(idOf, {soapCode}).at(0).at(QStringLiteral("id")).value_or(QString())
+                                : shopFile().scalar(idOf, {soapCode}).toString();
+    for (const auto &[quantity, pp, mrp, sp] : {std::tuple{4.0, 30.0, 48.0, 44.0}, std::tuple{2.0, 31.0, 45.0, 40.0}}) {
+        GrnLineValues line = teaFromSharma<GrnLineValues>();
+        line.productName = QStringLiteral("Bath Soap 100g");
+        line.barcode = soapCode;
+        line.gst = QStringLiteral("18");
+        line.distributorId = app.registry().get<GrnPageProvider>().selectedSupplierId();
+        line.quantity = quantity;
+        line.purchasePrice = pp;
+        line.mrp = mrp;
+        line.sellingPrice = sp;
+        line.total = quantity * pp;
+        line.measureUnit = QStringLiteral("U");
+        line.catelogId = id;
+        line.touched = LineTouch::text(0);
+        carts().insertGrnProduct(line);
+    }
+    waitUntil([&] { return counter->cartTable()->rowCount() == 2; });
+    if (firstDeleted) {
+        qobject_cast<QPushButton *>(counter->cartTable()->cellWidget(0, 10))->click();
+        waitUntil([&] { return counter->cartTable()->rowCount() == 1; });
+    }
+    const QString list = saveBookingTheList(counter, "ST-202");
+    const QString named = QStringLiteral("Bath Soap 100g (") + soapCode + u')';
+    if (server() || firstDeleted) {
+        EXPECT_TRUE(list.isEmpty()) << list.toStdString();
+        EXPECT_EQ(soapRows(), QStringList{firstDeleted ? QStringLiteral("31 45 40 52 18") : QStringLiteral("31 45 40 56 18")});
+        return;
+    }
+    EXPECT_TRUE(list.contains(named + QStringLiteral(": stock +4; changes purchase price 31 \u2192 30, MRP 45 \u2192 "
+                                                         "48, selling price 40 \u2192 44")))
+        << list.toStdString();
+    EXPECT_TRUE(list.contains(QStringLiteral("A second product ") + named
+                                  + QStringLiteral(" is made beside the one stored, stock +2: purchase price 31, MRP 45, "
+                                                   "selling price 40")))
+        << list.toStdString();
+    EXPECT_EQ(soapRows(), (QStringList{QStringLiteral("30 48 44 54 18"), QStringLiteral("31 45 40 2 18")}));
+}
+
+TEST_P(GrnNamedLineTest, twoLinesOfAProductNeverReceivedAreBothNamedAtSave)
+{
+    twoLinesOfSoap(false);
+}
+
+TEST_P(GrnNamedLineTest, theLineLeftAfterTheRepricingLineIsDeletedOnlyAddsStock)
+{
+    twoLinesOfSoap(true);
+}
+
+// "Join" of a New Product entry at another purchase price (5 at 35) onto the cart's line of Bath
+// Soap (5 at 31, received before): the joined line's averaged price 33 is a new price combination,
+// which the shop file books as a second product, named at SAVE; the back end adds the stock.
+TEST_P(GrnNamedLineTest, aJoinAtAnotherPriceNamesTheProductItMakesAtSave)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    if (!server())
+        soapReceivedBefore();
+    ASSERT_NO_FATAL_FAILURE(scanSoapInto(counter, "5"));
+    GrnLineDialog *dialog = typeNewProduct(counter, "Bath Soap 100g", "5", "35", "");
+    ASSERT_NE(dialog, nullptr);
+    dialog->gstChoice()->setCurrentText(QStringLiteral("18"));
+    saveAnswering(dialog, QStringLiteral("at purchase price 33"), QStringLiteral("Join"));
+    OverlayDialog::closeTop(app.window(), 0);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u);
+    EXPECT_EQ(carts().getAllGrnCartProduct()[0].purchasePrice, 33);
+
+    const QString list = saveBookingTheList(counter, "ST-203");
+    if (server()) {
+        EXPECT_TRUE(list.isEmpty()) << list.toStdString();
+        EXPECT_EQ(soapRows(), QStringList{QStringLiteral("31 45 40 60 18")});
+        return;
+    }
+    EXPECT_TRUE(list.contains(QStringLiteral("A second product Bath Soap 100g (") + soapCode
+                                  + QStringLiteral(") is made beside the one stored, stock +10: purchase price 33, MRP "
+                                                   "45, selling price 40")))
+        << list.toStdString();
+    EXPECT_EQ(soapRows(), (QStringList{QStringLiteral("31 45 40 50 18"), QStringLiteral("33 45 40 10 18")}));
+}
+
+// Bath Soap's GST changed at another PC while its line (GST 18 left alone) waits in the cart:
+// the SAVE shows the line at the rate stored now and the total and due from it; changed again
+// while that list is open, the booking shows the new figures instead, and what is booked is the
+// last list's: the line's rate, the total and the due.
+TEST_P(GrnNamedLineTest, aGstChangedBetweenCartAndSaveIsBookedWithTheTotalAndDueOfTheLinesAsBooked)
+{
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    ASSERT_NO_FATAL_FAILURE(scanSoapInto(counter, "5"));
+    setSoapGst("5");
+    QCoreApplication::processEvents();
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    EXPECT_EQ(save->totalLabel()->text(), Theme::INR_SYM + QStringLiteral(" 183.00"));
+    QTest::keyClicks(save->invoiceField(), QStringLiteral("ST-108"));
+    QTest::keyClicks(save->paidField(), QStringLiteral("50"));
+    save->saveButton()->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("What this GRN books")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("Bath Soap 100g is booked at its tax as stored now: GST 5 (the "
+                                                      "cart showed GST 18)")))
+        << dialogTexts().toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral(u"Total \u20B9163.00, paid \u20B950.00, due \u20B9113.00. The "
+                                                      u"screen showed a total of \u20B9183.00.")))
+        << dialogTexts().toStdString();
+
+    setSoapGst("12");
+    DialogTaps::tap(app.window(), QStringLiteral("Book it"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Changed since the list was shown")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral("GST 12 (the cart showed GST 18)"))) << dialogTexts().toStdString();
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral(u"Total \u20B9174.00, paid \u20B950.00, due \u20B9124.00.")))
+        << dialogTexts().toStdString();
+    EXPECT_EQ(ledgerOf("ST-108"), QString());
+    DialogTaps::tap(app.window(), QStringLiteral("Book it"));
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
+    EXPECT_EQ(ledgerOf("ST-108"), QStringLiteral("174 50 124"));
+    const char *gstOfLine = "SELECT gst FROM %1 WHERE invoiceNo = 'ST-108'";
+    EXPECT_EQ(server() ? (*standin)->store().db().query(QString::fromLatin1(gstOfLine).arg(QStringLiteral("grn_line")).toUtf8().constData())
+                             .at(0).at(QStringLiteral("gst")).value_or(QString())
+                       : shopFile().scalar(QString::fromLatin1(gstOfLine).arg(QStringLiteral("grn")).toStdString()).toString(),
+              QStringLiteral("12"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,

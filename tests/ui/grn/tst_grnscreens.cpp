@@ -154,7 +154,7 @@ TEST_F(GrnScreensTest, aSaveThatFailsKeepsCartAndDistributor)
     QTest::keyClicks(save->invoiceField(), QStringLiteral("A1"));
 
     // Locally: the shop file refuses the lines.
-    shopFile().execScript("DROP TABLE grn");
+    shopFile().execScript("CREATE TRIGGER refused BEFORE INSERT ON grn BEGIN SELECT RAISE(ABORT, 'refused'); END");
     runTask(save->save());
     EXPECT_EQ(snack(), QStringLiteral("Grn not saved"));
     EXPECT_EQ(carts().getAllGrnCartProduct().size(), 1u);
@@ -353,6 +353,7 @@ protected:
         ASSERT_NE(save, nullptr);
         QTest::keyClicks(save->invoiceField(), QString::fromLatin1(invoice));
         Async::startGuarded(save->save());
+        bookTheList();
         waitUntil([&] { return dialogTexts().contains(QLatin1String("Grn Number :1")); });
     }
 };

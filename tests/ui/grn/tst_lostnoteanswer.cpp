@@ -800,6 +800,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, FoundAtSave,
                          ::testing::Values(GrnCase{"Server", true, true, true}, GrnCase{"Local", false, true, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The held cart's GRN found saved at SAVE with another paid amount typed than it was booked with:
+// the words name the total, paid and due it was booked with, and that this paid was not booked.
+class FoundAtSaveWithOtherPaid : public KeptGrn
+{
+};
+
+TEST_P(FoundAtSaveWithOtherPaid, namesThePaidAndDueItWasBookedWith)
+{
+    GrnPosScreen *counter = counterWithRice(10);
+    ASSERT_NE(counter, nullptr);
+    auto *first = qobject_cast<SaveGrnPosScreen *>(saveScreenOf(counter, invoice));
+    ASSERT_NE(first, nullptr);
+    goServer();
+    QTest::keyClicks(first->paidField(), QStringLiteral("20"));
+    saveWithAnswerLost(first, true);
+    app.navigator().pop();
+    auto *again = qobject_cast<SaveGrnPosScreen *>(saveScreenOf(counter, invoice));
+    ASSERT_NE(again, nullptr);
+    QTest::keyClicks(again->paidField(), QStringLiteral("58"));
+    buttonOf(again, "SAVE")->click();
+    waitUntil([&] { return dialogTexts().contains(QStringLiteral("This GRN was already saved: GRN ")); });
+    EXPECT_TRUE(dialogTexts().contains(QStringLiteral(u"booked with total \u20B9500.00, paid \u20B920.00, due "
+                                                      u"\u20B9480.00. The \u20B958.00 paid on this screen was not "
+                                                      u"booked")))
+        << dialogTexts().toStdString();
+    answerDialog(QStringLiteral("OK"));
+    EXPECT_EQ(notesOfInvoice(), 1);
+    EXPECT_DOUBLE_EQ(ofInvoice(QStringLiteral("paidAmount"), invoice), 20);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FoundAtSaveWithOtherPaid, ::testing::Values(GrnCase{"Server", true, true, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // The GRN history's link drops at SAVE after a lost save: the look-up asks its one question, and
 // after "Keep it" or "Drop it" no no-connection dialog of its read follows. Kept, nothing is
 // sent; dropped, the cart is sent once.

@@ -418,6 +418,7 @@ TEST_F(PurchasesAfterReplaceTest, aSaveRefusesADistributorOrProductNoLongerAsSho
     carts().deleteProductInGrnCart(openedLine);
     QCoreApplication::processEvents();
     saveGrn(counter, QStringLiteral("INV-1"));
+    bookTheList();
     waitUntil([&] { return dialogTexts().contains(QStringLiteral("Grn Number :")); });
     EXPECT_EQ(grnsOf(QStringLiteral("2")), 1);
     EXPECT_EQ(grnsOf(QStringLiteral("1")), 0);
