@@ -10,38 +10,53 @@ cd "$(dirname "$0")/.."
 jobs="${1:-3}"
 test_bin="build/tests/tst_ui_checkout"
 
-# road | file | the emptying taken out (one line, exactly) | the tests that must fail
+# road | what it empties with, taken out together ("file::the line", exactly once in the file;
+# several joined by "@@") | the tests that must fail
 roads=(
-  "saved|src/ui/checkout/paymentcard.cpp|    clearAllPaymentFields();|TypedPayment.AFifthModeEndsWithItsSale/Local"
-  "saved (the counter's reset)|src/ui/checkout/counterbill.cpp|    clearSharedFields();|TypedPayment.AFifthModeEndsWithItsSale/*"
-  "found saved|src/ui/checkout/pendingbillcheck.cpp|    PaymentCard::clearAllPaymentFields();|TypedPayment.AFifthModeEndsWithItsSale/Server"
-  "cancelled with the cross|src/ui/checkout/customercard.cpp|        CounterBill::clearSharedFields();|TypedPayment.CancelEmptiesTheNameAndEveryAmount/*"
-  "logout|src/ui/counter/billingpageprovider.cpp|        CounterExtensions::clearSharedFields();\n    notifyListeners();\n}|TypedPayment.ALogoutLeavesNoAmountForTheNextCashier/*"
-  "another cart opened|src/ui/counter/billingposscreen.cpp|        CounterExtensions::clearSharedFields();|TypedPayment.AnotherCartOpenedTakesNoAmountTypedOnTheCartLeft/*"
-  "every line deleted|src/ui/counter/billingpageprovider.cpp|        CounterExtensions::clearSharedFields();\n    resetCheckout();|TypedPayment.EveryLineDeletedLeavesNoAmountForTheNextCustomer/*"
+  "saved|src/ui/checkout/paymentcard.cpp::    clearAllPaymentFields();@@src/ui/checkout/counterbill.cpp::    clearSharedFields();|*TypedPayment.AFifthModeEndsWithItsSale/Local"
+  "found saved|src/ui/checkout/pendingbillcheck.cpp::    PaymentCard::clearAllPaymentFields();@@src/ui/checkout/counterbill.cpp::    clearSharedFields();|*TypedPayment.AFifthModeEndsWithItsSale/Server"
+  "cancelled with the cross|src/ui/checkout/customercard.cpp::        CounterBill::clearSharedFields();|*TypedPayment.CancelEmptiesTheNameAndEveryAmount/*"
+  "logout|src/ui/counter/billingpageprovider.cpp::        CounterExtensions::clearSharedFields();\n    notifyListeners();\n}|*TypedPayment.ALogoutLeavesNoAmountForTheNextCashier/*"
+  "another cart opened|src/ui/counter/billingposscreen.cpp::        CounterExtensions::clearSharedFields();@@src/ui/checkout/restpaymodeview.cpp::            r.controller->clear();|*TypedPayment.AnotherCartOpenedTakesNoAmountTypedOnTheCartLeft/*"
+  "every line deleted|src/ui/counter/billingpageprovider.cpp::        CounterExtensions::clearSharedFields();\n    resetCheckout();|*TypedPayment.EveryLineDeletedLeavesNoAmountForTheNextCustomer/*"
 )
+
+# Takes the emptying out: comments the first line of each cut; prints the files touched.
+take_out() {
+  python3 -c '
+import sys
+touched = []
+for cut in sys.argv[1].split("@@"):
+    path, _, line = cut.partition("::")
+    line = line.replace("\\n", "\n")
+    text = open(path).read()
+    if text.count(line) != 1:
+        sys.exit(f"{path}: the emptying to take out is not found once: {line!r}")
+    first, _, rest = line.partition("\n")
+    open(path, "w").write(text.replace(line, "// " + first.lstrip() + ("\n" + rest if rest else ""), 1))
+    touched.append(path)
+print(" ".join(sorted(set(touched))))
+' "$1"
+}
 
 unnoticed=()
 for road in "${roads[@]}"; do
-  IFS='|' read -r name file line filter <<<"$road"
-  python3 - "$file" "$line" <<'EOF'
-import sys
-path, line = sys.argv[1], sys.argv[2].replace('\\n', '\n')
-text = open(path).read()
-if text.count(line) != 1:
-    sys.exit(f"{path}: the emptying to take out is not found once: {line!r}")
-first, _, rest = line.partition('\n')
-open(path, 'w').write(text.replace(line, '// ' + first.lstrip() + ('\n' + rest if rest else ''), 1))
-EOF
+  IFS='|' read -r name cuts filter <<<"$road"
+  files=$(take_out "$cuts")
   echo "== $name: $filter"
-  if cmake --build build -j"$jobs" --target tst_ui_checkout >/dev/null \
-     && QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp "$test_bin" --gtest_filter="$filter" >/dev/null 2>&1; then
+  cmake --build build -j"$jobs" --target tst_ui_checkout >/dev/null
+  if ! "$test_bin" --gtest_filter="$filter" --gtest_list_tests | grep -q '^  '; then
+    git checkout -- $files
+    echo "No test is named by $filter" >&2
+    exit 2
+  fi
+  if QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp "$test_bin" --gtest_filter="$filter" >/dev/null 2>&1; then
     unnoticed+=("$name")
     echo "   unnoticed"
   else
     echo "   a test fails, as it must"
   fi
-  git checkout -- "$file"
+  git checkout -- $files
 done
 cmake --build build -j"$jobs" --target tst_ui_checkout >/dev/null
 if ((${#unnoticed[@]})); then

@@ -974,6 +974,8 @@ TEST_P(TypedPayment, AFifthModeEndsWithItsSale)
         EXPECT_EQ(nav.top(), screen.data());
     } else {
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
+        // The sale's end emptied it, before any cart is opened again.
+        EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
         carts.insertProductEntries(oneItem(1));
         openCart(1);
     }
