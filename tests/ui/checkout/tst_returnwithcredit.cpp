@@ -838,6 +838,15 @@ protected:
         card()->onDoneBottomView()->saveButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
     }
+    /// Cart 1 opened and verified, Swiggy 50 typed, and the counter left.
+    void swiggyTypedOnCartOneThenLeft()
+    {
+        openCart(1);
+        verify(QStringLiteral("9876543210"));
+        typeOver(split("Swiggy"), QStringLiteral("50"));
+        nav.pop();
+        QTest::qWait(20);
+    }
     /// Saves the bill, the `nth` saved, and checks that it was booked wholly in cash (`whole`), with
     /// nothing under Swiggy.
     void saveInCashAlone(const QString &whole, size_t nth)
@@ -1058,11 +1067,7 @@ TEST_P(TypedPayment, AnotherCartOpenedTakesNoAmountTypedOnTheCartLeft)
     carts.insertProductEntries(dal);
     dal.cartNo = 2;
     carts.insertProductEntries(dal);
-    openCart(1);
-    verify(QStringLiteral("9876543210"));
-    typeOver(split("Swiggy"), QStringLiteral("50"));
-    nav.pop();
-    QTest::qWait(20);
+    swiggyTypedOnCartOneThenLeft();
     openCart(2);
     EXPECT_EQ(split("Swiggy")->text(), QString());
     verify(QStringLiteral("9876543210"));
@@ -1077,11 +1082,7 @@ TEST_P(TypedPayment, ALogoutLeavesNoAmountForTheNextCashier)
 {
     const ProductTableData dal = oneItem(1);
     carts.insertProductEntries(dal);
-    openCart(1);
-    verify(QStringLiteral("9876543210"));
-    typeOver(split("Swiggy"), QStringLiteral("50"));
-    nav.pop();
-    QTest::qWait(20);
+    swiggyTypedOnCartOneThenLeft();
     carts.clearProductTable();
     provider.reset();
     EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
