@@ -5,6 +5,7 @@
 #include "cartsqlite.h"
 #include "carttable.h"
 #include "common/apppaths.h"
+#include "checkout/billamounts.h"
 #include "common/comman.h"
 
 #include <QDir>
@@ -372,10 +373,15 @@ int Database::updateProductName(qint64 cartNo, const QString &catelogId, const Q
     return lines;
 }
 
+// A write that leaves a billing cart without goods (its last line deleted, the cart or every
+// cart emptied, its lines replaced by none) tells BillAmounts that the cart's bill begins again.
 int Database::deleteSingleProductInCart(qint64 cartNo, const QString &catelogId)
 {
     const int lines = CartTable::remove<ProductTable>(connection(), lineWhere(cartNo, catelogId));
     changed(ProductTable::name, lines);
+    // Its last line deleted, the cart's bill is gone: the next goods are another bill's.
+    if (lines > 0 && numProductInCart(cartNo) == 0)
+        BillAmounts::instance().cartEmptied(cartNo);
     return lines;
 }
 
@@ -383,6 +389,7 @@ int Database::deleteProductInCart(qint64 cartNo)
 {
     const int lines = CartTable::remove<ProductTable>(connection(), cartWhere(cartNo));
     changed(ProductTable::name, lines);
+    BillAmounts::instance().cartEmptied(cartNo);
     return lines;
 }
 
@@ -390,6 +397,7 @@ int Database::clearProductTable()
 {
     const int lines = CartTable::remove<ProductTable>(connection(), {});
     changed(ProductTable::name, lines);
+    BillAmounts::instance().everyCartEmptied();
     return lines;
 }
 
@@ -409,6 +417,8 @@ void Database::replaceCartLines(qint64 cartNo, const std::vector<ProductTableDat
             CartTable::insert<ProductTable>(db, ProductTableCompanion::fromRow(line));
         changed(ProductTable::name, int(lines.size()));
     });
+    if (lines.empty())
+        BillAmounts::instance().cartEmptied(cartNo);
 }
 
 qint64 Database::insertGrnProduct(const GrnLineValues &values)

@@ -118,19 +118,27 @@ CreditRecheck::PaymentAnew CreditRecheck::paymentAnew(double newTotal,
         kept.wasOnCredit = round2(creditValue);
     if (creditAction == u"P" && creditValue < 0)
         kept.wasExtras = round2(-creditValue);
-    // Fields that do not read as amounts are the cashier's to correct: every field is shown as
-    // typed, for what goes back cannot be told.
+    // Fields that do not read as amounts are the cashier's to correct, and stay as typed.
+    double readable = 0;
     for (const PaymentMath::PaymentField &field : typed) {
-        if (!PaymentMath::amountValue(field.second))
+        if (const auto amount = PaymentMath::amountValue(field.second))
+            readable += std::max(*amount, 0.0);
+        else
             kept.unreadable.push_back(field);
     }
-    if (!kept.taken)
-        return kept;
-    if (*kept.taken < newTotal) {
-        kept.stillDue = round2(newTotal - *kept.taken);
+    kept.readable = round2(readable);
+    // What the fields that read hold beyond the new total goes back whatever the others hold (an
+    // amount is never negative); only what was taken can go back, and a total below zero leaves
+    // the customer the rest besides.
+    const double over = round2(kept.readable - newTotal);
+    if (over <= 0) {
+        // With a field to correct, what is still to pay is not known yet.
+        if (kept.unreadable.empty())
+            kept.stillDue = round2(newTotal - kept.readable);
         return kept;
     }
-    kept.giveBack = CreditRecheckText::toGiveBack(newTotal, kept.taken);
+    kept.giveBack = std::min(over, kept.readable);
+    kept.beyondTaken = round2(over - kept.giveBack);
     // What goes back leaves the fields, Cash first (the drawer's money), then the others in
     // their order: they show what stays with the shop, and the words name each part by its mode.
     std::vector<size_t> order;
@@ -147,20 +155,15 @@ CreditRecheck::PaymentAnew CreditRecheck::paymentAnew(double newTotal,
         if (back <= 0)
             break;
         PaymentMath::PaymentField &field = kept.payments[i];
-        const double amount = PaymentMath::amountValue(field.second).value_or(0);
-        if (amount <= 0)
+        const std::optional<double> amount = PaymentMath::amountValue(field.second);
+        if (!amount || *amount <= 0)
             continue;
-        const double off = std::min(amount, back);
-        field.second = Comman::formatDouble(round2(amount - off));
+        const double off = std::min(*amount, back);
+        field.second = Comman::formatDouble(round2(*amount - off));
         back = round2(back - off);
         kept.givenBackBy.emplace_back(field.first, round2(off));
     }
     return kept;
-}
-
-double CreditRecheckText::toGiveBack(double total, std::optional<double> taken)
-{
-    return taken && *taken > total ? round2(*taken - total) : 0.0;
 }
 
 QString CreditRecheckText::verifiedAgain(double was, double now)
@@ -180,20 +183,21 @@ QString CreditRecheckText::changedTo(double was, const CreditRecheck::PaymentAne
     if (kept.wasExtras > 0)
         text += QStringLiteral(" ") + MoneyFormat::rupees(kept.wasExtras)
             + QStringLiteral(" of it was booked as Extras: that choice is dropped.");
+    QString correct;
     if (!kept.unreadable.empty()) {
         QStringList named;
         for (const auto &[mode, typed] : kept.unreadable)
             named << mode + QStringLiteral(" \"") + typed + u'"';
-        text += QStringLiteral(" The payment is shown as typed, and ") + named.join(QStringLiteral(", "))
+        correct = named.join(QStringLiteral(", "))
             + (named.size() == 1 ? QStringLiteral(" is not an amount") : QStringLiteral(" are not amounts"))
             + QStringLiteral(": correct it, then save again.");
-        return text;
     }
     if (kept.giveBack > 0) {
         // The cashier took what the counter showed: what the old credit added goes back, off the
-        // mode each part was taken in.
-        text += QStringLiteral(" Of the ") + MoneyFormat::rupees(*kept.taken) + QStringLiteral(" taken, give ")
-            + MoneyFormat::rupees(kept.giveBack) + QStringLiteral(" back");
+        // mode each part was taken in, and never more than a field held.
+        text += QStringLiteral(" Of the ") + MoneyFormat::rupees(kept.readable)
+            + (kept.unreadable.empty() ? QStringLiteral(" taken") : QStringLiteral(" taken in the fields that read"))
+            + QStringLiteral(", give ") + MoneyFormat::rupees(kept.giveBack) + QStringLiteral(" back");
         if (kept.givenBackBy.size() == 1) {
             text += QStringLiteral(" from the ") + kept.givenBackBy.front().first + u'.';
         } else {
@@ -202,8 +206,13 @@ QString CreditRecheckText::changedTo(double was, const CreditRecheck::PaymentAne
                 parts << MoneyFormat::rupees(amount) + QStringLiteral(" from the ") + mode;
             text += QStringLiteral(": ") + parts.join(QStringLiteral(", ")) + u'.';
         }
-        return text + QStringLiteral(" Check the new figures and save again.");
+        if (kept.beyondTaken > 0)
+            text += QStringLiteral(" The new total is below zero: ") + MoneyFormat::rupees(kept.beyondTaken)
+                + QStringLiteral(" more is the customer's, to book as Extras.");
+        return text + u' ' + (correct.isEmpty() ? QStringLiteral("Check the new figures and save again.") : correct);
     }
+    if (!correct.isEmpty())
+        return text + QStringLiteral(" The payment is shown as typed, and ") + correct;
     if (kept.stillDue > 0) {
         text += QStringLiteral(" ") + MoneyFormat::rupees(kept.stillDue) + QStringLiteral(" is still to pay: collect it")
             + (kept.wasOnCredit > 0 ? QStringLiteral(" or leave it on Credit again") : QString())

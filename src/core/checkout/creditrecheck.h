@@ -82,10 +82,13 @@ QCoro::Task<AfterRefusal> afterRefusal(QObject *context, CheckoutResponse reply,
 
 /// The cashier's payment on a bill verified anew, worked out from what the payment fields held
 /// (`typed`) and the credit choice made on the old figures. The fields never show money that
-/// was not taken: each keeps what was typed in it, less what goes back when the fields hold more
-/// than the new total, taken off Cash first, then off the other fields in their order, and each
-/// part named by its mode. A field whose text does not read as an amount keeps it as typed, and
-/// so do the others: the cashier corrects it. A part that was left on credit, or booked as
+/// was not taken: each keeps what was typed in it, less what goes back when the fields that read
+/// hold more than the new total, taken off Cash first, then off the other fields in their order,
+/// and each part named by its mode. What goes back is never more than the fields held: a new
+/// total below zero gives back all that was taken, and names the rest as the customer's besides.
+/// A field whose text does not read as an amount keeps it as typed, the cashier corrects it;
+/// what the others hold beyond the new total goes back all the same (an amount is never
+/// negative), and otherwise they stay as typed too. A part that was left on credit, or booked as
 /// extras, is not carried over: the choice was made on the old figures and is asked again, never
 /// filled with a payment.
 struct PaymentAnew
@@ -93,8 +96,12 @@ struct PaymentAnew
     std::vector<PaymentMath::PaymentField> payments;
     /// What the fields held, when they read as amounts.
     std::optional<double> taken;
-    /// Of `taken`, what goes back to the customer.
+    /// What the fields that read as amounts held.
+    double readable = 0;
+    /// Of `readable`, what goes back to the customer: never more than it.
     double giveBack = 0;
+    /// What a new total below zero leaves the customer besides all that was taken going back.
+    double beyondTaken = 0;
     /// `giveBack` by the mode it comes off, in the order it is taken off (Cash first).
     std::vector<std::pair<QString, double>> givenBackBy;
     /// What is still to collect, or to leave on credit again.
@@ -121,8 +128,6 @@ QString changedTo(double was, const CreditRecheck::PaymentAnew &kept, double now
 /// Whether those words are to stay until read: money goes back, is still to collect, a choice
 /// was dropped or a field is to be corrected.
 bool toldToStay(const CreditRecheck::PaymentAnew &kept);
-/// What of `taken` goes back to the customer on a bill of `total`: 0 when nothing does.
-double toGiveBack(double total, std::optional<double> taken);
 inline const QString changedTitle = QStringLiteral("Old credit settled elsewhere");
 inline const QString notVerified = QStringLiteral(
     "The customer's old credit was settled or changed on another bill since Verify. Nothing was "

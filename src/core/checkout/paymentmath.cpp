@@ -100,7 +100,8 @@ std::optional<QString> PaymentMath::saveRefusal(const SaveCheck &check)
     // An amount that does not read is named first: the due the card shows is then not what
     // stands in the way.
     for (const PaymentField &p : check.payments) {
-        if (!amountValue(p.second))
+        const auto value = amountValue(p.second);
+        if (!value || *value < 0)
             return QStringLiteral("Enter a valid amount for ") + p.first;
     }
     const auto due = dueAmount(check.grandTotal, check.payments, check.creditAction, check.creditValue);

@@ -68,12 +68,17 @@ struct SaveCheck
     bool noGoods = false;
 };
 
+/// The words for a "-" pressed in an amount field: a payment is never negative.
+inline const QString negativeAmountText =
+    QStringLiteral("A payment is never negative: \u201c-\u201d cannot be entered in an amount.");
+
 /// The counter's words for a Verify or a Save of a cart that holds no goods.
 inline const QString emptyCartText = QStringLiteral("Cart is empty: add the goods to bill first");
 
 /// The snack-bar text refusing a save, or no value when the bill may be saved:
 /// "Click on Verify Number" for an unverified bill; emptyCartText for a cart without goods; "Enter a valid amount for <mode>" when a
-/// shown payment's text does not read as a finite number; "Due amount should be zero" while a
+/// shown payment's text does not read as a finite number, or reads below zero (a payment is never
+/// negative); "Due amount should be zero" while a
 /// due remains, by the counter's figure or by `dueAmount` of the shown payments.
 std::optional<QString> saveRefusal(const SaveCheck &check);
 }

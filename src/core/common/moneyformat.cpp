@@ -66,6 +66,11 @@ QString MoneyFormat::indian(double value)
     return format(value, 2, false);
 }
 
+QString MoneyFormat::indianFigure(double value)
+{
+    return format(value, 2, true);
+}
+
 QString MoneyFormat::grouped(double value)
 {
     return format(value, 3, true);

@@ -19,6 +19,9 @@ QString quantityText(const QString &text);
 /// "##,##,###.00": Indian grouping (last three digits, then pairs), two decimals and no
 /// forced integer digit: 0 gives ".00", 0.5 ".50", 123456.5 "1,23,456.50", -1234 "-1,234.00".
 QString indian(double value);
+/// "##,##,##0.00": as indian, with at least one integer digit, for a figure a person reads
+/// alone: 0 gives "0.00", 0.5 "0.50", 123456.5 "1,23,456.50".
+QString indianFigure(double value);
 /// "##,##,###": the value rounded half away from zero to a whole number, Indian grouping;
 /// 0 gives "0", 1234567 "12,34,567".
 QString indianWhole(double value);

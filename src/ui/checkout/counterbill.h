@@ -26,7 +26,9 @@ void resetAfterSave(BillingPageProvider &counter, int cartNo);
 /// with none of the last one's: the customer's mobile and name, and every payment amount (the
 /// main field, the split fields of every mode, the fifth and later included). Every way a sale
 /// ends comes here: saved (resetAfterSave, PaymentCard's own after a save), found saved
-/// (resetAfterSave), ✕ (CustomerCard::cancelBill), logout (BillingPageProvider::reset) and a
-/// cart opened on the counter (BillingPosScreen).
+/// (resetAfterSave), ✕ (CustomerCard::cancelBill), logout (BillingPageProvider::reset), a cart
+/// opened on the counter (BillingPosScreen) and the cart's last line deleted
+/// (BillingPageProvider::deleteSingleProduct). A save books no amount a road left all the same
+/// (BillAmounts).
 void clearSharedFields();
 }

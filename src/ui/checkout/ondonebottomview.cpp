@@ -1,6 +1,7 @@
 #include "checkout/ondonebottomview.h"
 
 #include "cartstore/database.h"
+#include "checkout/billamounts.h"
 #include "checkout/checkoutstep.h"
 #include "checkout/counterbill.h"
 #include "checkout/creditrecheckstep.h"
@@ -18,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <algorithm>
 #include <exception>
 
 OnDoneBottomView::OnDoneBottomView(Setup setup, QWidget *parent)
@@ -79,6 +81,31 @@ QCoro::Task<BillSaver::Result> OnDoneBottomView::hitServerForChaeckoutUpdate(int
 {
     if (m_saver->busy() || m_lookingUp)
         co_return BillSaver::Result{};
+    // An amount typed before the cart was last left without goods, or on another cart, is no
+    // payment of this bill, whatever road left it in its field: it is emptied and told, never
+    // booked, and the cashier sees the due without it. A bill that is no bill yet (not verified,
+    // no goods) is refused by the save's own checks, in their words.
+    if (m_setup.shownPayments && m_setup.counter->isVerified() && m_setup.carts
+        && m_setup.carts->numProductInCart(m_setup.cartNo) > 0) {
+        std::vector<PaymentMath::PaymentField> shown = m_setup.shownPayments();
+        const std::vector<PaymentMath::PaymentField> gone =
+            BillAmounts::instance().notForThisBill(m_setup.cartNo, shown);
+        if (!gone.empty()) {
+            for (PaymentMath::PaymentField &field : shown) {
+                if (std::find(gone.begin(), gone.end(), field) != gone.end())
+                    field.second.clear();
+            }
+            if (m_setup.showPayments)
+                m_setup.showPayments(shown);
+            BillingPageProvider &counter = *m_setup.counter;
+            if (const auto due = PaymentMath::dueAmount(counter.grandTotal(), shown, counter.ceditAction(),
+                                                        counter.creditValue()))
+                counter.setDueAmounts(*due);
+            const QString words = BillAmountsText::notBooked(gone);
+            Async::startGuarded(Comman::showAlertDialog({}, this, words, BillAmountsText::title));
+            co_return BillSaver::Result{BillSaver::Outcome::refused, words};
+        }
+    }
     // A bill whose earlier save got no reply is looked up before anything is sent again.
     QPointer<OnDoneBottomView> self(this);
     m_lookingUp = true;

@@ -1,6 +1,7 @@
 #include "checkout/paymentcard.h"
 
 #include "backend/shopsession.h"
+#include "checkout/billamounts.h"
 #include "checkout/creditpendinglayout.h"
 #include "checkout/dropdownbutton.h"
 #include "checkout/dueamountview.h"
@@ -42,7 +43,7 @@ Navigator *navigatorAbove(const QObject *o)
 }
 
 PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *parent)
-    : QWidget(parent), m_counter(counter)
+    : QWidget(parent), m_counter(counter), m_cartNo(cartNo)
 {
     auto *column = new QVBoxLayout(this);
     auto *header = new QLabel(QStringLiteral("Payment"), this);
@@ -58,10 +59,9 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
 
     auto *modeRow = new QHBoxLayout;
     m_mode = new DropDownButton(counter, this);
-    m_amount = new EditTextWithValue(
-        [this](const QString &text) { m_counter.addPayValue(m_counter.spinnerPayment(), text); },
-        paymentEditingController().text(), QString(), 6, &paymentEditingController(),
-        amountFilters(counter, this), false, this);
+    m_amount = newAmountField(
+        counter, paymentEditingController(), BillAmounts::mainField, cartNo,
+        [this](const QString &text) { m_counter.addPayValue(m_counter.spinnerPayment(), text); }, this);
     m_amount->setObjectName(QStringLiteral("paymentAmount"));
     m_amount->hide();
     modeRow->addWidget(m_mode, 1);
@@ -78,7 +78,7 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     auto *middle = new QWidget;
     auto *middleColumn = new QVBoxLayout(middle);
     middleColumn->setContentsMargins(0, 0, 0, 0);
-    m_rest = new RestPayModeView(counter, middle);
+    m_rest = new RestPayModeView(counter, cartNo, middle);
     middleColumn->addWidget(m_rest);
     m_credit = new CreditPendingLayout(counter, middle);
     middleColumn->addWidget(m_credit);
@@ -114,7 +114,12 @@ PaymentCard::PaymentCard(BillingPageProvider &counter, int cartNo, QWidget *pare
     // the customer's mobile or name, they drop the verification: a scan is no edit of the
     // customer's either.
     ScanKeyFilter::keepsValues(this, [this] {
-        return [this, verification = m_counter.verification()] {
+        return [this, verification = m_counter.verification(), stamps = BillAmounts::instance().stamps(),
+                typed = typedInAmount] {
+            // The amounts put back are the ones taken before, for the bills they were taken for,
+            // and the scan's keys were no typing.
+            BillAmounts::instance().putBack(stamps);
+            typedInAmount = typed;
             if (m_counter.isVerified() != verification.isVerified
                 || m_counter.userMobile() != verification.userMobile)
                 m_counter.setVerification(verification);
@@ -209,12 +214,30 @@ InputFilter PaymentCard::amountFormatter(BillingPageProvider &counter)
 
 QList<InputFilter> PaymentCard::amountFilters(BillingPageProvider &counter, QWidget *context)
 {
-    QList<InputFilter> filters{InputFilters::lengthLimit(12), InputFilters::allow(QStringLiteral("[0-9.-]"))};
+    QList<InputFilter> filters{InputFilters::lengthLimit(12), InputFilters::allow(QStringLiteral("[0-9.]"))};
     // Before the formatter, which moves the due amount of a key taken.
     if (context)
         filters << Checkout::heldBillFilter(counter, Checkout::BillChange::figures, context);
     filters << amountFormatter(counter);
     return filters;
+}
+
+EditTextWithValue *PaymentCard::newAmountField(BillingPageProvider &counter, TextController &controller,
+                                               const QString &field, int cartNo,
+                                               std::function<void(const QString &)> onChanged, QWidget *parent)
+{
+    auto taken = [field, cartNo, onChanged = std::move(onChanged)](const QString &text) {
+        BillAmounts::instance().taken(field, cartNo);
+        // Typing, also where the formatter saw no figure change (a grouping comma on its way):
+        // the card refills no field over it.
+        typedInAmount = true;
+        if (onChanged)
+            onChanged(text);
+    };
+    auto *edit = new EditTextWithValue(std::move(taken), controller.text(), QString(), 6, &controller,
+                                       amountFilters(counter, parent), false, parent);
+    edit->setRefusalText(PaymentMath::negativeAmountText, QStringLiteral("-"));
+    return edit;
 }
 
 std::vector<BusinessBillingSellerDetails> PaymentCard::getseller()
@@ -240,9 +263,12 @@ void PaymentCard::showPayments(const std::vector<PaymentMath::PaymentField> &pay
     for (size_t i = 0; i < payments.size(); ++i) {
         const auto &[mode, amount] = payments[i];
         EditTextWithValue *field = i == 0 && mode == m_counter.spinnerPayment() ? m_amount : m_rest->field(mode);
-        // Through the field's text holder: shown as it is, no edit of the cashier's.
-        if (field && !field->isHidden())
+        // Through the field's text holder: shown as it is, no edit of the cashier's, and taken
+        // for the bill shown.
+        if (field && !field->isHidden()) {
             field->controller()->setText(amount);
+            BillAmounts::instance().taken(field == m_amount ? BillAmounts::mainField : mode, m_cartNo);
+        }
     }
     const CheckoutResponse *reply = m_counter.verifiedReply();
     m_putBack = PutBack{reply && reply->orderId ? *reply->orderId : QString(), m_counter.grandTotal(),
@@ -301,6 +327,7 @@ void PaymentCard::redraw()
                 : std::nullopt;
             const double fill = rest.value_or(grand);
             main.setText(Comman::formatDouble(fill > 0 ? fill : 0.0));
+            BillAmounts::instance().taken(BillAmounts::mainField, m_cartNo);
             m_counter.setDueAmounts();
         }
         const QString mode = m_counter.spinnerPayment();

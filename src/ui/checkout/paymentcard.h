@@ -79,10 +79,16 @@ public:
     /// amount, and moves the due amount by the change of the amount (texts "" and "-" count 0;
     /// a text that does not read as a number leaves the due as it was). The text passes as is.
     static InputFilter amountFormatter(BillingPageProvider &counter);
-    /// The filters of an amount field: at most 12 characters of "[0-9.-]", then the formatter.
+    /// The filters of an amount field: at most 12 characters of "[0-9.]", then the formatter.
     /// With a `context`, a key typed while the open cart keeps a bill whose save got no answer is
     /// not taken until that bill may change (Checkout::heldBillFilter, asked over `context`).
     static QList<InputFilter> amountFilters(BillingPageProvider &counter, QWidget *context = nullptr);
+    /// An amount field of the card on `controller`, with amountFilters (over `parent`): a payment
+    /// is never negative, and a "-" pressed is refused with words that say so. Each amount it
+    /// takes is told to BillAmounts as `field`'s, for the bill of `cartNo`, before `onChanged`.
+    static EditTextWithValue *newAmountField(BillingPageProvider &counter, TextController &controller,
+                                             const QString &field, int cartNo,
+                                             std::function<void(const QString &)> onChanged, QWidget *parent);
 
     /// The seller list of the session record stored under "shop_info"; empty when it holds
     /// none or does not read.
@@ -122,6 +128,7 @@ private:
     Navigator *closeCounter();
 
     BillingPageProvider &m_counter;
+    int m_cartNo;
     std::unique_ptr<ReceiptPrinterPort> m_systemPrinter;
     DueAmountView *m_due;
     RoundAmountView *m_round;

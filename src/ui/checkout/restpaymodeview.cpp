@@ -11,8 +11,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-RestPayModeView::RestPayModeView(BillingPageProvider &counter, QWidget *parent)
-    : QWidget(parent), m_counter(counter), m_column(new QVBoxLayout(this))
+RestPayModeView::RestPayModeView(BillingPageProvider &counter, int cartNo, QWidget *parent)
+    : QWidget(parent), m_counter(counter), m_cartNo(cartNo), m_column(new QVBoxLayout(this))
 {
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(2);
@@ -39,10 +39,9 @@ void RestPayModeView::rebuild(const QStringList &modes)
         auto *name = new ElidedLabel(r.mode, r.row);
         name->setFont(Theme::normalTextStyle.font());
         const QString mode = r.mode;
-        r.field = new EditTextWithValue(
-            [this, mode](const QString &text) { m_counter.addPayValue(mode, text); },
-            r.controller->text(), QString(), 6, r.controller, PaymentCard::amountFilters(m_counter, this),
-            false, r.row);
+        r.field = PaymentCard::newAmountField(
+            m_counter, *r.controller, mode, m_cartNo,
+            [this, mode](const QString &text) { m_counter.addPayValue(mode, text); }, r.row);
         r.field->setObjectName(QStringLiteral("splitAmount"));
         r.field->setAccessibleName(mode);
         r.field->hide();

@@ -25,7 +25,8 @@ class RestPayModeView : public QWidget
 {
     Q_OBJECT
 public:
-    explicit RestPayModeView(BillingPageProvider &counter, QWidget *parent = nullptr);
+    /// `cartNo`: the cart whose bill the amounts are taken for.
+    RestPayModeView(BillingPageProvider &counter, int cartNo, QWidget *parent = nullptr);
     ~RestPayModeView() override;
 
     void redraw();
@@ -49,6 +50,7 @@ private:
     void rebuild(const QStringList &modes);
 
     BillingPageProvider &m_counter;
+    int m_cartNo;
     QVBoxLayout *m_column;
     QStringList m_modes;
     std::vector<Row> m_rows;

@@ -191,6 +191,10 @@ void BillingPageProvider::updateProductName(int cartNo, const QString &catelogId
 void BillingPageProvider::deleteSingleProduct(int cartNo, const QString &catelogId)
 {
     cartStore().deleteSingleProductInCart(cartNo, catelogId);
+    // Its last line deleted, the sale ends as with ✕: the next customer's bill starts with none
+    // of this one's typing, the amounts of every payment mode included.
+    if (cartNo > 0 && cartStore().numProductInCart(cartNo) == 0 && CounterExtensions::clearSharedFields)
+        CounterExtensions::clearSharedFields();
     resetCheckout();
     notifyListeners();
 }

@@ -5,6 +5,7 @@
 
 #include "common/async.h"
 #include "common/comman.h"
+#include "common/figuretext.h"
 #include "common/moneyformat.h"
 #include "shell/commandialogs.h"
 #include "shell/edittextwithvalue.h"
@@ -149,10 +150,12 @@ void MrpSpQtyDialog::chooseField(int fieldType)
 
 void MrpSpQtyDialog::onInputChanged(const QString &text)
 {
-    if (text.isEmpty())
+    // A point typed first, or a grouping whose digits are still to come (1,2 of 1,250), is a
+    // figure on its way: the dialog keeps the last figure it took, and says nothing yet.
+    if (FigureText::isOnItsWay(text))
         return;
     double value = 0;
-    if (const auto read = Comman::tryParseAmount(text)) {
+    if (const auto read = FigureText::read(text)) {
         value = *read;
     } else {
         Comman::showSnackBar(m_context, notANumber);
@@ -173,6 +176,13 @@ void MrpSpQtyDialog::onInputChanged(const QString &text)
 
 bool MrpSpQtyDialog::checkSave()
 {
+    // What the field shows is what is saved: a figure still on its way (".", or "1,5", whose
+    // comma groups nothing) was never taken, and the last figure taken is not what it shows.
+    const QString shown = m_input ? m_input->text() : QString();
+    if (!shown.isEmpty() && !FigureText::read(shown)) {
+        Comman::showSnackBar(m_context, shown.contains(u',') ? FigureText::misplacedCommaText() : notANumber);
+        return false;
+    }
     // An MRP lowered below the SP after the SP was set must not reach the cart.
     if (m_sp > m_mrp) {
         Comman::showSnackBar(m_context, spAboveMrp);

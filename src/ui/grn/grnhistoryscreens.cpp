@@ -97,9 +97,9 @@ public:
         grid->setContentsMargins(12, 8, 12, 0);
         const QStringList heads{QStringLiteral("Total"), QStringLiteral("Due"), QStringLiteral("Extra Paid"),
                                 QStringLiteral("Paid Amount")};
-        const QStringList values{MoneyFormat::indian(number(row.total)), MoneyFormat::indian(number(row.dueAmount)),
-                                 QStringLiteral("0"),
-                                 MoneyFormat::indian(number(row.total) - number(row.dueAmount))};
+        const QStringList values{MoneyFormat::indianFigure(number(row.total)),
+                                 MoneyFormat::indianFigure(number(row.dueAmount)), QStringLiteral("0"),
+                                 MoneyFormat::indianFigure(number(row.total) - number(row.dueAmount))};
         // The figures in four equal columns, each right under its heading; the entries below
         // in three equal columns, wide enough for their hints, with the cheque column kept
         // while hidden so that nothing moves when it comes and goes.

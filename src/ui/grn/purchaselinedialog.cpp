@@ -22,6 +22,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 namespace LineLabel = PurchaseWidgets::LineLabel;
 using PurchaseWidgets::caption;
@@ -37,24 +39,28 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
         PurchaseWidgets::cardWithTitle(this, kind.objectName, QStringLiteral("Add Product"), [this] { close(0); });
 
     const auto makeField = [this](const QString &label, const QString &value, QList<InputFilter> filters,
-                                  std::function<void()> onEdit) {
+                                  std::function<void()> onEdit, int kind = 4) {
         auto *f = new EditTextWithValue(
             [this, label, onEdit](const QString &) {
                 edited(label);
                 if (onEdit)
                     onEdit();
             },
-            value, label, 4, nullptr, std::move(filters), false, this);
+            value, label, kind, nullptr, std::move(filters), false, this);
         m_fields.append({label, f});
         return f;
     };
     const QList<InputFilter> none{};
     const QList<InputFilter> limit10{InputFilters::lengthLimit(10)};
-    // The line's figures take free text (a discount may end in "%"), but a grouped figure is the
-    // figure it groups: "1,250" typed or pasted is 1250, as in every other figure field.
-    const InputFilter ungrouped = InputFilters::deny(QStringLiteral("[,\\s]"));
-    const QList<InputFilter> figure{ungrouped};
-    const QList<InputFilter> figure10{ungrouped, InputFilters::lengthLimit(10)};
+    // The line's figures are figure fields: what would make another figure is refused with
+    // words as it is pressed, and a comma stays only where it groups the figure ("1,250" is
+    // 1250, "1,5" never 15), as in every other figure field. A discount may end in "%"; a margin
+    // may be below zero.
+    const InputFilter digits = InputFilters::allow(EditTextWithValue::characterClass(6));
+    const QList<InputFilter> figure{digits};
+    const QList<InputFilter> figure10{digits, InputFilters::lengthLimit(10)};
+    const QList<InputFilter> discountFigure{InputFilters::allow(EditTextWithValue::characterClass(7))};
+    const QList<InputFilter> marginFigure{InputFilters::allow(QStringLiteral("[0-9.-]"))};
     const auto figures = [this] {
         updateMargin();
         updateProfit();
@@ -66,25 +72,25 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
                            kind.plainName ? QList<InputFilter>{InputFilters::allow(QStringLiteral("[0-9a-zA-Z ]"))}
                                           : none,
                            {});
-    auto *quantity = makeField(LineLabel::quantity, start.quantity, figure, figures);
-    auto *discount = makeField(LineLabel::discount, start.discount, figure, figures);
-    auto *pp = makeField(LineLabel::pp, start.purchasePrice, figure10, figures);
-    auto *mrp = makeField(LineLabel::mrp, start.mrp, figure10, [this] { updateMargin(); });
+    auto *quantity = makeField(LineLabel::quantity, start.quantity, figure, figures, 6);
+    auto *discount = makeField(LineLabel::discount, start.discount, discountFigure, figures, 7);
+    auto *pp = makeField(LineLabel::pp, start.purchasePrice, figure10, figures, 6);
+    auto *mrp = makeField(LineLabel::mrp, start.mrp, figure10, [this] { updateMargin(); }, 6);
     auto *sp = makeField(LineLabel::sp, start.sellingPrice, figure10, [this] {
         if (m_writingPrice)
             return;
         updateProfit();
         updateDiscountPercent();
-    });
-    auto *percent = makeField(LineLabel::percent, QString(), figure, [this] {
+    }, 6);
+    auto *percent = makeField(LineLabel::percent, QString(), marginFigure, [this] {
         if (m_writingPercent)
             return;
         if (m_kind.percentSetsPrice)
             sellingPriceFromPercent();
         updateProfit();
-    });
+    }, 6);
     auto *hsn = makeField(LineLabel::hsn, start.hsn, limit10, {});
-    auto *alert = makeField(LineLabel::alert, start.alertQuantity, figure, {});
+    auto *alert = makeField(LineLabel::alert, start.alertQuantity, figure, {}, 6);
 
     static const std::vector<ShopCategory::Records> noCategories;
     const std::vector<ShopCategory::Records> &categories = kind.categories ? *kind.categories : noCategories;
@@ -176,6 +182,16 @@ PurchaseLineDialog::PurchaseLineDialog(GrnPageProvider &provider, Database &cart
     buttons->addWidget(m_save);
     buttons->setContentsMargins(12, 8, 12, 0);
     column->addLayout(buttons);
+
+    // A line that opens on a code (a scan, a search, a cart line's Edit) holds its code and name
+    // already: the first Tab from the dialog's opening goes to the quantity, the figures follow
+    // in their order, and the code and name come after them.
+    if (!start.barcode.isEmpty()) {
+        QWidget *const chain[] = {findChild<QPushButton *>(QStringLiteral("cancel")), quantity, discount, pp, mrp, sp,
+                                  percent, hsn, alert, barcode, name};
+        for (size_t i = 0; chain[0] && i + 1 < std::size(chain); ++i)
+            setTabOrder(chain[i], chain[i + 1]);
+    }
 
     connect(&m_provider, &StateHolder::changed, this, [this] { redrawFigures(); });
     // The prefilled values drive the figures as typing would.

@@ -93,6 +93,14 @@ SaveGrnPosScreen::SaveGrnPosScreen(GrnPageProvider &provider, Database &carts, S
     std::tie(m_date, m_save) = PurchaseWidgets::finishSaveFrame(this, frame, keptInvoiceDate(),
                                                                 [this] { Async::startGuarded(save()); });
     m_guard.addButton(m_save);
+    // Tab goes from field to field in the order the save reads them, the typed ones first: from
+    // Paid to the cheque (when asked) and the invoice number, and only then to the payment mode,
+    // kept for the run, whose list would take an invoice number typed into it as a choice.
+    setTabOrder(m_paid, m_cheque);
+    setTabOrder(m_cheque, m_invoice);
+    setTabOrder(m_invoice, m_payment);
+    setTabOrder(m_payment, m_date);
+    setTabOrder(m_date, m_save);
     refresh();
 }
 

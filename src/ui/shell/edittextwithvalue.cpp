@@ -1,6 +1,7 @@
 #include "edittextwithvalue.h"
 
 #include "common/async.h"
+#include "common/figuretext.h"
 #include "shell/commandialogs.h"
 #include "shell/overlaydialog.h"
 #include "shell/snackbar.h"
@@ -73,20 +74,43 @@ public:
         const auto takesNothing = [&](const QString &taken) {
             return !inserted.isEmpty() && taken == withoutInserted && taken != before;
         };
-        if (f.isFigureField()) {
-            dropGrouping(input, pos);
+        const bool figure = f.isFigureField();
+        if (figure) {
+            dropBlanks(input, pos);
+            const bool erasure = !f.m_typing && isErasure(before, input);
+            // A comma stays only where the grouping can put it: the figure then reads without
+            // it, and one still on its way (1,2 of 1,250) waits for its digits. A comma typed
+            // elsewhere, or pasted where it is no whole grouping, is refused: 1,5 is never 15.
+            // A character the figure takes none of is told as such, below.
+            const FigureText::Commas commas = FigureText::commas(input);
+            const QString uncommaed = withoutCommas(input);
+            const bool takesTheCharacters = InputFilters::apply(f.m_filters, uncommaed, uncommaed) == uncommaed;
+            if (commas == FigureText::Commas::whole) {
+                dropCommas(input, pos);
+            } else if (!erasure && takesTheCharacters
+                       && (commas == FigureText::Commas::misplaced
+                           || (commas == FigureText::Commas::onItsWay && !f.m_typing))) {
+                if (!f.refusesKeys())
+                    return f.keepBefore(input, pos);
+                f.m_refusedWord = FigureText::misplacedCommaText();
+                f.m_refusedShape = true;
+                if (!f.m_typing)
+                    f.tellRefusal(std::exchange(f.m_refusedWord, {}));
+                return f.keepBefore(input, pos);
+            }
             if (takesNothing(input))
                 return f.keepBefore(input, pos);
             if (input == before)
                 return Acceptable;
+            // The filters judge the figure, not the commas of a grouping on its way.
+            const QString bare = withoutCommas(input);
             // Asked about the text alone, as about a text no key changed, a filter answers
             // without acting on it.
-            const bool filtersChange = InputFilters::apply(f.m_filters, input, input) != input;
+            const bool filtersChange = InputFilters::apply(f.m_filters, bare, bare) != bare;
             // A text of the figure's characters that reads as no figure (1..5) would be taken
             // for another one, or for none, when the figure is read.
-            const QString unread = filtersChange ? QString() : notAFigure(input);
+            const QString unread = filtersChange ? QString() : notAFigure(bare);
             const bool wouldChange = filtersChange || !unread.isEmpty();
-            const bool erasure = !f.m_typing && isErasure(before, input);
             // An erase adds nothing the filters could take out: what is left of the figure the
             // program showed stays as it is, never made into another one.
             if (erasure && wouldChange)
@@ -100,12 +124,15 @@ public:
                 return f.keepBefore(input, pos);
             }
         }
-        const QString filtered = InputFilters::apply(f.m_filters, before, input);
+        // A figure's filters see it without the commas of a grouping on its way, which stay.
+        const QString from = figure ? withoutCommas(before) : before;
+        const QString to = figure ? withoutCommas(input) : input;
+        const QString filtered = InputFilters::apply(f.m_filters, from, to);
         // Given back whole (a filter that holds the field, a key past the length): the edit is
         // not made, and the cursor and selection stay where the person left them.
-        if (takesNothing(filtered) || (filtered == before && input != before))
+        if (takesNothing(filtered) || (filtered == from && to != from))
             return f.keepBefore(input, pos);
-        if (filtered != input) {
+        if (filtered != to) {
             pos = std::clamp(pos - int(input.size() - filtered.size()), 0, int(filtered.size()));
             input = filtered;
         }
@@ -127,13 +154,13 @@ private:
         return {};
     }
 
-    static void dropGrouping(QString &input, int &pos)
+    static void dropWhere(QString &input, int &pos, const std::function<bool(QChar)> &drops)
     {
         QString kept;
         kept.reserve(input.size());
         int keptPos = pos;
         for (qsizetype i = 0; i < input.size(); ++i) {
-            if (!EditTextWithValue::isGrouping(input[i]))
+            if (!drops(input[i]))
                 kept += input[i];
             else if (i < pos)
                 --keptPos;
@@ -141,6 +168,15 @@ private:
         input = kept;
         pos = keptPos;
     }
+    static void dropBlanks(QString &input, int &pos)
+    {
+        dropWhere(input, pos, [](QChar c) { return c.isSpace(); });
+    }
+    static void dropCommas(QString &input, int &pos)
+    {
+        dropWhere(input, pos, [](QChar c) { return c == u','; });
+    }
+    static QString withoutCommas(const QString &text) { return QString(text).remove(u','); }
 
     EditTextWithValue *m_field;
 };
@@ -230,11 +266,6 @@ bool EditTextWithValue::refusesKeys() const
 {
     // A password's keys are never told back in the snack bar.
     return isFigureField() && echoMode() == QLineEdit::Normal;
-}
-
-bool EditTextWithValue::isGrouping(QChar c)
-{
-    return c == u',' || c.isSpace();
 }
 
 QString EditTextWithValue::refusalWord(const QString &inserted) const
@@ -354,6 +385,15 @@ void EditTextWithValue::mousePressEvent(QMouseEvent *event)
 {
     m_holding = false;
     QLineEdit::mousePressEvent(event);
+}
+
+void EditTextWithValue::focusInEvent(QFocusEvent *event)
+{
+    QLineEdit::focusInEvent(event);
+    // Reached by Tab, a figure is typed over, whatever part of it was selected when it was left.
+    const Qt::FocusReason reason = event->reason();
+    if (isFigureField() && (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason))
+        selectAll();
 }
 
 void EditTextWithValue::focusOutEvent(QFocusEvent *event)

@@ -25,8 +25,12 @@ class TextController;
 /// kind's set; a given list of filters replaces both. Filters act on edits only: the value the
 /// field starts with and texts set through the controller are shown as they are.
 ///
-/// A figure field (kinds 5, 6 and 7) takes a figure as the person means it. Grouping commas
-/// and blanks are dropped, typed or pasted ("1,250" is 1250): they never change the figure.
+/// A figure field (kinds 5, 6 and 7) takes a figure as the person means it. Blanks are
+/// dropped, typed or pasted. A comma stays only where Indian grouping can put it
+/// (FigureText::commas): once its groups are whole the figure drops it ("1,250" is 1250,
+/// "1,25,000" 125000); while the group after it is still short it waits for its digits ("1,2"
+/// reads as no figure); anywhere else, or pasted where it is no whole grouping, it is refused
+/// with words ("1,5." and a pasted "1,5" are never 15).
 /// Anything else its filters would drop or cut is refused, never dropped silently: a typed
 /// key alone, a paste whole, with a word in the snack bar (`setRefusalText`) told as the key
 /// is pressed, at any pace. A point refused where the figure takes none also refuses the
@@ -36,7 +40,8 @@ class TextController;
 /// second point with the digits after it (1.2.5 never becomes 1.25); a point pressed twice
 /// (beside the figure's own point) takes no key with it (1..5 is 1.5). An erase is never
 /// refused, and the field never empties itself. A key that leaves the text as it was (dropped
-/// or refused) is no edit: the owner is not called.
+/// or refused) is no edit: the owner is not called. A figure field reached by Tab (or Shift+Tab)
+/// is selected whole, so that what is typed replaces the figure rather than joining it.
 class EditTextWithValue : public QLineEdit
 {
     Q_OBJECT
@@ -73,8 +78,6 @@ public:
     void dropRefusal();
     /// Whether the field is a figure field, which refuses keys instead of dropping them.
     bool refusesKeys() const;
-    /// Whether a figure reads the same without the character: a grouping comma or a blank.
-    static bool isGrouping(QChar c);
 
     /// The characters the kind's default filter lets through, as a character class.
     static QString characterClass(int kind);
@@ -87,6 +90,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
 private:

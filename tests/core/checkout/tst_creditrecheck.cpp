@@ -211,3 +211,55 @@ TEST(CreditRecheck, AFieldThatIsNoAmountKeepsEveryFieldAsTyped)
         << words.toStdString();
     EXPECT_TRUE(CreditRecheckText::toldToStay(kept));
 }
+
+// The words for money going back name only what the fields held, and name it whenever the fields
+// that read hold more than the new total: a total fallen below zero gives back all that was
+// taken, off the mode it was taken in, and names the rest as the customer's; a field to correct
+// beside fields that already exceed the total still names what goes back off them.
+TEST(CreditRecheck, MoneyGoingBackIsNeverMoreThanTheFieldsHeldAndAlwaysNamed)
+{
+    struct Case
+    {
+        const char *name;
+        double newTotal;
+        std::vector<PaymentMath::PaymentField> typed;
+        std::vector<PaymentMath::PaymentField> shown;
+        double giveBack;
+        double beyond;
+        QString told;
+    };
+    const Case cases[] = {
+        {"TotalBelowZero", -80, {{"Cash", "120"}}, {{"Cash", "0.00"}}, 120, 80,
+         QStringLiteral("Of the \u20B9120.00 taken, give \u20B9120.00 back from the Cash. The new total is below zero: "
+                        "\u20B980.00 more is the customer's, to book as Extras.")},
+        {"TotalBelowZeroAcrossTwoFields", -10, {{"Card", "30"}, {"Cash", "20"}}, {{"Card", "0.00"}, {"Cash", "0.00"}},
+         50, 10,
+         QStringLiteral("give \u20B950.00 back: \u20B920.00 from the Cash, \u20B930.00 from the Card. The new total is "
+                        "below zero: \u20B910.00 more")},
+        {"AFieldToCorrectBesideFieldsThatExceed", 220, {{"Cash", "240"}, {"Card", "."}},
+         {{"Cash", "220.00"}, {"Card", "."}}, 20, 0,
+         QStringLiteral("Of the \u20B9240.00 taken in the fields that read, give \u20B920.00 back from the Cash. "
+                        "Card \".\" is not an amount: correct it, then save again.")},
+        {"AFieldToCorrectBesideFieldsShortOfTheTotal", 220, {{"Cash", "200"}, {"Card", "."}},
+         {{"Cash", "200"}, {"Card", "."}}, 0, 0,
+         QStringLiteral("The payment is shown as typed, and Card \".\" is not an amount")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CreditRecheck::PaymentAnew kept = CreditRecheck::paymentAnew(c.newTotal, c.typed, {}, 0);
+        EXPECT_EQ(kept.payments, c.shown);
+        EXPECT_DOUBLE_EQ(kept.giveBack, c.giveBack);
+        EXPECT_DOUBLE_EQ(kept.beyondTaken, c.beyond);
+        // Never more goes back than the fields that read held, nor off a mode than it held.
+        EXPECT_LE(kept.giveBack, kept.readable + 1e-9);
+        for (const auto &[mode, amount] : kept.givenBackBy) {
+            for (const auto &[typedMode, text] : c.typed) {
+                if (typedMode == mode)
+                    EXPECT_LE(amount, PaymentMath::amountValue(text).value_or(0) + 1e-9) << mode.toStdString();
+            }
+        }
+        const QString words = CreditRecheckText::changedTo(240, kept, c.newTotal);
+        EXPECT_TRUE(words.contains(c.told)) << words.toStdString();
+        EXPECT_TRUE(CreditRecheckText::toldToStay(kept));
+    }
+}

@@ -34,6 +34,15 @@ INSTANTIATE_TEST_SUITE_P(
                       GroupCase{-0.5, "-.50", "-1", "-0.50"},
                       GroupCase{100000000, "10,00,00,000.00", "10,00,00,000", "100,000,000.00"}));
 
+// A figure read alone (the "Pay Due Amount" figures) always has a digit before its point.
+TEST(MoneyFormats, AnIndianFigureReadAloneHasAnIntegerDigit)
+{
+    const std::pair<double, const char *> cases[] = {
+        {0, "0.00"}, {0.5, "0.50"}, {-0.5, "-0.50"}, {-0.001, "0.00"}, {123456.5, "1,23,456.50"}, {302, "302.00"}};
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(MoneyFormat::indianFigure(value).toStdString(), text) << value;
+}
+
 TEST(MoneyFormats, NonFiniteValuesAreNotGrouped)
 {
     EXPECT_EQ(MoneyFormat::indian(INFINITY).toStdString(), "Infinity");

@@ -1,6 +1,7 @@
 #include "../../core/printing/recordingprinter.h"
 
 #include "cartstore/database.h"
+#include "checkout/billamounts.h"
 #include "checkout/ondonebottomview.h"
 #include "counter/billingpageprovider.h"
 #include "runtask.h"
@@ -41,6 +42,8 @@ struct Counter
         counter.setCheckoutResponse(reply, 1);
         counter.setGarndTotalV2();
         counter.setDueAmounts();
+        // The cash in the main field was typed for this bill.
+        BillAmounts::instance().taken(BillAmounts::mainField, 1);
     }
     TempHome home;
     Database carts;

@@ -7,6 +7,7 @@
 // and from the order history, under the bill's invoice number.
 #include "customercardfixture.h"
 
+#include "checkout/billamounts.h"
 #include "checkout/billsaver.h"
 #include "checkout/checkoutbuilders.h"
 #include "checkout/checkoutcall.h"
@@ -25,6 +26,7 @@
 #include "checkout/billingdetailview.h"
 #include "common/errorlog.h"
 #include "counter/billingpagebody.h"
+#include "counter/productincart.h"
 #include "counter/counterextensions.h"
 #include "checkout/pdfconverterprovider.h"
 #include "invoice/pdfconverterscreen.h"
@@ -57,6 +59,12 @@
 namespace {
 
 constexpr char mobile[] = "9811122233";
+
+/// The next customer's goods scanned on the counter: the first item's product, as the shop holds it.
+QString dalCode(bool server)
+{
+    return server ? QStringLiteral("8901000000019") : QStringLiteral("8901000000118");
+}
 
 struct ReturnCase
 {
@@ -830,6 +838,51 @@ protected:
         card()->onDoneBottomView()->saveButton()->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
     }
+    /// Cart 1 opened and verified, Swiggy 50 typed, and the counter left.
+    void swiggyTypedOnCartOneThenLeft()
+    {
+        openCart(1);
+        verify(QStringLiteral("9876543210"));
+        typeOver(split("Swiggy"), QStringLiteral("50"));
+        nav.pop();
+        QTest::qWait(20);
+    }
+    /// Saves the bill, the `nth` saved, and checks that it was booked wholly in cash (`whole`), with
+    /// nothing under Swiggy.
+    void saveInCashAlone(const QString &whole, size_t nth)
+    {
+        save();
+        ASSERT_EQ(savedUpdates().size(), nth);
+        EXPECT_EQ(booked("Cash"), whole);
+        EXPECT_EQ(booked("Swiggy"), QString());
+    }
+    /// Deletes the cart's first line as the cashier does: its edit, then DELETE.
+    void deleteLine()
+    {
+        const size_t before = carts.getAllCartProduct(1).size();
+        auto *line = screen->findChild<CartLineRow *>();
+        ASSERT_NE(line, nullptr);
+        QTest::mouseClick(line->editButton(), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return OverlayDialog::top(&nav) != nullptr; }, 5000));
+        tapInDialog(&nav, QStringLiteral("DELETE"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == before - 1; }, 5000));
+        QTest::qWait(50);
+    }
+    /// The next customer's dal scanned on the counter and verified: the whole of the bill, as the
+    /// main field shows it when nothing else is typed (`checked`).
+    QString nextCustomerVerified(bool checked = true)
+    {
+        Async::startGuarded(screen->scanProduct(dalCode(standin.has_value())));
+        if (!QTest::qWaitFor([&] { return carts.getAllCartProduct(1).size() == 1 && !provider.showProgressPar(); },
+                             5000))
+            ADD_FAILURE() << snackText(screen).toStdString() << dialogTexts(&nav).toStdString();
+        QTest::qWait(50);
+        verify(QStringLiteral("9876543210"));
+        const QString whole = Comman::formatDouble(provider.grandTotal());
+        if (checked)
+            EXPECT_EQ(card()->amountField()->text(), whole);
+        return whole;
+    }
 
     ScriptedServer front;
     std::chrono::milliseconds previousWrite{};
@@ -930,6 +983,8 @@ TEST_P(TypedPayment, AFifthModeEndsWithItsSale)
         EXPECT_EQ(nav.top(), screen.data());
     } else {
         ASSERT_TRUE(QTest::qWaitFor([&] { return nav.top() == chooser; }, 5000)) << snackText(screen).toStdString();
+        // The sale's end emptied it, before any cart is opened again.
+        EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
         carts.insertProductEntries(oneItem(1));
         openCart(1);
     }
@@ -943,10 +998,7 @@ TEST_P(TypedPayment, AFifthModeEndsWithItsSale)
     const QString whole = Comman::formatDouble(provider.grandTotal());
     EXPECT_EQ(card()->amountField()->text(), whole);
     EXPECT_EQ(split("Swiggy")->text(), QString());
-    save();
-    ASSERT_EQ(savedUpdates().size(), 2u);
-    EXPECT_EQ(booked("Cash"), whole);
-    EXPECT_EQ(booked("Swiggy"), QString());
+    saveInCashAlone(whole, 2);
 }
 
 // A name typed in the search and a payment begun, then ✕: the next customer's bill starts with
@@ -976,6 +1028,132 @@ TEST_P(TypedPayment, CancelEmptiesTheNameAndEveryAmount)
         EXPECT_EQ(split(mode)->text(), QString()) << mode;
     EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
     EXPECT_TRUE(savedUpdates().empty());
+}
+
+// A customer pays Swiggy 50 and leaves; the cashier deletes the bill's lines one by one (the
+// line's edit, DELETE). The next customer's goods are scanned: the Swiggy field is empty, and
+// the Save books the bill in cash alone.
+TEST_P(TypedPayment, EveryLineDeletedLeavesNoAmountForTheNextCustomer)
+{
+    carts.insertProductEntries(oneItem(1));
+    // A second product of the shop in either mode.
+    ProductTableData toor = receiptRow(QStringLiteral("Toor Dal 1kg"), 1, 160, 150);
+    toor.cartNo = 1;
+    toor.barcode = QStringLiteral("8901000000026");
+    toor.shopId = standin ? BillingPosScreen::shopInfo->shopId : QStringLiteral("12");
+    toor.catelogId = standin ? QStringLiteral("2") : addProduct(QStringLiteral("Toor Dal 1kg"), toor.barcode, 160, 150);
+    carts.insertProductEntries(toor);
+    openCart(1);
+    verify(QStringLiteral("9876543210"));
+    typeOver(split("Swiggy"), QStringLiteral("50"));
+    ASSERT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QStringLiteral("50"));
+
+    deleteLine();
+    // A line is left: the bill and its typing go on.
+    EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QStringLiteral("50"));
+    deleteLine();
+    EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
+
+    const QString whole = nextCustomerVerified();
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    saveInCashAlone(whole, 1);
+}
+
+// Swiggy 50 typed on cart 1, and cart 2 opened for another customer: its Swiggy field is empty
+// and its Save books none.
+TEST_P(TypedPayment, AnotherCartOpenedTakesNoAmountTypedOnTheCartLeft)
+{
+    ProductTableData dal = oneItem(1);
+    carts.insertProductEntries(dal);
+    dal.cartNo = 2;
+    carts.insertProductEntries(dal);
+    swiggyTypedOnCartOneThenLeft();
+    openCart(2);
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    verify(QStringLiteral("9876543210"));
+    save();
+    EXPECT_EQ(booked("Swiggy"), QString());
+    EXPECT_EQ(booked("Cash"), Comman::formatDouble(118));
+}
+
+// Swiggy 50 typed, then a logout (its emptying of the carts and the counter): the next cashier's
+// bill has no Swiggy amount.
+TEST_P(TypedPayment, ALogoutLeavesNoAmountForTheNextCashier)
+{
+    const ProductTableData dal = oneItem(1);
+    carts.insertProductEntries(dal);
+    swiggyTypedOnCartOneThenLeft();
+    carts.clearProductTable();
+    provider.reset();
+    EXPECT_EQ(PaymentCard::laterModeController(QStringLiteral("Swiggy")).text(), QString());
+
+    // The next cashier signs in and bills the next customer.
+    provider.setShopDetail(*BillingPosScreen::shopInfo);
+    carts.insertProductEntries(dal);
+    openCart(1);
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    verify(QStringLiteral("9876543210"));
+    save();
+    EXPECT_EQ(booked("Swiggy"), QString());
+}
+
+// Whatever road leaves an amount typed for an earlier bill in its field (here put back as a road
+// that forgot to empty it would leave it), the Save books none of it: the field is emptied, the
+// cashier told in words that stay, and the bill is saved only as paid now.
+TEST_P(TypedPayment, ASaveBooksNoAmountTypedBeforeItsCartWasLastEmpty)
+{
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(QStringLiteral("9876543210"));
+    typeOver(split("Swiggy"), QStringLiteral("50"));
+    deleteLine();
+    PaymentCard::laterModeController(QStringLiteral("Swiggy")).setText(QStringLiteral("50"));
+
+    const QString whole = nextCustomerVerified(false);
+    ASSERT_EQ(split("Swiggy")->text(), QStringLiteral("50"));
+    card()->onDoneBottomView()->saveButton()->click();
+    const QString told = BillAmountsText::notBooked({{QStringLiteral("Swiggy"), QStringLiteral("50")}});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialogTexts(&nav).contains(told); }, 5000))
+        << snackText(screen).toStdString() << dialogTexts(&nav).toStdString();
+    tapInDialog(&nav, QStringLiteral("OK"));
+    QTest::qWait(50);
+    EXPECT_EQ(split("Swiggy")->text(), QString());
+    EXPECT_TRUE(savedUpdates().empty());
+    EXPECT_EQ(provider.dueAmount(), 50.0);
+
+    typeOver(card()->amountField(), whole);
+    ASSERT_EQ(provider.dueAmount(), 0.0);
+    saveInCashAlone(whole, 1);
+}
+
+// A "-" pressed in a split field is refused and told, never a refund; a comma that groups nothing
+// ("1,5") leaves no amount, and the Save names the field rather than booking 15.
+TEST_P(TypedPayment, ANegativeAmountOrACommaThatGroupsNothingIsNeverBooked)
+{
+    carts.insertProductEntries(oneItem(1));
+    openCart(1);
+    verify(QStringLiteral("9876543210"));
+    typeOver(card()->amountField(), QStringLiteral("100"));
+    typeOver(split("Card"), QStringLiteral("-18"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("18"));
+    EXPECT_EQ(snackText(screen), PaymentMath::negativeAmountText);
+    EXPECT_EQ(provider.dueAmount(), 0.0);
+
+    typeOver(split("Card"), QStringLiteral("1,5"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("1,5"));
+    card()->onDoneBottomView()->saveButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return snackText(screen) == QStringLiteral("Enter a valid amount for Card"); },
+                                5000))
+        << snackText(screen).toStdString();
+    EXPECT_TRUE(savedUpdates().empty());
+
+    // Grouped where the grouping stands, the figure is what it groups.
+    typeOver(split("Card"), QStringLiteral("1,018"));
+    EXPECT_EQ(split("Card")->text(), QStringLiteral("1018"));
+    typeOver(split("Card"), QStringLiteral("18"));
+    save();
+    EXPECT_EQ(booked("Cash"), QStringLiteral("100"));
+    EXPECT_EQ(booked("Card"), QStringLiteral("18"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TypedPayment,

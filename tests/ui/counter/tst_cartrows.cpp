@@ -3,6 +3,7 @@
 #include "counterfixture.h"
 #include "timedkeys.h"
 
+#include "common/figuretext.h"
 #include "counter/cartcells.h"
 #include "counter/mrpspqtydialog.h"
 #include "counter/scankeyfilter.h"
@@ -550,6 +551,66 @@ TEST_F(CartRowsTest, APiecesCountIsEditedInPlaceAndAPointNeverMakesAnotherFigure
     EXPECT_EQ(dialog()->quantity(), 7.0);
     tapInDialog(&window, QStringLiteral("Save"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 7.0; }))
+        << carts.getAllCartProduct(1).front().needQuantity;
+}
+
+// On a loose line: "1,5" typed is no quantity (its comma groups nothing) and never 15: the dialog
+// keeps the last figure it took and its Save is refused with words; a comma where no grouping
+// stands is refused as it is pressed; a point typed first is a figure on its way, not "not a
+// number", and ".5" is then half a kilo.
+TEST_F(CartRowsTest, AQtyOfALooseLineTakesACommaOnlyWhereItGroupsTheFigure)
+{
+    using namespace std::chrono_literals;
+    ScanKeyFilter::watchKeys();
+    ProductTableData sugar = line(QStringLiteral("7"), QStringLiteral("Y"), QStringLiteral("1"), QStringLiteral("K"));
+    sugar.needQuantity = 1;
+    sugar.total = 40;
+    carts.insertProductEntries(sugar);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->rowCount() == 1; }));
+    const QString commaWord = FigureText::misplacedCommaText();
+    const auto openQty = [&] {
+        QTest::mouseClick(rowAt(0)->qtyCell(), Qt::LeftButton);
+        return QTest::qWaitFor([&] { return dialog() != nullptr && dialog()->input()->hasFocus(); });
+    };
+    const auto keys = [&](const char *typed) { TimedKeys::type(nullptr, QString::fromLatin1(typed), 150ms, false); };
+
+    ASSERT_TRUE(openQty());
+    EditTextWithValue *input = dialog()->input();
+    keys("1,5");
+    EXPECT_EQ(input->text(), QStringLiteral("1,5"));
+    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(dialog()->quantity(), 1.0);
+    tapInDialog(&window, QStringLiteral("Save"));
+    QTest::qWait(50);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(snack(), commaWord);
+    EXPECT_EQ(carts.getAllCartProduct(1).front().needQuantity, 1.0);
+    // A point after the short group is refused with the digits after it.
+    keys(".5");
+    EXPECT_EQ(input->text(), QStringLiteral("1,5"));
+    EXPECT_TRUE(snack().startsWith(commaWord)) << snack().toStdString();
+
+    // Typed over: a comma before a group of one stands nowhere, a point first is on its way.
+    input->selectAll();
+    keys("15.5");
+    QTest::keyClick(input, Qt::Key_Home);
+    QTest::keyClick(input, Qt::Key_Right);
+    keys(",");
+    EXPECT_EQ(input->text(), QStringLiteral("15.5"));
+    EXPECT_EQ(snack(), commaWord);
+    EXPECT_EQ(dialog()->quantity(), 15.5);
+    if (SnackBar *bar = SnackBar::current(&window))
+        bar->hide();
+    input->selectAll();
+    keys(".");
+    EXPECT_EQ(input->text(), QStringLiteral("."));
+    EXPECT_EQ(snack(), QString());
+    keys("5");
+    EXPECT_EQ(input->text(), QStringLiteral(".5"));
+    EXPECT_EQ(snack(), QString());
+    EXPECT_EQ(dialog()->quantity(), 0.5);
+    tapInDialog(&window, QStringLiteral("Save"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return carts.getAllCartProduct(1).front().needQuantity == 0.5; }))
         << carts.getAllCartProduct(1).front().needQuantity;
 }
 

@@ -951,6 +951,64 @@ TEST_P(GrnNamedLineTest, aGstChangedBetweenCartAndSaveIsBookedWithTheTotalAndDue
               QStringLiteral("12"));
 }
 
+// Keyboard only, keys stamped with their time: the first Tab after a scan reaches the quantity,
+// and each figure Tab reaches is typed over, never joined (a barcode or purchase price never
+// takes the next figure's digits). On "Save Grn", Tab goes from Paid to the invoice number,
+// which takes what is typed next, and the payment mode stays as it was.
+TEST_P(GrnNamedLineTest, tabReachesTheQuantityFirstAfterAScanAndEachFigureSelected)
+{
+    using namespace std::chrono_literals;
+    GrnPosScreen *counter = openCounter();
+    ASSERT_NE(counter, nullptr);
+    GrnLineDialog *dialog = scan(counter, soapCode);
+    ASSERT_NE(dialog, nullptr);
+    const auto tab = [] {
+        TimedKeys::press(nullptr, Qt::Key_Tab, 300ms);
+        QCoreApplication::processEvents();
+    };
+    const auto keys = [](const char *typed) { TimedKeys::type(nullptr, QString::fromLatin1(typed), 300ms, false); };
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->field(LineLabel::quantity));
+    keys("6");
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->field(LineLabel::discount));
+    keys("0");
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->field(LineLabel::pp));
+    // The stored purchase price typed again: "31.0" joined would read 31.031.
+    keys("31");
+    EXPECT_EQ(dialog->field(LineLabel::barcode)->text(), soapCode);
+    EXPECT_EQ(dialog->field(LineLabel::quantity)->text(), QStringLiteral("6"));
+    EXPECT_EQ(dialog->field(LineLabel::discount)->text(), QStringLiteral("0"));
+    EXPECT_EQ(dialog->field(LineLabel::pp)->text(), QStringLiteral("31"));
+    // Back with Shift+Tab: the quantity is selected whole too.
+    TimedKeys::press(nullptr, Qt::Key_Backtab, 300ms, Qt::ShiftModifier);
+    TimedKeys::press(nullptr, Qt::Key_Backtab, 300ms, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), dialog->field(LineLabel::quantity));
+    keys("8");
+    EXPECT_EQ(dialog->field(LineLabel::quantity)->text(), QStringLiteral("8"));
+    runTask(dialog->save());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(carts().getAllGrnCartProduct().size(), 1u) << snack().toStdString() << dialogTexts().toStdString();
+    EXPECT_EQ(carts().getAllGrnCartProduct().front().quantity, 8.0);
+
+    buttonOf(counter, "Next ->")->click();
+    auto *save = qobject_cast<SaveGrnPosScreen *>(app.navigator().top());
+    ASSERT_NE(save, nullptr);
+    waitUntil([&] { return save->paidField()->hasFocus(); });
+    const QString mode = save->paymentChoice()->currentText();
+    keys("100");
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), save->invoiceField());
+    keys("INV77");
+    EXPECT_EQ(save->paidField()->text(), QStringLiteral("100"));
+    EXPECT_EQ(save->invoiceField()->text(), QStringLiteral("INV77"));
+    EXPECT_EQ(save->paymentChoice()->currentText(), mode);
+    tab();
+    EXPECT_EQ(QApplication::focusWidget(), save->paymentChoice());
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, GrnNamedLineTest,
                          ::testing::Values(Mode{"local", false}, Mode{"server", true}),
                          [](const ::testing::TestParamInfo<Mode> &info) { return std::string(info.param.name); });

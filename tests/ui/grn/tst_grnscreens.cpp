@@ -279,9 +279,10 @@ TEST_F(GrnScreensTest, theLineDialogChecksDrawsABarcodeAndEditsInPlace)
     dialog->gstChoice()->setCurrentText(QStringLiteral("18"));
     QTest::keyClicks(dialog->field(QStringLiteral("SP")), QStringLiteral("90"));
     EXPECT_EQ(dialog->field(QStringLiteral("Or Discount(%)"))->text(), QStringLiteral("10.00"));
+    // A discount is a figure field: its "-" is refused as it is pressed.
     QTest::keyClicks(dialog->field(QStringLiteral("Discount")), QStringLiteral("-5"));
-    runTask(dialog->save());
-    EXPECT_EQ(snack(), QStringLiteral("Discount should not be negative"));
+    EXPECT_EQ(snack(), QStringLiteral("\u201c-\u201d cannot be entered here."));
+    EXPECT_EQ(dialog->field(QStringLiteral("Discount"))->text(), QStringLiteral("5"));
     dialog->field(QStringLiteral("Discount"))->clear();
     QTest::keyClicks(dialog->field(QStringLiteral("Discount")), QStringLiteral("4"));
     runTask(dialog->save());

@@ -34,6 +34,8 @@ class EditFilters : public ::testing::TestWithParam<FilterCase>
 const char *const pointRefused = "\u201c.\u201d cannot be entered here.";
 const char *const full = "No more can be entered here.";
 const char *const onePoint = "A figure takes one point only.";
+const char *const commaNoGrouping = "A comma stands only where it groups the figure: before the last three digits, "
+                                    "then before each two (1,250 or 1,25,000).";
 
 // Keys as a person types them, stamped a third of a second apart.
 void typeKeys(QWidget *field, const char *keys)
@@ -113,6 +115,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FilterCase{"GroupingCommaTypedIsDropped", 6, "1,250", "", "1250", ""},
         FilterCase{"GroupingInAPasteIsDropped", 6, "", "1,23,456.50", "123456.50", ""},
+        FilterCase{"IndianGroupingTypedIsDropped", 6, "1,25,000", "", "125000", ""},
+        // A comma whose group is still short waits for its digits: the text reads as no figure.
+        FilterCase{"ACommaWaitsForTheDigitsOfItsGroup", 6, "1,5", "", "1,5", ""},
+        FilterCase{"ACommaOfAPiecesCountWaitsToo", 5, "1,5", "", "1,5", ""},
+        FilterCase{"ACommaWhereNoGroupingStandsIsRefused", 6, "125,000", "", "125000", commaNoGrouping},
+        FilterCase{"APointAfterAShortGroupIsRefusedWithItsFraction", 6, "1,5.5", "", "1,5",
+                   "A comma stands only where it groups the figure: before the last three digits, then before each "
+                   "two (1,250 or 1,25,000). \u201c5\u201d after it was not entered either."},
+        FilterCase{"ACommaAfterThePointIsRefused", 6, "1.5,", "", "1.5", commaNoGrouping},
+        FilterCase{"ACommaBeforeAGroupOfOneIsRefused", 6, ",", "", "15.5", commaNoGrouping, "15.5", 1},
+        FilterCase{"APasteWhoseCommaGroupsNothingIsRefusedWhole", 6, "", "1,5", "7", commaNoGrouping, "7"},
         FilterCase{"BlanksInAPastedMobileAreDropped", 5, "", "98765 43210", "9876543210", ""},
         FilterCase{"DigitTypedInsideAFigureGoesAtTheCursor", 5, "0", "", "100", "", "10", 1},
         FilterCase{"CommaTypedInsideAFigureLeavesTheCursorWhereItWas", 6, ",5", "", "1520", "", "120", 1},
@@ -244,7 +257,8 @@ TEST(EditTextWithValue, AKeyThatChangesNoTextIsNoEdit)
     field->setFocus();
     typeKeys(field, "1,00,0a00");
     EXPECT_EQ(field->text(), QStringLiteral("100000"));
-    EXPECT_EQ(changes.join(u' ').toStdString(), "1 10 100 1000 10000 100000");
+    // A grouping on its way is shown as typed, and reads as no figure until its groups are whole.
+    EXPECT_EQ(changes.join(u' ').toStdString(), "1 1, 1,0 1,00 1,00, 1,00,0 1,00,00 100000");
 }
 
 // A field opened on a figure selected is typed over. A key or paste the field refuses or drops
