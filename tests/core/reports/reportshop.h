@@ -166,8 +166,13 @@ protected:
                     {QStringLiteral("Card"), QString()}},
                    QStringLiteral("CR"), 20, 0, at(1, 15, 18)});
         b3 = save({QStringLiteral("2"), QStringLiteral("11111111"), {{tea, 1}}, Checkout::returnCart,
-                   {{QStringLiteral("Cash"), QStringLiteral("120")}, {QStringLiteral("Card"), QStringLiteral("-10")}},
+                   {{QStringLiteral("Cash"), QStringLiteral("110")}, {QStringLiteral("Card"), QString()}},
                    QString(), 0, 0, at(1, 16, 0, 30)});
+        // A counter books no negative amount now; a bill stored before that may hold one, and the
+        // reports read it as it stands.
+        file()->execute("UPDATE orders SET update_raw = json_set(update_raw, '$.\"pay-modes\".Cash', '120', "
+                        "'$.\"pay-modes\".Card', '-10') WHERE ordersId = ?",
+                        {b3});
         b4 = save({QStringLiteral("1"), QStringLiteral("9800000002"), {{tea, 1}}, 1,
                    {{QStringLiteral("Cash"), QStringLiteral("120")}}, QString(), 0, 10, at(2, 1, 1)});
         // Names of the customers as the customer card would have stored them.

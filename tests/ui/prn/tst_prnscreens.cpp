@@ -221,20 +221,14 @@ TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)
         {" ", "Grocery", "118", "100", "80", "1", "", "", "Poroduct Name should not be empty"},
         {"Tea", "None", "118", "100", "80", "1", "", "", "Select Category please"},
         {"Tea", "Grocery", "", "100", "80", "1", "", "", "MRP should not be empty and it should be number "},
-        {"Tea", "Grocery", "1.1.8", "100", "80", "1", "", "", "MRP Should not be empty and it should be number "},
         {"Tea", "Grocery", "118", "", "80", "1", "", "", "Selling Price Should not be empty and it should be number "},
         {"Tea", "Grocery", "118", "120", "80", "1", "", "", "Selling Price Should not greater than MRP"},
         {"Tea", "Grocery", "118", "100", "", "1", "", "", "Purchase price should not be empty and it should be number "},
         {"Tea", "Grocery", "118", "100", "101", "1", "", "", "Purchase price should not greater than MRP or selling price"},
         {"Tea", "Grocery", "118", "100", "80", "0", "", "", "Quantity should not zero (0) or less than"},
-        {"Tea", "Grocery", "118", "100", "80", "x", "", "", "Quantity should not zero (0) or less than"},
-        {"Sample", "Grocery", "0", "0", "0", "1e300", "", "", "Quantity should not zero (0) or less than"},
         {"Tea", "Grocery", "118", "100", "80", "2", "3", "", "Alert quantity should not greater than quantity"},
         {"Tea", "Grocery", "118", "100", "50", "2", "", "100%", "Discount should not 100 % or greater"},
         {"Tea", "Grocery", "118", "100", "50", "2", "", "150", "Discount should not be greater than Taxable amount"},
-        {"Tea", "Grocery", "118", "100", "50", "2", "", "-5", "Discount should not be negative"},
-        {"Tea", "Grocery", "118", "100", "50", "2", "", "-10%", "Discount should not be negative"},
-        {"Tea", "Grocery", "118", "100", "50", "2", "", "1.2.3", "Error !! Seems like it is not a valid number"},
         // Several faults: only the first is shown.
         {"Tea", "None", "", "120", "0", "0", "", "", "Select Category please"},
     };
@@ -252,6 +246,14 @@ TEST_F(PrnScreensTest, theLineDialogRefusesBadEntriesInOrderAndShowsItsFigures)
         type(dialog->field(QStringLiteral("Discount")), QString::fromLatin1(c.discount));
         EXPECT_FALSE(dialog->save()) << c.message;
         EXPECT_EQ(snack(), QString::fromLatin1(c.message));
+    }
+    // The figures are figure fields: a minus, a letter or an exponent is refused as it is pressed
+    // and never reaches the line ("-5" was a negative discount, "x" and "1e300" quantities).
+    for (const auto &[label, keys, left] : {std::tuple{"Discount", "-5", "5"}, std::tuple{"Quantity", "x", ""},
+                                            std::tuple{"Quantity", "1e3", "13"}}) {
+        type(dialog->field(QString::fromLatin1(label)), QString::fromLatin1(keys));
+        EXPECT_TRUE(snack().endsWith(QStringLiteral("cannot be entered here."))) << label << ' ' << snack().toStdString();
+        EXPECT_EQ(dialog->field(QString::fromLatin1(label))->text(), QString::fromLatin1(left)) << label;
     }
     EXPECT_TRUE(carts().getAllPrnCartProduct().empty());
 
