@@ -225,6 +225,10 @@ EditTextWithValue::EditTextWithValue(ChangeCallback onChanged, const QString &va
     connect(this, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_lastText = text;
         m_passedText = QString();
+        // Text the program puts in (a field emptied for the next bill, a form reset) ends the
+        // hold of a refused point: the digits typed next belong to a new figure.
+        if (!m_typing)
+            m_holding = false;
         if (!m_settingText && m_controller)
             m_controller->setText(text);
     });

@@ -234,6 +234,13 @@ TEST(EditTextWithValue, AFigureFieldRefusesAKeyWithAWordAndHoldsTillAnErase)
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, QStringLiteral("25"));
     EXPECT_EQ(field->text(), QStringLiteral("25"));
+    // A field the program empties (for the next bill, a form reset) holds nothing of a point
+    // refused before: the next figure goes in whole.
+    QTest::keyClicks(field, QStringLiteral("5."));
+    EXPECT_EQ(field->text(), QStringLiteral("255"));
+    field->clear();
+    QTest::keyClicks(field, QStringLiteral("40"));
+    EXPECT_EQ(field->text(), QStringLiteral("40"));
 
     EditTextWithValue full({}, QString(), QString(), 5, nullptr, std::nullopt, false, &window);
     full.show();
