@@ -252,7 +252,7 @@ CategooryWiseProductLayout::CategooryWiseProductLayout(BillingPageProvider &prov
       m_nameBar(new QLabel(this))
 {
     auto *stripScroll = new QScrollArea(this);
-    stripScroll->setFixedHeight(100);
+    stripScroll->setFixedHeight(120); // the image and two lines of a name
     stripScroll->setWidgetResizable(true);
     stripScroll->setFrameShape(QFrame::NoFrame);
     stripScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -299,6 +299,9 @@ void CategooryWiseProductLayout::showCategories()
         column->addWidget(categoryImage(id, card), 0, Qt::AlignCenter);
         auto *label = new QLabel(name, card);
         label->setAlignment(Qt::AlignCenter);
+        // A name of two words ("Personal Care") takes two lines rather than losing its ends.
+        label->setWordWrap(true);
+        card->setToolTip(name);
         label->setStyleSheet(QStringLiteral("color: black; font-size: 14px;"));
         column->addWidget(label);
         row->addWidget(card);
